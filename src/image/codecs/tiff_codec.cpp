@@ -1,0 +1,121 @@
+#include "image/codecs/tiff_codec.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "image/imaging_error.h"
+
+namespace galvora {
+
+namespace {
+
+// libtiff prints its complaints to stderr by default; the readers report
+// failures through their own records instead.
+void silence_libtiff() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+struct TiffCloser {
+    void operator()(TIFF* t) const {
+        if (t) TIFFClose(t);
+    }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+// libtiff closes the descriptor it is given, so it gets a duplicate and the
+// caller's stream stays valid.
+TiffHandle open_tiff(FILE* f, const char* mode) {
+    silence_libtiff();
+    std::fflush(f);
+    if (std::strchr(mode, 'r') && std::fseek(f, 0, SEEK_SET) != 0) return nullptr;
+    const int fd = dup(fileno(f));
+    if (fd < 0) return nullptr;
+    if (lseek(fd, 0, SEEK_SET) < 0) {
+        close(fd);
+        return nullptr;
+    }
+    TIFF* t = TIFFFdOpen(fd, "picture", mode);
+    if (!t) close(fd);
+    return TiffHandle(t);
+}
+
+void first_page_dims(TIFF* t, uint32_t& w, uint32_t& h) {
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h) || w == 0 || h == 0 ||
+        w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+        throw ImagingFailure(ImagingFault::bad_data);
+}
+
+}  // namespace
+
+void tiff_read_dims(FILE* in, int32_t& width, int32_t& height) {
+    TiffHandle t = open_tiff(in, "r");
+    if (!t) throw ImagingFailure(ImagingFault::bad_data);
+    uint32_t w = 0, h = 0;
+    first_page_dims(t.get(), w, h);
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+}
+
+PictureBuffer tiff_read(FILE* in) {
+    TiffHandle t = open_tiff(in, "r");
+    if (!t) throw ImagingFailure(ImagingFault::bad_data);
+    uint32_t w = 0, h = 0;
+    first_page_dims(t.get(), w, h);
+    if (!dimensions_allowed(w, h)) throw ImagingFailure(ImagingFault::too_large);
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(t.get(), message)) throw ImagingFailure(ImagingFault::unsupported_type);
+    const size_t pixels = static_cast<size_t>(w) * h;
+    std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[pixels]);
+    if (!raster) throw ImagingFailure(ImagingFault::out_of_memory);
+    // stop_on_error = 1: a damaged or truncated strip fails the read instead
+    // of leaving part of the picture blank.
+    if (!TIFFReadRGBAImageOriented(t.get(), w, h, raster.get(), ORIENTATION_TOPLEFT, 1))
+        throw ImagingFailure(ImagingFault::bad_data);
+    PictureBuffer buffer = PictureBuffer::allocate(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    uint8_t* out = buffer.data();
+    for (size_t i = 0; i < pixels; ++i, out += 3) {
+        const uint32_t p = raster[i];
+        out[0] = static_cast<uint8_t>(TIFFGetR(p));
+        out[1] = static_cast<uint8_t>(TIFFGetG(p));
+        out[2] = static_cast<uint8_t>(TIFFGetB(p));
+    }
+    return buffer;
+}
+
+void tiff_write(const PictureBuffer& buffer, FILE* out, int32_t compression) {
+    if (buffer.empty()) throw ImagingFailure(ImagingFault::bad_argument);
+    if (compression <= 0 || compression > 0xFFFF || !TIFFIsCODECConfigured(static_cast<uint16_t>(compression)))
+        throw ImagingFailure(ImagingFault::write_failed);
+    TiffHandle t = open_tiff(out, "w");
+    if (!t) throw ImagingFailure(ImagingFault::write_failed);
+    TIFF* tif = t.get();
+    const uint32_t w = static_cast<uint32_t>(buffer.width()), h = static_cast<uint32_t>(buffer.height());
+    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h) &&
+              TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) &&
+              TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              TIFFSetField(tif, TIFFTAG_COMPRESSION, static_cast<uint16_t>(compression)) &&
+              TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    if (ok) ok = TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[buffer.row_bytes()]);
+    if (!row) throw ImagingFailure(ImagingFault::out_of_memory);
+    for (uint32_t y = 0; ok && y < h; ++y) {
+        // The encoder may scribble on the row it is given; hand it a copy.
+        std::memcpy(row.get(), buffer.row(static_cast<int32_t>(y)), buffer.row_bytes());
+        ok = TIFFWriteScanline(tif, row.get(), y, 0) == 1;
+    }
+    ok = ok && TIFFWriteDirectory(tif);
+    t.reset();
+    if (!ok) throw ImagingFailure(ImagingFault::write_failed);
+}
+
+}  // namespace galvora
