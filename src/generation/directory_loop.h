@@ -1,0 +1,39 @@
+#pragma once
+// The directory and picture loop (phase 14 of a run): for each chosen
+// directory its output folders, variables and the `_initpath` hook; for each
+// picture its clone and thumbnail, its picture page and its cell on the
+// current thumbnail page. Between pictures the window system gets its turn so
+// that the stop button can cancel the run.
+#include <cstdint>
+#include <string>
+
+#include "generation/thumbnail_pages.h"
+
+namespace galvora {
+
+struct Laufzustand;
+
+// The loop's state, read by the page writers and the script built-ins.
+struct Schleifenzustand {
+    int32_t VerzeichnisAktuell = 0;
+    int32_t VerzeichnisVorher = 0;
+    int32_t VerzeichnisNachher = 0;
+    std::string Webpfad;
+    int32_t BilderImPfad = 0;
+    int32_t BildNummerImPfad = 0;
+    std::string Cloneordner;
+    std::string Thumbordner;
+    std::string Bildseitenordner;
+    bool PfadbalkenAktiv = false;
+    Thumbseiten thumbseiten;
+    // True when a folder or page file could not be made: the run skips its
+    // pages and goes to the statistics.
+    bool abgebrochen = false;
+};
+
+Schleifenzustand& schleifenzustand();
+
+// Runs the loop over every directory record of the run.
+void verzeichnisschleife(Laufzustand& run);
+
+}  // namespace galvora
