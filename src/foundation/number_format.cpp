@@ -1,7 +1,6 @@
 #include "foundation/number_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,23 +8,54 @@
 
 namespace galvora {
 
+namespace {
+
+// A finite value's magnitude rounded to the 15 significant digits a double
+// holds reliably: the digits, and how many of them stand before the decimal
+// point (0 or less for a value below 1). The one rounding every number text
+// of the program goes through.
+struct FuenfzehnStellen {
+    std::string ziffern;
+    long vor_dem_punkt = 1;
+};
+
+FuenfzehnStellen fuenfzehn_stellen(double v) {
+    char puffer[40];
+    std::snprintf(puffer, sizeof puffer, "%.14e", std::fabs(v));
+    FuenfzehnStellen z;
+    const char* exponent = std::strchr(puffer, 'e');
+    // Only the digits: the decimal point printf writes follows the locale.
+    for (const char* c = puffer; c != exponent; ++c)
+        if (*c >= '0' && *c <= '9') z.ziffern += *c;
+    z.vor_dem_punkt = std::strtol(exponent + 1, nullptr, 10) + 1;
+    return z;
+}
+
+}  // namespace
+
 std::string number_to_text(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     if (value == 0) return "0";
-    char buffer[64];
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0).ptr;
-        return std::string(buffer, end);
+    FuenfzehnStellen z = fuenfzehn_stellen(value);
+    std::string& ziffern = z.ziffern;
+    ziffern.erase(ziffern.find_last_not_of('0') + 1);  // the first digit is never 0 here
+    const long vor = z.vor_dem_punkt;
+    std::string text = value < 0 ? "-" : "";
+    // The plain form from 1E-04 up to below 1E+15, else the exponent form, as
+    // printf's %.15G writes them, but always with ".": the window program runs
+    // in the user's locale, whose separator may be a comma, and profiles must
+    // read back in every locale.
+    if (vor - 1 < -4 || vor - 1 >= 15) {
+        text += ziffern.substr(0, 1);
+        if (ziffern.size() > 1) text += "." + ziffern.substr(1);
+        char exponent[24];
+        std::snprintf(exponent, sizeof exponent, "E%c%02ld", vor - 1 < 0 ? '-' : '+', std::labs(vor - 1));
+        return text + exponent;
     }
-    // Plain or exponent form as printf's %.15G gives it, always with ".":
-    // the window program runs in the user's locale, whose separator may be a
-    // comma, and profiles must read back in every locale.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-    std::string text(buffer, end);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
+    if (vor <= 0) return text + "0." + std::string(static_cast<size_t>(-vor), '0') + ziffern;
+    if (ziffern.size() <= static_cast<size_t>(vor)) return text + ziffern + std::string(static_cast<size_t>(vor) - ziffern.size(), '0');
+    return text + ziffern.substr(0, static_cast<size_t>(vor)) + "." + ziffern.substr(static_cast<size_t>(vor));
 }
 
 std::string zahl_mit_muster(double v, std::string_view muster) {
@@ -51,15 +81,11 @@ std::string zahl_mit_muster(double v, std::string_view muster) {
     if (pflicht + optional > 340) optional = 340 - pflicht;
     const int stellen = pflicht + optional;
     if (!std::isfinite(v)) return vorne + number_to_text(v) + hinten;
-    // The value with 15 significant digits (what a double reliably holds),
-    // then rounded half away from zero at the last place the pattern keeps.
-    char puffer[40];
-    std::snprintf(puffer, sizeof puffer, "%.14e", std::fabs(v));
-    std::string mantisse;
-    // Only the digits: the decimal point printf writes follows the locale.
-    for (const char* c = puffer; *c && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9') mantisse += *c;
-    long punkt_stelle = std::strtol(std::strchr(puffer, 'e') + 1, nullptr, 10) + 1;  // digits before the point
+    // The value with 15 significant digits, then rounded half away from zero
+    // at the last place the pattern keeps.
+    const FuenfzehnStellen z = fuenfzehn_stellen(v);
+    const std::string& mantisse = z.ziffern;
+    long punkt_stelle = z.vor_dem_punkt;  // digits before the point
     long behalten = punkt_stelle + stellen;
     std::string ziffern;
     if (behalten < 0) {
