@@ -10,7 +10,12 @@ DevTools protocol on a pipe (no network port, no extra packages).
       with a viewport and carry no inline script. The other pages load their
       pictures at once where they are seen first (the first row, and on a
       phone the first screen) and lazily from half a screen below the first
-      screen on. On picture pages the largest picture must be a clone, not
+      screen on. A cover or thumbnail offered with its clone (srcset) loads
+      the thumbnail in the desktop window (device scale 1), and the clone
+      wherever the thumbnail would have fewer image pixels than the screen
+      has device pixels for it: on the phone (scale 2) and in the desktop
+      window at scale 2, which the other pages are loaded in once more. On
+      picture pages the largest picture must be a clone, not
       the original, shown no larger than the original was taken, and the
       arrow keys and Escape must open the next, previous and overview page.
       With --details the picture pages must also show the EXIF values that
@@ -107,9 +112,9 @@ class Browser:
                 raise RuntimeError("no " + method)
             self.events.append(self._read())
 
-    def size(self, width, height, phone):
+    def size(self, width, height, phone, scale=None):
         self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
-                  deviceScaleFactor=2 if phone else 1, mobile=phone)
+                  deviceScaleFactor=scale or (2 if phone else 1), mobile=phone)
         self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=phone)
 
     def open(self, url):
@@ -225,6 +230,26 @@ FIRST_SCREEN = r"""
 }))()
 """
 
+# Which file each picture offered with a sharper one (srcset) loads: the
+# thumbnail (its src, the first candidate, with its width) or another; and
+# how wide the picture is drawn inside its padding. A picture that loads
+# lazily is made to load first.
+SHARPER_CHOICE = r"""
+(async () => {
+  const out = [];
+  for (const img of document.querySelectorAll('main img[srcset]')) {
+    img.loading = 'eager';
+    try { await img.decode(); } catch (e) {}
+    const first = /^\s*(\S+)\s+(\d+)w\s*,/.exec(img.getAttribute('srcset'));
+    const style = getComputedStyle(img);
+    const width = img.getBoundingClientRect().width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    out.push({written: img.getAttribute('src'), src: img.src, loaded: img.currentSrc,
+              thumbnail: first ? Number(first[2]) : 0, width});
+  }
+  return out;
+})()
+"""
+
 # The longer side of a picture file as the browser shows it.
 LONGER_SIDE = r"""
 (async () => {
@@ -250,6 +275,34 @@ def loading_faults(pictures, height, phone):
         elif not p["lazy"] and p["top"] >= 1.5 * height:
             faults.append("a picture well below the first screen loads at once: " + p["src"])
     return faults
+
+
+def sharper_faults(choices, scale, output):
+    """At device scale 1 the thumbnail; at a higher scale the clone wherever
+    the thumbnail has fewer image pixels than the screen has device pixels
+    for it (with a tenth to spare). Answers the faults and how many pictures
+    loaded the clone."""
+    faults, sharper = [], 0
+    for c in choices:
+        if not c["loaded"]:
+            faults.append("a picture offered with its clone loads nothing: " + c["written"])
+            continue
+        if c["loaded"] == c["src"]:
+            if scale <= 1:
+                continue
+            if c["thumbnail"] < 0.9 * c["width"] * scale:
+                faults.append("a thumbnail of %d pixels is drawn %d pixels wide at device scale %g, its clone not "
+                              "loaded: %s" % (c["thumbnail"], c["width"], scale, c["written"]))
+            continue
+        if scale <= 1:
+            faults.append("at device scale 1 more than the thumbnail loads: " + c["written"])
+            continue
+        loaded = url_path(c["loaded"]).resolve()
+        if output not in loaded.parents or (output / "thumbs") in loaded.parents:
+            faults.append("a picture loads no clone of the gallery: %s" % loaded)
+            continue
+        sharper += 1
+    return faults, sharper
 
 
 EXIF_TAGS = ["DateTimeOriginal", "Make", "Model", "ExposureTime", "FNumber", "ISO", "FocalLength", "LensModel"]
@@ -318,7 +371,8 @@ def check(base, output, level, details):
     pages = sorted(output.rglob("*.html"))
     pictures = picture_pages(base, output, level)
     faults = []
-    counts = {"pages": 0, "pictures": 0, "links": 0, "picture pages": 0, "keys": 0, "lazy pictures": 0}
+    counts = {"pages": 0, "pictures": 0, "links": 0, "picture pages": 0, "keys": 0, "lazy pictures": 0,
+              "sharper pictures": 0}
     longer_sides = {}
     if not pages:
         faults.append("no page in " + str(output))
@@ -343,6 +397,9 @@ def check(base, output, level, details):
                     shown = browser.run(FIRST_SCREEN)
                     faults.extend(where + f for f in loading_faults(shown, height, phone))
                     counts["lazy pictures"] += sum(1 for p in shown if p["lazy"])
+                    found, sharper = sharper_faults(browser.run(SHARPER_CHOICE), 2 if phone else 1, output)
+                    faults.extend(where + f for f in found)
+                    counts["sharper pictures"] += sharper
                     continue
                 counts["picture pages"] += 1
                 facts = browser.run(PICTURE_FACTS)
@@ -385,6 +442,16 @@ def check(base, output, level, details):
                     elif link != "up" and arrived not in pictures:
                         faults.append(where + "%s opened no picture page: %s" % (key, arrived))
                     counts["keys"] += 1
+        # The desktop window once more at device scale 2: the other pages'
+        # covers and thumbnails load their clones.
+        browser.size(1280, 800, False, 2)
+        for page in pages:
+            if page.resolve() in pictures:
+                continue
+            browser.open(file_url(page))
+            found, sharper = sharper_faults(browser.run(SHARPER_CHOICE), 2, output)
+            faults.extend("desktop at scale 2 %s: %s" % (page.relative_to(output), f) for f in found)
+            counts["sharper pictures"] += sharper
     finally:
         browser.close()
     for fault in faults:

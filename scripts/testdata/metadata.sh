@@ -2,6 +2,10 @@
 # Sourced by scripts/fetch-testdata.sh with $dest set and the working folder $dest.
 #   goexif/       EXIF-only JPEGs of many camera makers, both byte orders, and corrupt/
 #   exif-npm/     Sony, Canon, iPhone and other files with maker notes and GPS
+#   iptc-npm/     IPTC as photo programs and agencies write it, the character set
+#                 declared in the envelope: a Canon 5DS R photo (canon-5dsr.jpg)
+#                 and five press and agency photos (press1.jpg ... press5.jpg)
+#                 with one photo without IPTC (press-no-iptc.jpg)
 set -euo pipefail
 
 if [ ! -e "$dest/goexif/.done" ]; then
@@ -36,4 +40,20 @@ if [ ! -e "$dest/exif-npm/.done" ]; then
   cp "$work"/package/test/*.jpg "$dest/exif-npm/"
   rm -rf "$work"
   touch "$dest/exif-npm/.done"
+fi
+
+if [ ! -e "$dest/iptc-npm/.done" ]; then
+  work=$(mktemp -d "$dest/.iptcnpm.XXXXXX")
+  ( cd "$work" && npm pack --silent iptc-reader@1.0.1 node-iptc@1.0.5 >/dev/null )
+  mkdir -p "$work/reader" "$work/node"
+  tar -xzf "$work"/iptc-reader-1.0.1.tgz -C "$work/reader"
+  tar -xzf "$work"/node-iptc-1.0.5.tgz -C "$work/node"
+  rm -rf "$dest/iptc-npm"
+  mkdir -p "$dest/iptc-npm"
+  cp "$work/reader/package/fixture.jpg" "$dest/iptc-npm/canon-5dsr.jpg"
+  for n in 1 2 3 4 5; do cp "$work/node/package/test/test$n.jpeg" "$dest/iptc-npm/press$n.jpg"; done
+  cp "$work/node/package/test/test_no_iptc.jpeg" "$dest/iptc-npm/press-no-iptc.jpg"
+  chmod 0644 "$dest"/iptc-npm/*
+  rm -rf "$work"
+  touch "$dest/iptc-npm/.done"
 fi

@@ -12,7 +12,6 @@
 #include "foundation/string_helpers.h"
 #include "image/picture_buffer.h"
 #include "image/picture_io.h"
-#include "platform/fonts.h"
 
 namespace galvora {
 
@@ -84,7 +83,6 @@ std::vector<Komponente> programmkomponenten() {
         {"PNG codec (libpng)", [] { return codec_works(10, "png"); }},
         {"TIFF codec (libtiff)", [] { return codec_works(14, "tif"); }},
         {"GIF codec (giflib)", [] { return codec_works(5, "gif"); }},
-        {"fonts (fontconfig)", [] { return !list_font_families().empty(); }},
         {definition.string(), [definition] { return metadata_definition_present(definition); }},
     };
 }

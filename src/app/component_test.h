@@ -1,6 +1,8 @@
 #pragma once
 // The start-up test of the components the program cannot work without: the
-// imaging codecs, the fonts of the text stamps and the metadata definitions.
+// imaging codecs and the metadata definitions. Fonts are not among them: only
+// text stamps need one, and a run with a text stamp whose font cannot be
+// found says so itself.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ struct Komponente {
 };
 
 // The program's own list: the JPEG, PNG, TIFF and GIF codecs (each writes and
-// reads back a small picture in a private temporary folder), the fonts, and
+// reads back a small picture in a private temporary folder) and
 // metadata.def beside the program (a regular file; a folder of that name
 // does not count).
 std::vector<Komponente> programmkomponenten();

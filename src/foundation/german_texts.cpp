@@ -402,6 +402,10 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrQIMImageNotExist", "Bild nicht vorhanden"},
         {"Msg", "ErrQIMWSHMissing", "Windows Scripting Host nicht vorhanden"},
         {"Msg", "ErrQIMErrorMissing", "Fehlertext noch nicht festgelegt"},
+        // A text stamp whose font is missing.
+        {"Msg", "ErrStampFontMissing",
+         "Textstempel%n%1%n%nFür die Schrift %2 ist keine Schriftdatei vorhanden (fontconfig findet keine "
+         "Schrift)"},
     };
     return table;
 }

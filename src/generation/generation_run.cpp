@@ -22,6 +22,7 @@
 #include "generation/run_variables.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
+#include "image/effects/text_stamp_draw.h"
 #include "generation/settings_access.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -65,6 +66,12 @@ bool textstempel_kompilieren() {
         if (stamp == nullptr) continue;
         if (vorlage_uebersetzen(stempeltext_funktion(i), stamp->Text()) != 0) {
             meldung(kCompilerTitle, MB_ICON_EXCLAMATION, "ErrStampLastErr", {stamp->Description(), fehlermeldung()});
+            return false;
+        }
+        // Stamps are drawn on the clones: one without a font there would be
+        // left out of every picture without a word.
+        if (setting_is_one(kSetGenerateClones) && !text_stamp_font_available(*stamp)) {
+            meldung(program_title(), MB_ICON_EXCLAMATION, "ErrStampFontMissing", {stamp->Description(), stamp->Font()});
             return false;
         }
     }

@@ -1,5 +1,8 @@
 #include "generation/run_completion.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/string_helpers.h"
@@ -46,6 +49,11 @@ void recount_bytes() {
     variable_setzen_bytes(v.size_byte_all, total);
 }
 
+bool seite_vorhanden(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
 std::string deco_reference(bool in_root) {
     const std::string& deco = setting_text(kSetDecoPath);
     return url_kodieren(in_root ? deco : "../" + deco);
@@ -74,6 +82,10 @@ void lauf_abschliessen(Laufzustand& run, bool pages) {
     // The pages take their places only now that every file they link to is
     // written; after a failed write the pages of the run before stay.
     zurueckgehaltene_seiten_abschliessen(run.Schreibfehler == 0);
+    // Only a page that is there is opened and named: a run that could not
+    // write its pages threw them away, and what it noted may be in the way
+    // of a page (a folder of that name) rather than a page.
+    if (run.Schreibfehler > 0 || !seite_vorhanden(run.Browserseite)) run.Browserseite.clear();
     if (pages && !broken_off && !CancelRequested && run.HtmlErzeugen && setting_is_one(kSetLaunchBrowser))
         browser_oeffnen(run.Browserseite);
 

@@ -23,8 +23,11 @@ ZNSFunktionRef script_function(std::string_view name) {
 }  // namespace
 
 int32_t vorlage_uebersetzen(const std::string& name, const std::string& source) {
+    // A template compiled before (by an earlier run or a syntax test) gives
+    // way to the new text. A module's function of that name stays: the
+    // compiler then reports the name as given twice.
     if (ZNS* engine = zns()) {
-        if (auto f = engine->fkt_oba.funktion_per_bezeichner(name); f && f->typ == FKT_SKRIPT) {
+        if (auto f = engine->fkt_oba.funktion_per_bezeichner(name); f && f->typ == FKT_SKRIPT && f->ist_global) {
             engine->fkt_oba.lösche_funktion(name);
         }
     }

@@ -9,8 +9,9 @@
 
 namespace galvora {
 
-// Compiles a template as the function `name`, replacing a script function of
-// that name that an earlier run left; returns the compiler's code.
+// Compiles a template as the function `name`, replacing a template of that
+// name that an earlier run left; returns the compiler's code (19 when a
+// module defines a function of that name).
 int32_t vorlage_uebersetzen(const std::string& name, const std::string& source);
 
 // Compiles every entry from first to last (inclusive) whose value is not

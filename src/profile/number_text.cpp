@@ -7,25 +7,6 @@
 
 namespace galvora {
 
-std::string number_to_text(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    if (value == 0) return "0";
-    char buffer[64];
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0).ptr;
-        return std::string(buffer, end);
-    }
-    // Plain or exponent form as printf's %.15G gives it, always with ".":
-    // the window program runs in the user's locale, whose separator may be a
-    // comma, and profiles must read back in every locale.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-    std::string text(buffer, end);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
-}
-
 bool text_to_number(std::string_view text, double& out) {
     size_t begin = 0;
     size_t end = text.size();

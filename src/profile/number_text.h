@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace galvora {
+#include "foundation/number_format.h"  // number_to_text
 
-// The general text form: an integral value without decimals ("2", "-7"),
-// otherwise up to 15 significant digits ("0.5", "1.25E-07").
-std::string number_to_text(double value);
+namespace galvora {
 
 // A decimal number with optional sign, "." or "," as decimal point and
 // optional exponent; blanks around it are allowed. False for anything else.

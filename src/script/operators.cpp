@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/language.h"
+#include "foundation/number_format.h"
 #include "script/date_text.h"
 #include "script/engine.h"
 
@@ -40,30 +41,9 @@ std::string zahl_zu_text(int32_t v) {
     return std::string(puffer, r.ptr);
 }
 
-std::string zahl_zu_text(double v) {
-    if (v == 0.0) return "0";
-    char puffer[64];
-    auto r = std::to_chars(puffer, puffer + sizeof puffer, v, std::chars_format::general, 15);
-    std::string s(puffer, r.ptr);
-    for (auto& c : s)
-        if (c == 'e') c = 'E';
-    return s;
-}
+std::string zahl_zu_text(double v) { return number_to_text(v); }
 
-std::string double_ausgabe_text(double v) {
-    if (!std::isfinite(v)) return zahl_zu_text(v);
-    char puffer[400];
-    auto r = std::to_chars(puffer, puffer + sizeof puffer, v, std::chars_format::fixed, 15);
-    std::string s(puffer, r.ptr);
-    // At most 15 places, trailing zeros dropped down to one place.
-    size_t punkt = s.find('.');
-    if (punkt == std::string::npos) return s + ".0";
-    size_t ende = s.size();
-    while (ende > punkt + 2 && s[ende - 1] == '0') --ende;
-    s.resize(ende);
-    if (s == "-0.0") s = "0.0";
-    return s;
-}
+std::string double_ausgabe_text(double v) { return zahl_mit_muster(v, "0.0##############"); }
 
 namespace {
 

@@ -37,10 +37,12 @@ bool ist_zahl(const ZNSVariable& v);
 std::string typ_name(const ZNSVariable& v);
 
 // Number to text for the string promotion: integers as digits; doubles in the
-// general format with up to 15 significant digits; "." whatever the locale.
+// general form of number_to_text (up to 15 significant digits, "." whatever
+// the locale).
 std::string zahl_zu_text(int32_t v);
 std::string zahl_zu_text(double v);
-// A double as the output writes it: pattern "0.0##############".
+// A double as the output and `string` write it: pattern "0.0##############"
+// of zahl_mit_muster, so at most 15 significant digits.
 std::string double_ausgabe_text(double v);
 // Text of a value as the output writes it ("" for undefined values).
 std::string ausgabe_text(const ZNSVariable& v);

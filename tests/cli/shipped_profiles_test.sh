@@ -9,8 +9,9 @@
 # (scripts/gallery-browser.py): pictures and links resolve, nothing scrolls
 # sideways, the picture pages show a clone and not the original, never larger
 # than the photo was taken, with the details the photo holds, and the arrow
-# key opens the next picture. A second run over the unchanged tree must
-# rewrite no file.
+# key opens the next picture; covers and thumbnails load their thumbnail at
+# device scale 1 and their clone at scale 2 wherever the thumbnail would be
+# soft. A second run over the unchanged tree must rewrite no file.
 source "$(dirname "$0")/shipped_support.sh" "$1"
 
 check "the four profiles are shipped, each with the language of its pages" \

@@ -160,6 +160,10 @@ check_run() {  # profile tree
     'grep -qE "^CHECKED .* [1-9][0-9]* picture pages, [1-9][0-9]* keys" "$tmp/check.out"'
   [ "$tree" = many ] && check "$name: the browser saw pictures that load lazily" \
     'grep -qE "^CHECKED .* [1-9][0-9]* lazy pictures" "$tmp/check.out"'
+  # Every tree has photos larger than their thumbnails: at device scale 2
+  # their covers and thumbnails load the sharper clone.
+  check "$name: the browser saw covers and thumbnails load their clone at device scale 2" \
+    'grep -qE "^CHECKED .* [1-9][0-9]* sharper pictures" "$tmp/check.out"'
 
   before=$(snapshot "$base")
   "$galvora" "/Profile=$profile" "/Basedir=$base" "/Level=$level" >"$tmp/again.out" 2>&1

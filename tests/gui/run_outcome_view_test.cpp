@@ -1,7 +1,8 @@
 // How a run from the window ends, as the user sees it: a run stopped by the
 // button or by closing the window says so and counts what it made; a photo
 // that cannot be read is asked about in a box and named in the log box; a
-// page the desktop cannot open is named in a message.
+// page that could not be written is not opened; a page the desktop cannot
+// open is named in a message.
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -193,6 +194,29 @@ TEST_F(RunOutcome, TheLogBoxShowsItsEndAndItsScrollBarSaysSo) {
     EXPECT_EQ(bottom_line(), log->document()->blockCount() - 1);
     EXPECT_GT(top_line(), 0);
     EXPECT_NE(log->toPlainText().toStdString().find("8 Bilder wurden umgesetzt"), std::string::npos);
+}
+
+TEST_F(RunOutcome, APageThatCouldNotBeWrittenIsNotOpened) {
+    // A run to the end opens its first page.
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_EQ(opened_pages.size(), 1u);
+    const std::string first_page = opened_pages[0];
+    ASSERT_TRUE(fs::is_regular_file(first_page)) << first_page;
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+
+    // A folder of that name comes in its place during the run: the page is
+    // written, but cannot take its place at the end; the run says so, and
+    // nothing is opened (the folder least of all).
+    fs::remove_all(out);
+    QTimer* timer = once_during_run(&window(), 6, [&] { fs::create_directories(fs::path(first_page) / "in the way"); });
+    opened_pages.clear();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    delete timer;
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_NE(messages.boxes[0].text.find(first_page), std::string::npos) << messages.boxes[0].text;
+    EXPECT_TRUE(opened_pages.empty()) << opened_pages[0];
+    EXPECT_EQ(laufzustand().Browserseite, "");
+    EXPECT_TRUE(fs::is_directory(fs::path(first_page) / "in the way"));
 }
 
 TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {

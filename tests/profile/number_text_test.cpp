@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "german_locale.h"
 
@@ -22,6 +28,28 @@ TEST(NumberTextTest, GeneralFormUsesAPointAndNoNeedlessDigits) {
         ASSERT_TRUE(text_to_number(number_to_text(c.value), back)) << c.text;
         EXPECT_EQ(back, c.value) << c.text;
     }
+}
+
+// At most the 15 significant digits a double holds reliably, in the form of
+// printf's %.15G in the C locale; scripts write their doubles so as well.
+TEST(NumberTextTest, FifteenSignificantDigitsAsPrintfsGeneralForm) {
+    std::vector<double> values{37.885, 0.1 + 0.2, 2.0 / 3, -122.6225, 1e-5, 0.0001, 999999999999999.0, 1e15,
+                               123456789012345678.0, 1e300, 5e-324, -1.5e-300, 0.000123456789012345678};
+    std::mt19937_64 random(43);
+    for (int i = 0; i < 2000; ++i) {
+        double v;
+        const uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<int64_t>(bits >> 20)) / 1000.0);
+    }
+    for (double v : values) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.15G", v);
+        EXPECT_EQ(number_to_text(v), v == 0 ? "0" : printed) << v;
+    }
+    EXPECT_EQ(number_to_text(37.885), "37.885");
+    EXPECT_EQ(number_to_text(0.1 + 0.2), "0.3");
 }
 
 // The window program runs in the user's locale; a German one writes "," in

@@ -344,13 +344,42 @@ function lazy_after(n)
   return "";
 }
 
+de|// Das schärfere Bild neben dem Vorschaubild von Bild b des Albums d, für
+de|// Bildschirme, die mehr Pixel verlangen: srcset mit dem Clone und sizes,
+de|// die Breite, die das Bild einnimmt, auf dem Telefon (phone: Bedingung und
+de|// Länge) und im Fenster (desktop: Pixel, höchstens die Breite des
+de|// Vorschaubilds, so dass ein Bildschirm mit einfacher Pixeldichte stets das
+de|// Vorschaubild lädt). Nichts, wenn der Clone nicht breiter ist oder das
+de|// Vorschaubild nicht verkleinert wurde (dann ist der Clone nur vergrößert).
+en|// The sharper picture beside the thumbnail of picture b of album d, for
+en|// screens that ask for more pixels: srcset with the clone, and sizes, the
+en|// width the picture takes on a phone (phone: condition and length) and in a
+en|// window (desktop: pixels, at most the thumbnail's width, so that a screen
+en|// of device scale 1 always loads the thumbnail). Nothing when the clone is
+en|// no wider, or the thumbnail was not made smaller (the clone is then only
+en|// the picture made larger).
+function sharper(d, b, phone, desktop)
+{
+  global thumb_dim;
+  w = imageinfo(d, b, @THUMBDIMX);
+  h = imageinfo(d, b, @THUMBDIMY);
+  c = imageinfo(d, b, @DIMX);
+  r = imageinfo(d, b, @REF);
+  t = imageinfo(d, b, @THUMBREF);
+  if (type(w) != @INTEGER || type(h) != @INTEGER || type(c) != @INTEGER) return "";
+  if (type(r) != @STRING || r == "" || type(t) != @STRING || t == "") return "";
+  if (c <= w || max(w, h) < thumb_dim) return "";
+  return " srcset=""" + t + " " + w + "w, " + r + " " + c + "w"" sizes=""" + phone + ", " + min(w, desktop)
+    + "px""";
+}
+
 de|// Titelbild des Albums d: das erste Querformat unter seinen ersten Bildern,
 de|// sonst sein erstes Bild; nach den ersten n Alben lädt es der Browser erst,
-de|// wenn es beim Blättern näher kommt.
+de|// wenn es beim Blättern näher kommt. phone und desktop wie bei sharper.
 en|// Cover of album d: the first landscape picture among its first pictures,
 en|// else its first picture; after the first n albums it loads only as it
-en|// comes near while the visitor scrolls.
-function cover(d, n)
+en|// comes near while the visitor scrolls. phone and desktop as for sharper.
+function cover(d, n, phone, desktop)
 {
   c = dirinfo(d, @COUNT);
   if (type(c) != @INTEGER || c < 1) return "";
@@ -362,8 +391,8 @@ function cover(d, n)
     }
   r = imageinfo(d, b, @THUMBREF);
   if (type(r) != @STRING || r == "") return "";
-  return "<img src=""" + r + """ width=""" + imageinfo(d, b, @THUMBDIMX) + """ height="""
-    + imageinfo(d, b, @THUMBDIMY) + """ alt=""""" + (d > n ? " loading=""lazy""" : "") + ">";
+  return "<img src=""" + r + """" + sharper(d, b, phone, desktop) + " width=""" + imageinfo(d, b, @THUMBDIMX)
+    + """ height=""" + imageinfo(d, b, @THUMBDIMY) + """ alt=""""" + (d > n ? " loading=""lazy""" : "") + ">";
 }
 
 de|// Klick auf das Bild: zum nächsten Bild, nach dem letzten zur Übersicht
@@ -539,10 +568,22 @@ std::string counted(std::string_view number, std::string_view one, std::string_v
 // the others only as the visitor scrolls near them.
 std::string lazy_after(int first_screen) { return cat({"{lazy_after(", std::to_string(first_screen), ")}"}); }
 
+// How wide a cover or thumbnail is drawn, for the browser's choice between
+// the thumbnail and the sharper clone (the module's sharper()): the
+// condition and length of a phone's screen, and the pixels of a window.
+struct Drawn {
+    std::string phone;
+    std::string desktop;
+};
+
+// The arguments phone and desktop of the module's sharper() and cover().
+std::string drawn_arguments(const Drawn& drawn) { return cat({"\"", drawn.phone, "\", ", drawn.desktop}); }
+
 // Settings and page templates all profiles share; each then sets its own.
 // The theme names the look the stylesheet gives the pages.
-// Of the albums on the index page, the first `first_covers` load at once.
-void set_common(const Words& w, std::string_view theme, int first_covers) {
+// Of the albums on the index page, the first `first_covers` load at once;
+// `covers` is how wide the stylesheet draws them.
+void set_common(const Words& w, std::string_view theme, int first_covers, const Drawn& covers) {
     // Pictures: JPEG, PNG and TIFF under their usual extensions.
     set("PNG", "1");
     set("TIF", "1");
@@ -602,8 +643,8 @@ void set_common(const Words& w, std::string_view theme, int first_covers) {
     set("HTML_INDEX_TR_OPEN", "");
     set("HTML_INDEX_TD_OPEN", "");
     set("HTML_INDEX_ENTRY",
-        cat({"<li><a href=\"{src_ref}\">{cover(count_cur_path, ", std::to_string(first_covers),
-             ")}<span class=\"name\">{esc(album_name())}</span><span class=\"zahl\">",
+        cat({"<li><a href=\"{src_ref}\">{cover(count_cur_path, ", std::to_string(first_covers), ", ",
+             drawn_arguments(covers), ")}<span class=\"name\">{esc(album_name())}</span><span class=\"zahl\">",
              counted("count_files", w.picture, w.picture_many), "</span></a></li>\n"}));
     set("HTML_INDEX_TD_CLOSE", "");
     set("HTML_INDEX_TR_CLOSE", "");
@@ -696,7 +737,13 @@ std::string album_text(const Words& w, std::string_view folder, std::string_view
     // in a window 1280 pixels wide.
     constexpr int kFirstThumbnails = 12;
     constexpr int kFirstCovers = 4;
-    set_common(w, "thema-album", kFirstCovers);
+    // Covers fill the width of a phone (one card a row up to 560 pixels) and
+    // take a quarter of a window 1280 pixels wide (about 286 pixels). The
+    // rows of thumbnails are 105 pixels high on a phone and 200 in a window,
+    // where the thumbnails are 280: drawn at about half and three quarters of
+    // their width, so a phone of device scale 2 keeps them and a window of
+    // scale 2 loads the clone.
+    set_common(w, "thema-album", kFirstCovers, Drawn{"(max-width: 560px) calc(100vw - 1.5rem)", "288"});
     set("CLONE_PATH", folder);
     // Thumbnails of one height, so that the rows of the grid fit them at
     // their own size.
@@ -705,8 +752,10 @@ std::string album_text(const Words& w, std::string_view folder, std::string_view
     // Paging stays in the album: it ends at its first and last picture.
     set("HTML_BILD_VERWEISFOLGE", "3");
     set("HTML_THUMB_PIC_TAG",
-        "<a href=\"{src_ref}\" style=\"--r:{tile_ratio()}\"><img src=\"{thumb_ref}\" width=\"{thumb_dimx}\" "
-        "height=\"{thumb_dimy}\" alt=\"{esc(file)}\"" + lazy_after(kFirstThumbnails) + "></a>");
+        "<a href=\"{src_ref}\" style=\"--r:{tile_ratio()}\"><img src=\"{thumb_ref}\""
+        "{sharper(count_cur_path, count_cur_file, \"(max-width: 600px) \" + thumb_dimx / 2 + \"px\", "
+        "thumb_dimx * 3 / 4)} width=\"{thumb_dimx}\" height=\"{thumb_dimy}\" alt=\"{esc(file)}\"" +
+            lazy_after(kFirstThumbnails) + "></a>");
     return finish(version);
 }
 
@@ -722,14 +771,19 @@ std::string galerie_text(const Words& w, std::string_view folder, std::string_vi
     // them on a phone's first screen.
     constexpr int kFirstThumbnails = 10;
     constexpr int kFirstCovers = 6;
-    set_common(w, "thema-galerie", kFirstCovers);
+    // Tiles of covers and thumbnails alike: two a row on a phone, the picture
+    // inside a margin of 6 % (about 44 % of the screen's width), and about
+    // 190 pixels in a window 1280 pixels wide.
+    const Drawn tiles{"(max-width: 600px) 44vw", "192"};
+    set_common(w, "thema-galerie", kFirstCovers, tiles);
     set("CLONE_PATH", folder);
     set("THUMB_SELECTED_SIDE", "1");
     for (const char* key : {"THUMB_SIZE", "THUMB_WIDTH", "THUMB_HEIGHT"}) set(key, "280");
     set("HTML_BILD_VERWEISFOLGE", "1");
     set("HTML_THUMB_PIC_TAG",
-        "<a href=\"{src_ref}\"><figure><img src=\"{thumb_ref}\" width=\"{thumb_dimx}\" height=\"{thumb_dimy}\" "
-        "alt=\"\"" + lazy_after(kFirstThumbnails) + "><figcaption>{esc(file)}</figcaption></figure></a>");
+        "<a href=\"{src_ref}\"><figure><img src=\"{thumb_ref}\"{sharper(count_cur_path, count_cur_file, " +
+            drawn_arguments(tiles) + ")} width=\"{thumb_dimx}\" height=\"{thumb_dimy}\" alt=\"\"" +
+            lazy_after(kFirstThumbnails) + "><figcaption>{esc(file)}</figcaption></figure></a>");
 
     // The frame lies over the picture's edge (an inner frame), so that the
     // clone keeps the size the run expects and is not made again each run.

@@ -10,6 +10,7 @@
 
 #include "foundation/string_helpers.h"
 #include "image/draw_image.h"
+#include "image/effects/font_face.h"
 #include "image/effects/text_renderer.h"
 #include "image/effects/tone_effects.h"
 #include "image/imaging_error.h"
@@ -211,6 +212,11 @@ void DrawTextStamp(PictureBuffer& picture, const TextStampArguments& args) {
     } catch (const std::bad_alloc&) {
         // No room for the mask: the turned text is left out.
     }
+}
+
+bool text_stamp_font_available(const CTextStamp& stamp) {
+    const TextFont font = font_of(text_stamp_arguments(stamp, std::string()), stamp.Height());
+    return find_font(font.face_name, font.weight, font.italic) != nullptr;
 }
 
 }  // namespace galvora

@@ -60,4 +60,8 @@ bool layout_text_stamp(int32_t picture_width, int32_t picture_height, const Text
 // that cannot be done is left out.
 void DrawTextStamp(PictureBuffer& picture, const TextStampArguments& args);
 
+// Whether the stamp's font (or a substitute for it) can be found, so that
+// the stamp can be drawn at all. False on a system without any outline font.
+bool text_stamp_font_available(const CTextStamp& stamp);
+
 }  // namespace galvora

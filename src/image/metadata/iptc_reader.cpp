@@ -12,6 +12,8 @@ namespace galvora {
 namespace {
 
 constexpr std::string_view kIptcResource{"8BIM\x04\x04", 6};
+// The envelope's coded character set (dataset 1:90) naming UTF-8: ESC % G.
+constexpr std::string_view kUtf8CharacterSet{"\x1B%G", 3};
 
 std::uint64_t big_endian_number(std::string_view bytes) {
     std::uint64_t v = 0;
@@ -44,6 +46,10 @@ IptcParseResult ParseIptcApp13(PictureMetadata& picture, std::string_view segmen
             damaged = true;
             end = size;
         }
+        // Texts are UTF-8 when the envelope says so; otherwise they are read
+        // as every other text of unknown coding (UTF-8 when valid, else
+        // Windows-1252).
+        bool utf8 = false;
         std::uint64_t q = data;
         while (q < end) {
             if (q + 5 > size) {
@@ -51,7 +57,11 @@ IptcParseResult ParseIptcApp13(PictureMetadata& picture, std::string_view segmen
                 q = size;
                 break;
             }
-            if (static_cast<unsigned char>(segment[q]) != 0x1C || segment[q + 1] != 2) {
+            // The envelope (record 1) comes before the application record
+            // (record 2), whose datasets are the picture's texts; the records
+            // after it (3 and up) and anything that is no dataset end the read.
+            const int record = static_cast<unsigned char>(segment[q + 1]);
+            if (static_cast<unsigned char>(segment[q]) != 0x1C || (record != 1 && record != 2)) {
                 return damaged ? IptcParseResult::damaged : IptcParseResult::read;
             }
             const int number = static_cast<unsigned char>(segment[q + 2]);
@@ -74,8 +84,9 @@ IptcParseResult ParseIptcApp13(PictureMetadata& picture, std::string_view segmen
                 damaged = true;
                 available = size - value;
             }
-            if (number != 0)
-                picture.IptcAdd(number, decode_text(segment.substr(value, available)));
+            const std::string_view bytes = segment.substr(value, available);
+            if (record == 1 && number == 90) utf8 = bytes == kUtf8CharacterSet;
+            if (record == 2 && number != 0) picture.IptcAdd(number, utf8 ? utf8_reparieren(bytes) : decode_text(bytes));
             q = value + available;
         }
         from = q;

@@ -1,7 +1,9 @@
 #pragma once
 // The IPTC reader: finds the IPTC resource (8BIM 0x0404) in a Photoshop APP13
 // segment and adds every dataset of record 2 to the picture's IPTC list.
-// Repeated datasets are joined there with ",".
+// Repeated datasets are joined there with ",". The envelope (record 1) before
+// it is passed over; of it only the coded character set (1:90) counts: when it
+// names UTF-8, the texts are read as UTF-8.
 #include <string_view>
 
 namespace galvora {

@@ -239,6 +239,20 @@ std::vector<ExifKomponente> text_koordinate(std::string t) {
     return {std::to_string(grad) + "/1", std::to_string(minuten) + "/1", std::to_string(sekunden) + "/1000000"};
 }
 
+// Whether the reference tag beside a coordinate (the one numbered just below
+// it: 1 for the latitude 2, 3 for the longitude 4, 19 and 21 for the
+// destination's) names the southern or western half of the globe, where the
+// decimal degrees are negative. The degree forms leave the hemisphere to that
+// tag, which pages show as its letter.
+bool suedlich_oder_westlich(int32_t koordinate) {
+    ExifEintrag ref;
+    if (!host().bild_exif_wert(4, koordinate - 1, ref) || ref.komponenten.empty()) return false;
+    const ExifKomponente& k = ref.komponenten[0];
+    if (!std::holds_alternative<std::string>(k)) return false;
+    const std::string_view t = trim_blanks(std::get<std::string>(k));
+    return !t.empty() && (t.front() == 'S' || t.front() == 's' || t.front() == 'W' || t.front() == 'w');
+}
+
 // The special rules of the GPS section; false when the tag has none.
 bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     std::vector<ExifKomponente> k = e.komponenten;
@@ -261,7 +275,10 @@ bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     const double minuten = minuten_bruch.wert();
     const bool ganze_minuten = minuten_bruch.nenner == 1;
     const double sekunden = ganze_minuten ? x_von(k[2]) : 0;
-    if (modus == 2) return r.set_double(grad + minuten / 60 + (ganze_minuten ? sekunden / 3600 : 0)), true;
+    if (modus == 2) {
+        const double betrag = grad + minuten / 60 + (ganze_minuten ? sekunden / 3600 : 0);
+        return r.set_double(suedlich_oder_westlich(e.tag) ? -betrag : betrag), true;
+    }
     std::string t = zahl_mit_muster(grad, "0");
     if (!ganze_minuten) {
         if (modus == 1) {

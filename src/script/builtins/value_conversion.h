@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/number_format.h"  // zahl_mit_muster, which the built-ins share
 #include "script/value.h"
 
 namespace galvora::builtins {
@@ -30,10 +31,5 @@ std::optional<double> wert_als_zahl(const ZNSVariable& v);
 // A text read as a date ("15.03.2023", "15.03.2023 18:00:00", "2023-03-15",
 // "2023-03-15 18:00", "18:00:00"); nullopt when it is no valid date.
 std::optional<double> text_als_datum(std::string_view text);
-
-// The number written with a number pattern of "0" and "#" digits, an optional
-// "." and literal characters ("\m" or plain): "0.0", "0.00\m\m", "0.0#".
-// Rounds half away from zero; "." is the decimal point whatever the locale.
-std::string zahl_mit_muster(double v, std::string_view muster);
 
 }  // namespace galvora::builtins

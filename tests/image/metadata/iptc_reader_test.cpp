@@ -61,11 +61,50 @@ TEST(IptcReader, BlocksOf32KBAndMoreUseTheirRealLength) {
     EXPECT_EQ(pm.IptcTag(25)->inhalt, "a,b");
 }
 
-TEST(IptcReader, EndsAtTheFirstForeignDataset) {
-    std::string data = iptc_dataset(5, "one") + std::string("\x1C\x01\x5A\x00\x01X", 6) + iptc_dataset(25, "never");
+TEST(IptcReader, EndsAtTheFirstDatasetAfterTheApplicationRecord) {
+    // A dataset of record 3 (after record 2 in every file) ends the read, and
+    // with it the whole IPTC read: the later block is not searched.
+    std::string data = iptc_dataset(5, "one") + std::string("\x1C\x03\x0A\x00\x01X", 6) + iptc_dataset(25, "never");
     PictureMetadata pm;
     ParseIptcApp13(pm, app13({{0x0404, "", data}, {0x0404, "", iptc_dataset(25, "later block")}}));
     EXPECT_EQ(iptc_list(pm), (std::vector<std::pair<int, std::string>>{{5, "one"}}));
+    // So does a byte that starts no dataset.
+    PictureMetadata stray;
+    ParseIptcApp13(stray, app13({{0x0404, "", iptc_dataset(5, "one") + std::string("\x1D\x02\x19\x00\x01X", 6) +
+                                            iptc_dataset(25, "never")}}));
+    EXPECT_EQ(iptc_list(stray), (std::vector<std::pair<int, std::string>>{{5, "one"}}));
+}
+
+// The envelope of record 1 stands before the texts in the files of picture
+// agencies and of programs that declare their character set.
+std::string envelope(std::string_view dataset_1_90) {
+    return std::string("\x1C\x01\x5A", 3) + char(0) + char(dataset_1_90.size()) + std::string(dataset_1_90) +
+           std::string("\x1C\x01\x00\x00\x02\x00\x04", 7);
+}
+
+TEST(IptcReader, TheEnvelopeIsPassedOverAndItsCharacterSetDecodesTheTexts) {
+    const std::string latin1_bytes = "Stra\xDF" "e";  // "Straße" in Latin-1: no valid UTF-8
+    struct Case {
+        const char* what;
+        std::string envelope;
+        std::string caption_bytes;
+        std::string caption;
+    } cases[] = {
+        {"UTF-8 declared, UTF-8 text", envelope("\x1B%G"), "K\xC3\xB6ln", "K\xC3\xB6ln"},
+        // Bytes that are no UTF-8 under a UTF-8 declaration are no Windows-1252 either.
+        {"UTF-8 declared, broken text", envelope("\x1B%G"), latin1_bytes, "Stra\xEF\xBF\xBD" "e"},
+        {"another character set", envelope("\x1B(B"), latin1_bytes, "Stra\xC3\x9F" "e"},
+        {"no envelope", "", latin1_bytes, "Stra\xC3\x9F" "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = c.envelope + iptc_dataset(0, std::string("\0\x04", 2)) + iptc_dataset(120, c.caption_bytes) +
+                           iptc_dataset(25, "Dom") + iptc_dataset(25, "Rhein");
+        PictureMetadata pm;
+        EXPECT_EQ(ParseIptcApp13(pm, app13({{0x0404, "", data}})), IptcParseResult::read);
+        EXPECT_EQ(iptc_list(pm),
+                  (std::vector<std::pair<int, std::string>>{{120, c.caption}, {25, "Dom,Rhein"}}));
+    }
 }
 
 TEST(IptcReader, ReadsEveryIptcResourceOfTheSegment) {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# GPS positions and numbers on the pages of a batch run over real phone and
+# camera photos:
+# - decimal degrees (exifnice mode 2) carry the hemisphere: south and west
+#   are negative, as exiftool gives them, so that a map link made from them
+#   lands where the photo was taken; the degree forms stay unsigned beside
+#   the reference letter;
+# - a double becomes text with at most 15 significant digits wherever a
+#   script writes one (a page, string(), a text sum), so 37.885 prints as
+#   37.885 and not as the binary value's 37.884999999999998.
+source "$(dirname "$0")/batch_support.sh" "$1"
+testdata=$(cd "$(dirname "$galvora")/.." && pwd)/testdata
+command -v exiftool >/dev/null || { echo "FAILED: exiftool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+
+base=$tmp/base
+mkdir -p "$base"
+# Three iPhone photos of the San Francisco bay (north, west), a Nikon photo
+# of Beijing (north, east).
+for f in exif-npm/test1.jpg exif-npm/test2.jpg exif-npm/test3.jpg goexif/sample1.jpg; do
+  [ -f "$testdata/$f" ] || { echo "FAILED: $testdata/$f is missing (scripts/fetch-testdata.sh fetches it)"; exit 1; }
+  cp "$testdata/$f" "$base/"
+done
+# The first of them moved to the southern and eastern halves by its
+# reference tags alone, as exiftool writes them.
+cp "$base/test1.jpg" "$base/south-east.jpg"
+exiftool -q -q -overwrite_original -GPSLatitudeRef=S -GPSLongitudeRef=E "$base/south-east.jpg"
+
+footer='<pre class="values">
+lat={exifnice(2, 0, 2, @GPS)}
+lon={exifnice(4, 0, 2, @GPS)}
+latdeg={exifnice(2, 0, 0, @GPS)}|{exifnice(1, @GPS)}
+londeg={exifnice(4, 0, 1, @GPS)}|{exifnice(3, @GPS)}
+numbers={37.885}|{string(37.885)}|{"at " + 37.885}|{0.1 + 0.2}|{-122.6225}|{1.0 / 3}|{2.5 * 2}|{100000000000.0 * 1000000000}|{1.0 / 1000000}
+</pre>'
+"$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 "/HTML_PIC_FOOTER=$footer" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "run: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+
+line() { tr -d '\r' <"$base/html/$1.html" | sed -n "s/^$2=//p"; }
+for photo in test1 test2 test3 sample1 south-east; do
+  # exiftool's signed decimal degrees (-n), 15 significant digits as it prints them.
+  read -r want_lat want_lon < <(exiftool -q -q -n -s -s -s -p '$GPSLatitude $GPSLongitude' "$base/$photo.jpg")
+  for pair in lat:$want_lat lon:$want_lon; do
+    key=${pair%%:*} want=${pair#*:} got=$(line "$photo" "${pair%%:*}")
+    check "$photo: $key '$got' is exiftool's '$want'" '[ "$got" = "$want" ]'
+  done
+  ref_lat=$(exiftool -q -q -s -s -s -GPSLatitudeRef# "$base/$photo.jpg")
+  ref_lon=$(exiftool -q -q -s -s -s -GPSLongitudeRef# "$base/$photo.jpg")
+  check "$photo: the degree forms have no sign, the letters stand beside them" \
+    '[[ "$(line "$photo" latdeg)" =~ ^[0-9][^-]*\|$ref_lat$ ]] && [[ "$(line "$photo" londeg)" =~ ^[0-9][^-]*\|$ref_lon$ ]]'
+done
+# The photos span three halves of the globe, and test1's position is the one
+# whose binary value shows float noise at 17 digits.
+check "test1: 37.885 west of Greenwich" '[ "$(line test1 lat)|$(line test1 lon)" = "37.885|-122.6225" ]'
+check "south-east: south of the equator" '[ "$(line south-east lat)|$(line south-east lon)" = "-37.885|122.6225" ]'
+check "sample1: north and east" '[ "$(line sample1 lat)|$(line sample1 lon)" = "39.9155555555556|116.390833333333" ]'
+
+want='37.885|37.885|at 37.885|0.3|-122.6225|0.333333333333333|5.0|100000000000000000000.0|0.000001'
+got=$(line test1 numbers)
+check "numbers '$got' are '$want'" '[ "$got" = "$want" ]'
+
+exit $fail
