@@ -169,8 +169,11 @@ void startdialog_laden(CommandArguments* arguments) {
 bool startdialog_schliessen_pruefen() {
     Startdialog& window = startdialog();
     if (window.RunInProgress) {
+        // The run stops at its next test; the close follows when it has
+        // ended, so the session stored is the one after the run.
         CancelRequested = true;
         batchmodus = false;
+        window.schliessen_vorgemerkt = true;
         return false;
     }
     if (window.laedt || window.baum_im_aufbau) {
@@ -182,7 +185,7 @@ bool startdialog_schliessen_pruefen() {
 }
 
 void vorgemerktes_schliessen(Startdialog& window) {
-    if (!window.schliessen_vorgemerkt || window.laedt || window.baum_im_aufbau) return;
+    if (!window.schliessen_vorgemerkt || window.laedt || window.baum_im_aufbau || window.RunInProgress) return;
     if (window.ansicht != nullptr) window.ansicht->schliessen_nachholen();
 }
 

@@ -292,6 +292,8 @@ void unlock_window(Startdialog& window) {
     window.RunInProgress = false;
     window.titel = window.basistitel;
     show_window(window);
+    // A close asked for during the run closes the window now.
+    vorgemerktes_schliessen(window);
 }
 
 }  // namespace
@@ -355,7 +357,10 @@ void aufbereitung_starten(Startdialog& window) {
         erzeugung_durchfuehren();
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);
-        if (window.ansicht != nullptr) window.ansicht->kontrollbild_leeren();
+        if (window.ansicht != nullptr) {
+            window.ansicht->kontrollbild_leeren();
+            window.ansicht->logging_anfang_zeigen();
+        }
     } catch (const Stop&) {
         // The message has been shown; the window goes back to idle.
     } catch (const GalvoraError& e) {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -388,6 +390,15 @@ void MainWindow::logging_leeren() {
     logging_->repaint();
 }
 
+void MainWindow::logging_anfang_zeigen() {
+    // The caret goes to the top as well, so the keys scroll on from there.
+    QTextCursor cursor = logging_->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    logging_->setTextCursor(cursor);
+    logging_->verticalScrollBar()->setValue(0);
+    logging_->horizontalScrollBar()->setValue(0);
+}
+
 void MainWindow::schliessen_nachholen() {
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
@@ -425,6 +436,8 @@ void MainWindow::anordnen() {
     splitter_->setGeometry(rect_of(a.splitter));
     status_->setGeometry(rect_of(a.status));
     logging_->setGeometry(rect_of(a.logging));
+    kontrollbild_->setGeometry(rect_of(a.kontrollbild));
+    version_->setGeometry(rect_of(a.version));
     gesamt_->setGeometry(rect_of(a.gesamtfortschritt));
     const QString title = QString::fromStdString(model_.titel);
     if (windowTitle() != title) setWindowTitle(title);

@@ -63,6 +63,7 @@ public:
     void aktualisieren() override;
     void kontrollbild_leeren() override;
     void logging_leeren() override;
+    void logging_anfang_zeigen() override;
     void schliessen_nachholen() override;
     std::optional<Fenstermasse> fenstermasse() override;
 

@@ -281,22 +281,42 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     EXPECT_EQ(window().menue_hilfe()->text().toStdString(), "&Hilfe");
 }
 
-TEST_F(WindowTest, ClosingDuringARunOnlyStopsIt) {
+TEST_F(WindowTest, ClosingDuringARunStopsItAndThenClosesTheWindow) {
     make_base();
     write_profile();
-    ASSERT_EQ(start(), kExitDone);
-    choose_base(base);
-    bool refused = false;
-    QTimer* timer = during_run(&window(), 1, [&] {
-        if (refused) return;
-        refused = !window().close();
-    });
-    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
-    delete timer;
-    EXPECT_TRUE(refused);
-    EXPECT_TRUE(window().isVisible());
-    const std::vector<std::string> made = files_below(out);
-    EXPECT_LT(count_with(made, ".jpg"), 2U * 8U) << "the run was not stopped";
+    // The title bar's close box (the window manager's close comes the same
+    // way) and the Exit menu alike.
+    const std::vector<std::pair<std::string, std::function<void()>>> closes = {
+        {"close box", [this] { window().close(); }},
+        {"Exit", [this] { window().menue_beenden()->trigger(); }},
+    };
+    for (const auto& [what, close] : closes) {
+        SCOPED_TRACE(what);
+        fs::remove_all(out);
+        fs::remove(base / (kProfile + std::string(".qvs")));
+        ASSERT_EQ(start(), kExitDone);
+        choose_base(base);
+        // Unticked before the run: the close stores it as any close does.
+        click_item(tree_item("beta"));
+        bool asked = false;
+        QTimer* timer = during_run(&window(), 1, [&, close = close] {
+            if (asked) return;
+            asked = true;
+            close();
+        });
+        QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+        delete timer;
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(model().RunInProgress);
+        EXPECT_LT(count_with(files_below(out), ".jpg"), 2U * 6U) << "the run was not stopped";
+        // No second close: the window closes once the run has stopped.
+        QApplication::processEvents();
+        EXPECT_FALSE(window().isVisible());
+        EXPECT_EQ(registry_lesen("LastSession", "startpath", ""), base.string());
+        EXPECT_EQ(read_file(base / (kProfile + std::string(".qvs"))), "beta\r\n");
+        for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+        program.reset();
+    }
 }
 
 TEST_F(WindowTest, ABatchRunInTheWindowClosesItWhenNoMessageAppeared) {
