@@ -226,6 +226,54 @@ TEST_F(MainWindowMenu, OptionsLeftWithCancelChangeNothing) {
     EXPECT_TRUE(leads_on_to(out / "html" / "beta.html", "gamma"));
 }
 
+TEST_F(MainWindowMenu, CancelLeavesTheUsersTicksAsTheyWere) {
+    // Two of three albums unticked.
+    click_item(tree_item("alpha"));
+    click_item(tree_item("gamma"));
+    const std::string summary = "1 Verzeichnis mit 2 Bildern";
+    ASSERT_EQ(model().gesamtfortschritt.beschriftung(), summary);
+    auto ticks_as_left = [this, &summary] {
+        EXPECT_FALSE(model().baum.find("Kalpha")->ticked);
+        EXPECT_TRUE(model().baum.find("Kbeta")->ticked);
+        EXPECT_FALSE(model().baum.find("Kgamma")->ticked);
+        EXPECT_EQ(model().gesamtfortschritt.beschriftung(), summary);
+    };
+
+    // A letter typed into the profile's description, then Cancel, and Yes to
+    // "Discard the changes?": the profile goes back, the ticks stay.
+    messages.answer = ID_YES;
+    through_options_menu([](OptionenDialog& view) {
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
+        QWidget* description = page_widget(view, PageSlot::CProfil1, "Profil_Beschreibung");
+        ASSERT_NE(description, nullptr);
+        QTest::mouseClick(description, Qt::LeftButton);
+        QTest::keyClicks(description, "x");
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
+              platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
+    messages.boxes.clear();
+    ticks_as_left();
+
+    // Another profile chosen in the dialog and taken back by Cancel.
+    through_options_menu([](OptionenDialog& view) {
+        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
+                       QString::fromStdString(standardprofil()->Name()));
+        ASSERT_EQ(aktuelles_profil(), standardprofil());
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_EQ(aktuelles_profil()->Name(), kProfile);
+    ticks_as_left();
+
+    // The next Start makes the one album still ticked.
+    run_from_the_window();
+    for (const char* album : {"alpha", "beta", "gamma"})
+        EXPECT_EQ(fs::exists(out / album), std::string(album) == "beta") << album;
+}
+
 TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack) {
     ASSERT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
     auto choose_english = [](OptionenDialog& view) {
