@@ -402,6 +402,19 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrQIMImageNotExist", "Bild nicht vorhanden"},
         {"Msg", "ErrQIMWSHMissing", "Windows Scripting Host nicht vorhanden"},
         {"Msg", "ErrQIMErrorMissing", "Fehlertext noch nicht festgelegt"},
+
+        // The main window over a folder of albums with a profile of level 0,
+        // and why the update query found nothing.
+        {"Startdialog", "OnlyBaseFolder",
+         "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der Unterordner"},
+        {"Msg", "MsgInfoNoConnection",
+         "Es können keine Update-Informationen ermittelt werden%n%nKeine Verbindung zu %1: Es gibt kein Netz, "
+         "oder der Server ist nicht erreichbar."},
+        {"Msg", "MsgInfoNoAnswer",
+         "Es können keine Update-Informationen ermittelt werden%n%n%1 hat nicht innerhalb von %2 Sekunden "
+         "geantwortet."},
+        {"Msg", "MsgInfoBadAnswer",
+         "Es können keine Update-Informationen ermittelt werden%n%nDie Antwort von %1 ist keine Versionsangabe (%2)."},
     };
     return table;
 }
