@@ -142,6 +142,7 @@ private:
     std::vector<std::unique_ptr<WindowControl>> tagged_;
     std::vector<std::string> shown_recent_;
     bool open_maximised_ = false;
+    bool fokus_gesetzt_ = false;
     bool closed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ constexpr int kBoxHtml = 6;
 constexpr int kBoxSort = 19;
 constexpr int kBoxGeneral = 16;
 constexpr int kBoxFileFilter = 0;
+constexpr int kBoxCloning = 12;
 
 // Chooses an entry of a page's combo box by keys, as a user does: the list
 // drops down when the box takes the focus (F4 opens it otherwise), the
@@ -367,6 +369,44 @@ TEST_F(MainWindowMenu, EscapeClosesTheDialogOnEveryPage) {
         });
     }
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(MainWindowMenu, TheCloneFoldersDialogOpensWhereTheClonesGo) {
+    // Clicks the clone page's folder button and returns the folder its
+    // dialog opened in; the dialog is then cancelled.
+    auto opened_in = [](OptionenDialog& view) {
+        std::string folder;
+        auto* timer = new QTimer(&view);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || dialog == &view) return;
+            timer->stop();
+            auto* files = dialog->findChild<QFileDialog*>();
+            ASSERT_NE(files, nullptr);
+            folder = files->directory().absolutePath().toStdString();
+            QMetaObject::invokeMethod(files, "reject");
+        });
+        timer->start();
+        QTest::mouseClick(page_widget(view, PageSlot::CClonen1, "ClonePfadFestlegen"), Qt::LeftButton);
+        delete timer;
+        return folder;
+    };
+    messages.answer = ID_YES;
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxCloning);
+        // A folder name lies in the base folder: the dialog opens there until
+        // the folder is made, then in it.
+        retype(page_widget(view, PageSlot::CClonen1, "ClonePfad"), "galerie");
+        EXPECT_EQ(opened_in(view), base.string());
+        fs::create_directories(base / "galerie");
+        EXPECT_EQ(opened_in(view), (base / "galerie").string());
+        // An absolute path not made yet: the nearest folder above it.
+        retype(page_widget(view, PageSlot::CClonen1, "ClonePfad"), (tmp.path() / "new" / "clones").c_str());
+        EXPECT_EQ(opened_in(view), tmp.path().string());
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+    });
 }
 
 TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack) {
