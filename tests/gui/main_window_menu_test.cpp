@@ -131,6 +131,15 @@ protected:
         for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
     }
 
+    // The one message shown since: the question whether to discard the
+    // profile's changes.
+    void expect_asked_to_discard() {
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text,
+                  platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
+        messages.boxes.clear();
+    }
+
     // The user profile's file as it stands on disk.
     std::string profile_file() const {
         return read_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")));
@@ -211,10 +220,7 @@ TEST_F(MainWindowMenu, OptionsLeftWithCancelChangeNothing) {
         QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
         EXPECT_FALSE(view.isVisible());
     });
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text,
-              platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
-    messages.boxes.clear();
+    expect_asked_to_discard();
     EXPECT_EQ(profilwert(kSetHtmlFolder), "html");
     EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlFolder].value, "html");
     EXPECT_EQ(profilwert(kSetDirSortDirection), geladene_Profileinstellungen()[kSetDirSortDirection].value);
@@ -254,10 +260,7 @@ TEST_F(MainWindowMenu, CancelLeavesTheUsersTicksAsTheyWere) {
         QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
         EXPECT_FALSE(view.isVisible());
     });
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text,
-              platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
-    messages.boxes.clear();
+    expect_asked_to_discard();
     ticks_as_left();
 
     // Another profile chosen in the dialog and taken back by Cancel.
@@ -334,9 +337,7 @@ TEST_F(MainWindowMenu, CtrlTabLeavesTheScriptEditorsAndEscapeCancels) {
         QTest::keyClick(edit, Qt::Key_Escape);
         EXPECT_FALSE(view.isVisible());
     });
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text,
-              platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
+    expect_asked_to_discard();
     EXPECT_EQ(profilwert(kSetImageOracle), geladene_Profileinstellungen()[kSetImageOracle].value);
 }
 

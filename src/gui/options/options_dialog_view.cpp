@@ -306,7 +306,8 @@ void OptionenDialog::keyPressEvent(QKeyEvent* event) {
     // Ctrl+Tab from an editor that is the page's only stop (a template)
     // leaves it for the page tree.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier) &&
+        qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()) != nullptr) {
         tree_->setFocus(Qt::TabFocusReason);
         return;
     }
