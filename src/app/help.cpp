@@ -64,12 +64,18 @@ void HtmlHelpContext(int kontext) {
     if (!seite.empty()) HtmlHelpTopic(seite);
 }
 
-void hilfe_menue() {
+void hilfe_menue() { hilfe_zeigen(""); }
+
+void hilfe_zeigen(const std::string& topic) {
     if (HelpFilePath.empty()) {
         meldung(program_title(), MB_ICON_INFORMATION, "ErrHelpMissing", {hilfedatei_erwartet()});
         return;
     }
-    HtmlHelpContents();
+    if (topic.empty()) {
+        HtmlHelpContents();
+    } else {
+        HtmlHelpTopic(topic);
+    }
 }
 
 const std::vector<std::pair<int, const char*>>& hilfekontexte() {

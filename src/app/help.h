@@ -34,6 +34,12 @@ void HtmlHelpContext(int kontext);
 // The help menu: "ErrHelpMissing" with the expected path when no help file
 // is set, else the contents.
 void hilfe_menue();
+// F1 in a window: the window's own page, or "ErrHelpMissing" as above.
+void hilfe_zeigen(const std::string& topic);
+
+// The pages of the main window and of the about box (F1).
+inline constexpr const char* kHilfeHauptfenster = "main-window.html";
+inline constexpr const char* kHilfeInfobox = "main-window.html#about";
 
 // The help context numbers of the options pages and their pages (1001 to 1025).
 const std::vector<std::pair<int, const char*>>& hilfekontexte();

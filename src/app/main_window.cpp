@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/base_directory.h"
 #include "app/batch_mode.h"
@@ -51,6 +53,21 @@ void show_view() {
     if (window.ansicht != nullptr) window.ansicht->aktualisieren();
 }
 
+// The first start (no profile stored yet) makes the shipped album profile of
+// the interface's language current, as an installer's defaults did; the
+// built-in default stays in the list. The profile list then loads it as the
+// last one used.
+void erstes_profil_vorgeben() {
+    if (!registry_lesen("LastSession", "profile", "").empty()) return;
+    const ZNLanguage* current = aktuelle_sprache();
+    const ZNLanguage* german = sprache_deutsch();
+    const bool in_german = current == nullptr || (german != nullptr && current->SprachID() == german->SprachID());
+    const std::string album = in_german ? "album" : "album-english";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(program_folder() / "profiles" / (album + ".qvp"), ec))
+        registry_schreiben("LastSession", "profile", album);
+}
+
 }  // namespace
 
 int32_t DirectoryLevel = 0;
@@ -77,7 +94,7 @@ std::string versionstext() { return version_kurz(programmversion()); }
 
 void startdialog_sprache(Startdialog& window) {
     log_line("Startdialog InitLaguage START");
-    window.gesamtfortschritt.Text(AuswahlTextSetzen(window.baum.directory_count, window.baum.picture_count));
+    window.gesamtfortschritt.Text(auswahl_zeile(window.baum));
     if (window.ansicht != nullptr) window.ansicht->sprache_anwenden();
     HelpFilePath = hilfedatei_ermitteln();
     window.ok_text = inq("Startdialog", "Start");
@@ -145,6 +162,7 @@ void startdialog_laden(CommandArguments* arguments) {
     } else {
         delete arguments;
         log_line("Startdialog LOAD Inquire Profiles");
+        erstes_profil_vorgeben();
         profile_auflisten();
         DirectoryLevel = int_or(setting_text(kSetDirLevel), 0);
         // The first start opens in the user's home folder.
@@ -169,8 +187,11 @@ void startdialog_laden(CommandArguments* arguments) {
 bool startdialog_schliessen_pruefen() {
     Startdialog& window = startdialog();
     if (window.RunInProgress) {
+        // The run stops at its next test; the close follows when it has
+        // ended, so the session stored is the one after the run.
         CancelRequested = true;
         batchmodus = false;
+        window.schliessen_vorgemerkt = true;
         return false;
     }
     if (window.laedt || window.baum_im_aufbau) {
@@ -182,7 +203,7 @@ bool startdialog_schliessen_pruefen() {
 }
 
 void vorgemerktes_schliessen(Startdialog& window) {
-    if (!window.schliessen_vorgemerkt || window.laedt || window.baum_im_aufbau) return;
+    if (!window.schliessen_vorgemerkt || window.laedt || window.baum_im_aufbau || window.RunInProgress) return;
     if (window.ansicht != nullptr) window.ansicht->schliessen_nachholen();
 }
 

@@ -114,14 +114,14 @@ void startdialog_sprache(Startdialog& window);
 // base directory with its tree. `arguments` is released by the batch step.
 void startdialog_laden(CommandArguments* arguments);
 
-// The close check: refused (false) while a run goes, which then only asks the
-// run to stop and ends batch mode; put off while the window loads or builds
-// its tree (the close follows when that ends: stored now, the start path or
-// the unticked directories would be those of a half-made state); refused
-// when the user cancels the question whether to save changed modules and
+// The close check: put off (false) while a run goes, which asks the run to
+// stop and ends batch mode, and while the window loads or builds its tree;
+// the close follows when that ends (stored now, the start path or the
+// unticked directories would be those of a half-made state). Refused when
+// the user cancels the question whether to save changed modules and
 // settings.
 bool startdialog_schliessen_pruefen();
-// The close put off by the check above, once the load and the tree build are over.
+// The close put off by the check above, once the run, the load and the tree build are over.
 void vorgemerktes_schliessen(Startdialog& window);
 // The storing of the last session at close: geometry, profile, base
 // directory, the recent list, the control image and the deselection file.

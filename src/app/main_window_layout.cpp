@@ -91,7 +91,17 @@ Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fe
     a.baum = {kRand, kBaumOben, tree_width, a.rahmen_gesamt.hoehe - kBaumOben - kRand};
     a.splitter = {a.baum.rechts(), a.baum.oben, layout.splitter_breite, a.baum.hoehe};
     a.status = {a.splitter.rechts(), a.baum.oben, a.rahmen_gesamt.breite - a.splitter.rechts() - kRand, a.baum.hoehe};
-    a.logging = {kLogging.links, kLogging.oben, a.status.breite - kRand, kLogging.hoehe};
+    // The log box takes the height the status area has beyond its design,
+    // so a taller window shows more of a run's summary; the control-image
+    // box and the version keep their size and their design gaps below it.
+    const int32_t below_log = kKontrollbild.oben - kLogging.unten() + kKontrollbild.hoehe +
+                              (kVersion.oben - kKontrollbild.unten()) + kVersion.hoehe;
+    a.logging = {kLogging.links, kLogging.oben, a.status.breite - kRand,
+                 std::max(kLogging.hoehe, a.status.hoehe - kLogging.oben - below_log)};
+    a.kontrollbild = {kKontrollbild.links, a.logging.unten() + kKontrollbild.oben - kLogging.unten(),
+                      kKontrollbild.breite, kKontrollbild.hoehe};
+    a.version = {kVersion.links, a.kontrollbild.unten() + kVersion.oben - kKontrollbild.unten(), kVersion.breite,
+                 kVersion.hoehe};
     a.statuszeile = {0, client_hoehe - kStatuszeileHoehe, a.rahmen_gesamt.breite, kStatuszeileHoehe};
     layout.letzte_breite = fensterbreite;
     layout.letzte_hoehe = fensterhoehe;

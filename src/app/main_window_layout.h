@@ -59,8 +59,9 @@ struct Bildschirm {
 };
 
 // Where the layout puts each control: the status line and the working area
-// in the window's client area, the rest inside the working area (the log box
-// inside the status area, the overall bar inside the status line).
+// in the window's client area, the rest inside the working area (the log box,
+// the control-image box and the version inside the status area, the overall
+// bar inside the status line).
 struct Anordnung {
     Rechteck rahmen_gesamt;
     Rechteck basisverzeichnis;
@@ -71,6 +72,8 @@ struct Anordnung {
     Rechteck logging;
     Rechteck statuszeile;
     Rechteck gesamtfortschritt;
+    Rechteck kontrollbild;
+    Rechteck version;
 };
 
 // The layout's state: it lives as long as the window.

@@ -34,6 +34,9 @@ public:
     virtual void kontrollbild_leeren() {}
     // Empties the log box.
     virtual void logging_leeren() {}
+    // Shows the log box from its first line: a run has ended, and its
+    // summary begins there.
+    virtual void logging_anfang_zeigen() {}
     // Closes the window once the events waiting now are done: a close the
     // user asked for while the window was busy.
     virtual void schliessen_nachholen() {}

@@ -232,6 +232,15 @@ bool orakel_uebersetzen() {
 
 namespace {
 
+// A bare name or a relative path of the clone directory lies below the base
+// directory; only an absolute path stands on its own.
+std::string below_base(const Startdialog& window, const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string base = window.basisverzeichnis;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return path.empty() ? base : base + "/" + path;
+}
+
 void clone_folder_from_settings(Startdialog& window) {
     if (!setting_is_one(kSetGenerateClones)) {
         window.cloneverzeichnis.clear();
@@ -243,19 +252,24 @@ void clone_folder_from_settings(Startdialog& window) {
         window.cloneverzeichnis.clear();
         return;
     }
-    // A bare name or a relative path lies below the base directory; only an
-    // absolute path stands on its own.
-    if (path.front() != '/') {
-        std::string base = window.basisverzeichnis;
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
-        path = base + "/" + path;
-    }
+    path = below_base(window, path);
     if (setting_is_one(kSetCloneAppendBasename) && !window.basisverzeichnis_tag.empty())
         path += "/" + window.basisverzeichnis_tag;
     window.cloneverzeichnis = path;
 }
 
 }  // namespace
+
+std::string cloneverzeichnis_dialogstart(const Startdialog& window, const std::string& clone_path) {
+    // A base directory not chosen yet leaves the folder dialog where it opens by itself.
+    if (window.basisverzeichnis.empty() && (clone_path.empty() || clone_path.front() != '/')) return clone_path;
+    std::filesystem::path folder = below_base(window, clone_path);
+    // A clone folder not made yet: the nearest folder above it that is there.
+    std::error_code ec;
+    while (!folder.empty() && folder != folder.root_path() && !std::filesystem::is_directory(folder, ec))
+        folder = folder.parent_path();
+    return folder.string();
+}
 
 void CloneverzeichnisEinstellen(Startdialog& window) {
     try {
@@ -292,6 +306,8 @@ void unlock_window(Startdialog& window) {
     window.RunInProgress = false;
     window.titel = window.basistitel;
     show_window(window);
+    // A close asked for during the run closes the window now.
+    vorgemerktes_schliessen(window);
 }
 
 }  // namespace
@@ -355,7 +371,10 @@ void aufbereitung_starten(Startdialog& window) {
         erzeugung_durchfuehren();
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);
-        if (window.ansicht != nullptr) window.ansicht->kontrollbild_leeren();
+        if (window.ansicht != nullptr) {
+            window.ansicht->kontrollbild_leeren();
+            window.ansicht->logging_anfang_zeigen();
+        }
     } catch (const Stop&) {
         // The message has been shown; the window goes back to idle.
     } catch (const GalvoraError& e) {

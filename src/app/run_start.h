@@ -3,6 +3,7 @@
 // oracle compile, the walk of the ticked directories into directory records
 // and the call of the generation run.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "generation/picture_scanner.h"
@@ -32,5 +33,10 @@ bool orakel_uebersetzen();
 // below the base directory when it is a relative path, with the base folder's
 // name appended when CLONE_APPEND_BASENAME asks for it; empty without clones.
 void CloneverzeichnisEinstellen(Startdialog& window);
+// Where the folder dialog of the clone directory opens for the path the
+// clone page shows: in that folder below the base directory (a relative
+// path) or as given, else in the nearest folder above it that exists; in the
+// base directory itself for an empty path.
+std::string cloneverzeichnis_dialogstart(const Startdialog& window, const std::string& clone_path);
 
 }  // namespace galvora

@@ -12,6 +12,7 @@ void AuswahlBaum::clear() {
     by_id_.clear();
     directory_count = 0;
     picture_count = 0;
+    nur_basisordner = false;
     ++structure_;
     ++state_;
 }
@@ -126,6 +127,11 @@ std::string AuswahlTextSetzen(int32_t directories, int32_t pictures, bool run_li
     return std::to_string(directories) + " " + inq("Startdialog", directories == 1 ? "Dir" : several) + " " +
            inq("Startdialog", "With") + " " + std::to_string(pictures) + " " +
            inq("Startdialog", pictures == 1 ? "Image" : "Images");
+}
+
+std::string auswahl_zeile(const AuswahlBaum& tree) {
+    if (tree.nur_basisordner) return inq("Startdialog", "OnlyBaseFolder");
+    return AuswahlTextSetzen(tree.directory_count, tree.picture_count);
 }
 
 }  // namespace galvora

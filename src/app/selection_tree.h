@@ -61,6 +61,10 @@ public:
     void AuswahlZaehlen();
     int32_t directory_count = 0;
     int32_t picture_count = 0;
+    // Set by a build at level 0 that found no picture in the base directory
+    // but some in the folders below it: the profile looks at the folder
+    // itself only, and the summary line says so.
+    bool nur_basisordner = false;
 
     // Keys (without the "K") of the unticked leaves, in node order.
     std::vector<std::string> unticked_leaves() const;
@@ -90,5 +94,10 @@ private:
 // Bildern"); the run's own line uses the plural "Directories2" instead of
 // "Directories1".
 std::string AuswahlTextSetzen(int32_t directories, int32_t pictures, bool run_line = false);
+
+// The line the status bar shows for the tree between runs: the summary, or
+// for a level-0 profile over a folder of albums that it takes only the
+// pictures of the base directory itself.
+std::string auswahl_zeile(const AuswahlBaum& tree);
 
 }  // namespace galvora

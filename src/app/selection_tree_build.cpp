@@ -80,6 +80,20 @@ std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, c
     return records;
 }
 
+// Whether a folder below `base`, one or two levels down, holds pictures:
+// what a level-0 profile leaves out of a folder of albums.
+bool pictures_below(const Startdialog& window, const std::string& base, bool oracle) {
+    const Ausgabeordner output = output_folders(window);
+    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base);
+    for (const Verzeichnissatz& folder : folders)
+        if (bilddateien_zaehlen(base + "/" + folder.name, window.AcceptedExtensions, oracle) > 0) return true;
+    for (const Verzeichnissatz& folder : folders)
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name))
+            if (bilddateien_zaehlen(base + "/" + folder.name + "/" + sub.name, window.AcceptedExtensions, oracle) > 0)
+                return true;
+    return false;
+}
+
 void build_level1(Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
     std::vector<Verzeichnissatz> records = bildverzeichnisse_in(output, base);
@@ -181,6 +195,8 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
             node->tag_count = count;
             tree.directory_count = 1;
             tree.picture_count = count;
+        } else {
+            tree.nur_basisordner = pictures_below(window, base, oracle);
         }
     } else if (level == 1) {
         build_level1(window, base, oracle);
@@ -193,7 +209,7 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
         tree.AuswahlSymboleSetzen(*top);
     }
     tree.AuswahlZaehlen();
-    window.gesamtfortschritt.Text(AuswahlTextSetzen(tree.directory_count, tree.picture_count));
+    window.gesamtfortschritt.Text(auswahl_zeile(tree));
     remember_base();
 }
 

@@ -56,10 +56,25 @@ void set_update_zeitlimit_ms(long ms) { zeitlimit_gesetzt() = ms; }
 
 UpdateAuskunft update_antwort_auswerten(const HttpAntwort& antwort) {
     UpdateAuskunft auskunft;
-    // A server's "Not Found" page or a redirect is no version file, however short.
-    if (!antwort.erreicht || antwort.status < 200 || antwort.status > 299) return auskunft;
-    if (antwort.abgeschnitten || antwort.inhalt.empty() || antwort.inhalt.size() > kUpdateAntwortHoechstens)
+    if (!antwort.erreicht) {
+        auskunft.grund = antwort.fehlschlag == HttpFehlschlag::keine_verbindung ? UpdateGrund::keine_verbindung
+                                                                                 : UpdateGrund::keine_antwort;
         return auskunft;
+    }
+    auskunft.grund = UpdateGrund::falsche_antwort;
+    auskunft.einzelheit = "HTTP " + std::to_string(antwort.status);
+    // A server's "Not Found" page or a redirect is no version file, however short.
+    if (antwort.status < 200 || antwort.status > 299) return auskunft;
+    if (antwort.abgeschnitten || antwort.inhalt.size() > kUpdateAntwortHoechstens) {
+        auskunft.einzelheit += ", > " + std::to_string(kUpdateAntwortHoechstens) + " Bytes";
+        return auskunft;
+    }
+    if (antwort.inhalt.empty()) {
+        auskunft.einzelheit += ", 0 Bytes";
+        return auskunft;
+    }
+    auskunft.grund = UpdateGrund::unbekannt;
+    auskunft.einzelheit.clear();
     // A short reply is shown as it is, also with an empty release part.
     const std::vector<std::string> teile = felder(blanks_entfernen(decode_text(antwort.inhalt)));
     auskunft.verfuegbar = true;
@@ -78,11 +93,38 @@ UpdateAuskunft update_abfragen() {
     return update_antwort_auswerten(http_holen(anfrage));
 }
 
+std::string update_server(const std::string& adresse) {
+    const size_t schema = adresse.find("://");
+    const size_t anfang = schema == std::string::npos ? 0 : schema + 3;
+    std::string server = adresse.substr(anfang, adresse.find_first_of("/?#", anfang) - anfang);
+    // Whatever stands before an "@" is a user's name, not the server's.
+    if (const size_t at = server.rfind('@'); at != std::string::npos) server.erase(0, at + 1);
+    return server.empty() ? adresse : server;
+}
+
 void update_melden(const UpdateAuskunft& auskunft) {
-    if (auskunft.verfuegbar)
+    if (auskunft.verfuegbar) {
         meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoUpdate", {auskunft.release, auskunft.beta});
-    else
-        meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoNotAvailable");
+        return;
+    }
+    const std::string server = update_server(update_adresse());
+    switch (auskunft.grund) {
+        case UpdateGrund::keine_verbindung:
+            meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoNoConnection", {server});
+            break;
+        case UpdateGrund::keine_antwort: {
+            // The limit in whole seconds, rounded up: a limit below one second still reads 1.
+            const long sekunden = (update_zeitlimit_ms() + 999) / 1000;
+            meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoNoAnswer", {server, std::to_string(sekunden)});
+            break;
+        }
+        case UpdateGrund::falsche_antwort:
+            meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoBadAnswer", {server, auskunft.einzelheit});
+            break;
+        case UpdateGrund::unbekannt:
+            meldung(program_title(), MB_ICON_INFORMATION, "MsgInfoNotAvailable");
+            break;
+    }
 }
 
 }  // namespace galvora

@@ -24,10 +24,21 @@ void set_update_adresse(std::string adresse);  // "" goes back to the build's ad
 long update_zeitlimit_ms();
 void set_update_zeitlimit_ms(long ms);  // 0 goes back to the default
 
+// Why the query found no information, as the message tells the user.
+enum class UpdateGrund {
+    unbekannt,        // "MsgInfoNotAvailable"
+    keine_verbindung, // "MsgInfoNoConnection": no network, or the server cannot be reached
+    keine_antwort,    // "MsgInfoNoAnswer": no reply within the time limit
+    falsche_antwort,  // "MsgInfoBadAnswer": a reply that is no version note
+};
+
 struct UpdateAuskunft {
-    bool verfuegbar = false;  // false: "MsgInfoNotAvailable"
+    bool verfuegbar = false;  // false: a message that says why (`grund`)
     std::string release;
     std::string beta;         // the "MsgInfoNoBeta" text when the reply names none
+    UpdateGrund grund = UpdateGrund::unbekannt;
+    // What was wrong with a reply: its status, or its size ("HTTP 404").
+    std::string einzelheit;
 };
 
 // The reply rules: a status other than 2xx, an empty or over-long body, or a
@@ -40,8 +51,13 @@ UpdateAuskunft update_antwort_auswerten(const HttpAntwort& antwort);
 // Fetches the version file (blocking; the window calls it from a worker thread).
 UpdateAuskunft update_abfragen();
 
-// Shows the answer: "MsgInfoUpdate" with release and beta, or
-// "MsgInfoNotAvailable"; information icon, the program's title.
+// Shows the answer: "MsgInfoUpdate" with release and beta, or the message
+// of the reason with the server's name (and the time limit, or what was
+// wrong with the reply); information icon, the program's title.
 void update_melden(const UpdateAuskunft& auskunft);
+
+// The server part of an address ("www.example.org" of
+// "https://www.example.org/galvora/version.txt").
+std::string update_server(const std::string& adresse);
 
 }  // namespace galvora

@@ -406,6 +406,19 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrStampFontMissing",
          "Textstempel%n%1%n%nFür die Schrift %2 ist keine Schriftdatei vorhanden (fontconfig findet keine "
          "Schrift)"},
+
+        // The main window over a folder of albums with a profile of level 0,
+        // and why the update query found nothing.
+        {"Startdialog", "OnlyBaseFolder",
+         "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der Unterordner"},
+        {"Msg", "MsgInfoNoConnection",
+         "Es können keine Update-Informationen ermittelt werden%n%nKeine Verbindung zu %1: Es gibt kein Netz, "
+         "oder der Server ist nicht erreichbar."},
+        {"Msg", "MsgInfoNoAnswer",
+         "Es können keine Update-Informationen ermittelt werden%n%n%1 hat nicht innerhalb von %2 Sekunden "
+         "geantwortet."},
+        {"Msg", "MsgInfoBadAnswer",
+         "Es können keine Update-Informationen ermittelt werden%n%nDie Antwort von %1 ist keine Versionsangabe (%2)."},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <QtGlobal>
 
 #include "app/about_box.h"
+#include "app/help.h"
 #include "foundation/program_info.h"
 #include "platform/os_info.h"
 
@@ -123,6 +125,14 @@ void InformDialog::update_fertig() {
     update_knopf_->setEnabled(true);
     update_melden(*auskunft_);
     emit update_beantwortet();
+}
+
+void InformDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        hilfe_zeigen(kHilfeInfobox);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void zeige_infobox(QWidget* parent) {

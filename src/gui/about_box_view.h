@@ -31,6 +31,10 @@ signals:
     // The answer of an update query has been shown.
     void update_beantwortet();
 
+protected:
+    // F1 opens the about box's help page.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void update_starten();
     void update_fertig();

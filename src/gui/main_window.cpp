@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -191,6 +194,9 @@ void MainWindow::build() {
     connect(baum_, &SelectionTreeView::taste, this, [this](int key) { baum_taste(model_, key); });
 
     splitter_ = new SplitterBar(rahmen_gesamt_);
+    // The splitter is moved by the mouse, or by the arrow keys once clicked;
+    // Tab does not stop on it.
+    splitter_->setFocusPolicy(Qt::ClickFocus);
     connect(splitter_, &SplitterBar::gedrueckt, this, [this] { model_.layout.ziehen = true; });
     connect(splitter_, &SplitterBar::gezogen, this, [this](int x) {
         if (galvora::splitter_ziehen(model_.layout, x)) anordnen();
@@ -227,7 +233,9 @@ void MainWindow::build() {
     info_ = menuBar()->addAction(QString());
     hilfe_ = menuBar()->addAction(QString());
     beenden_ = menuBar()->addAction(QString());
-    hilfe_->setShortcut(QKeySequence::HelpContents);
+    // The menu opens the help's contents; F1 the main window's own page.
+    auto* own_help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(own_help, &QShortcut::activated, this, [] { hilfe_zeigen(kHilfeHauptfenster); });
     connect(optionen_, &QAction::triggered, this, [this] { options_clicked(); });
     connect(info_, &QAction::triggered, this, [this] {
         if (window_hooks().show_about_box) window_hooks().show_about_box(this);
@@ -237,13 +245,13 @@ void MainWindow::build() {
     menu_captions();
 
     // Everything the user works with is reached with the Tab key, in the
-    // order in which the window reads.
+    // order of the work: the base folder, the directories in it, where the
+    // clones go, the start button, then what the run shows.
     setTabOrder(basiswahl_, zuletzt_pfeil_);
     setTabOrder(zuletzt_pfeil_, basisverzeichnis_);
-    setTabOrder(basisverzeichnis_, cloneverzeichnis_);
-    setTabOrder(cloneverzeichnis_, baum_);
-    setTabOrder(baum_, splitter_);
-    setTabOrder(splitter_, ok_);
+    setTabOrder(basisverzeichnis_, baum_);
+    setTabOrder(baum_, cloneverzeichnis_);
+    setTabOrder(cloneverzeichnis_, ok_);
     setTabOrder(ok_, logging_);
     setTabOrder(logging_, kontrollbild_);
 
@@ -345,6 +353,12 @@ void MainWindow::aktualisieren() {
     }
     const QString clone = QString::fromStdString(model_.cloneverzeichnis);
     if (cloneverzeichnis_->text() != clone) cloneverzeichnis_->setText(clone);
+    // A field shows that it has the focus by its selected path; an empty one
+    // could not show it, so Tab passes it by.
+    for (QLineEdit* field : {basisverzeichnis_, cloneverzeichnis_}) {
+        const Qt::FocusPolicy policy = field->text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus;
+        if (field->focusPolicy() != policy) field->setFocusPolicy(policy);
+    }
 
     baum_->zeigen(model_.baum);
     show_recent_list();
@@ -356,6 +370,11 @@ void MainWindow::aktualisieren() {
     baum_->setEnabled(choosing);
     basiswahl_->setEnabled(choosing);
     zuletzt_pfeil_->setEnabled(choosing);
+    // Once the load is done the keys start at the base folder's button.
+    if (choosing && !fokus_gesetzt_) {
+        fokus_gesetzt_ = true;
+        basiswahl_->setFocus(Qt::OtherFocusReason);
+    }
     optionen_->setVisible(model_.menues_sichtbar);
     info_->setVisible(model_.menues_sichtbar);
     optionen_->setEnabled(model_.bedienbar && !model_.optionen_gesperrt);
@@ -386,6 +405,15 @@ void MainWindow::logging_leeren() {
     run_port_->leeren();
     logging_->clear();
     logging_->repaint();
+}
+
+void MainWindow::logging_anfang_zeigen() {
+    // The caret goes to the top as well, so the keys scroll on from there.
+    QTextCursor cursor = logging_->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    logging_->setTextCursor(cursor);
+    logging_->verticalScrollBar()->setValue(0);
+    logging_->horizontalScrollBar()->setValue(0);
 }
 
 void MainWindow::schliessen_nachholen() {
@@ -425,6 +453,8 @@ void MainWindow::anordnen() {
     splitter_->setGeometry(rect_of(a.splitter));
     status_->setGeometry(rect_of(a.status));
     logging_->setGeometry(rect_of(a.logging));
+    kontrollbild_->setGeometry(rect_of(a.kontrollbild));
+    version_->setGeometry(rect_of(a.version));
     gesamt_->setGeometry(rect_of(a.gesamtfortschritt));
     const QString title = QString::fromStdString(model_.titel);
     if (windowTitle() != title) setWindowTitle(title);

@@ -63,6 +63,7 @@ public:
     void aktualisieren() override;
     void kontrollbild_leeren() override;
     void logging_leeren() override;
+    void logging_anfang_zeigen() override;
     void schliessen_nachholen() override;
     std::optional<Fenstermasse> fenstermasse() override;
 
@@ -141,6 +142,7 @@ private:
     std::vector<std::unique_ptr<WindowControl>> tagged_;
     std::vector<std::string> shown_recent_;
     bool open_maximised_ = false;
+    bool fokus_gesetzt_ = false;
     bool closed_ = false;
 };
 

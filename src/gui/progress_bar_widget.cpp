@@ -44,8 +44,12 @@ void ProgressBarWidget::paintEvent(QPaintEvent*) {
     // The directory bar lies on the tree, which a run disables: the bar
     // shows the run all the same, in its active colours.
     p.setPen(pal.color(QPalette::Active, QPalette::Text));
-    p.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               fontMetrics().elidedText(QString::fromStdString(model_.beschriftung()), Qt::ElideRight, width() - 12));
+    const QString text = QString::fromStdString(model_.beschriftung());
+    const QString shown = fontMetrics().elidedText(text, Qt::ElideRight, width() - 12);
+    p.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    // A line cut short by a narrow window is read whole in the tool tip.
+    const QString tip = shown != text ? text : QString();
+    if (toolTip() != tip) setToolTip(tip);
 }
 
 void ProgressBarWidget::resizeEvent(QResizeEvent* event) {

@@ -308,7 +308,10 @@ protected:
     // the ticked boxes' bits. Filled all at once, so no half-filled sum is
     // ever written.
     void bind_bit_set(std::vector<std::pair<PageControl*, int32_t>> boxes, ValueTarget target, After after = {});
-    void bind_folder_button(PageControl& button, PageControl& box, FolderRule rule);
+    // A button that chooses a folder into the box; the dialog opens at the
+    // box's text, or where `start` says for it.
+    void bind_folder_button(PageControl& button, PageControl& box, FolderRule rule,
+                            std::function<std::string(const std::string& shown)> start = {});
     // A step of the page's own in the fill order (a control filled by a rule
     // of the page, an enabled state that follows what was just filled).
     void fill_step(std::function<void()> step);

@@ -13,6 +13,7 @@
 #include "options/hand_off.h"
 #include "options/page_services.h"
 #include "profile/profile_hooks.h"
+#include "profile/profile_lists.h"
 #include "profile/profiles.h"
 #include "profile/settings_table.h"
 
@@ -36,6 +37,18 @@ constexpr PageSlot kFillOrder[] = {
 constexpr double kPx = 15;
 TwipRect px(double left, double top, double width, double height) {
     return {left * kPx, top * kPx, width * kPx, height * kPx};
+}
+
+// The settings and the profile's script modules as they stand: what the
+// directory tree is built from.
+std::vector<std::string> tree_basis() {
+    std::vector<std::string> basis;
+    for (const Profileintrag& entry : Profileinstellungen()) basis.push_back(entry.value);
+    for (const auto& module : ProfileModules()) {
+        basis.push_back(module->Name());
+        basis.push_back(module->inhalt());
+    }
+    return basis;
 }
 
 bool is_layout_box(int box) {
@@ -361,6 +374,10 @@ void Optionen::Abbrechen_Click() {
     const std::string remembered = tree_.selected();
     if (profilaenderungen_verwerfen_fragen() != ID_YES) return;
     auswahl_zuruecknehmen();
+    // Putting the profile back filled the pages again, which asks for a new
+    // directory tree; the tree the main window shows was built from these
+    // very settings, so it stays, and with it the user's ticks.
+    if (tree_basis() == baumgrundlage_beim_oeffnen_) TreeRebuildRequested = false;
     tree_.select(remembered);
     if (tree_.selected().empty()) tree_.select(PageTree::key_of(kBoxProfile));
     Optionen_Baum_NodeClick(tree_.selected());
@@ -382,6 +399,7 @@ void Optionen::zeigen() {
     sprache_beim_oeffnen_ = language != nullptr ? language->SprachID() : std::string();
     profil_beim_oeffnen_ = aktuelles_profil();
     vorheriges_beim_oeffnen_ = registry_lesen("LastSession", "profileprevious", "");
+    baumgrundlage_beim_oeffnen_ = tree_basis();
     changed();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "options/dialog_layout.h"
 #include "options/include_file.h"
@@ -139,6 +140,10 @@ private:
     std::string sprache_beim_oeffnen_;
     std::shared_ptr<ZNProfil> profil_beim_oeffnen_;
     std::string vorheriges_beim_oeffnen_;
+    // What the main window's directory tree was built from when the dialog
+    // opened: the working settings and the profile's script modules (the
+    // image oracle calls them).
+    std::vector<std::string> baumgrundlage_beim_oeffnen_;
 };
 
 // The program's one options dialog, made (and its load step run) on first use.

@@ -35,6 +35,28 @@ size_t aufnehmen(char* daten, size_t groesse, size_t anzahl, void* ziel) {
     return platz;
 }
 
+// The failures that mean no connection to the server was made at all.
+HttpFehlschlag fehlschlag_von(CURLcode ergebnis) {
+    switch (ergebnis) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_USE_SSL_FAILED:
+            return HttpFehlschlag::keine_verbindung;
+        default:
+            return HttpFehlschlag::keine_antwort;
+    }
+}
+
 }  // namespace
 
 HttpAntwort http_holen(const HttpAnfrage& anfrage) {
@@ -43,6 +65,7 @@ HttpAntwort http_holen(const HttpAnfrage& anfrage) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         antwort.fehler = "curl_easy_init failed";
+        antwort.fehlschlag = HttpFehlschlag::keine_verbindung;
         return antwort;
     }
     CURL* c = curl.get();
@@ -77,7 +100,10 @@ HttpAntwort http_holen(const HttpAnfrage& anfrage) {
     // Stopping at the cap is our own doing, not a failure of the exchange.
     const bool am_limit = ergebnis == CURLE_WRITE_ERROR && empfang.abgeschnitten;
     antwort.erreicht = status != 0 && (ergebnis == CURLE_OK || am_limit);
-    if (!antwort.erreicht) antwort.fehler = curl_easy_strerror(ergebnis);
+    if (!antwort.erreicht) {
+        antwort.fehler = curl_easy_strerror(ergebnis);
+        antwort.fehlschlag = fehlschlag_von(ergebnis);
+    }
     return antwort;
 }
 

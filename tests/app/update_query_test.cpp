@@ -102,12 +102,72 @@ TEST_F(UpdateQuery, NothingListeningAndUnusableAddresses) {
     }
 }
 
+TEST_F(UpdateQuery, SaysWhyNoInformationCameBack) {
+    std::string closed_port;
+    {
+        LoopbackHttpServer server(http_reply("200 OK", "1;"));
+        closed_port = server.url();
+    }
+    struct Why {
+        const char* what;
+        std::string address;  // empty: the server's own
+        std::string raw;
+        UpdateGrund reason;
+        std::string detail;
+    };
+    const std::vector<Why> cases = {
+        {"nothing listening", closed_port, "", UpdateGrund::keine_verbindung, ""},
+        {"no address at all", "not an address", "", UpdateGrund::keine_verbindung, ""},
+        {"a Not Found page", "", http_reply("404 Not Found", "Not Found"), UpdateGrund::falsche_antwort, "HTTP 404"},
+        {"a long page", "", http_reply("200 OK", std::string(5000, 'x')), UpdateGrund::falsche_antwort,
+         "HTTP 200, > 50 Bytes"},
+        {"an empty body", "", http_reply("200 OK", ""), UpdateGrund::falsche_antwort, "HTTP 200, 0 Bytes"},
+        {"a version note", "", http_reply("200 OK", "2.1;"), UpdateGrund::unbekannt, ""},
+    };
+    for (const Why& c : cases) {
+        LoopbackHttpServer server(c.raw);
+        set_update_adresse(c.address.empty() ? server.url() : c.address);
+        const UpdateAuskunft got = update_abfragen();
+        EXPECT_EQ(got.verfuegbar, c.reason == UpdateGrund::unbekannt) << c.what;
+        EXPECT_EQ(got.grund, c.reason) << c.what;
+        EXPECT_EQ(got.einzelheit, c.detail) << c.what;
+    }
+
+    set_update_zeitlimit_ms(300);
+    LoopbackHttpServer silent("", /*silent=*/true);
+    set_update_adresse(silent.url());
+    EXPECT_EQ(update_abfragen().grund, UpdateGrund::keine_antwort);
+}
+
+TEST_F(UpdateQuery, TheMessageNamesTheServerAndTheReason) {
+    set_update_adresse("https://user@updates.example.org:8443/galvora/version.txt?x=1");
+    set_update_zeitlimit_ms(2500);
+    UpdateAuskunft none;
+    none.grund = UpdateGrund::keine_verbindung;
+    update_melden(none);
+    none.grund = UpdateGrund::keine_antwort;
+    update_melden(none);
+    none.grund = UpdateGrund::falsche_antwort;
+    none.einzelheit = "HTTP 500";
+    update_melden(none);
+    ASSERT_EQ(port.boxes.size(), 3u);
+    const std::string server = "updates.example.org:8443";
+    EXPECT_EQ(port.boxes[0].text, msg("MsgInfoNoConnection", {server}));
+    EXPECT_EQ(port.boxes[1].text, msg("MsgInfoNoAnswer", {server, "3"}));
+    EXPECT_EQ(port.boxes[2].text, msg("MsgInfoBadAnswer", {server, "HTTP 500"}));
+    for (const auto& box : port.boxes) {
+        EXPECT_EQ(box.style, MB_ICON_INFORMATION);
+        EXPECT_EQ(box.text.rfind(msg("MsgInfoNotAvailable"), 0), 0u) << box.text;
+    }
+    EXPECT_EQ(update_server("not an address"), "not an address");
+}
+
 TEST_F(UpdateQuery, TheBuildAddressIsHttps) {
     EXPECT_EQ(update_adresse().rfind("https://", 0), 0u) << update_adresse();
 }
 
 TEST_F(UpdateQuery, ShowsTheVersionsOrThatNoneCouldBeFound) {
-    update_melden({true, "2.11.3", "Keine"});
+    update_melden({true, "2.11.3", "Keine", UpdateGrund::unbekannt, ""});
     update_melden({});
     ASSERT_EQ(port.boxes.size(), 2u);
     EXPECT_EQ(port.boxes[0].text, "Downloadbare Version: 2.11.3\r\n\r\nVerfügbare Beta-Version: Keine");

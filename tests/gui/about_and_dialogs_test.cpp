@@ -141,7 +141,7 @@ TEST_F(Windows, UpdateQueryKeepsTheWindowResponsive) {
     QPushButton* button = child<QPushButton>(box, "UpdateAnfrage");
 
     // A server that keeps silent: the window goes on handling events until
-    // the query gives up, and then says that nothing could be found.
+    // the query gives up, and then says that the server did not answer.
     {
         set_update_zeitlimit_ms(1500);
         LoopbackHttpServer silent("", /*silent=*/true);
@@ -156,17 +156,34 @@ TEST_F(Windows, UpdateQueryKeepsTheWindowResponsive) {
         EXPECT_TRUE(timer_ran_while_waiting);
         EXPECT_TRUE(button->isEnabled());
         ASSERT_EQ(port.boxes.size(), 1u);
-        EXPECT_EQ(port.boxes[0].text, msg("MsgInfoNotAvailable"));
+        EXPECT_EQ(port.boxes[0].text, msg("MsgInfoNoAnswer", {update_server(silent.url()), "2"}));
     }
+    port.boxes.clear();
+    set_update_zeitlimit_ms(0);
 
+    // Each answer the button can get says what it found, or why it found nothing.
+    std::string closed_port;
+    {
+        LoopbackHttpServer gone(http_reply("200 OK", "1;"));
+        closed_port = gone.url();
+    }
+    LoopbackHttpServer not_found(http_reply("404 Not Found", "Not Found"));
     LoopbackHttpServer server(http_reply("200 OK", "2.11.3;2.12.0 beta"));
-    set_update_adresse(server.url());
-    QSignalSpy answered(&box, &InformDialog::update_beantwortet);
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(answered.wait(120000));
-    ASSERT_EQ(port.boxes.size(), 2u);
-    EXPECT_EQ(port.boxes[1].text, msg("MsgInfoUpdate", {"2.11.3", "2.12.0 beta"}));
-    EXPECT_EQ(port.boxes[1].title, program_title());
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {closed_port, msg("MsgInfoNoConnection", {update_server(closed_port)})},
+        {not_found.url(), msg("MsgInfoBadAnswer", {update_server(not_found.url()), "HTTP 404"})},
+        {server.url(), msg("MsgInfoUpdate", {"2.11.3", "2.12.0 beta"})},
+    };
+    for (const auto& [address, expected] : answers) {
+        set_update_adresse(address);
+        QSignalSpy answered(&box, &InformDialog::update_beantwortet);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(answered.wait(120000)) << address;
+        ASSERT_EQ(port.boxes.size(), 1u) << address;
+        EXPECT_EQ(port.boxes[0].text, expected);
+        EXPECT_EQ(port.boxes[0].title, program_title());
+        port.boxes.clear();
+    }
 }
 
 TEST_F(Windows, NewProfileDialog) {

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,6 +21,7 @@
 #include "app/main_window.h"
 #include "foundation/language.h"
 #include "foundation/messages.h"
+#include "generation/settings_access.h"
 #include "gui/about_box_view.h"
 #include "gui/options_view_support.h"
 #include "gui/window_test_support.h"
@@ -34,6 +37,8 @@ constexpr int kSetHtmlFolder = 81;
 constexpr int kBoxHtml = 6;
 constexpr int kBoxSort = 19;
 constexpr int kBoxGeneral = 16;
+constexpr int kBoxFileFilter = 0;
+constexpr int kBoxCloning = 12;
 
 // Chooses an entry of a page's combo box by keys, as a user does: the list
 // drops down when the box takes the focus (F4 opens it otherwise), the
@@ -126,6 +131,15 @@ protected:
         for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
     }
 
+    // The one message shown since: the question whether to discard the
+    // profile's changes.
+    void expect_asked_to_discard() {
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text,
+                  platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
+        messages.boxes.clear();
+    }
+
     // The user profile's file as it stands on disk.
     std::string profile_file() const {
         return read_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")));
@@ -173,8 +187,8 @@ TEST_F(MainWindowMenu, OptionsTakenWithOkReachTheWindowAndTheNextRun) {
     EXPECT_TRUE(leads_on_to(out / "galerie" / "beta.html", "alpha"));
 
     // The same dialog opens again, on the page shown last; F1 opens the help
-    // page of the page shown; Esc leaves it open, and Cancel without changes
-    // closes it without a question.
+    // page of the page shown; Esc, as Cancel, closes it without a question
+    // when nothing changed.
     opened_pages.clear();  // the run opened its gallery
     through_options_menu([&](OptionenDialog& view) {
         EXPECT_EQ(&view, first);
@@ -182,8 +196,6 @@ TEST_F(MainWindowMenu, OptionsTakenWithOkReachTheWindowAndTheNextRun) {
         click_tree_node(view, kBoxHtml);
         QTest::keyClick(view.tree(), Qt::Key_F1);
         QTest::keyClick(view.tree(), Qt::Key_Escape);
-        EXPECT_TRUE(view.isVisible());
-        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
         EXPECT_FALSE(view.isVisible());
     });
     EXPECT_TRUE(messages.boxes.empty());
@@ -208,10 +220,7 @@ TEST_F(MainWindowMenu, OptionsLeftWithCancelChangeNothing) {
         QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
         EXPECT_FALSE(view.isVisible());
     });
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text,
-              platzhalter_ersetzen(inq("Msg", "MsgProfileChangesReject"), {aktuelles_profil()->Name()}));
-    messages.boxes.clear();
+    expect_asked_to_discard();
     EXPECT_EQ(profilwert(kSetHtmlFolder), "html");
     EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlFolder].value, "html");
     EXPECT_EQ(profilwert(kSetDirSortDirection), geladene_Profileinstellungen()[kSetDirSortDirection].value);
@@ -224,6 +233,181 @@ TEST_F(MainWindowMenu, OptionsLeftWithCancelChangeNothing) {
     EXPECT_FALSE(fs::exists(out / "verworfen"));
     EXPECT_TRUE(leads_on_to(out / "html" / "alpha.html", "beta"));
     EXPECT_TRUE(leads_on_to(out / "html" / "beta.html", "gamma"));
+}
+
+TEST_F(MainWindowMenu, CancelLeavesTheUsersTicksAsTheyWere) {
+    // Two of three albums unticked.
+    click_item(tree_item("alpha"));
+    click_item(tree_item("gamma"));
+    const std::string summary = "1 Verzeichnis mit 2 Bildern";
+    ASSERT_EQ(model().gesamtfortschritt.beschriftung(), summary);
+    auto ticks_as_left = [this, &summary] {
+        EXPECT_FALSE(model().baum.find("Kalpha")->ticked);
+        EXPECT_TRUE(model().baum.find("Kbeta")->ticked);
+        EXPECT_FALSE(model().baum.find("Kgamma")->ticked);
+        EXPECT_EQ(model().gesamtfortschritt.beschriftung(), summary);
+    };
+
+    // A letter typed into the profile's description, then Cancel, and Yes to
+    // "Discard the changes?": the profile goes back, the ticks stay.
+    messages.answer = ID_YES;
+    through_options_menu([](OptionenDialog& view) {
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
+        QWidget* description = page_widget(view, PageSlot::CProfil1, "Profil_Beschreibung");
+        ASSERT_NE(description, nullptr);
+        QTest::mouseClick(description, Qt::LeftButton);
+        QTest::keyClicks(description, "x");
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    expect_asked_to_discard();
+    ticks_as_left();
+
+    // Another profile chosen in the dialog and taken back by Cancel.
+    through_options_menu([](OptionenDialog& view) {
+        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
+                       QString::fromStdString(standardprofil()->Name()));
+        ASSERT_EQ(aktuelles_profil(), standardprofil());
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_EQ(aktuelles_profil()->Name(), kProfile);
+    ticks_as_left();
+
+    // The next Start makes the one album still ticked.
+    run_from_the_window();
+    for (const char* album : {"alpha", "beta", "gamma"})
+        EXPECT_EQ(fs::exists(out / album), std::string(album) == "beta") << album;
+}
+
+// The one script editor the shown page offers: a box of several lines that
+// can be worked.
+QPlainTextEdit* shown_editor(OptionenDialog& view) {
+    QPlainTextEdit* found = nullptr;
+    for (QPlainTextEdit* edit : view.findChildren<QPlainTextEdit*>()) {
+        if (!edit->isVisible() || !edit->isEnabled()) continue;
+        EXPECT_EQ(found, nullptr) << "two editors shown";
+        found = edit;
+    }
+    return found;
+}
+
+TEST_F(MainWindowMenu, CtrlTabLeavesTheScriptEditorsAndEscapeCancels) {
+    // The image oracle of the file filter and the template editor of a page layout.
+    through_options_menu([](OptionenDialog& view) {
+        for (int box : {kBoxFileFilter, kBoxThumbLayout}) {
+            SCOPED_TRACE(box);
+            click_tree_node(view, box);
+            QPlainTextEdit* edit = shown_editor(view);
+            ASSERT_NE(edit, nullptr);
+            const QString text = edit->toPlainText();
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+            QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+            QWidget* next = QApplication::focusWidget();
+            EXPECT_NE(next, edit);
+            EXPECT_TRUE(view.isAncestorOf(next));
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+            // X11 reports Ctrl+Shift+Tab as the back-tab key.
+            QTest::keyClick(edit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QWidget* previous = QApplication::focusWidget();
+            EXPECT_NE(previous, edit);
+            EXPECT_TRUE(view.isAncestorOf(previous));
+            EXPECT_EQ(edit->toPlainText(), text);
+        }
+        // Moving through the editors changed nothing: Escape closes the
+        // dialog without asking.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // Tab itself still goes into the text; Escape then asks, as Cancel does.
+    messages.answer = ID_YES;
+    through_options_menu([](OptionenDialog& view) {
+        click_tree_node(view, kBoxFileFilter);
+        QPlainTextEdit* edit = shown_editor(view);
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        const QString text = edit->toPlainText();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_NE(edit->toPlainText(), text);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(view.isVisible());
+    });
+    expect_asked_to_discard();
+    EXPECT_EQ(profilwert(kSetImageOracle), geladene_Profileinstellungen()[kSetImageOracle].value);
+}
+
+TEST_F(MainWindowMenu, EscapeClosesTheDialogOnEveryPage) {
+    std::vector<std::string> keys;
+    through_options_menu([&](OptionenDialog& view) {
+        for (const PageTreeNode* node : view.model().baum().in_order()) keys.push_back(node->key);
+    });
+    ASSERT_GE(keys.size(), 16u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        std::string focused;
+        through_options_menu([&](OptionenDialog& view) {
+            click_tree_node(view, std::stoi(key.substr(3)));
+            ASSERT_EQ(view.model().baum().selected(), key);
+            // The focus on the page's first control that is no list (a list
+            // opens on the focus, and Escape then closes the list).
+            for (QWidget* widget : view.findChildren<QWidget*>()) {
+                if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
+                    widget == view.tree() || widget == view.widget("OK") || widget == view.widget("Abbrechen") ||
+                    qobject_cast<QComboBox*>(widget) != nullptr)
+                    continue;
+                widget->setFocus(Qt::TabFocusReason);
+                break;
+            }
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            focused = QApplication::focusWidget()->metaObject()->className();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(view.isVisible()) << focused;
+        });
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(MainWindowMenu, TheCloneFoldersDialogOpensWhereTheClonesGo) {
+    // Clicks the clone page's folder button and returns the folder its
+    // dialog opened in; the dialog is then cancelled.
+    auto opened_in = [](OptionenDialog& view) {
+        std::string folder;
+        auto* timer = new QTimer(&view);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || dialog == &view) return;
+            timer->stop();
+            auto* files = dialog->findChild<QFileDialog*>();
+            ASSERT_NE(files, nullptr);
+            folder = files->directory().absolutePath().toStdString();
+            QMetaObject::invokeMethod(files, "reject");
+        });
+        timer->start();
+        QTest::mouseClick(page_widget(view, PageSlot::CClonen1, "ClonePfadFestlegen"), Qt::LeftButton);
+        delete timer;
+        return folder;
+    };
+    messages.answer = ID_YES;
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxCloning);
+        // A folder name lies in the base folder: the dialog opens there until
+        // the folder is made, then in it.
+        retype(page_widget(view, PageSlot::CClonen1, "ClonePfad"), "galerie");
+        EXPECT_EQ(opened_in(view), base.string());
+        fs::create_directories(base / "galerie");
+        EXPECT_EQ(opened_in(view), (base / "galerie").string());
+        // An absolute path not made yet: the nearest folder above it.
+        retype(page_widget(view, PageSlot::CClonen1, "ClonePfad"), (tmp.path() / "new" / "clones").c_str());
+        EXPECT_EQ(opened_in(view), tmp.path().string());
+        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+    });
 }
 
 TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack) {

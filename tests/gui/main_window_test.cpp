@@ -232,21 +232,28 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     make_base();
     write_profile();
     ASSERT_EQ(start(), kExitDone);
+    // The keys start at the base folder's button once the window has loaded.
+    EXPECT_EQ(window().focusWidget(), window().basiswahl());
     choose_base(base);
     QApplication::setActiveWindow(&window());
     window().basiswahl()->setFocus();
-    std::vector<QWidget*> order{QApplication::focusWidget()};
-    for (int i = 0; i < 9; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        order.push_back(QApplication::focusWidget());
-    }
-    // The arrow of the recent list is a stop of its own; from the last
-    // control Tab goes round to the base-directory button.
-    const std::vector<QWidget*> expected{window().basiswahl(),      window().zuletzt_pfeil(), window().basisfeld(),
-                                         window().clonefeld(),      window().baum(),          window().splitter(),
-                                         window().startknopf(),     window().logging(),       window().kontrollbildbox(),
-                                         window().basiswahl()};
-    EXPECT_EQ(order, expected);
+    // Tab goes round the controls in the order of the work, from the last
+    // back to the base folder's button; the arrow of the recent list is a
+    // stop of its own, the splitter handle none.
+    auto tab_round = [] {
+        std::vector<QWidget*> order{QApplication::focusWidget()};
+        for (int i = 0; i < 9 && (order.size() == 1 || order.back() != order.front()); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.push_back(QApplication::focusWidget());
+        }
+        return order;
+    };
+    EXPECT_EQ(tab_round(), (std::vector<QWidget*>{window().basiswahl(), window().zuletzt_pfeil(), window().basisfeld(),
+                                                  window().baum(), window().clonefeld(), window().startknopf(),
+                                                  window().logging(), window().kontrollbildbox(), window().basiswahl()}));
+    // Shift+Tab goes the same way back.
+    QTest::keyClick(window().basiswahl(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window().kontrollbildbox());
 
     // Space in the tree clicks the current node, F5 builds the tree anew.
     window().baum()->setCurrentItem(tree_item("gamma"));
@@ -279,24 +286,56 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     // The menu entries carry their keys.
     EXPECT_EQ(window().menue_optionen()->text().toStdString(), "&Optionen");
     EXPECT_EQ(window().menue_hilfe()->text().toStdString(), "&Hilfe");
+
+    // Without clones the clone folder's field is empty, and Tab passes it by.
+    write_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")),
+               "VERSION=2.11.02\r\nDIR_LEVEL=1\r\n");
+    stop();
+    ASSERT_EQ(start(), kExitDone);
+    ASSERT_TRUE(window().clonefeld()->text().isEmpty());
+    QApplication::setActiveWindow(&window());
+    window().basiswahl()->setFocus();
+    EXPECT_EQ(tab_round(), (std::vector<QWidget*>{window().basiswahl(), window().zuletzt_pfeil(), window().basisfeld(),
+                                                  window().baum(), window().startknopf(), window().logging(),
+                                                  window().kontrollbildbox(), window().basiswahl()}));
 }
 
-TEST_F(WindowTest, ClosingDuringARunOnlyStopsIt) {
+TEST_F(WindowTest, ClosingDuringARunStopsItAndThenClosesTheWindow) {
     make_base();
     write_profile();
-    ASSERT_EQ(start(), kExitDone);
-    choose_base(base);
-    bool refused = false;
-    QTimer* timer = during_run(&window(), 1, [&] {
-        if (refused) return;
-        refused = !window().close();
-    });
-    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
-    delete timer;
-    EXPECT_TRUE(refused);
-    EXPECT_TRUE(window().isVisible());
-    const std::vector<std::string> made = files_below(out);
-    EXPECT_LT(count_with(made, ".jpg"), 2U * 8U) << "the run was not stopped";
+    // The title bar's close box (the window manager's close comes the same
+    // way) and the Exit menu alike.
+    const std::vector<std::pair<std::string, std::function<void()>>> closes = {
+        {"close box", [this] { window().close(); }},
+        {"Exit", [this] { window().menue_beenden()->trigger(); }},
+    };
+    for (const auto& [what, close] : closes) {
+        SCOPED_TRACE(what);
+        fs::remove_all(out);
+        fs::remove(base / (kProfile + std::string(".qvs")));
+        ASSERT_EQ(start(), kExitDone);
+        choose_base(base);
+        // Unticked before the run: the close stores it as any close does.
+        click_item(tree_item("beta"));
+        bool asked = false;
+        QTimer* timer = during_run(&window(), 1, [&, close = close] {
+            if (asked) return;
+            asked = true;
+            close();
+        });
+        QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+        delete timer;
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(model().RunInProgress);
+        EXPECT_LT(count_with(files_below(out), ".jpg"), 2U * 6U) << "the run was not stopped";
+        // No second close: the window closes once the run has stopped.
+        QApplication::processEvents();
+        EXPECT_FALSE(window().isVisible());
+        EXPECT_EQ(registry_lesen("LastSession", "startpath", ""), base.string());
+        EXPECT_EQ(read_file(base / (kProfile + std::string(".qvs"))), "beta\r\n");
+        for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+        program.reset();
+    }
 }
 
 TEST_F(WindowTest, ABatchRunInTheWindowClosesItWhenNoMessageAppeared) {
@@ -355,12 +394,28 @@ TEST_F(WindowTest, TheOptionsMenuShowsTheDialogAndTakesBackItsChanges) {
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "4 Verzeichnisse mit 9 Bildern");
 }
 
-TEST_F(WindowTest, HelpOpensTheContentsPageBesideTheProgram) {
+TEST_F(WindowTest, HelpOpensTheContentsAndF1TheWindowsOwnPage) {
     ASSERT_EQ(start(), kExitDone);
+    const fs::path help = fs::path(GALVORA_BIN_DIR) / "help";
+    // The Help menu: the contents.
     window().menue_hilfe()->trigger();
+    // F1 in the main window, wherever the focus is: the main window's page.
+    QApplication::setActiveWindow(&window());
+    window().baum()->setFocus();
+    QTest::keyClick(window().baum(), Qt::Key_F1);
+    // F1 in the about box: its section of that page.
+    with_modal_dialog(
+        [](QWidget* dialog) {
+            QApplication::setActiveWindow(dialog);
+            QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
+            QTest::keyClick(focus, Qt::Key_F1);
+            QTest::keyClick(focus, Qt::Key_Escape);
+        },
+        [this] { window().menue_info()->trigger(); });
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
-    EXPECT_EQ(opened_pages,
-              std::vector<std::string>{"file://" + (fs::path(GALVORA_BIN_DIR) / "help" / "index.html").string()});
+    EXPECT_EQ(opened_pages, (std::vector<std::string>{"file://" + (help / "index.html").string(),
+                                                      "file://" + (help / "main-window.html").string(),
+                                                      "file://" + (help / "main-window.html").string() + "#about"}));
 }
 
 }  // namespace

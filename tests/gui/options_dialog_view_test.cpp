@@ -77,12 +77,12 @@ TEST_F(OptionsWindow, CancelLeavesTheProfileAsItWas) {
     EXPECT_FALSE(fs::exists(base / "verworfen"));
 }
 
-TEST_F(OptionsWindow, TabStaysInThePageAndEscIsNoCancel) {
+TEST_F(OptionsWindow, TabStaysInThePageAndEscCancels) {
     port.answer = ID_YES;
     std::vector<QWidget*> reached;
     std::vector<QWidget*> own;
     size_t boxes_after_esc = 99;
-    bool open_after_esc = false;
+    bool open_after_esc = true;
     const bool ok = open_and([&](OptionenDialog& view) {
         own = {view.tree(), view.widget("OK"), view.widget("Abbrechen"), view.widget("Tag_Input"),
                view.widget("SyntaxTest")};
@@ -93,15 +93,14 @@ TEST_F(OptionsWindow, TabStaysInThePageAndEscIsNoCancel) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached.push_back(QApplication::focusWidget());
         }
-        // An edit in the template editor, then Esc: nothing is asked, the dialog stays.
+        // An edit in the template editor, then Esc: as Cancel, it asks
+        // whether to discard the change, and Yes closes the dialog.
         click_tree_node(view, kBoxThumbLayout);
         QTest::mouseClick(view.widget("Tag_Input"), Qt::LeftButton);
         QTest::keyClicks(view.widget("Tag_Input"), "x");
         QTest::keyClick(view.widget("Tag_Input"), Qt::Key_Escape);
         boxes_after_esc = port.boxes.size();
         open_after_esc = view.isVisible();
-        // The close box asks; Yes closes.
-        view.close();
     });
     EXPECT_FALSE(ok);
     ASSERT_EQ(own.size(), 5u);
@@ -109,9 +108,8 @@ TEST_F(OptionsWindow, TabStaysInThePageAndEscIsNoCancel) {
         EXPECT_NE(focus, nullptr);
         for (QWidget* control : own) EXPECT_NE(focus, control) << control->objectName().toStdString();
     }
-    EXPECT_EQ(boxes_after_esc, 0u);
-    EXPECT_TRUE(open_after_esc);
-    EXPECT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(boxes_after_esc, 1u);
+    EXPECT_FALSE(open_after_esc);
     EXPECT_EQ(profilwert(149), geladene_Profileinstellungen()[149].value);
 }
 

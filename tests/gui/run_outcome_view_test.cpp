@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,8 +17,10 @@
 #include <set>
 
 #include "foundation/language.h"
+#include "foundation/messages.h"
 #include "generation/run_state.h"
 #include "generation/run_statistics.h"
+#include "gui/control_picture_box.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_test_support.h"
 
@@ -106,8 +109,10 @@ TEST_F(RunOutcome, ClosingTheWindowDuringARunStopsItAndTheSummarySaysSo) {
     QTimer* timer = once_during_run(&window(), 3, [&] { refused = !window().close(); });
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     delete timer;
+    // The close waited for the run to stop, and then closed the window.
     EXPECT_TRUE(refused);
-    EXPECT_TRUE(window().isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(window().isVisible());
     expect_stopped_run_counts(log_box());
 }
 
@@ -167,7 +172,12 @@ TEST_F(RunOutcome, APhotoThatCannotBeReadIsAskedAboutAndNamedInTheLogBox) {
     EXPECT_NE(read_file(tmp.path() / "batch.log").find(broken.string()), std::string::npos);
 }
 
-TEST_F(RunOutcome, TheLogBoxShowsItsEndAndItsScrollBarSaysSo) {
+TEST_F(RunOutcome, TheLogBoxFollowsTheRunAndShowsTheSummaryFromItsFirstLine) {
+    // Three photos that cannot be read, each left out (OK) and named below
+    // the summary: more lines than the box shows.
+    for (const char* file : {"alpha/test1.jpg", "beta/test3.jpg", "gamma/down-mirrored.jpg"})
+        fs::resize_file(base / file, fs::file_size(base / file) / 2);
+    messages.answer = ID_OK;
     QPlainTextEdit* log = window().logging();
     QScrollBar* bar = log->verticalScrollBar();
     auto bottom_line = [log] { return log->cursorForPosition(QPoint(2, log->viewport()->height() - 2)).blockNumber(); };
@@ -184,16 +194,31 @@ TEST_F(RunOutcome, TheLogBoxShowsItsEndAndItsScrollBarSaysSo) {
         EXPECT_EQ(bottom_line(), log->document()->blockCount() - 1) << log->toPlainText().toStdString();
     });
     timer->start();
+    // Stopped after the second picture: the summary's first line says so.
+    QTimer* stop = once_during_run(&window(), 2, [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    delete stop;
     delete timer;
     EXPECT_GT(looked, 0);
-    // The summary is longer than the box: its last line shows at the
-    // bottom, its first is scrolled out of view, and the handle says so.
+    // The summary is longer than the box: it shows from its first line, and
+    // the handle stands at the top.
     ASSERT_GT(bar->maximum(), 0) << "the summary fits the box";
-    EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_EQ(bottom_line(), log->document()->blockCount() - 1);
-    EXPECT_GT(top_line(), 0);
-    EXPECT_NE(log->toPlainText().toStdString().find("8 Bilder wurden umgesetzt"), std::string::npos);
+    EXPECT_NE(log->toPlainText().toStdString().find("Image-Error"), std::string::npos);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(top_line(), 0);
+    const std::string first_line = log->document()->firstBlock().text().toStdString();
+    EXPECT_EQ(first_line.rfind(inq("Erzeugung", "InfLogStopped"), 0), 0u) << first_line;
+
+    // A taller window gives the log box the height, with the control-image
+    // box and the version below it.
+    const int height = log->height();
+    const int lines_shown = bottom_line() - top_line();
+    window().resize(window().width(), window().height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(log->height(), height + 200);
+    EXPECT_GT(bottom_line() - top_line(), lines_shown);
+    EXPECT_GT(window().kontrollbildbox()->y(), log->geometry().bottom());
+    EXPECT_LE(window().kontrollbildbox()->geometry().bottom(), log->parentWidget()->height());
 }
 
 TEST_F(RunOutcome, APageThatCouldNotBeWrittenIsNotOpened) {

@@ -12,6 +12,7 @@
 #include "gui/options_view_support.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
+#include "foundation/language.h"
 #include "profile/profiles.h"
 
 namespace galvora::testing {
@@ -70,11 +71,12 @@ TEST_F(ShippedProfilesWindow, EachShowsTheAlbumsOfAFolderOfAlbums) {
     make_base();
     ASSERT_EQ(start(), kExitDone);
 
-    // The folder first: the built-in profile looks at the folder itself,
-    // which holds no picture.
+    // The folder first, under the built-in profile: it looks at the folder
+    // itself, which holds no picture, and the status line says so.
+    choose_profile(standardprofil()->Name());
     choose_base(base);
     EXPECT_EQ(top_node(), "");
-    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "0 Verzeichnisse mit 0 Bildern");
+    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), inq("Startdialog", "OnlyBaseFolder"));
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -92,6 +94,59 @@ TEST_F(ShippedProfilesWindow, EachShowsTheAlbumsOfAFolderOfAlbums) {
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
+
+struct FirstStart {
+    const char* name;
+    const char* locale;
+    const char* profile;
+    const char* summary;
+    const char* only_base_folder;
+    const char* no_pictures;
+};
+
+class FirstStartWindow : public ShippedProfilesWindow, public ::testing::WithParamInterface<FirstStart> {};
+
+TEST_P(FirstStartWindow, TakesTheAlbumProfileOfTheInterfacesLanguage) {
+    const FirstStart& c = GetParam();
+    env.set("LC_ALL", c.locale);
+    make_base();
+    ASSERT_EQ(start(), kExitDone);
+    ASSERT_NE(aktuelles_profil(), nullptr);
+    EXPECT_EQ(aktuelles_profil()->Name(), c.profile);
+    EXPECT_EQ(window().windowTitle().toStdString(), std::string("Galvora - ") + c.profile);
+    // A folder of albums shows its albums at once.
+    choose_base(base);
+    EXPECT_EQ(tree_order(), (std::vector<std::string>{"alpha (3)", "beta (2)", "gamma (3)"}));
+    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), c.summary);
+
+    // The built-in profile stays in the list. Over the same folder it finds
+    // no picture, and the status line says that it takes only the folder's own.
+    choose_profile(standardprofil()->Name());
+    EXPECT_EQ(top_node(), "");
+    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), c.only_base_folder);
+    // A folder without pictures anywhere below it is simply empty.
+    fs::create_directories(tmp.path() / "empty" / "none");
+    choose_base(tmp.path() / "empty");
+    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), c.no_pictures);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+
+    // Only the first start chooses: the next one keeps the profile left.
+    stop();
+    ASSERT_EQ(start(), kExitDone);
+    EXPECT_EQ(aktuelles_profil(), standardprofil());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FirstStartWindow,
+    ::testing::Values(FirstStart{"German", "C.UTF-8", "album", "3 Verzeichnisse mit 8 Bildern",
+                                 "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der "
+                                 "Unterordner",
+                                 "0 Verzeichnisse mit 0 Bildern"},
+                      FirstStart{"English", "en_GB.UTF-8", "album-english", "3 directories with 8 pictures",
+                                 "The profile takes only the pictures of the base directory itself, not those of its "
+                                 "subfolders",
+                                 "0 directories with 0 pictures"}),
+    [](const ::testing::TestParamInfo<FirstStart>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace galvora::testing

@@ -207,7 +207,8 @@ TEST_F(ClonePage, ConvertingAndTheFolderChooser) {
     page().user_click(c("CloneKopieJPG"));
     EXPECT_EQ(profilwert(kCloneConvert), "0");
     page().user_click(c("ClonePfadFestlegen"));
-    EXPECT_EQ(dialogs.folder_starts, std::vector<std::string>{"/alt"});
+    // "/alt" is not there: the dialog opens at the nearest folder above it.
+    EXPECT_EQ(dialogs.folder_starts, std::vector<std::string>{"/"});
     EXPECT_EQ(profilwert(kClonePath), "/alt");
     dialogs.folders.push_back("/neu");
     page().user_click(c("ClonePfadFestlegen"));

@@ -112,6 +112,11 @@ TEST_F(FileFilterPage, OracleIsStoredOnLeavingAndTestedAsATemplate) {
     page().editor().user_focus_out(oracle());
     EXPECT_EQ(profilwert(kOracle), "return 1;");
     EXPECT_TRUE(TreeRebuildRequested);
+
+    // Leaving the editor again without an edit asks for no new tree.
+    TreeRebuildRequested = false;
+    page().editor().user_focus_out(oracle());
+    EXPECT_FALSE(TreeRebuildRequested);
 }
 
 }  // namespace

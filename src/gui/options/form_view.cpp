@@ -51,6 +51,20 @@ std::pair<int32_t, int32_t> selection_of(QWidget* widget) {
     return {0, 0};
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab: the keys that leave a box of several lines,
+// where Tab itself may belong to the text (the script editor indents with it).
+bool leaves_text_box(const QKeyEvent& key) {
+    if (!(key.modifiers() & Qt::ControlModifier) || (key.modifiers() & Qt::AltModifier)) return false;
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
+
+// Gives the focus to the next (or previous) control of the window, as Tab
+// does in a box that does not take it.
+class FocusChain : public QWidget {
+public:
+    static void move_on(QWidget* from, bool forward) { (from->*(&FocusChain::focusNextPrevChild))(forward); }
+};
+
 void select_in(QWidget* widget, int32_t start, int32_t length) {
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         const QString text = line->text();
@@ -496,6 +510,14 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == widget && control->control_kind() == PageControlKind::MultiLineTextBox &&
+                leaves_text_box(*key)) {
+                FocusChain::move_on(widget,
+                                    key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                // With no other stop in the chain the key goes on to the
+                // window, which knows where else to go; the page never sees it.
+                return QApplication::focusWidget() != widget;
+            }
             bool consumed = false;
             forward([&] {
                 report_caret(*control, widget);

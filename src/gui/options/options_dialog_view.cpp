@@ -303,11 +303,16 @@ void OptionenDialog::keyPressEvent(QKeyEvent* event) {
         if (help_opener()) help_opener()(model_.help_context());
         return;
     }
-    // Neither button is the dialog's cancel button: Esc leaves the dialog as it is.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
+    // Ctrl+Tab from an editor that is the page's only stop (a template)
+    // leaves it for the page tree.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier) &&
+        qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()) != nullptr) {
+        tree_->setFocus(Qt::TabFocusReason);
         return;
     }
+    // Esc leaves the dialog as Cancel does, whichever page is shown (QDialog
+    // answers it with reject()).
     QDialog::keyPressEvent(event);
 }
 

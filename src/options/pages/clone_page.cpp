@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/main_window.h"
+#include "app/run_start.h"
 #include "foundation/dialog_helpers.h"
 #include "generation/settings_access.h"
 #include "profile/settings_table.h"
@@ -123,7 +125,9 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     on(date, ControlEvent::Click, [](ControlEventArgs& args) {
         profilwert_setzen(kSetClonePreserveDate, checkbox_text(args.control.state().value));
     });
-    bind_folder_button(folder_button, folder, {0, 0, "CloneDirectorySelect", "CloneDirectory"});
+    // The dialog opens where the clones go: a relative path lies below the base directory.
+    bind_folder_button(folder_button, folder, {0, 0, "CloneDirectorySelect", "CloneDirectory"},
+                       [](const std::string& shown) { return cloneverzeichnis_dialogstart(startdialog(), shown); });
 
     on(quality, ControlEvent::Change, [this](ControlEventArgs& args) {
         prozentlabel_setzen(args.control, control("CloneQualitätProzent"));

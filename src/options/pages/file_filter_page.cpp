@@ -132,10 +132,12 @@ void CDateifilter::language_texts() {
 void CDateifilter::resized() { editor_.fill_below(control("ModulInhalt"), Width(), Height()); }
 
 void CDateifilter::store_oracle() {
-    request_tree_rebuild();
-    // Line ends alone are no edit.
+    // Line ends alone are no edit; leaving the editor without one changes
+    // nothing, not even the directory tree.
     const std::string text = editor_.ModulInhalt();
-    if (editor_text(profilwert(kSetImageOracle)) != editor_text(text)) profilwert_setzen(kSetImageOracle, text);
+    if (editor_text(profilwert(kSetImageOracle)) == editor_text(text)) return;
+    profilwert_setzen(kSetImageOracle, text);
+    request_tree_rebuild();
 }
 
 void CDateifilter::oracle_test() {
