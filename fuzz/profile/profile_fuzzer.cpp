@@ -36,11 +36,11 @@ bool einlesen(const std::filesystem::path& datei, bool aktualisieren, std::strin
     CCloneEffekte effekte;
     ZNModule module;
     try {
-        profile_lines_einlesen(*zeilen, tabelle, effekte, module);
+        const ProfileEntryOrigins herkunft = profile_lines_einlesen(*zeilen, tabelle, effekte, module);
         if (aktualisieren) {
             const std::string version = tabelle[1].value;
             if (version < "2.09.00") return false;
-            profil_aktualisieren(tabelle, version, static_cast<long>(zeilen->size()));
+            profil_aktualisieren(tabelle, version, herkunft);
         }
     } catch (const ProfileLineFailure&) {
         return false;

@@ -148,7 +148,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // An interrupt ends the run as failed, also one that came after the
         // last picture (during the index or frame page).
         if (unterbrechung_empfangen()) {
-            std::cerr << "galvora: Lauf unterbrochen\n";
+            std::cerr << "galvora: " << inq("Erzeugung", "InfRunInterrupted") << "\n";
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to stdout.

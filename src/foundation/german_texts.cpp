@@ -419,6 +419,45 @@ const std::vector<GermanText>& german_text_table() {
          "geantwortet."},
         {"Msg", "MsgInfoBadAnswer",
          "Es können keine Update-Informationen ermittelt werden%n%nDie Antwort von %1 ist keine Versionsangabe (%2)."},
+
+        // Compile errors past the original list, the reasons a script stops,
+        // the run's refusals of settings and folders, the general error, the
+        // metadata definition file's load errors, and what the run logs about
+        // its output.
+        {"Msg", "ErrZNSNestingTooDeep", "Verschachtelung zu tief"},
+        {"Msg", "ErrZNSInvalidNumber", "Ungültige Zahl"},
+        {"Msg", "ErrQIMInstructionLimit", "Skript angehalten: zu viele Anweisungen"},
+        {"Msg", "ErrQIMCallDepth", "Skript angehalten: Aufruftiefe zu groß"},
+        {"Msg", "ErrQIMCancelled", "Skript abgebrochen"},
+        {"Msg", "ErrQIMOutOfMemory", "Skript angehalten: zu wenig Speicher"},
+        {"Msg", "ErrPageSizeInvalid", "Ungültiger Wert%n%1 = %2%n%nErlaubt sind Zahlen ab 1"},
+        {"Msg", "ErrPageNameInvalid", "Ungültiger Wert%n%1 = %2%n%nErlaubt ist ein Dateiname ohne Pfad"},
+        {"Msg", "ErrCleanHomeFolder", "Der Ordner%n%1%nenthält das Benutzerverzeichnis%n%nEr wird nicht geleert"},
+        {"Msg", "ErrOutputFolderLink",
+         "Der Ausgabeordner%n%1%nführt über einen symbolischen Link nach%n%2%n"
+         "und damit aus dem Ausgabeverzeichnis%n%3%nhinaus.%n%nDort wird nichts geschrieben."},
+        {"Msg", "ErrGeneral", "Fehler %1%n%n%2%n%3"},
+        {"Msg", "ErrMetadataTitle", "Metadaten-Definition laden"},
+        {"Msg", "ErrMetadataTitleNumber", "Metadaten-Definition laden (Fehler %1)"},
+        {"Msg", "ErrMetadataOpen", "Fehler beim Öffnen der Metadaten-Definitionsdatei"},
+        {"Msg", "ErrMetadataRead", "Fehler beim Lesen der Metadaten-Definitionsdatei%n%nFehler in Zeile %1%n%2"},
+        {"Msg", "ErrMetadataVersion", "Version der Metadaten-Beschreibungsdatei wird nicht unterstützt"},
+        {"Msg", "ErrMetadataVersionFirst",
+         "Version der Metadaten-Beschreibungsdatei muss als erster Eintrag aufgeführt sein"},
+        {"Erzeugung", "InfNotWrittenOutside", "Nicht geschrieben: %1 (außerhalb der Ausgabe)"},
+        {"Erzeugung", "InfNotWrittenFolder",
+         "Nicht geschrieben: %1 (ein Ordner, den Galvora weder eingerichtet noch beschrieben hat)"},
+        {"Erzeugung", "InfNotReplacedForeign", "Nicht ersetzt: %1 (keine Datei, die Galvora geschrieben hat)"},
+        {"Erzeugung", "InfNotReplacedNoFile", "Nicht ersetzt: %1 (keine gewöhnliche Datei)"},
+        {"Erzeugung", "InfNotReplacedOriginal", "Nicht ersetzt: %1 (Originalbild)"},
+        {"Erzeugung", "InfNotReplacedNoPage",
+         "Nicht ersetzt: %1 (ein Bild oder eine andere Datei, die keine Seite ist)"},
+        {"Erzeugung", "InfNotCleaned",
+         "Nicht geleert: %1 (keine Aufzeichnung der Dateien, die Galvora dort geschrieben hat)"},
+        {"Erzeugung", "InfOutputLocked", "Ein anderer Lauf schreibt in %1; dieser Lauf wartet auf sein Ende"},
+        {"Erzeugung", "InfNotFlushed",
+         "Die geschriebenen Dateien konnten nicht vollständig auf die Platte gebracht werden: %1"},
+        {"Erzeugung", "InfRunInterrupted", "Lauf unterbrochen"},
     };
     return table;
 }

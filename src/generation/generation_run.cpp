@@ -113,8 +113,7 @@ bool seitenmasse_pruefen(const Laufzustand& run) {
     for (int index : {kSetThumbsPerLine, kSetLinesPerPage}) {
         if (setting_int(index) >= 1) continue;
         const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(index)];
-        meldung_text(program_title(), MB_ICON_EXCLAMATION, "Ungültiger Wert%n%1 = %2%n%nErlaubt sind Zahlen ab 1",
-                     {entry.key, entry.value});
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrPageSizeInvalid", {entry.key, entry.value});
         return false;
     }
     return true;
@@ -133,8 +132,7 @@ bool seitennamen_pruefen(const Laufzustand& run) {
     for (int index : names) {
         if (setting_text(index).find('/') == std::string::npos) continue;
         const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(index)];
-        meldung_text(program_title(), MB_ICON_EXCLAMATION,
-                     "Ungültiger Wert%n%1 = %2%n%nErlaubt ist ein Dateiname ohne Pfad", {entry.key, entry.value});
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrPageNameInvalid", {entry.key, entry.value});
         return false;
     }
     return true;

@@ -87,8 +87,7 @@ bool inhalt_loeschen(const std::string& folder, const std::string& progress_text
         return false;
     }
     if (haelt_heimatordner(folder)) {
-        meldung_text(program_title(), MB_ICON_EXCLAMATION,
-                     "Der Ordner%n%1%nenthält das Benutzerverzeichnis%n%nEr wird nicht geleert", {folder});
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrCleanHomeFolder", {folder});
         return false;
     }
     run_port().status_text(progress_text);
@@ -132,10 +131,8 @@ bool ausgabeordner_pruefen(const std::string& root, const std::string& folder) {
     if (ordner_enthaelt(root, folder)) return true;
     std::error_code ec;
     const std::string resolved = fs::weakly_canonical(folder, ec).string();
-    meldung_text(program_title(), MB_ICON_EXCLAMATION,
-                 "Der Ausgabeordner%n%1%nführt über einen symbolischen Link nach%n%2%n"
-                 "und damit aus dem Ausgabeverzeichnis%n%3%nhinaus.%n%nDort wird nichts geschrieben.",
-                 {folder, ec ? std::string("?") : resolved, root});
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputFolderLink",
+            {folder, ec ? std::string("?") : resolved, root});
     return false;
 }
 

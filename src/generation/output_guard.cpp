@@ -14,6 +14,7 @@
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/run_state.h"
 #include "image/picture_type.h"
 
@@ -33,8 +34,8 @@ bool binaer(std::string_view bytes) {
            bytes.substr(0, 4) == "8BPS";  // a layered picture, which the classifier leaves out
 }
 
-void ablehnung_melden(const std::string& target, const char* grund) {
-    run_port().log_line("Nicht ersetzt: " + target + " (" + grund + ")");
+void ablehnung_melden(const std::string& target, const char* key) {
+    run_port().log_line(lauftext(key, {target}));
 }
 
 }  // namespace
@@ -93,15 +94,15 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return ausgabeaufzeichnung().zulassen(target, new_file);
     if (!S_ISREG(st.st_mode)) {
-        ablehnung_melden(target, "keine gewöhnliche Datei");
+        ablehnung_melden(target, "InfNotReplacedNoFile");
         return EEXIST;
     }
     if (originale_.count(kennung(st)) != 0) {
-        ablehnung_melden(target, "Originalbild");
+        ablehnung_melden(target, "InfNotReplacedOriginal");
         return EEXIST;
     }
     if (!new_file.empty() && !binaer(anfang_oder_leer(new_file)) && binaer(anfang_oder_leer(target))) {
-        ablehnung_melden(target, "ein Bild oder eine andere Datei, die keine Seite ist");
+        ablehnung_melden(target, "InfNotReplacedNoPage");
         return EEXIST;
     }
     return ausgabeaufzeichnung().zulassen(target, new_file);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 
 namespace galvora {
 
@@ -26,7 +27,7 @@ bool Ausgabesperre::nehmen(const std::string& root) {
             return true;
         }
         if (!gemeldet) {
-            run_port().log_line("Ein anderer Lauf schreibt in " + root + "; dieser Lauf wartet auf sein Ende");
+            run_port().log_line(lauftext("InfOutputLocked", {root}));
             gemeldet = true;
         }
         run_port().process_events();

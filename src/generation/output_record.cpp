@@ -16,6 +16,7 @@
 #include "generation/output_folders.h"
 #include "generation/output_guard.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "image/picture_type.h"
 #include "platform/trash.h"
 
@@ -284,7 +285,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     const std::string canonical = kanonisch(folder);
     if (canonical.empty()) return ENOENT;
     if (!liegt_in(canonical, wurzel_)) {
-        run_port().log_line("Nicht geschrieben: " + target + " (außerhalb der Ausgabe)");
+        run_port().log_line(lauftext("InfNotWrittenOutside", {target}));
         return EPERM;
     }
     struct stat st {};
@@ -292,13 +293,12 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     Ordner& state = ordner(canonical);
     if (!exists) {
         if (!darf_anlegen(folder, canonical)) {
-            run_port().log_line("Nicht geschrieben: " + target +
-                                " (ein Ordner, den Galvora weder eingerichtet noch beschrieben hat)");
+            run_port().log_line(lauftext("InfNotWrittenFolder", {target}));
             return EPERM;
         }
     } else if (state.namen.count(name) == 0) {
         if (!uebernahme || !uebernehmbar(canonical, state, target, new_file)) {
-            run_port().log_line("Nicht ersetzt: " + target + " (keine Datei, die Galvora geschrieben hat)");
+            run_port().log_line(lauftext("InfNotReplacedForeign", {target}));
             return EPERM;
         }
         // A file of an earlier gallery: recorded once the finished file is
@@ -316,8 +316,7 @@ bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
     if (!ordner(canonical).hatte_aufzeichnung) {
         // Nothing of the folder's own goes; folders of the program's inside
         // it (they hold a record) are cleaned all the same.
-        run_port().log_line("Nicht geleert: " + folder +
-                            " (keine Aufzeichnung der Dateien, die Galvora dort geschrieben hat)");
+        run_port().log_line(lauftext("InfNotCleaned", {folder}));
         leeren_in(canonical, flags, 0);
         return false;
     }

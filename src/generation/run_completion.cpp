@@ -13,6 +13,7 @@
 #include "generation/index_page.h"
 #include "generation/page_file.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/run_state.h"
 #include "generation/run_statistics.h"
 #include "generation/script_variables.h"
@@ -97,8 +98,7 @@ void lauf_abschliessen(Laufzustand& run, bool pages) {
         flushed = flush_file_system(lauf_auftrag().basisverzeichnis) && flushed;
     if (!flushed) {
         ++run.Schreibfehler;
-        run_port().log_line("Die geschriebenen Dateien konnten nicht vollständig auf die Platte gebracht werden: " +
-                            lauf_auftrag().cloneverzeichnis);
+        run_port().log_line(lauftext("InfNotFlushed", {lauf_auftrag().cloneverzeichnis}));
     }
 
     Laufstatistik values;

@@ -1,6 +1,7 @@
 #include "generation/run_texts.h"
 
 #include "foundation/language.h"
+#include "foundation/messages.h"
 
 namespace galvora {
 
@@ -23,6 +24,10 @@ Infotexte infotexte_laden() {
     t.InfLog = text("InfLog");
     t.InfLogStopped = text("InfLogStopped");
     return t;
+}
+
+std::string lauftext(const char* key, const std::vector<std::string>& arguments) {
+    return platzhalter_ersetzen(inq("Erzeugung", key), arguments);
 }
 
 }  // namespace galvora

@@ -2,6 +2,7 @@
 // The fourteen progress and log texts of a run, from the current language's
 // section "Erzeugung"; loaded afresh at the start of every run.
 #include <string>
+#include <vector>
 
 namespace galvora {
 
@@ -24,5 +25,9 @@ struct Infotexte {
 };
 
 Infotexte infotexte_laden();
+
+// A log text of section "Erzeugung" in the current language, its "%1" ...
+// filled with the arguments (what the run refused or could not finish).
+std::string lauftext(const char* key, const std::vector<std::string>& arguments);
 
 }  // namespace galvora

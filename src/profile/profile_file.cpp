@@ -233,11 +233,16 @@ void put_effect(std::string& out, const CCloneEffekt& effect) {
 class ProfileReader {
 public:
     ProfileReader(Profiltabelle& table, CCloneEffekte& effects, ZNModule& modules)
-        : table_(table), effects_(effects), modules_(modules) {
+        : table_(table), effects_(effects), modules_(modules), origins_(table.size()) {
         for (size_t i = 0; i < table.size(); ++i) upper_keys_[i] = utf8_to_upper(table[i].key);
     }
 
-    void line(std::string_view raw) {
+    // The line where each entry got its value, once every line is read.
+    ProfileEntryOrigins take_origins() { return std::move(origins_); }
+
+    void line(std::string_view raw, long number) {
+        number_ = number;
+        raw_ = raw;
         size_t start = raw.find_first_not_of(' ');
         if (start == std::string_view::npos) return;
         std::string_view text = raw.substr(start);
@@ -271,6 +276,7 @@ private:
             if (upper_keys_[i] == key) {
                 table_[i].value = is_path_entry(i) ? posix_path(value) : value;
                 last_index_ = static_cast<int>(i);
+                origins_[i] = {number_, std::string(raw_)};
                 return;
             }
         }
@@ -285,6 +291,7 @@ private:
         } else if (key == "ENUM_PIC_POST_PIC") {
             table_[193].value = value;
             last_index_ = 193;
+            origins_[193] = {number_, std::string(raw_)};
         }
     }
 
@@ -354,6 +361,9 @@ private:
     std::array<std::string, kProfileEntryCount> upper_keys_;
     CCloneEffekte& effects_;
     ZNModule& modules_;
+    ProfileEntryOrigins origins_;
+    long number_ = 0;
+    std::string_view raw_;
     int last_index_ = 0;
     std::shared_ptr<CCloneEffekt> effect_;
     ModuleTextLines module_;
@@ -366,14 +376,17 @@ const char* const kMetaLines =
 
 class Upgrader {
 public:
-    Upgrader(Profiltabelle& table, long line_count) : table_(table), line_count_(line_count) {}
+    Upgrader(Profiltabelle& table, const ProfileEntryOrigins& origins) : table_(table), origins_(origins) {}
 
     std::string& at(size_t index) { return table_[index].value; }
 
+    // A value that is no number fails the read at the line it came from.
     double number(size_t index) {
         double value = 0;
         if (!text_to_number(at(index), value)) {
-            throw ProfileLineFailure{kTypeMismatch, line_count_, table_[index].key + "=" + at(index)};
+            if (index < origins_.size() && origins_[index].line_number > 0)
+                throw ProfileLineFailure{kTypeMismatch, origins_[index].line_number, origins_[index].line};
+            throw ProfileLineFailure{kTypeMismatch, 0, table_[index].key + "=" + at(index)};
         }
         return value;
     }
@@ -384,7 +397,7 @@ public:
 
 private:
     Profiltabelle& table_;
-    long line_count_;
+    const ProfileEntryOrigins& origins_;
 };
 
 void map_sort_code(std::string& value, std::initializer_list<std::pair<const char*, const char*>> codes) {
@@ -425,24 +438,25 @@ std::string profile_text(const Profiltabelle& table, const CCloneEffekte& effect
     return out;
 }
 
-void profile_lines_einlesen(const std::vector<std::string>& lines, Profiltabelle& table, CCloneEffekte& effects,
-                            ZNModule& modules) {
+ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines, Profiltabelle& table,
+                                           CCloneEffekte& effects, ZNModule& modules) {
     ProfileReader reader(table, effects, modules);
     long number = 0;
     for (const auto& line : lines) {
         ++number;
         try {
-            reader.line(line);
+            reader.line(line, number);
         } catch (const ConversionFailure& f) {
             throw ProfileLineFailure{f.error_number, number, line};
         } catch (const GalvoraError& e) {
             throw ProfileLineFailure{e.number(), number, line};
         }
     }
+    return reader.take_origins();
 }
 
-void profil_aktualisieren(Profiltabelle& table, const std::string& version, long line_count) {
-    Upgrader u(table, line_count);
+void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins) {
+    Upgrader u(table, origins);
     if (version < "2.09.02") {
         u.at(130) = "<table " + u.at(132) + ">" + kCrLf;
         u.at(133) = "<td " + u.at(134) + ">";
@@ -548,14 +562,15 @@ void profil_lesen() {
             return;
         }
         try {
-            profile_lines_einlesen(*lines, table, LoadedCloneEffects(), LoadedProfileModules());
+            const ProfileEntryOrigins origins =
+                profile_lines_einlesen(*lines, table, LoadedCloneEffects(), LoadedProfileModules());
             const std::string version = table[1].value;
             if (version < "2.09.00") {
                 meldung(title, MB_ICON_EXCLAMATION, "ErrProfileVersion", {version, file});
                 profil_laden(nullptr);
                 return;
             }
-            profil_aktualisieren(table, version, static_cast<long>(lines->size()));
+            profil_aktualisieren(table, version, origins);
         } catch (const ProfileLineFailure& f) {
             meldung(title, MB_ICON_EXCLAMATION, "ErrProfileFileRead",
                     {std::to_string(f.error_number), file, std::to_string(f.line_number), f.line});

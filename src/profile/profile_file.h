@@ -33,14 +33,24 @@ struct ProfileLineFailure {
     std::string line;
 };
 
-// Reads the lines into a freshly defined table and empty lists. Throws
-// ProfileLineFailure for a line that cannot be converted.
-void profile_lines_einlesen(const std::vector<std::string>& lines, Profiltabelle& table,
-                            CCloneEffekte& effects, ZNModule& modules);
+// Where an entry of the table got its value: the setting line that set it
+// last (its 1-based number and its text); number 0 when no line set it.
+struct ProfileLineOrigin {
+    long line_number = 0;
+    std::string line;
+};
+// By table index.
+using ProfileEntryOrigins = std::vector<ProfileLineOrigin>;
+
+// Reads the lines into a freshly defined table and empty lists, and gives the
+// line each entry came from. Throws ProfileLineFailure for a line that cannot
+// be converted.
+ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines, Profiltabelle& table,
+                                           CCloneEffekte& effects, ZNModule& modules);
 
 // Brings a table read from a file of `version` up to date and maps the old
-// text codes of the sort settings. Throws ProfileLineFailure (line_number
-// `line_count`) when a value it must compute with is not numeric.
-void profil_aktualisieren(Profiltabelle& table, const std::string& version, long line_count);
+// text codes of the sort settings. Throws ProfileLineFailure, with the line
+// the entry came from, when a value it must compute with is not numeric.
+void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins);
 
 }  // namespace galvora

@@ -44,12 +44,6 @@ std::string klammern_einsetzen(std::string_view s) {
     return out;
 }
 
-const char* eigener_text(int32_t code) {
-    if (code == ZNS_ZU_TIEF) return "Verschachtelung zu tief";
-    if (code == ZNS_ZAHL_UNGUELTIG) return "Ungültige Zahl";
-    return nullptr;
-}
-
 }  // namespace
 
 ZNSCompiler& compiler() {
@@ -98,7 +92,7 @@ const char* ZNSCompiler::fehler_schluessel(int32_t code) {
 }
 
 std::string ZNSCompiler::fehlermeldung() const {
-    std::string text = meldungstext(fehler_schluessel(fehler_code_), eigener_text(fehler_code_));
+    std::string text = meldungstext(fehler_schluessel(fehler_code_));
     if (fehler_code_ == 0) return text;
     return text + "\n" + inq("Msg", "ErrZNSFound") + " " + erste_zeichen(fehler_token_, 25) + "\n" +
            inq("Msg", "ErrZNSLine") + " " + std::to_string(fehler_zeile_);

@@ -41,24 +41,16 @@ constexpr FehlerText abbruch_schluessel[] = {
     {QIM_ABGEBROCHEN, "ErrQIMCancelled"}, {QIM_SPEICHER, "ErrQIMOutOfMemory"},
 };
 
-// The German texts of the stop messages; a language file without them (one
-// made for an older version) shows them too.
-const char* eigener_text(std::string_view schluessel) {
-    if (schluessel == "ErrQIMInstructionLimit") return "Skript angehalten: zu viele Anweisungen";
-    if (schluessel == "ErrQIMCallDepth") return "Skript angehalten: Aufruftiefe zu groß";
-    if (schluessel == "ErrQIMCancelled") return "Skript abgebrochen";
-    if (schluessel == "ErrQIMOutOfMemory") return "Skript angehalten: zu wenig Speicher";
-    return nullptr;
-}
-
 }  // namespace
 
-std::string meldungstext(const char* schluessel, const char* fallback) {
+std::string meldungstext(const char* schluessel) {
     std::string text = inq("Msg", schluessel);
     const std::string_view k(schluessel);
     const bool fehlt = text.size() == k.size() + 2 && text.front() == '?' && text.back() == '?' &&
                        std::string_view(text).substr(1, k.size()) == k;
-    if (fehlt && fallback) return fallback;
+    if (!fehlt) return text;
+    for (const GermanText& row : german_text_table())
+        if (std::string_view(row.section) == "Msg" && k == row.key) return row.text;
     return text;
 }
 
@@ -152,7 +144,7 @@ void ZNS::laufabbruch(int32_t code) {
 void ZNS::fehler_eintragen(int32_t code, const char* schluessel) {
     // Also when the script that failed used up the memory.
     WertspeicherReserve reserve;
-    const std::string text = meldungstext(schluessel, eigener_text(schluessel));
+    const std::string text = meldungstext(schluessel);
     errn_last->set_integer(code);
     std::string zeile = funktion_aktuell;
     zeile.append(": (").append(zahl_zu_text(code)).append(") ").append(text);

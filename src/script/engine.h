@@ -97,9 +97,10 @@ private:
     void typtabelle_fuellen();
 };
 
-// Text of a "Msg" key in the current language; the built-in fallback when
-// the language does not know the key (keys this program added later).
-std::string meldungstext(const char* schluessel, const char* fallback);
+// Text of a "Msg" key in the current language; the built-in German text when
+// the language does not know the key (a language file made for an older
+// version).
+std::string meldungstext(const char* schluessel);
 
 // The program-wide engine object (nothing until script_objekt_anlegen).
 ZNS* zns();

@@ -31,7 +31,7 @@ protected:
             << "#version 2\n#main\n+271,0,0,Hersteller\n#makernote canon01\n+7,0,0,Firmware-Version\n"
                "#iptc\n+25,Stichwörter\n";
         metadata_definition().clear();
-        ASSERT_TRUE(LoadMetadataDefinition(dir_.path() / "metadata.def", [](const std::string&, const std::string&) {}));
+        ASSERT_TRUE(LoadMetadataDefinition(dir_.path() / "metadata.def", [](const MetadataDefinition::Failure&) {}));
     }
     void TearDown() override {
         set_current_picture_metadata(nullptr);
@@ -167,7 +167,7 @@ TEST_F(MetadataAccessors, MakerNoteNamesNeedAKnownCamera) {
 TEST_F(MetadataAccessors, FocalFactorOfAListedModelAndScopeRestores) {
     std::ofstream(dir_.path() / "focal.def") << "#version 2\n#focalequiv Canon\n+Canon EOS 300D DIGITAL,1.6\n";
     metadata_definition().clear();
-    ASSERT_TRUE(LoadMetadataDefinition(dir_.path() / "focal.def", [](const std::string&, const std::string&) {}));
+    ASSERT_TRUE(LoadMetadataDefinition(dir_.path() / "focal.def", [](const MetadataDefinition::Failure&) {}));
     PictureMetadata outer, inner;
     outer.set_source(std::make_shared<CapturedMetadata>(), picture_type::jpeg);
     inner.set_source(picture("Canon", "Canon EOS 300D DIGITAL"), picture_type::jpeg);

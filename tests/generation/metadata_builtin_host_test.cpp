@@ -37,8 +37,8 @@ protected:
         eingebaute_funktionen_registrieren();
         metadata_definition().clear();
         const auto shipped = std::filesystem::path(GALVORA_SOURCE_DIR) / "resources" / "metadata.def";
-        ASSERT_TRUE(LoadMetadataDefinition(shipped, [](const std::string&, const std::string& text) {
-            ADD_FAILURE() << text;
+        ASSERT_TRUE(LoadMetadataDefinition(shipped, [](const MetadataDefinition::Failure& failure) {
+            ADD_FAILURE() << failure.text_key;
         }));
         set_builtin_host(&host_);
     }

@@ -24,10 +24,11 @@ namespace {
 
 using testing::ProfileSandbox;
 
-// Reads lines into a freshly defined table and the loaded lists.
-void read_lines(const std::vector<std::string>& lines) {
+// Reads lines into a freshly defined table and the loaded lists; the line
+// each entry came from.
+ProfileEntryOrigins read_lines(const std::vector<std::string>& lines) {
     profil_schluessel_definieren();
-    profile_lines_einlesen(lines, geladene_Profileinstellungen(), LoadedCloneEffects(), LoadedProfileModules());
+    return profile_lines_einlesen(lines, geladene_Profileinstellungen(), LoadedCloneEffects(), LoadedProfileModules());
 }
 
 const std::string& loaded(int index) { return geladene_Profileinstellungen()[static_cast<size_t>(index)].value; }
@@ -228,7 +229,7 @@ TEST_F(ProfileFileTest, BadLinesReportTheirNumberAndText) {
 }
 
 TEST_F(ProfileFileTest, OldProfilePassesEveryUpgradeStep) {
-    read_lines({
+    const ProfileEntryOrigins origins = read_lines({
         "VERSION=2.09.01",
         "HTML_INDEX_TABLE=border=\"1\"",
         "HTML_INDEX_TD_TAG=valign=\"top\"",
@@ -247,7 +248,7 @@ TEST_F(ProfileFileTest, OldProfilePassesEveryUpgradeStep) {
         "DIR_SORTDIRECTION=down",
         "THUMB_SORTIERRICHTUNG=UP",
     });
-    profil_aktualisieren(geladene_Profileinstellungen(), "2.09.01", 17);
+    profil_aktualisieren(geladene_Profileinstellungen(), "2.09.01", origins);
     const std::string meta = "<meta name=\"generator\" content=\"Galvora\">\r\n<meta name=\"keywords\" content=\"Galvora\">";
     EXPECT_EQ(loaded(130), "<table border=\"1\">\r\n");
     EXPECT_EQ(loaded(133), "<td valign=\"top\">");
@@ -284,24 +285,45 @@ TEST_F(ProfileFileTest, OldProfileFileIsUpgradedWhenLoaded) {
 }
 
 TEST_F(ProfileFileTest, StepsAppliedOnlyAboveTheFilesVersion) {
-    read_lines({"CLONE_COPY=1", "CLONE_SIZE_ORIGINAL=1", "CLONE_SELECTED_SIDE=3", "THUMB_SELECTED_SIDE=1",
-                "HTML_INDEX_TABLE=x"});
-    profil_aktualisieren(geladene_Profileinstellungen(), "2.09.04", 5);
+    ProfileEntryOrigins origins = read_lines({"CLONE_COPY=1", "CLONE_SIZE_ORIGINAL=1", "CLONE_SELECTED_SIDE=3",
+                                              "THUMB_SELECTED_SIDE=1", "HTML_INDEX_TABLE=x"});
+    profil_aktualisieren(geladene_Profileinstellungen(), "2.09.04", origins);
     EXPECT_EQ(loaded(56), "0");
     EXPECT_EQ(loaded(61), "0") << "kept size: side reset after the increment";
     EXPECT_EQ(loaded(40), "2");
     EXPECT_NE(loaded(130), "<table x>\r\n") << "the 2.09.02 step is not applied";
 
-    read_lines({"THUMB_SORTIERUNG=17", "DIR_SORT=abc", "CLONE_SELECTED_SIDE=4"});
-    profil_aktualisieren(geladene_Profileinstellungen(), "2.10.00", 3);
+    origins = read_lines({"THUMB_SORTIERUNG=17", "DIR_SORT=abc", "CLONE_SELECTED_SIDE=4"});
+    profil_aktualisieren(geladene_Profileinstellungen(), "2.10.00", origins);
     EXPECT_EQ(loaded(84), "17");
     EXPECT_EQ(loaded(28), "1");
     EXPECT_EQ(loaded(61), "4");
 }
 
-TEST_F(ProfileFileTest, UpgradeOfANonNumericValueFails) {
-    read_lines({"CLONE_SELECTED_SIDE=links"});
-    EXPECT_THROW(profil_aktualisieren(geladene_Profileinstellungen(), "2.09.09", 1), ProfileLineFailure);
+// The failure names the line the value stands on, as it stands there (also
+// when a later line sets the same entry again, the last one counts).
+TEST_F(ProfileFileTest, UpgradeOfANonNumericValueFailsAtItsLine) {
+    struct Case {
+        std::vector<std::string> lines;
+        long line_number;
+        const char* line;
+    };
+    for (const Case& c : {Case{{"CLONE_SELECTED_SIDE=links"}, 1, "CLONE_SELECTED_SIDE=links"},
+                          Case{{"VERSION=2.09.09", "  clone_selected_side = links", "HTML_HEAD=x"}, 2,
+                               "  clone_selected_side = links"},
+                          Case{{"CLONE_SELECTED_SIDE=1", "HTML_HEAD=x", "CLONE_SELECTED_SIDE=rechts", "DIR_SORT=1"}, 3,
+                               "CLONE_SELECTED_SIDE=rechts"},
+                          Case{{"CLONE_COPY=abc", "HTML_HEAD=x", "DIR_SORT=1"}, 1, "CLONE_COPY=abc"}}) {
+        const ProfileEntryOrigins origins = read_lines(c.lines);
+        try {
+            profil_aktualisieren(geladene_Profileinstellungen(), "2.09.09", origins);
+            ADD_FAILURE() << c.line;
+        } catch (const ProfileLineFailure& f) {
+            EXPECT_EQ(f.error_number, 13) << c.line;
+            EXPECT_EQ(f.line_number, c.line_number) << c.line;
+            EXPECT_EQ(f.line, c.line);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- files

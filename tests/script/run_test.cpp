@@ -92,6 +92,35 @@ TEST_F(RunTest, OperatorsAndPromotion) {
     for (const auto& f : faelle) pruefen(f);
 }
 
+// Each two-operand operator against the level just above it and the level
+// just below it, and left to right within its own level: every expression is
+// one whose value changes when an operator binds at another level or the
+// other way round. Comparisons give symbols, and bit operators and
+// arithmetic give @error on a symbol, which tells the groupings apart.
+TEST_F(RunTest, EachOperatorBindsBetweenTheLevelsAboveAndBelowIt) {
+    const Fall faelle[] = {
+        // * / % under the prefix operators, and left to right.
+        {"{~3 * 2} {~3 / 2} {~3 % 2}", "-8 -2 0"},
+        {"{12 / 2 * 3} {12 % 5 * 2} {20 / 5 % 3} {7 * 3 % 4} {17 % 10 % 4} {24 / 4 / 2}", "18 4 1 1 3 3"},
+        // + - under * / %, and left to right.
+        {"{2 + 5 % 3} {2 + 3 * 4} {2 + 8 / 4} {10 - 7 % 4} {10 - 3 * 2} {10 - 6 / 2}", "4 14 4 7 4 7"},
+        {"{10 - 2 - 3} {10 - 2 + 3}", "5 11"},
+        // Comparisons under + -, and left to right.
+        {"{5 < 2 + 4} {5 <= 2 + 2} {5 > 2 + 4} {5 >= 2 + 3} {1 < 4 - 2}", "@true @false @false @true @true"},
+        {"{\"z\" < \"b\" < \"u\"}", "@true"},
+        // == != under the comparisons, and left to right.
+        {"{@TRUE == 1 < 2} {@TRUE == 1 <= 2} {@TRUE == 2 > 1} {@TRUE == 2 >= 2} {@TRUE != 1 < 0}",
+         "@true @true @true @true @true"},
+        {"{0 == 1 != 1} {1 == 1 == @TRUE}", "@true @true"},
+        // & under == !=, ^ under &, | under ^.
+        {"{1 & 2 == 2} {3 & 1 != 1}", "@error @error"},
+        {"{6 ^ 3 & 5} {1 | 2 ^ 3}", "7 1"},
+        // && under |, || under &&, ?: under ||, = under ?:.
+        {"{0 && 0 | 1} {1 || 0 && 0} {1 ? 0 : 0 || 1} {x = 0 ? 5 : 6; x}", "@false @true 0 6"},
+    };
+    for (const auto& f : faelle) pruefen(f);
+}
+
 // A text that grows by + in a loop is appended to in place; whatever the
 // shape of the sum, the result is what making the sum anew gives.
 TEST_F(RunTest, AppendingToATextGivesWhatTheSumGives) {

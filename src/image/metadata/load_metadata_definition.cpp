@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "image/metadata/metadata_definition.h"
@@ -22,8 +23,9 @@ bool LoadMetadataDefinition() {
             break;
         }
     }
-    return LoadMetadataDefinition(file, [](const std::string& title, const std::string& text) {
-        meldung_text(title, MB_OK_STYLE | MB_ICON_EXCLAMATION, text, {});
+    return LoadMetadataDefinition(file, [](const MetadataDefinition::Failure& failure) {
+        meldung_text(platzhalter_ersetzen(inq("Msg", failure.title_key), failure.title_arguments),
+                     MB_OK_STYLE | MB_ICON_EXCLAMATION, inq("Msg", failure.text_key), failure.text_arguments);
     });
 }
 

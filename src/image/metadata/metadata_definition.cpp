@@ -18,13 +18,11 @@ using metadata_text::fold_case;
 using metadata_text::iequals;
 using metadata_text::trim;
 
-const std::string kTitle = "Metadaten-Definition laden";
-const std::string kReadError = "Fehler beim Lesen der Metadaten-Definitionsdatei";
-const std::string kOpenError = "Fehler beim \xC3\x96" "ffnen der Metadaten-Definitionsdatei";
-const std::string kVersionUnsupported =
-    "Version der Metadaten-Beschreibungsdatei wird nicht unterst\xC3\xBC" "tzt";
-const std::string kVersionFirst =
-    "Version der Metadaten-Beschreibungsdatei muss als erster Eintrag aufgef\xC3\xBC" "hrt sein";
+// The failure's title: with the error number when there is one.
+MetadataDefinition::Failure failure_of(long number, std::string text_key, std::vector<std::string> text_arguments) {
+    if (number == 0) return {"ErrMetadataTitle", {}, std::move(text_key), std::move(text_arguments)};
+    return {"ErrMetadataTitleNumber", {std::to_string(number)}, std::move(text_key), std::move(text_arguments)};
+}
 
 // Run-time error numbers the load reports for its own failures.
 constexpr long kErrMissingArgument = 9;
@@ -265,7 +263,7 @@ bool MetadataDefinition::load(const std::filesystem::path& file, const Reporter&
     if (!lines) {
         std::error_code exists_ec;
         long number = std::filesystem::exists(file, exists_ec) ? kErrFileAccess : kErrFileNotFound;
-        report(kTitle + " (Fehler " + std::to_string(number) + ")", kOpenError);
+        report(failure_of(number, "ErrMetadataOpen", {}));
         return false;
     }
 
@@ -378,20 +376,18 @@ bool MetadataDefinition::load(const std::filesystem::path& file, const Reporter&
                 throw LoadFailure{LoadFailure::syntax};
         }
     } catch (const LoadFailure& failure) {
-        std::string title = kTitle;
-        std::string text;
+        Failure shown;
         switch (failure.kind) {
-            case LoadFailure::version_unsupported: text = kVersionUnsupported; break;
-            case LoadFailure::version_first: text = kVersionFirst; break;
+            case LoadFailure::version_unsupported: shown = failure_of(0, "ErrMetadataVersion", {}); break;
+            case LoadFailure::version_first: shown = failure_of(0, "ErrMetadataVersionFirst", {}); break;
             case LoadFailure::numbered:
-                title += " (Fehler " + std::to_string(failure.number) + ")";
-                [[fallthrough]];
             case LoadFailure::syntax:
-                text = kReadError + "\n\nFehler in Zeile " + std::to_string(line_number) + "\n" + line;
+                shown = failure_of(failure.kind == LoadFailure::numbered ? failure.number : 0, "ErrMetadataRead",
+                                   {std::to_string(line_number), line});
                 break;
         }
         clear();
-        report(title, text);
+        report(shown);
         return false;
     }
     loaded_ = true;

@@ -90,8 +90,17 @@ std::string normalised_model(std::string_view model);
 // The six tables of one definition file.
 class MetadataDefinition {
 public:
-    // Shows a load failure (title, text); the program passes meldung_text.
-    using Reporter = std::function<void(const std::string& title, const std::string& text)>;
+    // A load failure as keys of the language texts (section "Msg"): the
+    // title's key and its argument (the error number, if any), the text's key
+    // and its arguments (the line number and the line, if any).
+    struct Failure {
+        std::string title_key;
+        std::vector<std::string> title_arguments;
+        std::string text_key;
+        std::vector<std::string> text_arguments;
+    };
+    // Shows a load failure; the program shows it in a message box.
+    using Reporter = std::function<void(const Failure& failure)>;
 
     // Reads the file. On a failure the reporter gets the message, every table
     // is dropped and the result is false.
@@ -136,7 +145,7 @@ MetadataDefinition& metadata_definition();
 
 // Loads metadata.def from the program folder (file name compared without
 // regard to case) once per run; later calls return true at once. A failure is
-// shown with meldung_text and gives false.
+// shown in a message box, in the current language, and gives false.
 bool LoadMetadataDefinition();
 // The same from a given file, with a reporter of one's own (tests, tools).
 bool LoadMetadataDefinition(const std::filesystem::path& file, const MetadataDefinition::Reporter& report);

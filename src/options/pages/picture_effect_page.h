@@ -13,7 +13,7 @@
 //
 // Showing an effect changes nothing in it: the controls take the stored
 // values (a slider the nearest position it has, a value label the stored
-// value with "." as decimal point) without writing them back. An effect of a
+// value with the user's decimal separator) without writing them back. An effect of a
 // kind without an item (6 to 10) shows no kind and no parameters, bound to
 // that effect.
 #include <string>

@@ -497,7 +497,7 @@ TEST(ExifReader, FocalFactorOfTheModel) {
     std::ofstream(file) << "#version 2\n#focalequiv Canon\n+Canon EOS 300D (Rebel),1.6\n";
     MetadataDefinition& defs = metadata_definition();
     defs.clear();
-    ASSERT_TRUE(LoadMetadataDefinition(file, [](const std::string&, const std::string&) {}));
+    ASSERT_TRUE(LoadMetadataDefinition(file, [](const MetadataDefinition::Failure&) {}));
 
     PictureMetadata listed = parsed(sample_segment(false));  // model "Canon EOS 300D DIGITAL"
     EXPECT_EQ(listed.camera_feq, 0.0);  // not the listed model: no factor known

@@ -6,6 +6,8 @@
 
 #include "exif_test_support.h"
 #include "foundation/error.h"
+#include "foundation/language.h"
+#include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "image/metadata/picture_metadata.h"
 
@@ -18,6 +20,13 @@ struct Message {
     std::string title, text;
 };
 
+// A text of the built-in German table, its placeholders filled.
+std::string german(const std::string& key, const std::vector<std::string>& arguments) {
+    for (const GermanText& row : german_text_table())
+        if (std::string(row.section) == "Msg" && row.key == key) return platzhalter_ersetzen(row.text, arguments);
+    return "?" + key + "?";
+}
+
 class DefinitionFile : public ::testing::Test {
 protected:
     void TearDown() override { metadata_definition().clear(); }
@@ -28,7 +37,12 @@ protected:
         std::ofstream(file, std::ios::binary) << content;
         defs_.clear();
         messages_.clear();
-        return defs_.load(file, [this](const std::string& t, const std::string& x) { messages_.push_back({t, x}); });
+        return defs_.load(file, [this](const MetadataDefinition::Failure& f) { keep(f); });
+    }
+
+    // The message as the built-in German texts show it.
+    void keep(const MetadataDefinition::Failure& f) {
+        messages_.push_back({german(f.title_key, f.title_arguments), german(f.text_key, f.text_arguments)});
     }
 
     TempDir dir_;
@@ -36,7 +50,7 @@ protected:
     std::vector<Message> messages_;
 };
 
-const std::string kReadError = "Fehler beim Lesen der Metadaten-Definitionsdatei\n\nFehler in Zeile ";
+const std::string kReadError = "Fehler beim Lesen der Metadaten-Definitionsdatei\r\n\r\nFehler in Zeile ";
 
 }  // namespace
 
@@ -96,21 +110,21 @@ TEST_F(DefinitionFile, ErrorsShowTheirMessageAndDropEverything) {
         {"#version 3\n", t, "Version der Metadaten-Beschreibungsdatei wird nicht unterstützt"},
         {"* c\n+1,0,0,x\n", t, "Version der Metadaten-Beschreibungsdatei muss als erster Eintrag aufgeführt sein"},
         {"#main\n#version 2\n", t, "Version der Metadaten-Beschreibungsdatei muss als erster Eintrag aufgeführt sein"},
-        {"#bogus\n", t, kReadError + "1\n#bogus"},
-        {"#version 2\n\n  -x  \n", t, kReadError + "3\n-x"},
-        {"#version 2\n#main\n+1,0,Name\n", t, kReadError + "3\n+1,0,Name"},
-        {"#version 2\n#main\n+1,0,0,x\n!5\n", t, kReadError + "4\n!5"},
-        {"#version 2\n#main\n+1,0,0,x\n!5,a\n!5,b\n", t, kReadError + "5\n!5,b"},
-        {"#version 2\n#makernote canon99\n", t, kReadError + "2\n#makernote canon99"},
-        {"#version 2\n#focalequiv Canon\n+no comma\n", t, kReadError + "3\n+no comma"},
-        {"#version 2\n#iptc\n+25,a\n+25,b\n", t, kReadError + "4\n+25,b"},
-        {"#version 2\n#main\n+abc,0,0,x\n", t + " (Fehler 13)", kReadError + "3\n+abc,0,0,x"},
-        {"#version 2\n#focalequiv Canon\n+EOS,1.6x\n", t + " (Fehler 13)", kReadError + "3\n+EOS,1.6x"},
-        {"#version\n", t + " (Fehler 9)", kReadError + "1\n#version"},
-        {"#version 2\n#makernote\n", t + " (Fehler 9)", kReadError + "2\n#makernote"},
-        {"#version 2\n#makernote nikon02\n#makernote NIKON02\n", t + " (Fehler 457)", kReadError + "3\n#makernote NIKON02"},
-        {"#version 2\n#main\n!1,x\n", t + " (Fehler 91)", kReadError + "3\n!1,x"},
-        {"#version 2\n#main\n+1,0,0,x\n+1,0,0,y\n!1,z\n", t + " (Fehler 91)", kReadError + "5\n!1,z"},
+        {"#bogus\n", t, kReadError + "1\r\n#bogus"},
+        {"#version 2\n\n  -x  \n", t, kReadError + "3\r\n-x"},
+        {"#version 2\n#main\n+1,0,Name\n", t, kReadError + "3\r\n+1,0,Name"},
+        {"#version 2\n#main\n+1,0,0,x\n!5\n", t, kReadError + "4\r\n!5"},
+        {"#version 2\n#main\n+1,0,0,x\n!5,a\n!5,b\n", t, kReadError + "5\r\n!5,b"},
+        {"#version 2\n#makernote canon99\n", t, kReadError + "2\r\n#makernote canon99"},
+        {"#version 2\n#focalequiv Canon\n+no comma\n", t, kReadError + "3\r\n+no comma"},
+        {"#version 2\n#iptc\n+25,a\n+25,b\n", t, kReadError + "4\r\n+25,b"},
+        {"#version 2\n#main\n+abc,0,0,x\n", t + " (Fehler 13)", kReadError + "3\r\n+abc,0,0,x"},
+        {"#version 2\n#focalequiv Canon\n+EOS,1.6x\n", t + " (Fehler 13)", kReadError + "3\r\n+EOS,1.6x"},
+        {"#version\n", t + " (Fehler 9)", kReadError + "1\r\n#version"},
+        {"#version 2\n#makernote\n", t + " (Fehler 9)", kReadError + "2\r\n#makernote"},
+        {"#version 2\n#makernote nikon02\n#makernote NIKON02\n", t + " (Fehler 457)", kReadError + "3\r\n#makernote NIKON02"},
+        {"#version 2\n#main\n!1,x\n", t + " (Fehler 91)", kReadError + "3\r\n!1,x"},
+        {"#version 2\n#main\n+1,0,0,x\n+1,0,0,y\n!1,z\n", t + " (Fehler 91)", kReadError + "5\r\n!1,z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -136,7 +150,7 @@ TEST_F(DefinitionFile, IgnoredLines) {
 TEST_F(DefinitionFile, MissingFileGivesTheOpenError) {
     defs_.clear();
     bool ok = defs_.load(dir_.path() / "none.def",
-                         [this](const std::string& t, const std::string& x) { messages_.push_back({t, x}); });
+                         [this](const MetadataDefinition::Failure& f) { keep(f); });
     EXPECT_FALSE(ok);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].title, "Metadaten-Definition laden (Fehler 53)");
@@ -160,7 +174,7 @@ TEST_F(DefinitionFile, ProgramLoadIsOnceAndFindsTheFileInAnyCase) {
 
 TEST_F(DefinitionFile, ShippedFileCoversTheStandardTags) {
     const auto shipped = std::filesystem::path(GALVORA_SOURCE_DIR) / "resources" / "metadata.def";
-    ASSERT_TRUE(defs_.load(shipped, [this](const std::string& t, const std::string& x) { messages_.push_back({t, x}); }))
+    ASSERT_TRUE(defs_.load(shipped, [this](const MetadataDefinition::Failure& f) { keep(f); }))
         << messages_.at(0).text;
 
     // Every tag of the EXIF 2.32 EXIF and interoperability directories and of

@@ -273,7 +273,7 @@ TEST(ThirdPartyFiles, CanonCameraSettingsPositionsOfTheDefinitionFile) {
 
     MetadataDefinition defs;
     ASSERT_TRUE(defs.load(fs::path(GALVORA_SOURCE_DIR) / "resources" / "metadata.def",
-                          [](const std::string&, const std::string& text) { ADD_FAILURE() << text; }));
+                          [](const MetadataDefinition::Failure& failure) { ADD_FAILURE() << failure.text_key; }));
     PictureMetadata pm;
     pm.set_source(std::make_shared<CapturedMetadata>(captured), picture_type::jpeg);
     const ZNExif* settings = pm.ExifTag(kSectionMakernote, 1);
