@@ -221,6 +221,10 @@ const std::vector<GermanText>& german_text_table() {
          "%n%6 Thumbnails wurden erstellt%n%7 HTML-Dateien wurden erstellt"},
         {"Erzeugung", "InfLogStopped", "Der Lauf wurde vor seinem Ende angehalten."},
 
+        // The picture tree: an entry the read gate does not take.
+        {"Erzeugung", "InfLinkOutOfBase",
+         "Nicht übernommen: %1 (ein Link, der aus dem Basisverzeichnis hinausführt)"},
+
         {"Fortschrittanzeige", "InfOf", "von"},
 
         {"Global", "MyComputer", "Arbeitsplatz"},
