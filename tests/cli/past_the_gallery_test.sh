@@ -238,6 +238,13 @@ check_stamp_from_the_users_pool() {
   check "$row: stamped clones" \
     '[ "$(convert "$W/b/gal/a.jpg" -format "%[fx:round(255*p{12,8}.g)]" info:)" -gt 200 ]'
 }
+row_stamp_from_the_base_folder() {
+  mkdir -p "$W/b/logos"; convert -size 24x16 xc:'#00ff00' "$W/b/logos/logo.png"
+  stamp_profile "$W/b/logos/logo.png"
+  sw=(/Level=0)
+  expect=0 message=''
+}
+check_stamp_from_the_base_folder() { check_stamp_from_the_users_pool; }
 row_frame_picture_from_a_private_picture() {
   printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nBORDER_DESCRIPTION=Bild\r\nBORDER_TYPE=2\r\nBORDER_POSITION=15\r\nBORDER_WIDTH=8\r\nBORDER_IMAGE_NAME=%s\r\nBORDER_IMAGE_ARRANGEMENT=1\r\n' \
     "$W/private/x.png" >"$profiles/rahmen.qvp"
