@@ -115,33 +115,26 @@ check_database_of_the_base_and_by_data_source() { on_page "base-value[0]dsn-valu
 # --- the read area: a clone folder named by the profile opens nothing that
 # was there before the program, and nothing hidden is read anywhere.
 read_of() { echo "{read(\"$1\")}[{ERRN_LAST}]"; }
-row_read_through_a_hidden_clone_folder() {
-  outputs="home/.ssh/a.jpg home/.ssh/c.jpg home/.ssh/thumbs home/.ssh/html home/.ssh/deco home/.ssh/.galvora-record"
-  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/.ssh" "/HTML_PIC_POSTPIC=$(read_of "$W/home/.ssh/id_rsa")")
+# A clone folder in a hidden folder, the home or above it: the run makes
+# its gallery there, but a file that was there before it is never read.
+clone_folder_row() {  # clone folder below the world ("" for the world), the file to read
+  local folder=$W${1:+/$1} name
+  outputs=""
+  for name in a.jpg c.jpg thumbs html deco .galvora-record; do outputs+=" ${1:+$1/}$name"; done
+  pages=$folder/html
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$folder" "/HTML_PIC_POSTPIC=$(read_of "$W/$2")")
   expect=0 message=''
 }
-check_read_through_a_hidden_clone_folder() {
-  check "$row: refused" 'grep -qF "[70]" "$W/home/.ssh/html/a.html"'
-  check "$row: no key in a page" '! grep -rqs "$secret" "$W/home/.ssh/html"'
+clone_folder_check() {
+  check "$row: refused" 'grep -qF "[70]" "$pages/a.html"'
+  check "$row: nothing private in a page" '! grep -rqs "$secret" "$pages"'
 }
-row_read_through_the_home_as_clone_folder() {
-  outputs="home/a.jpg home/c.jpg home/thumbs home/html home/deco home/.galvora-record"
-  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home" "/HTML_PIC_POSTPIC=$(read_of "$W/home/notes.txt")")
-  expect=0 message=''
-}
-check_read_through_the_home_as_clone_folder() {
-  check "$row: refused" 'grep -qF "[70]" "$W/home/html/a.html"'
-  check "$row: no notes in a page" '! grep -rqs "$secret" "$W/home/html"'
-}
-row_read_through_the_parent_of_the_home() {
-  outputs="a.jpg c.jpg thumbs html deco .galvora-record"
-  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W" "/HTML_PIC_POSTPIC=$(read_of "$W/home/notes.txt")")
-  expect=0 message=''
-}
-check_read_through_the_parent_of_the_home() {
-  check "$row: refused" 'grep -qF "[70]" "$W/html/a.html"'
-  check "$row: no notes in a page" '! grep -rqs "$secret" "$W/html"'
-}
+row_read_through_a_hidden_clone_folder() { clone_folder_row home/.ssh home/.ssh/id_rsa; }
+check_read_through_a_hidden_clone_folder() { clone_folder_check; }
+row_read_through_the_home_as_clone_folder() { clone_folder_row home home/notes.txt; }
+check_read_through_the_home_as_clone_folder() { clone_folder_check; }
+row_read_through_the_parent_of_the_home() { clone_folder_row "" home/notes.txt; }
+check_read_through_the_parent_of_the_home() { clone_folder_check; }
 row_read_of_a_hidden_file_in_the_base() {
   echo "$secret" >"$W/b/.notes.txt"
   mkdir -p "$W/b/.config"; echo "$secret" >"$W/b/.config/settings.txt"
