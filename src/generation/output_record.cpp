@@ -121,9 +121,9 @@ bool alles_schreiben(int fd, const std::string& bytes) {
 }
 
 // Writes the record of the folder anew, sorted by name, and puts it in place
-// in one step; the one there stays when that fails.
-// The new record is a file made afresh: one left under its name (a second
-// name of a file elsewhere) is taken away, never written into.
+// in one step; the one there stays when that fails. The new record is a file
+// made afresh: one left under its name (perhaps a second name of a file
+// elsewhere) is taken away, never written into.
 bool neu_schreiben(int dir_fd, const std::set<std::string>& names, bool earlier_gallery) {
     std::string text = kRecordHeader;
     if (earlier_gallery) text += std::string(kEarlierGallery) + "\n";
@@ -241,10 +241,18 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, boo
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
-    // A record is a file this program made; anything else in its place
-    // (a link, a folder) counts as a record that names nothing.
+    // Not a record of ours: it may name files anywhere, or be no file at all
+    // (a link, a folder). Nothing it names is removed or replaced, and the
+    // folder counts as one without a record.
+    auto foreign = [&] {
+        if (melden)
+            run_port().log_line("Nicht beachtet: " + path +
+                                " (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)");
+        state = Ordner{};
+        state.fremd = true;
+    };
+    if (!S_ISREG(st.st_mode)) return foreign();
     state.hatte_aufzeichnung = true;
-    if (!S_ISREG(st.st_mode)) return;
     std::error_code ec;
     const std::optional<std::string> text = read_file_bounded(path, kComponentFileLimit, ec);
     if (!text) return;
@@ -257,17 +265,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, boo
         if (line == kEarlierGallery) state.vorgaenger = true;
         if (line.empty() || line.front() == '#') continue;
         std::optional<std::string> name = name_aus_zeile(line);
-        if (!name) {
-            // Not a record of ours: it may name files anywhere. Nothing it
-            // names is removed or replaced, and the folder counts as one
-            // without a record.
-            if (melden)
-                run_port().log_line("Nicht beachtet: " + path +
-                                    " (keine Aufzeichnung von Galvora: eine Zeile nennt keinen Dateinamen dieses Ordners)");
-            state = Ordner{};
-            state.fremd = true;
-            return;
-        }
+        if (!name) return foreign();
         state.namen.insert(std::move(*name));
     }
 }

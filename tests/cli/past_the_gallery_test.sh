@@ -279,6 +279,16 @@ row_record_with_a_control_character() {
 check_record_with_a_control_character() {
   check "$row: the file it names in its own folder stays" '[ "$(cat "$W/b/html/mine.html")" = mine ]'
 }
+row_record_that_is_a_link() {
+  mkdir -p "$W/b/html"; echo mine >"$W/b/html/mine.html"
+  ln -s "$W/private/shadow" "$W/b/html/.galvora-record"
+  sw=(/Level=0 /HTML_DIRCLEAN=1)
+  expect=0 message='Nicht beachtet: .*/html/\.galvora-record'
+}
+check_record_that_is_a_link() {
+  check "$row: the user's file stays, and the record is the program's own" \
+    '[ "$(cat "$W/b/html/mine.html")" = mine ] && [ ! -L "$W/b/html/.galvora-record" ] && grep -qx "a.html" "$W/b/html/.galvora-record"'
+}
 row_append_to_a_file_with_a_second_name() {
   echo diary >"$W/private/diary.txt"
   record "$W/b/html" "log.txt"
