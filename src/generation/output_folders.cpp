@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "foundation/file_helpers.h"
@@ -126,10 +126,6 @@ bool unterordner_bereitstellen(const std::string& root, const std::string& name,
     }
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // The folder names of `path` below `from` when `from` is one of its leading
 // folders (compared name by name), else none.

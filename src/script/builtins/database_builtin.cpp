@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/read_gate.h"
 #include "foundation/ole_date.h"
+#include "foundation/read_gate.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_codec.h"
 #include "script/builtins/builtin_frame.h"
