@@ -25,8 +25,8 @@ version=$(sed -n 's/^project(Galvora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 IFS=. read -r major minor patch <<<"$version"
 common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -I"$root/src" -I"$root/fuzz" -DGALVORA_VERSION_MAJOR="$major" -DGALVORA_VERSION_MINOR="$minor"
-        -DGALVORA_VERSION_PATCH="$patch" $(pkg-config --cflags libpcre2-8 odbc fontconfig))
-libs=($(pkg-config --libs libpcre2-8 odbc fontconfig) -lpthread)
+        -DGALVORA_VERSION_PATCH="$patch" $(pkg-config --cflags libpcre2-8 odbc sqlite3 fontconfig))
+libs=($(pkg-config --libs libpcre2-8 odbc sqlite3 fontconfig) -lpthread)
 
 # The program's sources go into one instrumented archive; each target links
 # only the objects it needs from it.

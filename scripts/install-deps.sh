@@ -15,7 +15,7 @@ PACKAGES=(
   # fonts libwmf draws metafile text with; ImageMagick makes and checks codec fixtures
   fonts-urw-base35 imagemagick
   # databases, patterns, http
-  unixodbc-dev odbc-mdbtools libsqliteodbc sqlite3 libpcre2-dev libcurl4-openssl-dev
+  unixodbc-dev odbc-mdbtools libsqliteodbc sqlite3 libsqlite3-dev libpcre2-dev libcurl4-openssl-dev
   # fonts for text stamps
   libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-liberation2
   # a virtual X server for the screenshot of the real window (scripts/window-screenshot.sh)

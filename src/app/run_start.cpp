@@ -87,6 +87,14 @@ void clone_checks(Startdialog& window, LaufAuftrag& job) {
             stop(MB_ICON_EXCLAMATION, "ErrRenameClonesNameInvalid");
         if (list_length(find) != list_length(replace)) stop(MB_ICON_EXCLAMATION, "ErrRenameClonesFindReplaceCount");
     }
+    // Compared as the folders they name, so that no spelling of the base
+    // folder (a trailing slash, "..", a link) lets clones be written over the
+    // originals.
+    if (same_folder(job.cloneverzeichnis, job.basisverzeichnis))
+        stop(MB_ICON_INFORMATION, "ErrClonesDirIsBase", {job.cloneverzeichnis});
+    // A profile's clone folder that is a link, or lies below one, would take
+    // the run's folders elsewhere (into the home folder).
+    if (!ausgabewurzel_pruefen(job.cloneverzeichnis, job.basisverzeichnis)) throw Stop{};
     std::string reached;
     try {
         MakeFullDir(job.cloneverzeichnis, &reached);
@@ -94,20 +102,19 @@ void clone_checks(Startdialog& window, LaufAuftrag& job) {
         // The message names the folder that could not be made.
         stop(MB_ICON_INFORMATION, "ErrClonesErrMkdir", {std::to_string(e.number()), reached});
     }
-    // Compared as the folders they name, so that no spelling of the base
-    // folder (a trailing slash, "..", a link) lets clones be written over the
-    // originals.
-    if (same_folder(job.cloneverzeichnis, job.basisverzeichnis))
-        stop(MB_ICON_INFORMATION, "ErrClonesDirIsBase", {job.cloneverzeichnis});
     const CCloneEffekte& effects = WorkingCloneEffects();
     for (long i = 1; i <= effects.count(); ++i) {
         auto effect = effects.item(i);
+        // A picture outside the read area fails each clone it would be
+        // laid on, with its error; one that cannot be read stops the run.
         if (auto* stamp = dynamic_cast<CImageStamp*>(effect.get())) {
-            if (stamp->pRGB().empty())
+            stamp->BildbereichPruefen();
+            if (stamp->pRGB().empty() && !stamp->BildAbgewiesen())
                 stop(MB_ICON_INFORMATION, "ErrImagestamp",
                      {stamp->Name(), std::to_string(stamp->ErrNumber()), stamp->ErrSource(), stamp->ErrDescription()});
         } else if (auto* border = dynamic_cast<CBorder*>(effect.get())) {
-            if (border->RahmenArt() == kPictureFrame && border->pRGB().empty())
+            border->BildbereichPruefen();
+            if (border->RahmenArt() == kPictureFrame && border->pRGB().empty() && !border->BildAbgewiesen())
                 stop(MB_ICON_INFORMATION, "ErrBorderImage",
                      {border->Bildname(), std::to_string(border->ErrNumber()), border->ErrSource(),
                       border->ErrDescription()});

@@ -1,10 +1,15 @@
 #include "app/script_file.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
 #include "foundation/language.h"
 #include "foundation/messages.h"
+#include "foundation/read_gate.h"
 #include "foundation/text_codec.h"
 #include "profile/profile_lists.h"
 #include "script/compiler.h"
@@ -27,7 +32,11 @@ void empty_modules() {
 bool ZNSLoad(const std::string& file_name) {
     const std::string title = inq("Global", "ZNSLoad");
     std::error_code ec;
-    auto lines = read_text_lines(file_name, ec);
+    // A profile or the command line may name any file here: it is read
+    // through the read gate, never a hidden or a special file.
+    std::optional<std::vector<std::string>> lines;
+    if (auto bytes = lesetor_lesen(file_name, Lesezweck::skriptdatei, kComponentFileLimit, ec))
+        lines = split_lines(decode_text(*bytes));
     if (!lines) {
         empty_modules();
         if (!ec) ec = std::make_error_code(std::errc::io_error);
@@ -51,8 +60,12 @@ bool ZNSLoad(const std::string& file_name) {
             current.line(std::string_view(line).substr(2));
         } else {
             empty_modules();
+            // A file that did not begin as a script file (a module first) is
+            // none: its lines, perhaps someone's secrets, are not shown.
+            const bool script_file = current.in_module();
             meldung(title, MB_ICON_EXCLAMATION, "ErrZNSFileRead",
-                    {std::to_string(kUnknownLine), file_name, std::to_string(line_number), line});
+                    {std::to_string(kUnknownLine), file_name, std::to_string(line_number),
+                     script_file ? line : std::string()});
             return false;
         }
     }

@@ -17,6 +17,7 @@
 #include "foundation/text_codec.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
+#include "generation/run_state.h"
 #include "generation/picture_scanner.h"
 #include "generation/settings_access.h"
 #include "image/picture_type.h"
@@ -71,11 +72,12 @@ void deselection_apply(Startdialog& window) {
 }
 
 // The sub-folders of `folder` that can be picture directories: neither one of
-// the run's output folders nor hidden.
+// the run's output folders nor hidden, nor a link out of the base folder.
 std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, const std::string& folder) {
     std::vector<Verzeichnissatz> records = verzeichnis_einlesen(folder);
     std::erase_if(records, [&](const Verzeichnissatz& r) {
-        return versteckter_name(r.name) || output.enthaelt(folder + "/" + r.name);
+        return versteckter_name(r.name) || output.enthaelt(folder + "/" + r.name) ||
+               !baumeintrag_nehmen(folder + "/" + r.name, true);
     });
     return records;
 }
@@ -183,6 +185,11 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
         oracle = true;
     }
 
+    // The base folder whose tree is read is the one the read gate takes
+    // pictures from (a run sets it again as it starts).
+    std::string tree_base = base;
+    while (tree_base.size() > 1 && tree_base.back() == '/') tree_base.pop_back();
+    lauf_auftrag().basisverzeichnis = tree_base;
     window.baum.clear();
     run_port().process_events();
     window.AcceptedExtensions = DateiendungenErmitteln();

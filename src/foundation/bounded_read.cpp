@@ -51,16 +51,20 @@ std::string descriptor_path(int fd) {
     return ec ? std::string() : target.string();
 }
 
-std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec,
-                                             const std::function<bool(const std::string&)>& allowed) {
+std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec) {
     FILE* f = open_regular_file(path, ec);
     if (f == nullptr) return std::nullopt;
+    std::optional<std::string> data = read_stream_bounded(f, limit, ec);
+    std::fclose(f);
+    return data;
+}
+
+std::optional<std::string> read_stream_bounded(FILE* f, size_t limit, std::error_code& ec) {
+    ec.clear();
     auto fail = [&](int err) -> std::optional<std::string> {
-        std::fclose(f);
         ec = std::error_code(err, std::generic_category());
         return std::nullopt;
     };
-    if (allowed && !allowed(descriptor_path(fileno(f)))) return fail(EACCES);
     struct stat st {};
     if (::fstat(fileno(f), &st) != 0) return fail(errno);
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit) return fail(EFBIG);
@@ -79,12 +83,7 @@ std::optional<std::string> read_file_bounded(const std::filesystem::path& path, 
         if (data.size() > limit) return fail(EFBIG);
         if (got < want) break;
     }
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        ec = std::make_error_code(std::errc::io_error);
-        return std::nullopt;
-    }
+    if (std::ferror(f) != 0) return fail(EIO);
     return data;
 }
 

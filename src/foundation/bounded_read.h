@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -26,12 +25,13 @@ FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec);
 // The path the kernel reached for an open descriptor (links resolved).
 std::string descriptor_path(int fd);
 
-// Reads a whole regular file of at most `limit` bytes. `allowed`, when given,
-// sees the real path of the opened file and may refuse it (EACCES). A file
-// above the limit gives EFBIG before anything is read; an interrupt between
-// two pieces gives EINTR.
-std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec,
-                                             const std::function<bool(const std::string&)>& allowed = {});
+// Reads a whole regular file of at most `limit` bytes. A file above the
+// limit gives EFBIG before anything is read; an interrupt between two pieces
+// gives EINTR.
+std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec);
+// The same from a file opened by open_regular_file, from its start; the
+// caller keeps and closes it.
+std::optional<std::string> read_stream_bounded(FILE* file, size_t limit, std::error_code& ec);
 
 // The test a long read asks between its pieces; true stops it.
 void set_read_interrupt_check(bool (*check)());

@@ -221,6 +221,10 @@ const std::vector<GermanText>& german_text_table() {
          "%n%6 Thumbnails wurden erstellt%n%7 HTML-Dateien wurden erstellt"},
         {"Erzeugung", "InfLogStopped", "Der Lauf wurde vor seinem Ende angehalten."},
 
+        // The picture tree: an entry the read gate does not take.
+        {"Erzeugung", "InfLinkOutOfBase",
+         "Nicht übernommen: %1 (ein Link, der aus dem Basisverzeichnis hinausführt)"},
+
         {"Fortschrittanzeige", "InfOf", "von"},
 
         {"Global", "MyComputer", "Arbeitsplatz"},
@@ -434,8 +438,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrPageNameInvalid", "Ungültiger Wert%n%1 = %2%n%nErlaubt ist ein Dateiname ohne Pfad"},
         {"Msg", "ErrCleanHomeFolder", "Der Ordner%n%1%nenthält das Benutzerverzeichnis%n%nEr wird nicht geleert"},
         {"Msg", "ErrOutputFolderLink",
-         "Der Ausgabeordner%n%1%nführt über einen symbolischen Link nach%n%2%n"
-         "und damit aus dem Ausgabeverzeichnis%n%3%nhinaus.%n%nDort wird nichts geschrieben."},
+         "Der Ausgabeordner%n%1%nführt über einen symbolischen Link (nach%n%2%n) oder aus dem "
+         "Ausgabeverzeichnis%n%3%nhinaus.%n%nAusgabeordner sind nie Links und liegen unter keinem: "
+         "Dort wird nichts geschrieben."},
+        {"Msg", "ErrOutputRootLink",
+         "Das Ausgabeverzeichnis%n%1%nist ein symbolischer Link oder liegt unter einem:%n%2%nführt nach%n%3"
+         "%n%nDort wird nichts geschrieben."},
         {"Msg", "ErrGeneral", "Fehler %1%n%n%2%n%3"},
         {"Msg", "ErrMetadataTitle", "Metadaten-Definition laden"},
         {"Msg", "ErrMetadataTitleNumber", "Metadaten-Definition laden (Fehler %1)"},
@@ -458,6 +466,10 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfNotFlushed",
          "Die geschriebenen Dateien konnten nicht vollständig auf die Platte gebracht werden: %1"},
         {"Erzeugung", "InfRunInterrupted", "Lauf unterbrochen"},
+        {"Erzeugung", "InfNotReplacedSecondName", "Nicht ersetzt: %1 (eine Datei mit einem weiteren Namen)"},
+        {"Erzeugung", "InfRecordForeign",
+         "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)"},
+        {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
     };
     return table;
 }

@@ -171,6 +171,14 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
         ec = std::error_code(err, std::generic_category());
         return false;
     }
+    // Nor is a file with a second name appended to: the bytes would reach
+    // the file under its other name as well.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink > 1) {
+        ::close(fd);
+        ec = std::error_code(EPERM, std::generic_category());
+        return false;
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

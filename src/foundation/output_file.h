@@ -98,7 +98,8 @@ std::string name_of(const std::string& path);
 // described above; -1 with errno when it cannot be.
 int open_folder_for_writing(const std::string& folder);
 // Appends bytes to the file at path (made when missing) in the folder opened
-// so; a link at the file's place is not followed.
+// so; a link at the file's place is not followed, and a file with a second
+// name (a hard link) is not appended to (EPERM).
 bool append_to_file(const std::string& path, std::string_view bytes, std::error_code& ec);
 
 // True when both files can be read and hold the same bytes.

@@ -1,7 +1,12 @@
 #include "generation/browser_launch.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
+#include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "platform/display.h"
 #include "platform/launcher.h"
 #include "platform/percent_encoding.h"
@@ -24,10 +29,27 @@ std::string shown_target(const std::string& target) {
     return percent_decode(address.substr(0, address.find('#')));
 }
 
+// A page of an HTML extension: the opener hands anything else to the
+// program the desktop has for it (a ".desktop" file would start a program).
+bool html_seite(const std::string& target) {
+    const std::string name = std::filesystem::path(shown_target(target)).filename().string();
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* html : {"html", "htm", "xhtml", "xht", "shtml", "shtm"})
+        if (extension == html) return true;
+    return false;
+}
+
 }  // namespace
 
 bool browser_oeffnen(const std::string& page_path) {
     if (page_path.empty()) return false;
+    if (!html_seite(page_path)) {
+        run_port().log_line(lauftext("InfNotOpenedNoPage", {shown_target(page_path)}));
+        return false;
+    }
     if (opener_slot()) {
         opener_slot()(page_path);
         return true;

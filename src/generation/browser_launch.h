@@ -9,7 +9,9 @@
 namespace galvora {
 
 // Opens the page (a path or a file: address); false when it could not be
-// opened, after the message. An empty path is ignored.
+// opened, after the message. An empty path is ignored; a page without an
+// HTML extension (htm, html, xhtml, xht, shtml, shtm) is not opened but
+// named in the run's log.
 bool browser_oeffnen(const std::string& page_path);
 
 // The message that a page or link could not be opened, with the file behind

@@ -15,7 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
-#include "foundation/program_info.h"
+#include "foundation/read_gate.h"
 #include "generation/output_folders.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
@@ -61,15 +61,16 @@ bool quelle_gueltig(const std::string& source, fs::path& resolved) {
     std::error_code ec;
     resolved = fs::canonical(source, ec);
     if (ec) return false;
-    return liegt_unter(resolved.string(), (program_folder() / "decopool").string()) ||
-           liegt_unter(resolved.string(), (fs::path(spezialordner_pfad(26)) / "decopool").string());
+    for (const std::string& pool : dekopools())
+        if (offen_unter(resolved.string(), pool)) return true;
+    return false;
 }
 
 // Copies through a temporary file in the target folder, so an existing file
 // is replaced only by a complete copy. The copy is readable by everyone at
 // most as far as the source was, and never executable or writable by others.
 bool copy_whole(const fs::path& source, const fs::path& target, std::error_code& ec) {
-    FILE* in = open_regular_file(source, ec);
+    FILE* in = lesetor_oeffnen(source, Lesezweck::dekoration, ec);
     if (in == nullptr) return false;
     struct stat st {};
     const mode_t mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0644) : 0600;

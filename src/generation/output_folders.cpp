@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "foundation/file_helpers.h"
@@ -125,14 +126,67 @@ bool unterordner_bereitstellen(const std::string& root, const std::string& name,
     return true;
 }
 
+// The folder names of `path` below `from` when `from` is one of its leading
+// folders (compared name by name), else none.
+std::optional<fs::path> unterhalb(const std::string& path, const std::string& from) {
+    const fs::path p(path);
+    const fs::path f(from);
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi) {
+        if (fi->empty()) continue;  // a trailing separator
+        if (pi == p.end() || *pi != *fi) return std::nullopt;
+        ++pi;
+    }
+    fs::path rest;
+    for (; pi != p.end(); ++pi)
+        if (!pi->empty()) rest /= *pi;
+    return rest;
+}
+
+// The first folder on the way from `from` down to `path` (named as the
+// kernel reaches it, "." and ".." as they stand) that is a symbolic link,
+// dangling or not; empty when there is none.
+std::string link_auf_dem_weg(const std::string& from, const fs::path& rest) {
+    fs::path step(from);
+    for (const fs::path& part : rest) {
+        step /= part;
+        struct stat st {};
+        if (part != "." && part != ".." && ::lstat(step.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return step.string();
+    }
+    return {};
+}
+
+std::string aufgeloest(const std::string& folder) {
+    std::error_code ec;
+    const std::string resolved = fs::weakly_canonical(folder, ec).string();
+    return ec ? std::string("?") : resolved;
+}
+
 }  // namespace
 
 bool ausgabeordner_pruefen(const std::string& root, const std::string& folder) {
-    if (ordner_enthaelt(root, folder)) return true;
-    std::error_code ec;
-    const std::string resolved = fs::weakly_canonical(folder, ec).string();
-    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputFolderLink",
-            {folder, ec ? std::string("?") : resolved, root});
+    const std::optional<fs::path> rest = unterhalb(folder, root);
+    if (rest && link_auf_dem_weg(root, *rest).empty() && ordner_enthaelt(root, folder)) return true;
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputFolderLink", {folder, aufgeloest(folder), root});
+    return false;
+}
+
+bool ausgabewurzel_pruefen(const std::string& root, const std::string& base) {
+    // The folders on the base folder's own path and the home folder's are
+    // the user's: only those a profile adds are looked at.
+    fs::path from("/");
+    const fs::path r(root);
+    const fs::path b(base);
+    for (auto ri = r.begin(), bi = b.begin(); ri != r.end() && bi != b.end() && *ri == *bi && *ri != ".."; ++ri, ++bi)
+        if (!ri->empty() && *ri != "/") from /= *ri;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && std::string(home).size() > from.string().size() && unterhalb(root, home))
+        from = home;
+    const std::optional<fs::path> rest = unterhalb(root, from.string());
+    const std::string link = rest ? link_auf_dem_weg(from.string(), *rest) : std::string();
+    if (link.empty()) return true;
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputRootLink", {root, link, aufgeloest(link)});
     return false;
 }
 

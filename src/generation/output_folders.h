@@ -14,11 +14,16 @@ struct Laufzustand;
 // statistics.
 bool ausgabeverzeichnisse_vorbereiten(Laufzustand& run);
 
-// True when `folder` (made or not) lies in the output root `root` once links
-// are followed. Otherwise a link in the picture tree or the output would lead
-// the run's files elsewhere: the folder is refused with a message and false
-// is returned.
+// True when `folder` (made or not) lies in the output root `root`, and no
+// folder on its way from the root, nor itself, is a symbolic link. Otherwise
+// a link in the picture tree or the output would lead the run's files
+// elsewhere: the folder is refused with a message and false is returned.
 bool ausgabeordner_pruefen(const std::string& root, const std::string& folder);
+
+// The same for the output root itself, named by the profile: no folder of it
+// below the base folder's path (or the home folder's, or the folders it
+// shares with the base folder's path) is a link.
+bool ausgabewurzel_pruefen(const std::string& root, const std::string& base);
 
 // True when emptying `folder` would take originals with it: it is the base
 // folder, one of its parents, or holds one of the chosen picture folders or a

@@ -101,6 +101,12 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
         ablehnung_melden(target, "InfNotReplacedOriginal");
         return EEXIST;
     }
+    // An append writes into the file itself: one with a second name (a hard
+    // link, perhaps to a file outside the gallery) would change that too.
+    if (new_file == target && st.st_nlink > 1) {
+        ablehnung_melden(target, "InfNotReplacedSecondName");
+        return EPERM;
+    }
     if (!new_file.empty() && !binaer(anfang_oder_leer(new_file)) && binaer(anfang_oder_leer(target))) {
         ablehnung_melden(target, "InfNotReplacedNoPage");
         return EEXIST;

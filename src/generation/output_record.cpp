@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "foundation/bounded_read.h"
@@ -45,36 +47,66 @@ bool liegt_in(const std::string& canonical, const std::string& root) {
            (root.back() == '/' || canonical[root.size()] == '/');
 }
 
-// One name a line; a name may hold any byte but "/" and NUL, so the line
-// breaks and the escape character itself are written as %XX.
+// A control character: a byte below 32, DEL, or a C1 control (U+0080 to
+// U+009F, two bytes in UTF-8 starting at `i`).
+size_t steuerzeichen_bei(const std::string& text, size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    if (c == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return 2;
+    }
+    return 0;
+}
+
+// One name a line; a name may hold any byte but "/" and NUL, so the escape
+// character and every control character (the line breaks among them) are
+// written as %XX: a line of the record holds none.
 std::string zeile(const std::string& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string line;
-    for (char c : name) {
-        if (c == '%') line += "%25";
-        else if (c == '\n') line += "%0A";
-        else if (c == '\r') line += "%0D";
-        else line += c;
+    for (size_t i = 0; i < name.size(); ++i) {
+        size_t n = steuerzeichen_bei(name, i);
+        if (n == 0 && name[i] != '%') {
+            line += name[i];
+            continue;
+        }
+        for (size_t k = 0; k < std::max<size_t>(n, 1); ++k) {
+            const auto c = static_cast<unsigned char>(name[i + k]);
+            line += '%';
+            line += kHex[c >> 4];
+            line += kHex[c & 0x0F];
+        }
+        i += std::max<size_t>(n, 1) - 1;
     }
     return line + '\n';
 }
 
-std::string name_aus_zeile(const std::string& line) {
+int hexziffer(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The name a line of the record gives, or none when the line is no line this
+// program writes: a record names plain names of its own folder only, so a
+// "/" (a path, an absolute one among them), "." or "..", a control character
+// or an escaped "/" or NUL makes the line, and with it the record, foreign.
+std::optional<std::string> name_aus_zeile(const std::string& line) {
     std::string name;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '%' && i + 2 < line.size()) {
-            const std::string hex = line.substr(i + 1, 2);
-            if (hex == "25") name += '%';
-            else if (hex == "0A") name += '\n';
-            else if (hex == "0D") name += '\r';
-            else {
-                name += line[i];
-                continue;
-            }
+        if (line[i] == '/' || steuerzeichen_bei(line, i) != 0) return std::nullopt;
+        if (line[i] == '%' && i + 2 < line.size() && hexziffer(line[i + 1]) >= 0 && hexziffer(line[i + 2]) >= 0) {
+            const char c = static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
+            if (c == '/' || c == '\0') return std::nullopt;
+            name += c;
             i += 2;
         } else {
             name += line[i];
         }
     }
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     return name;
 }
 
@@ -90,16 +122,22 @@ bool alles_schreiben(int fd, const std::string& bytes) {
 }
 
 // Writes the record of the folder anew, sorted by name, and puts it in place
-// in one step; the one there stays when that fails.
-void neu_schreiben(int dir_fd, const std::set<std::string>& names, bool earlier_gallery) {
+// in one step; the one there stays when that fails. The new record is a file
+// made afresh: one left under its name (perhaps a second name of a file
+// elsewhere) is taken away, never written into.
+bool neu_schreiben(int dir_fd, const std::set<std::string>& names, bool earlier_gallery) {
     std::string text = kRecordHeader;
     if (earlier_gallery) text += std::string(kEarlierGallery) + "\n";
     for (const std::string& name : names) text += zeile(name);
-    const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+    ::unlinkat(dir_fd, kRecordRewrite, 0);
+    const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
     const bool ok = alles_schreiben(fd, text);
-    if (::close(fd) == 0 && ok) ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName);
-    else ::unlinkat(dir_fd, kRecordRewrite, 0);
+    if (::close(fd) == 0 && ok && ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName) == 0) return true;
+    const int err = errno;
+    ::unlinkat(dir_fd, kRecordRewrite, 0);
+    errno = err != 0 ? err : EIO;
+    return false;
 }
 
 // The kind of file for taking over a file of an earlier gallery: text, or
@@ -196,16 +234,28 @@ Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& cano
     auto found = ordner_.find(canonical);
     if (found != ordner_.end()) return found->second;
     Ordner& state = ordner_[canonical];
+    lesen(canonical, state, true);
+    return state;
+}
+
+void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, bool melden) {
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return state;
-    // A record is a file this program made; anything else in its place
-    // (a link, a folder) counts as a record that names nothing.
+    if (::lstat(path.c_str(), &st) != 0) return;
+    // Not a record of ours: it may name files anywhere, or be no file at all
+    // (a link, a folder). Nothing it names is removed or replaced, and the
+    // folder counts as one without a record.
+    auto foreign = [&] {
+        if (melden)
+            run_port().log_line(lauftext("InfRecordForeign", {path}));
+        state = Ordner{};
+        state.fremd = true;
+    };
+    if (!S_ISREG(st.st_mode)) return foreign();
     state.hatte_aufzeichnung = true;
-    if (!S_ISREG(st.st_mode)) return state;
     std::error_code ec;
     const std::optional<std::string> text = read_file_bounded(path, kComponentFileLimit, ec);
-    if (!text) return state;
+    if (!text) return;
     size_t start = 0;
     while (start < text->size()) {
         size_t end = text->find('\n', start);
@@ -214,9 +264,20 @@ Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& cano
         start = end + 1;
         if (line == kEarlierGallery) state.vorgaenger = true;
         if (line.empty() || line.front() == '#') continue;
-        state.namen.insert(name_aus_zeile(line));
+        std::optional<std::string> name = name_aus_zeile(line);
+        if (!name) return foreign();
+        state.namen.insert(std::move(*name));
     }
-    return state;
+}
+
+bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    const std::string canonical = kanonisch(folder);
+    if (canonical.empty()) return false;
+    if (aktiv_) return ordner(canonical).namen.count(name) != 0;
+    Ordner state;
+    lesen(canonical, state, false);
+    return state.namen.count(name) != 0;
 }
 
 bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::string& canonical) {
@@ -243,15 +304,38 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     if (state.namen.count(name) != 0) return true;
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return false;
+    // A foreign record, and one with a second name elsewhere (appending
+    // would write into that file too), is replaced by the program's own.
+    auto anew = [&] {
+        std::set<std::string> names = state.namen;
+        names.insert(name);
+        const bool ok = neu_schreiben(dir_fd, names, state.vorgaenger);
+        const int err = errno;
+        ::close(dir_fd);
+        if (!ok) {
+            errno = err;
+            return false;
+        }
+        state.fremd = false;
+        state.namen = std::move(names);
+        state.ergaenzt = true;
+        return true;
+    };
+    if (state.fremd) return anew();
     const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    const int err = errno;
-    ::close(dir_fd);
     if (fd < 0) {
+        const int err = errno;
+        ::close(dir_fd);
         errno = err;
         return false;
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && st.st_nlink > 1) {
+        ::close(fd);
+        return anew();
+    }
+    ::close(dir_fd);
     if (ok && st.st_size == 0) {
         // A record begun in a folder of an earlier gallery (one that holds
         // files of it) says so.
@@ -367,7 +451,8 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
         for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
             if (entry.path().filename() != kOutputRecordName) only_record = false;
         }
-        if (!ec && only_record) {
+        // A folder whose record is not ours keeps it, and stays.
+        if (!ec && only_record && ordner(path).hatte_aufzeichnung) {
             const int sub_fd = ::openat(dir_fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub_fd >= 0) {
                 ::unlinkat(sub_fd, kOutputRecordName, 0);

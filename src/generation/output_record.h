@@ -10,6 +10,12 @@
 //    when its name is on the folder's record;
 //  - a clean-up removes the recorded entries only; a folder without a record
 //    is not cleaned at all, and the run's log says so.
+// This is the one gate every file the program replaces, appends to or
+// removes goes through. A record names plain file names of its own folder
+// only: a line with "/", "." or "..", or a control character is none the
+// program writes, and such a record (someone else's, made to name files
+// elsewhere) makes the folder one without a record, with a line in the log.
+// A file with a second name (a hard link) is never appended to.
 // A gallery made before folders kept records has none: its files are taken
 // over (and recorded) when the run writes a file of the same name and kind,
 // provided the output root looks like a gallery (it holds the profile's
@@ -57,6 +63,10 @@ public:
     // only recorded sub-folders are cleaned.
     bool leeren(const std::string& folder, int flags);
 
+    // True when the record of `folder` names `name`: a file the program
+    // wrote there (the read area takes it, see read_area.h).
+    bool verzeichnet(const std::string& folder, const std::string& name);
+
 private:
     struct Ordner {
         bool hatte_aufzeichnung = false;  // when the run first looked
@@ -65,8 +75,13 @@ private:
         bool vorgaenger = false;
         std::set<std::string> namen;
         bool ergaenzt = false;  // names added by this run
+        // A record lay there that this program did not write (a line that
+        // names no plain file of the folder): taken as none, and written
+        // anew once the run records a name there.
+        bool fremd = false;
     };
     Ordner& ordner(const std::string& canonical);
+    static void lesen(const std::string& canonical, Ordner& state, bool melden);
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
     bool uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,

@@ -1,15 +1,20 @@
 #include "generation/picture_scanner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <system_error>
 
+#include "foundation/language.h"
+#include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/string_helpers.h"
 #include "generation/file_pattern.h"
 #include "generation/metadata_accessors.h"
+#include "generation/run_port.h"
 #include "generation/run_state.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
@@ -38,7 +43,8 @@ struct Candidate {
 // the type). Folders and hidden files are skipped; a folder that cannot be
 // read visits nothing.
 template <class Visit>
-void passende_dateien(const std::string& folder, const std::vector<ExtensionEntry>& patterns, Visit visit) {
+void passende_dateien(const std::string& folder, const std::vector<ExtensionEntry>& patterns, bool melden,
+                      Visit visit) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
@@ -46,6 +52,7 @@ void passende_dateien(const std::string& folder, const std::vector<ExtensionEntr
         Candidate c;
         c.name = it->path().filename().string();
         if (versteckter_name(c.name)) continue;
+        if (it->is_symlink(type_ec) && !baumeintrag_nehmen(it->path().string(), melden)) continue;
         const ExtensionEntry* hit = nullptr;
         for (const ExtensionEntry& e : patterns) {
             if (muster_passt(c.name, e.mask)) {
@@ -119,6 +126,14 @@ std::vector<ExtensionEntry> musterliste_bilden() {
     return list;
 }
 
+bool baumeintrag_nehmen(const std::string& path, bool melden) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (lesetor_erlaubt(path, Lesezweck::bild)) return true;
+    if (melden) run_port().log_line(platzhalter_ersetzen(inq("Erzeugung", "InfLinkOutOfBase"), {path}));
+    return false;
+}
+
 void bild_orakel(const std::string& folder, const std::shared_ptr<ZNImageFile>& record) {
     Laufzustand& run = laufzustand();
     run.AktuellesBild = neues_bildobjekt();
@@ -136,7 +151,7 @@ void bilddateien_einlesen(const std::string& folder, const std::vector<Extension
     count = 0;
     bytes = 0;
     list.clear();
-    passende_dateien(folder, patterns, [&](const Candidate& c) {
+    passende_dateien(folder, patterns, true, [&](const Candidate& c) {
         // The size field holds 32 bits; a larger file is no picture the run can take.
         if (c.size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) return;
         if (count == std::numeric_limits<int32_t>::max()) return;
@@ -154,7 +169,7 @@ void bilddateien_einlesen(const std::string& folder, const std::vector<Extension
 
 int32_t bilddateien_zaehlen(const std::string& folder, const std::vector<ExtensionEntry>& patterns, bool oracle) {
     int32_t count = 0;
-    passende_dateien(folder, patterns, [&](const Candidate& c) {
+    passende_dateien(folder, patterns, false, [&](const Candidate& c) {
         if (c.size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) return;
         if (count == std::numeric_limits<int32_t>::max()) return;
         if (oracle && !orakel_sagt_ja(folder, record_for(c))) return;

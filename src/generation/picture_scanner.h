@@ -10,14 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/read_gate.h"
+
 namespace galvora {
 
 class ZNImageFile;
 
-// A hidden name (a leading dot: a user's private file or folder, or the
-// "._name" companion another system leaves beside each photo) is never a
-// picture or a picture directory, so a run never publishes it.
-inline bool versteckter_name(std::string_view name) { return !name.empty() && name.front() == '.'; }
+// A hidden name (versteckter_name) is never a picture or a picture directory,
+// so a run never publishes it.
+
+// True when the entry at `path` of the picture tree may be taken: anything
+// but a symbolic link, and a link only when the read gate finds its target
+// in the base folder. A link out of it is named in the run's log when
+// `melden` is set ("not taken: ... (a link out of the base folder)").
+bool baumeintrag_nehmen(const std::string& path, bool melden);
 
 // One accepted file-name pattern and the picture type code it stands for.
 struct ExtensionEntry {

@@ -6,16 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/program_info.h"
 #include "generation/output_folders.h"
 #include "generation/output_guard.h"
 #include "generation/output_record.h"
-#include "generation/output_paths.h"
 #include "generation/run_accessors.h"
-#include "generation/run_state.h"
-#include "generation/settings_access.h"
 #include "image/current_image.h"
-#include "profile/profiles.h"
 
 namespace galvora {
 
@@ -93,21 +88,6 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
     if (!fs::exists(target, ec)) return true;
     return fs::is_regular_file(target, ec) && !ausgabeschutz().ist_original(target.string()) &&
            !inhalt_ist_binaer(target.string());
-}
-
-bool RunBuiltinHost::lesen_erlaubt(const std::string& realer_pfad) {
-    // The path is the one the kernel opened, links resolved: a link in the
-    // base folder that leads to a private file elsewhere reads nothing.
-    // Scripts read the pictures' tree, the gallery, their own profile and
-    // module folders and the program's resources, nothing else of the user's.
-    if (realer_pfad.empty() || realer_pfad.front() != '/') return false;
-    const fs::path datei(realer_pfad);
-    const LaufAuftrag& job = lauf_auftrag();
-    for (const std::string& ordner : {job.basisverzeichnis, job.cloneverzeichnis, benutzerprofilordner(),
-                                      program_folder().string()}) {
-        if (liegt_unter(datei, ordner)) return true;
-    }
-    return false;
 }
 
 }  // namespace galvora

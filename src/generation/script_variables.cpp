@@ -4,6 +4,7 @@
 
 #include "foundation/language.h"
 #include "foundation/ole_date.h"
+#include "generation/read_area.h"
 #include "generation/run_builtin_host.h"
 #include "generation/script_stops.h"
 #include "generation/settings_access.h"
@@ -60,6 +61,7 @@ void erzeugung_anmelden() {
     profile_hooks().script_variables_create = skriptvariablen_anlegen;
     set_picture_variables_setter(bildvariablen_setzen);
     set_builtin_host(&run_builtin_host());
+    lesebereich_anmelden();
     skriptabbrueche_anmelden();
 }
 

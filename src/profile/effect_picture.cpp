@@ -1,8 +1,11 @@
 #include "profile/effect_picture.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
+#include "foundation/read_gate.h"
+#include "image/imaging_error.h"
 #include "image/picture_io.h"
 
 namespace galvora {
@@ -34,18 +37,47 @@ void EffectPicture::set_missing_name_error() {
     error_ = ErrorInfo{1000, "CImageStamp:Name", "Missing Imagestamp-Name"};
 }
 
+void EffectPicture::refuse() {
+    picture_.release();
+    real_path_.clear();
+    abgewiesen_ = true;
+    error_ = ErrorInfo{70, "CImageStamp:Name", "Imagestamp outside the read area: " + name_};
+}
+
 bool EffectPicture::set_name(std::string_view name) {
     if (name == name_) return false;
     name_ = name;
+    load();
+    return true;
+}
+
+void EffectPicture::load() {
     error_.clear();
     picture_.release();
+    real_path_.clear();
+    abgewiesen_ = false;
     if (name_.empty()) {
         set_missing_name_error();
-        return true;
+        return;
     }
     try {
-        const auto& reader = reader_slot();
-        picture_ = reader ? reader(name_) : read_with_imaging_layer(name_);
+        if (const auto& reader = reader_slot()) {
+            picture_ = reader(name_);
+            return;
+        }
+        // Read from the very file the gate judged.
+        std::error_code ec;
+        std::string real;
+        FILE* file = lesetor_oeffnen(name_, Lesezweck::effektbild, ec, &real);
+        if (file == nullptr && ec.value() == kAusserhalbDesLesebereichs) return refuse();
+        // As the reader says of a file it cannot open.
+        if (file == nullptr) throw imaging_error(ImagingFault::cannot_open, "ReadImage", "IS_OpenFileSource");
+        struct Close {
+            FILE* f;
+            ~Close() { std::fclose(f); }
+        } close{file};
+        picture_ = read_with_imaging_layer(geoeffnet_als(file));
+        real_path_ = real;
     } catch (const GalvoraError& e) {
         picture_.release();
         error_ = e.info();
@@ -53,7 +85,11 @@ bool EffectPicture::set_name(std::string_view name) {
         picture_.release();
         error_ = ErrorInfo{7, "ReadImage", e.what()};
     }
-    return true;
+}
+
+void EffectPicture::bereich_pruefen() {
+    if (abgewiesen_) return load();
+    if (!real_path_.empty() && !lesetor_erlaubt(real_path_, Lesezweck::effektbild)) refuse();
 }
 
 }  // namespace galvora

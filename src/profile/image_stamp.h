@@ -33,6 +33,9 @@ public:
     long ErrNumber() const { return picture_.error().number; }
     const std::string& ErrSource() const { return picture_.error().source; }
     const std::string& ErrDescription() const { return picture_.error().description; }
+    // The picture was refused by the read gate; see EffectPicture.
+    bool BildAbgewiesen() const { return picture_.abgewiesen(); }
+    void BildbereichPruefen() { picture_.bereich_pruefen(); }
 
 private:
     EffectPicture picture_;

@@ -8,9 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/bounded_read.h"
+#include "foundation/read_gate.h"
 #include "foundation/text_codec.h"
-#include "script/builtins/builtin_host.h"
 #include "script/engine.h"
 
 namespace galvora {
@@ -100,10 +99,7 @@ std::optional<std::vector<std::string>> skripttextdatei_lesen(const std::string&
     }
     const size_t grenze = wertspeicher_grenze();
     const size_t frei = wertspeicher_belegt() < grenze ? grenze - wertspeicher_belegt() : 0;
-    BuiltinHost* host = builtin_host();
-    auto bytes = read_file_bounded(std::filesystem::path(pfad), frei / 3, ec, [host](const std::string& real) {
-        return host == nullptr || (!real.empty() && host->lesen_erlaubt(real));
-    });
+    auto bytes = lesetor_lesen(std::filesystem::path(pfad), Lesezweck::skript, frei / 3, ec);
     if (!bytes) {
         if (ec.value() == EFBIG) throw ZNSSpeichergrenze();
         return std::nullopt;

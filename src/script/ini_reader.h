@@ -12,9 +12,9 @@
 
 namespace galvora {
 
-// The lines of a text file a script asked for. Only a regular file that the
-// built-in host lets scripts read (checked on the opened file's real path) is
-// read; other paths fail like a file one may not read (EACCES). The file is
+// The lines of a text file a script asked for, read through the read gate
+// (read_gate.h): a file outside the read area fails like a file one may not
+// read. The file is
 // held three times while it is read (bytes, decoded text, lines), and that is
 // booked against the script memory before any of it is read: a larger file
 // stops the run with ZNSSpeichergrenze. An interrupt ends the read (EINTR).

@@ -3,7 +3,8 @@
 # climb out of the output or are absolute, clone folders that are or hold the
 # base folder (also through a link), rename masks and page names that make a
 # path, clean-up switches on, odd picture names, a picture that is a link to a
-# file outside, a read-only output folder and a template that writes outside.
+# file outside (not taken), a read-only output folder and a template that
+# writes outside.
 # Whatever the values, nothing outside the output changes, the originals stay
 # as they are, bad values end the run with a message and status 1, and the
 # pages' links are URL-encoded and reach their files.
@@ -88,11 +89,12 @@ for value in "/" ".." "." "alpha/.." "$w/base" "$w/base/" "$w/baselink" "$w/base
   run 1 /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$value" /CLONE_DIRCLEAN=1
   check "CLONE_PATH '$value': message" 'grep -q "Cloneverzeichnis" "$tmp/err.txt"'
 done
-# The same through a link that leads into a picture folder.
+# The same through a link that leads into a picture folder: a clone folder
+# that is a link is refused as that.
 setup
 ln -s "$w/base/alpha" "$w/alphalink"
 run 1 /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$w/alphalink" /CLONE_DIRCLEAN=1
-check "clone folder linked to a picture folder: message" 'grep -q "Cloneverzeichnis" "$tmp/err.txt"'
+check "clone folder linked to a picture folder: message" 'grep -q "symbolischer Link" "$tmp/err.txt"'
 # The user's home folder as the output: never emptied.
 setup
 mkdir -p "$w/home"; echo mine >"$w/home/mine.txt"
@@ -153,8 +155,9 @@ ln -s "$w/outside/secret.jpg" "$w/base/alpha/link.jpg"
 run 0 /Level=1 $(clones) /GENERATE_INDEX=1 /GENERATE_FRAME=1
 count() { find "$@" -print0 | tr -dc '\0' | wc -c; }  # one name holds a line break
 check "odd names: a clone and a page for every picture" \
-  '[ "$(count "$w/out/alpha" -type f ! -name .galvora-record)" -eq 10 ] && [ "$(count "$w/out/html/alpha" -name "*.html")" -eq 10 ]'
-check "linked picture: its clone is a file of its own" '[ -f "$w/out/alpha/link.jpg" ] && [ ! -L "$w/out/alpha/link.jpg" ]'
+  '[ "$(count "$w/out/alpha" -type f ! -name .galvora-record)" -eq 9 ] && [ "$(count "$w/out/html/alpha" -name "*.html")" -eq 9 ]'
+check "linked picture out of the base folder: not taken, and the log says so" \
+  '[ ! -e "$w/out/alpha/link.jpg" ] && grep -q "Nicht übernommen: $w/base/alpha/link.jpg" "$tmp/err.txt"'
 check_links "odd names"
 
 # Folder and page names with blanks, quotes, markup characters and umlauts.

@@ -125,6 +125,20 @@ check "own clean-up: the user's files stay" \
   '[ "$(cat "$W/b/gal/readme.txt")" = mine ] && [ "$(cat "$W/b/gal/html/mine.html")" = mine ]'
 check "own clean-up: a script cannot write the record" '! grep -qx x "$W/b/gal/.galvora-record"'
 
+# --- names with control characters are the program's own all the same: its
+# record writes them escaped, reads them back as its own, and a later
+# clean-up removes the clone of a picture that has gone.
+rm -rf "$W"; mkdir -p "$W/home" "$W/b"
+odd=$(printf 'esc\033[2Jname\nline\t%%41')
+jpeg "$W/b/$odd.jpg"; jpeg "$W/b/plain.jpg"
+run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
+check "control characters: the record holds none" '! grep -q "[[:cntrl:]]" "$W/b/gal/.galvora-record"'
+rm "$W/b/$odd.jpg"
+run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
+check "control characters: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'
+check "control characters: the clone of the gone picture is removed" \
+  '[ ! -e "$W/b/gal/$odd.jpg" ] && [ -s "$W/b/gal/plain.jpg" ]'
+
 # --- a run that runs out of space keeps in its record only the names whose
 # files are there: a name it tried and never wrote stays the user's, so a file
 # the user later puts under it survives the next run and every clean-up.

@@ -62,9 +62,11 @@ cp -a "$master/l1" "$master/blocked/base"
 echo "not a folder" >"$master/blocked/out/beta"
 find "$master" -exec touch -h -d '2021-03-04 05:06:07' {} +
 
-# Profiles of the user.
+# Profiles of the user, and their stamp in the user's decoration pool.
 profiles=$XDG_DATA_HOME/galvora/profiles
-mkdir -p "$profiles"
+pool=$XDG_DATA_HOME/galvora/decopool
+mkdir -p "$profiles" "$pool"
+cp "$go/testpattern.png" "$pool/testpattern.png"
 shipped=$(dirname "$galvora")/profiles/galerie.qvp
 [ -f "$shipped" ] || { echo "FAILED: shipped profile missing: $shipped"; exit 1; }
 # galerie.qvp up to its clone-effect list, with the given settings changed.
@@ -84,7 +86,7 @@ effect() {  # effect <type> <long values 1..6> <double values 1..3>
 }
 frame_and_stamps() {  # frame_and_stamps <stamp text>
   sed -n '/^BORDER_DESCRIPTION/,/^BORDER_IMAGE_ARRANGEMENT/p' "$shipped"
-  printf '%s\n' "STAMP_IMAGE_DESCRIPTION=pattern" "STAMP_IMAGE=$go/testpattern.png" "STAMP_IMAGE_POSITION=3" \
+  printf '%s\n' "STAMP_IMAGE_DESCRIPTION=pattern" "STAMP_IMAGE=$pool/testpattern.png" "STAMP_IMAGE_POSITION=3" \
     "STAMP_IMAGE_OPACITY=70" "STAMP_IMAGE_STRETCH=0"
   sed -n '/^STAMP_TEXT_DESCRIPTION/,/^STAMP_TEXT_BORDER_WIDTH/p' "$shipped" | sed "s|^STAMP_TEXT=.*|STAMP_TEXT=$1|"
 }

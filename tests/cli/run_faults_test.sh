@@ -81,7 +81,11 @@ check "level 2, clones in web/: no page for web/deco, web/thumbs or web/html" \
 # and no thumbnail, with frames, drop shadow, a quarter turn and stamps
 # (deliberately: the design compares a clone with the size before frames,
 # shadows and turns, finds it wrong every time and makes every clone again)
-picture "$tmp/stamp.png" 16 16 '#ff0000'
+# The stamp lies in the user's own decoration pool: stamps come from a pool
+# or the base folder.
+pool=$XDG_DATA_HOME/galvora/decopool
+mkdir -p "$pool"
+picture "$pool/stamp.png" 16 16 '#ff0000'
 profile effekte <<EOF
 VERSION=2.11.02
 GENERATE_CLONES=1
@@ -113,7 +117,7 @@ STAMP_TEXT_HEIGHT=10
 STAMP_TEXT_POSITION=9
 STAMP_TEXT_OPACITY=60
 STAMP_IMAGE_DESCRIPTION=Marke
-STAMP_IMAGE=$tmp/stamp.png
+STAMP_IMAGE=$pool/stamp.png
 STAMP_IMAGE_POSITION=1
 STAMP_IMAGE_OPACITY=50
 EOF

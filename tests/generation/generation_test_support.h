@@ -172,6 +172,10 @@ protected:
 
     // The user's profile folder, stored and made as the main window's start
     // does; the tests of profiles saved without that start call it.
+    // The program's decoration pool of the test: stamp and frame pictures
+    // are read from a pool (or the base folder).
+    fs::path pool() const { return tmp.path() / "program" / "decopool"; }
+
     static std::string user_profile_folder() {
         const std::string folder = standard_benutzerprofilordner();
         registry_schreiben("LastSession", "userprofiledir", folder);

@@ -23,6 +23,7 @@
 #include <functional>
 #include <regex>
 
+#include "foundation/path_helpers.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options/form_view.h"
 #include "gui/options/options_dialog_view.h"
@@ -214,8 +215,18 @@ void expect_same_pixels(const fs::path& clone, int32_t type, const PictureBuffer
 TEST_F(ClonePagesWindow, AListBuiltInTheEditorsIsSavedAndRunInBatchMode) {
     const fs::path pictures = tmp.path() / "pictures";
     write_picture(pictures / "photo.png", 64, 48);
-    const fs::path stamp_file = tmp.path() / "stamp.png";
+    // The stamp from the user's own decoration pool, which the batch run
+    // reads too (a name of this test's own: the test home is shared).
+    const fs::path stamp_file =
+        fs::path(spezialordner_pfad(26)) / "decopool" / (tmp.path().filename().string() + "-stamp.png");
     write_picture(stamp_file, 20, 16);
+    struct Remove {
+        fs::path file;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } remove_stamp{stamp_file};
     const fs::path clones = tmp.path() / "clones";
     load({{10, "1"}});  // PNG pictures are read (the file filter page's switch)
     ASSERT_EQ(profil_neu("Effekte"), 1);

@@ -452,8 +452,8 @@ TEST_F(EditorTest, FramePageShowsTheSettingsOfItsKindStacked) {
 }
 
 TEST_F(EditorTest, FramePictureChoiceAndPreview) {
-    const fs::path small = write_picture(tmp.path() / "small.png", 30, 20);
-    const fs::path large = write_picture(tmp.path() / "large.png", 400, 100);
+    const fs::path small = write_picture(pool() / "small.png", 30, 20);
+    const fs::path large = write_picture(pool() / "large.png", 400, 100);
     CBorder border;
     border.RahmenArt(2);
     frames.InitDialog(border);
@@ -499,7 +499,7 @@ TEST_F(EditorTest, FramePictureChoiceAndPreview) {
     EXPECT_EQ(place.width, w);
     EXPECT_EQ(place.height, static_cast<int32_t>(std::nearbyint(100.0 * w / 400)));
 
-    dialogs.files = {(tmp.path() / "missing.png").string()};
+    dialogs.files = {(pool() / "missing.png").string()};
     frames.user_click(frames.control("RahmenBildWahl"));
     EXPECT_NE(border.ErrNumber(), 0);
     EXPECT_EQ(frames.control("RahmenBildname").state().back_colour, kLightRed);
@@ -563,7 +563,7 @@ TEST_F(EditorTest, FittingAndTheEyedropperMapping) {
 
 TEST_F(EditorTest, EyedropperPicksTheStampsOwnColour) {
     CImageStamp stamp;
-    stamp.Name(write_picture(tmp.path() / "stamp.png", 40, 40).string());
+    stamp.Name(write_picture(pool() / "stamp.png", 40, 40).string());
     stamp.deckkraft(50);
     stamp.TransparenteFarbe(0xFFFFFF);
     images.InitDialog(stamp);
@@ -604,7 +604,7 @@ TEST_F(EditorTest, EyedropperPicksTheStampsOwnColour) {
 // profile must neither change it nor mark it changed.
 TEST_F(EditorTest, ToleranceIsStoredAsTheSumOfSquaresAndShowingKeepsIt) {
     CImageStamp stamp;
-    stamp.Name(write_picture(tmp.path() / "stamp.png", 20, 20).string());
+    stamp.Name(write_picture(pool() / "stamp.png", 20, 20).string());
     stamp.TransparenteFarbeNutzen(1);
     images.InitDialog(stamp);
     images.user_value(images.control("StempelBildFarbtoleranz"), 10);
@@ -641,12 +641,12 @@ TEST_F(EditorTest, ImageStampPageFollowsItsPictureAndSwitches) {
         ReadImage(file, 0, picture, w, h);
         return picture;
     });
-    const fs::path file = write_picture(tmp.path() / "stamp.png", 20, 20);
+    const fs::path file = write_picture(pool() / "stamp.png", 20, 20);
     CImageStamp stamp;
     images.InitDialog(stamp);
     EXPECT_FALSE(images.control("FrameOptionen").state().visible);
     EXPECT_EQ(images.control("StempelBild").state().back_colour, kSysWindowBackground);
-    dialogs.files = {(tmp.path() / "none.png").string(), file.string(), file.string()};
+    dialogs.files = {(pool() / "none.png").string(), file.string(), file.string()};
     images.user_click(images.control("Bildwahl"));
     EXPECT_FALSE(images.control("FrameOptionen").state().visible);
     EXPECT_EQ(images.control("StempelBild").state().back_colour, kLightRed);

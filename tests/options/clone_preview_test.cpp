@@ -102,8 +102,8 @@ TEST_F(PreviewAndRun, EveryKindGivesThePictureTheRunGives) {
         int32_t used = 0;
         WriteImage((base / "sample.png").string(), 10, sample, 0, 0, false, 0, used);
     }
-    const std::string stamp_file = write_pattern(tmp.path() / "stamp.png", 40, 30).string();
-    const std::string frame_file = write_pattern(tmp.path() / "frame.png", 17, 11).string();
+    const std::string stamp_file = write_pattern(pool() / "stamp.png", 40, 30).string();
+    const std::string frame_file = write_pattern(pool() / "frame.png", 17, 11).string();
     set(kSetGenerateClones, "1");
     set(kSetCloneConvert, "0");
     set(kSetCloneSelectedSide, "0");

@@ -83,6 +83,10 @@ void apply_outer_frame(PictureBuffer& picture, const CBorder& border) {
 
 ErrorInfo apply_picture_frame(PictureBuffer& picture, const CBorder& border) {
     const PictureBuffer& frame = border.pRGB();
+    // A frame picture the read gate refused is an error of the clone; one
+    // that is simply not loaded draws nothing.
+    if (frame.empty() && border.BildAbgewiesen())
+        return ErrorInfo{border.ErrNumber(), border.ErrSource(), border.ErrDescription()};
     if (frame.empty()) return {};
     const Canvas c = canvas_for(picture, border);
     PictureBuffer canvas;

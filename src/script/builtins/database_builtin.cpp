@@ -1,13 +1,18 @@
 // dbread: the first record of a query through unixODBC, on a read-only connection.
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
+#include <strings.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/log.h"
 #include "foundation/ole_date.h"
+#include "foundation/read_gate.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_codec.h"
 #include "script/builtins/builtin_frame.h"
@@ -27,6 +32,66 @@ constexpr int32_t DB_PROVIDER_FEHLT = 3706;
 constexpr int32_t DB_UEBERLAUF = 6;
 // Longest text read from one field.
 constexpr size_t DB_TEXT_GRENZE = 64u << 20;
+
+// A query a profile passes may come from anyone. On an SQLite database
+// (the driver runs the SQLite library of this process) the connection is
+// guarded as it is opened: an authorizer lets statements read and nothing
+// else (no ATTACH, no write, no PRAGMA but the few the driver sets and the
+// reading ones), refuses the functions that load code or touch files (the
+// driver's own blob_import and blob_export among them), and no database can
+// be attached at all. A connection that could not be guarded is not used.
+thread_local bool profil_verbindung = false;  // dbread is opening a connection on this thread
+thread_local bool verbindung_bewacht = false;
+
+bool gleich(const char* a, const char* b) { return a != nullptr && ::strcasecmp(a, b) == 0; }
+
+int waechter(void*, int aktion, const char* a, const char* b, const char*, const char*) {
+    switch (aktion) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        for (const char* verboten : {"load_extension", "blob_import", "blob_export", "readfile", "writefile", "edit",
+                                     "fts3_tokenizer"})
+            if (gleich(b, verboten)) return SQLITE_DENY;
+        return SQLITE_OK;
+    case SQLITE_PRAGMA:
+        for (const char* erlaubt : {"query_only", "empty_result_callbacks", "foreign_keys", "synchronous",
+                                    "short_column_names", "full_column_names", "table_info", "table_xinfo",
+                                    "index_list", "index_info", "index_xinfo", "foreign_key_list"})
+            if (gleich(a, erlaubt)) return SQLITE_OK;
+        return SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+int bewachen(sqlite3* db, char**, const sqlite3_api_routines*) {
+    if (!profil_verbindung) return SQLITE_OK;
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    verbindung_bewacht = sqlite3_set_authorizer(db, waechter, nullptr) == SQLITE_OK;
+    return SQLITE_OK;
+}
+
+void waechter_anmelden() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&bewachen)); });
+}
+
+// Marks the connection opened meanwhile on this thread as a profile's.
+struct ProfilVerbindung {
+    ProfilVerbindung() {
+        waechter_anmelden();
+        profil_verbindung = true;
+        verbindung_bewacht = false;
+    }
+    ~ProfilVerbindung() { profil_verbindung = false; }
+};
 
 // A database failure: the provider's number.
 struct DbFehler {
@@ -73,9 +138,17 @@ public:
         SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
         std::vector<SQLCHAR> text(verbindungstext.begin(), verbindungstext.end());
         text.push_back(0);
-        SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        SQLRETURN rc = SQL_ERROR;
+        {
+            const ProfilVerbindung profil;
+            rc = SQLDriverConnect(dbc_, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        }
         if (!SQL_SUCCEEDED(rc)) odbc_fehler(SQL_HANDLE_DBC, dbc_, "connect");
         verbunden_ = true;
+        if (ist_sqlite() && !verbindung_bewacht) {
+            log_line("dbread: the SQLite connection could not be guarded");
+            throw DbFehler{DB_ALLGEMEIN};
+        }
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_))) odbc_fehler(SQL_HANDLE_DBC, dbc_, "statement");
     }
 
@@ -95,6 +168,15 @@ public:
     }
 
     SQLHSTMT stmt() const { return stmt_; }
+
+    // True when the connection reached an SQLite database (by file or by a
+    // data source).
+    bool ist_sqlite() const {
+        SQLCHAR name[64] = {0};
+        SQLSMALLINT laenge = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &laenge))) return false;
+        return ::strncasecmp(reinterpret_cast<const char*>(name), "SQLite", 6) == 0;
+    }
 
 private:
     SQLHENV env_ = nullptr;
@@ -222,19 +304,33 @@ void dbread_(Aufruf& a) {
     try {
         std::string verbindungstext;
         bool sqlite = false;
+        // A database file is opened through the read gate, and the driver
+        // opens the very file the gate judged (never by its name again).
+        struct Datei {
+            FILE* f = nullptr;
+            ~Datei() {
+                if (f != nullptr) std::fclose(f);
+            }
+        } datei;
         if (dsn) {
             verbindungstext = "DSN=" + wert_im_verbindungstext(quelle);
         } else {
             // A database file that is not there is never created by reading it.
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(std::filesystem::path(quelle), ec)) {
+            datei.f = lesetor_oeffnen(std::filesystem::path(quelle), Lesezweck::skript, ec);
+            if (datei.f == nullptr && ec.value() == kAusserhalbDesLesebereichs) {
+                log_line("dbread: not in the read area: " + quelle);
+                throw DbFehler{70};
+            }
+            if (datei.f == nullptr) {
                 log_line("dbread: no database file " + quelle);
                 throw DbFehler{DB_ALLGEMEIN};
             }
+            const std::string name = geoeffnet_als(datei.f);
             if (provider.empty() || utf8_equal_nocase(provider, "Microsoft.Jet.OLEDB.4.0")) {
-                verbindungstext = "DRIVER={MDBTools};DBQ=" + wert_im_verbindungstext(quelle);
+                verbindungstext = "DRIVER={MDBTools};DBQ=" + name;
             } else if (utf8_equal_nocase(provider, "SQLite")) {
-                verbindungstext = "DRIVER={SQLite3};Database=" + wert_im_verbindungstext(quelle) + ";NoCreat=1";
+                verbindungstext = "DRIVER={SQLite3};Database=" + name + ";NoCreat=1";
                 sqlite = true;
             } else {
                 log_line("dbread: unknown provider " + provider);

@@ -1,0 +1,93 @@
+#include "foundation/read_gate.h"
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+#include "foundation/bounded_read.h"
+#include "foundation/path_helpers.h"
+#include "foundation/program_info.h"
+
+namespace galvora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& judge_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Lesebereich& judge_slot() {
+    static Lesebereich judge;
+    return judge;
+}
+
+std::string resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// The judgement of a path the kernel reached.
+bool judged_allowed(const std::string& real, Lesezweck zweck) {
+    if (real.empty() || real.front() != '/') return false;
+    if (versteckter_name(fs::path(real).filename().string())) return false;
+    Lesebereich judge;
+    {
+        const std::lock_guard lock(judge_mutex());
+        judge = judge_slot();
+    }
+    return !judge || judge(real, zweck);
+}
+
+}  // namespace
+
+bool offen_unter(const std::string& real, const std::string& folder) {
+    if (folder.empty() || real.empty()) return false;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec || root.empty()) return false;
+    const fs::path rel = fs::path(real).lexically_relative(root);
+    if (rel.empty() || rel == "." || *rel.begin() == "..") return false;
+    for (const fs::path& part : rel)
+        if (versteckter_name(part.string())) return false;
+    return true;
+}
+
+std::vector<std::string> dekopools() {
+    return {(program_folder() / "decopool").string(), (fs::path(spezialordner_pfad(26)) / "decopool").string()};
+}
+
+void set_lesebereich(Lesebereich judge) {
+    const std::lock_guard lock(judge_mutex());
+    judge_slot() = std::move(judge);
+}
+
+FILE* lesetor_oeffnen(const fs::path& path, Lesezweck zweck, std::error_code& ec, std::string* real) {
+    FILE* f = open_regular_file(path, ec);
+    if (f == nullptr) return nullptr;
+    const std::string reached = descriptor_path(fileno(f));
+    if (!judged_allowed(reached, zweck)) {
+        std::fclose(f);
+        ec = std::error_code(kAusserhalbDesLesebereichs, std::generic_category());
+        return nullptr;
+    }
+    if (real != nullptr) *real = reached;
+    return f;
+}
+
+std::optional<std::string> lesetor_lesen(const fs::path& path, Lesezweck zweck, size_t limit, std::error_code& ec) {
+    FILE* f = lesetor_oeffnen(path, zweck, ec);
+    if (f == nullptr) return std::nullopt;
+    std::optional<std::string> data = read_stream_bounded(f, limit, ec);
+    std::fclose(f);
+    return data;
+}
+
+bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) { return judged_allowed(resolved(path), zweck); }
+
+std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
+
+}  // namespace galvora

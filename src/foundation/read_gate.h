@@ -1,0 +1,76 @@
+#pragma once
+// The one way in for every file that a profile, a template, a script module,
+// a switch or a picture tree can make the program read: the lines, INI and
+// description files of scripts, the databases of dbread, image stamps and
+// frame pictures, decoration files, the script file and the pictures of the
+// tree. Whatever asks, the file is opened first (without blocking, only a
+// regular file is kept) and then judged by the path the kernel reached with
+// every link resolved, so a link that leads elsewhere counts where it leads
+// and nothing is checked as text and opened later. A file with a hidden
+// name is never read. Which folders are the read area for which purpose the
+// program decides (set_lesebereich); without a judge every regular file may
+// be read.
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace galvora {
+
+// Why a file is read: each purpose has its part of the read area.
+enum class Lesezweck {
+    skript,       // read() with its INI and description readers, dbread's database files
+    bild,         // a picture or a picture folder of the tree
+    effektbild,   // an image stamp or a frame picture
+    dekoration,   // a file of a decoration set
+    skriptdatei,  // the script file of a profile or of the command line
+};
+
+// True for a hidden name (a leading dot: a user's private file or folder, or
+// the "._name" companion another system leaves beside each photo).
+inline bool versteckter_name(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+// True when `real` (absolute, links resolved) lies below `folder` (resolved
+// here as far as it exists) and no name between them, nor its own, is hidden.
+// Never for the folder itself or an empty folder.
+bool offen_unter(const std::string& real, const std::string& folder);
+
+// The decoration pools: the program's own and the user's (decopool in the
+// per-user data folder).
+std::vector<std::string> dekopools();
+
+// The judge of the read area: true when the file at `real` (absolute, links
+// resolved, not hidden itself) may be read for `zweck`.
+using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck)>;
+void set_lesebereich(Lesebereich judge);
+
+// The error a file outside the read area gives: EPERM, which a script sees
+// as a file one may not read (70) like any other refused file.
+inline constexpr int kAusserhalbDesLesebereichs = EPERM;
+
+// Opens `path` for reading through the gate: nullptr with ec set when it is
+// no regular file (EISDIR, EACCES), is hidden or lies outside the read area
+// (kAusserhalbDesLesebereichs). `real`, when given, gets the path the
+// kernel opened.
+FILE* lesetor_oeffnen(const std::filesystem::path& path, Lesezweck zweck, std::error_code& ec,
+                      std::string* real = nullptr);
+
+// Reads a whole file through the gate, bounded as read_file_bounded is.
+std::optional<std::string> lesetor_lesen(const std::filesystem::path& path, Lesezweck zweck, size_t limit,
+                                         std::error_code& ec);
+
+// The gate's judgement of a path without reading it (a folder or a file of
+// the picture tree that is about to be taken): resolved as the kernel would.
+bool lesetor_erlaubt(const std::string& path, Lesezweck zweck);
+
+// The name under which a file opened through the gate is opened again by a
+// reader that takes names only: the same file, whatever happens to the path.
+std::string geoeffnet_als(FILE* file);
+
+}  // namespace galvora

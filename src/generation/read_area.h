@@ -1,0 +1,27 @@
+#pragma once
+// The read area of the program, the judge of the read gate (read_gate.h).
+// A profile, a template, a module or a picture tree may make the program
+// read only:
+//  - the pictures and folders of the base folder (a link whose target lies
+//    outside it is not followed);
+//  - what the program itself wrote into the output (the names its records
+//    list), never a file that was in an output folder before it, whatever
+//    folder a profile names as the gallery;
+//  - the profile folders, the program's resources and the decoration pools.
+// Pictures of the tree come from the base folder only, decoration files from
+// the pools only, image stamps and frame pictures from the base folder, the
+// profile folders, the resources and the pools. The script file may also be
+// one of the user's anywhere, as long as no folder on its way is hidden.
+// Nothing hidden below any of those folders is read.
+#include <string>
+
+#include "foundation/read_gate.h"
+
+namespace galvora {
+
+bool im_lesebereich(const std::string& real, Lesezweck zweck);
+
+// Makes im_lesebereich the read gate's judge.
+void lesebereich_anmelden();
+
+}  // namespace galvora
