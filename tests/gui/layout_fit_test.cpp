@@ -26,6 +26,9 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +43,6 @@
 
 namespace galvora::testing {
 namespace {
-
-constexpr int kBoxCloning = 12;
-constexpr int kBoxEffects = 13;
 
 // The widgets whose children are their own parts (a combo box's list, a
 // scroll area's bars), not controls a window places.
@@ -152,6 +152,9 @@ void expect_fits(QWidget& window, const std::string& where) {
     for (const std::string& fault : layout_faults(window, where)) ADD_FAILURE() << fault;
 }
 
+constexpr int kBoxCloning = 12;
+constexpr int kBoxEffects = 13;
+
 template <class W = QWidget>
 W* widget_in(FormView& form, const char* name, int index = -1) {
     auto* widget = qobject_cast<W*>(form.widget_of(form.page().control(name, index)));
@@ -170,24 +173,95 @@ void choose_in(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
-// A language, and the desktop's font size in points (0: the platform's own
-// font, which the offscreen platform takes from fontconfig).
-struct Desktop {
-    const char* language;
-    int points;
-};
+// Shows every page of the dialog's tree in turn.
+void walk_the_tree(OptionenDialog& view, const std::string& what, const std::function<void(const std::string&)>& visit) {
+    view.tree()->expandAll();
+    std::vector<int> boxes;
+    for (QTreeWidgetItem* item : view.tree()->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
+        boxes.push_back(item->data(0, Qt::UserRole).toString().mid(3).toInt());
+    ASSERT_GT(boxes.size(), 15u);
+    for (int box : boxes) {
+        click_tree_node(view, box);
+        ASSERT_EQ(view.model().sichtbare_box(), box);
+        visit(what + ", page " + std::to_string(box));
+    }
+}
 
-class LayoutFit : public WindowTest, public ::testing::WithParamInterface<Desktop> {
+// Shows the options dialog in every state that shows other controls: every
+// page with cloning off and on, the clone settings with each kind of size,
+// each format and a largest file size, and one effect of each kind in its
+// editor (each frame kind and each picture effect). `visit` looks at each.
+void every_state(OptionenDialog& view, const std::function<void(const std::string&)>& visit) {
+    walk_the_tree(view, "cloning off", visit);
+
+    // Cloning on: the sizes, with each format's options and a largest file size.
+    click_tree_node(view, kBoxCloning);
+    FormView& cloning = *view.page_view(PageSlot::CClonen1);
+    click(widget_in<QCheckBox>(cloning, "CloneErzeugen"));
+    ASSERT_TRUE(widget_in<QComboBox>(cloning, "BildtypOptionen")->isEnabled());
+    for (int side = 1; side <= 4; ++side) {
+        click(widget_in<QRadioButton>(cloning, "CloneSeitenwahl", side));
+        visit("clone settings, size " + std::to_string(side));
+    }
+    for (int type : {1, 0}) {
+        choose_in(widget_in<QComboBox>(cloning, "BildtypOptionen"), type);
+        visit("clone settings, format " + std::to_string(type));
+    }
+    click(widget_in<QCheckBox>(cloning, "CloneMaxSize"));
+    visit("clone settings, largest file size");
+    walk_the_tree(view, "cloning on", visit);
+
+    // One effect of each kind, each shown in its editor.
+    click_tree_node(view, kBoxEffects);
+    FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+    QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
+    visit("effect list");
+    auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
+    ASSERT_NE(menu, nullptr);
+    for (int entry = 0; entry < 4; ++entry) {
+        QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
+        ASSERT_TRUE(menu->menu()->isVisible());
+        menu->menu()->actions()[entry]->trigger();
+        menu->menu()->hide();
+        QApplication::processEvents();
+    }
+    QApplication::setActiveWindow(&view);
+    QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+    auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
+    ASSERT_EQ(chooser->count(), 4);
+    auto editor = [&](const char* name) -> FormView& {
+        auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
+        EXPECT_NE(nested, nullptr) << name;
+        return nested->form();
+    };
+    choose_in(chooser, 0);
+    visit("text stamp");
+    choose_in(chooser, 1);
+    visit("image stamp");
+    choose_in(chooser, 2);
+    FormView& frame = editor("CRahmen1");
+    for (int kind = 0; kind < 3; ++kind) {
+        click(widget_in<QRadioButton>(frame, "InnenAussen", kind));
+        visit("frame kind " + std::to_string(kind));
+    }
+    click(widget_in<QRadioButton>(frame, "InnenAussen", 0));
+    click(widget_in<QRadioButton>(frame, "RechteckigEllipse", 1));
+    visit("frame, ellipse");
+    choose_in(chooser, 3);
+    FormView& effect = editor("CBildEffekte1");
+    auto* kinds = widget_in<QComboBox>(effect, "BildeffektartCombo");
+    for (int kind = 0; kind < kinds->count(); ++kind) {
+        choose_in(kinds, kind);
+        visit("picture effect " + std::to_string(kind));
+    }
+}
+
+// The main window over the test photos with a profile that makes no clones
+// (the clone settings are first shown off), in one language.
+class WindowsInOneLanguage : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (GetParam().points > 0) {
-            QFont font = QApplication::font();
-            font.setPointSize(GetParam().points);
-            QApplication::setFont(font);
-        }
-        registry_schreiben("Administration", "language", GetParam().language);
-        // The profile makes no clones: the clone settings are first shown off.
+    void open(const char* language) {
+        registry_schreiben("Administration", "language", language);
         make_base();
         write_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")),
                    "VERSION=2.11.02\r\nDIR_LEVEL=1\r\nGENERATE_CLONES=0\r\nCLONE_PATH=" + out.string() + "\r\n");
@@ -197,20 +271,8 @@ protected:
         choose_base(base);
     }
 
-    // Shows every page of the dialog's tree in turn.
-    void walk_the_tree(OptionenDialog& view, const std::string& what) {
-        view.tree()->expandAll();
-        std::vector<int> boxes;
-        for (QTreeWidgetItem* item : view.tree()->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
-            boxes.push_back(item->data(0, Qt::UserRole).toString().mid(3).toInt());
-        ASSERT_GT(boxes.size(), 15u);
-        for (int box : boxes) {
-            click_tree_node(view, box);
-            ASSERT_EQ(view.model().sichtbare_box(), box);
-            expect_fits(view, where(what + ", page " + std::to_string(box)));
-        }
-    }
-
+    // Opens the options dialog through the Options menu and runs the steps;
+    // whatever they leave open is closed.
     void through_options_menu(const std::function<void(OptionenDialog&)>& steps) {
         with_modal_dialog(
             [&](QWidget* dialog) {
@@ -222,9 +284,29 @@ protected:
             },
             [this] { window().menue_optionen()->trigger(); });
     }
+};
+
+// A language, and the desktop's font size in points (0: the platform's own
+// font, which the offscreen platform takes from fontconfig).
+struct Desktop {
+    const char* language;
+    int points;
+};
+
+class LayoutFit : public WindowsInOneLanguage, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override {
+        WindowsInOneLanguage::SetUp();
+        if (GetParam().points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(GetParam().points);
+            QApplication::setFont(font);
+        }
+        open(GetParam().language);
+    }
 
     void TearDown() override {
-        WindowTest::TearDown();
+        WindowsInOneLanguage::TearDown();
         QApplication::setFont(platform_font_);
     }
 
@@ -266,65 +348,69 @@ TEST_P(LayoutFit, EveryPageOfTheOptionsDialogInEveryState) {
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(),
                   english() ? "Cancel" : "Abbrechen");
-        walk_the_tree(view, "cloning off");
-
-        // Cloning on, with each format's options and a largest file size.
-        click_tree_node(view, kBoxCloning);
-        FormView& cloning = *view.page_view(PageSlot::CClonen1);
-        click(widget_in<QCheckBox>(cloning, "CloneErzeugen"));
-        ASSERT_TRUE(widget_in<QComboBox>(cloning, "BildtypOptionen")->isEnabled());
-        for (int type : {1, 0}) {
-            choose_in(widget_in<QComboBox>(cloning, "BildtypOptionen"), type);
-            expect_fits(view, where("clone settings, format " + std::to_string(type)));
-        }
-        click(widget_in<QCheckBox>(cloning, "CloneMaxSize"));
-        expect_fits(view, where("clone settings, largest file size"));
-        walk_the_tree(view, "cloning on");
-
-        // One effect of each kind, each shown in its editor.
-        click_tree_node(view, kBoxEffects);
-        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
-        expect_fits(view, where("effect list"));
-        auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
-        ASSERT_NE(menu, nullptr);
-        for (int entry = 0; entry < 4; ++entry) {
-            QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
-            ASSERT_TRUE(menu->menu()->isVisible());
-            menu->menu()->actions()[entry]->trigger();
-            menu->menu()->hide();
-            QApplication::processEvents();
-        }
-        QApplication::setActiveWindow(&view);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-        auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
-        ASSERT_EQ(chooser->count(), 4);
-        auto editor = [&](const char* name) -> FormView& {
-            auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
-            EXPECT_NE(nested, nullptr) << name;
-            return nested->form();
-        };
-        choose_in(chooser, 0);
-        expect_fits(view, where("text stamp"));
-        choose_in(chooser, 1);
-        expect_fits(view, where("image stamp"));
-        choose_in(chooser, 2);
-        FormView& frame = editor("CRahmen1");
-        for (int kind = 0; kind < 3; ++kind) {
-            click(widget_in<QRadioButton>(frame, "InnenAussen", kind));
-            expect_fits(view, where("frame kind " + std::to_string(kind)));
-        }
-        click(widget_in<QRadioButton>(frame, "InnenAussen", 0));
-        click(widget_in<QRadioButton>(frame, "RechteckigEllipse", 1));
-        expect_fits(view, where("frame, ellipse"));
-        choose_in(chooser, 3);
-        FormView& effect = editor("CBildEffekte1");
-        auto* kinds = widget_in<QComboBox>(effect, "BildeffektartCombo");
-        for (int kind = 0; kind < kinds->count(); ++kind) {
-            choose_in(kinds, kind);
-            expect_fits(view, where("picture effect " + kinds->itemText(kind).toStdString()));
-        }
+        every_state(view, [&](const std::string& what) { expect_fits(view, where(what)); });
     });
+}
+
+// The captions the windows show, by state and by widget: what a user reads.
+using Captions = std::map<std::string, std::string>;
+
+void record_captions(QWidget& window, const std::string& what, Captions& captions) {
+    QApplication::processEvents();
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible() || is_part_of_another(widget)) continue;
+        QString text;
+        needed_width(widget, text);
+        if (!text.isEmpty()) captions[what + " | " + name_of(widget).toStdString()] = text.toStdString();
+    }
+}
+
+// Captions that read the same in English and in German: numbers and
+// percentages, file types and names, markup, addresses, and these words.
+bool reads_alike(const std::string& caption) {
+    static const std::set<std::string> words = {
+        "Bytes", "Diffusion", "Ellipse", "Email:", "Galvora", "HTML", "LZW", "Name", "Navigation", "OK", "Offset",
+        "Position", "Sigma", "Text", "Thumbnails", "Update?", "X", "Y", "ZIP", "ZantoScript", "normal", "x",
+        "bmp", "emf, wmf", "gif", "jpg", "pcd", "pcx", "png", "psd", "raw", "tga", "tif"};
+    static const std::regex data(R"([^A-Za-z]*|<.*|.*(©|@|://).*|Version [0-9.]+|clone_[0-9]+)");
+    return words.count(caption) > 0 || std::regex_match(caption, data);
+}
+
+class EnglishWindows : public WindowsInOneLanguage {
+protected:
+    // The captions of the main window, the about box and the options dialog in
+    // every state, in one language.
+    Captions captions_in(const char* language) {
+        Captions captions;
+        open(language);
+        record_captions(window(), "main window", captions);
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                record_captions(*dialog, "about box", captions);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            [this] { window().menue_info()->trigger(); });
+        through_options_menu([&](OptionenDialog& view) {
+            every_state(view, [&](const std::string& what) { record_captions(view, what, captions); });
+        });
+        stop();
+        return captions;
+    }
+};
+
+// Every caption of the English windows is English: none shows the German
+// caption the same control shows in German, but for the words both
+// languages write alike (a control without a text of the language files
+// keeps its German design caption in every language).
+TEST_F(EnglishWindows, ShowNoGermanCaption) {
+    const Captions german = captions_in("de");
+    const Captions english = captions_in("en");
+    ASSERT_GT(english.size(), 500u);
+    for (const auto& [where, caption] : english) {
+        const auto found = german.find(where);
+        if (found != german.end() && found->second == caption && !reads_alike(caption))
+            ADD_FAILURE() << where << ": \"" << caption << "\" in both languages";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LayoutFit,

@@ -2,7 +2,9 @@
 // folder dialog of the base-folder button, the colour dialog of a colour
 // button in the options and the buttons of a message box read German; once
 // English is chosen in the options and taken with OK, they read English at
-// once, without a new start.
+// once, without a new start. And what the English windows show of a shipped
+// profile reads whole: its description wraps in its box, and the syntax
+// test's box names a module of the profile as such under its whole title.
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +14,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QRadioButton>
 
 #include <functional>
@@ -159,6 +166,64 @@ TEST_F(QtDialogTexts, FollowTheInterfaceLanguageAndItsSwitch) {
         expect_folder_dialog(*texts);
         expect_options_dialogs(*texts);
     }
+}
+
+class EnglishProfileBoxes : public QtDialogTexts {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        registry_schreiben("Administration", "language", "en");
+        registry_schreiben("LastSession", "profile", "album-english");
+        make_base();
+        ASSERT_EQ(start(), kExitDone);
+        ASSERT_EQ(aktuelles_profil()->Name(), "album-english");
+        set_ui_port(&boxes);
+    }
+};
+
+TEST_F(EnglishProfileBoxes, TheDescriptionWrapsAndTheSyntaxTestNamesAProfileModuleUnderItsWholeTitle) {
+    through_options_menu([&](OptionenDialog& view) {
+        // The description reads as a paragraph: no line runs past the box.
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
+        auto* description = qobject_cast<QPlainTextEdit*>(page_widget(view, PageSlot::CProfil1, "Profil_Beschreibung"));
+        ASSERT_NE(description, nullptr);
+        ASSERT_TRUE(description->toPlainText().startsWith("Modern photo album for a folder of albums"));
+        QApplication::processEvents();
+        EXPECT_EQ(description->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(description->horizontalScrollBar()->isVisible());
+        const QTextLayout* lines = description->document()->firstBlock().layout();
+        ASSERT_NE(lines, nullptr);
+        EXPECT_GT(lines->lineCount(), 3);
+        for (int i = 0; i < lines->lineCount(); ++i)
+            EXPECT_LE(lines->lineAt(i).naturalTextWidth(), description->viewport()->width()) << i;
+
+        // The syntax test of the profile's own module.
+        click_tree_node(view, 11);
+        QWidget* test = view.findChild<QWidget*>(page_slot_name(PageSlot::CZantoScript2))->findChild<QWidget*>("SyntaxTest");
+        ASSERT_TRUE(test != nullptr && test->isVisible());
+        bool shown = false;
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                shown = true;
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->windowTitle().toStdString(), "ZantoScript Compiler");
+                EXPECT_TRUE(box->text().startsWith("Profile module\npagetexts\n")) << box->text().toStdString();
+                // The title in a bold title font a fifth larger than the
+                // box's, beside an icon and three buttons as wide as the bar
+                // is high: the window manager shows it whole.
+                QFont font = QApplication::font("QMdiSubWindowTitleBar");
+                font.setBold(true);
+                font.setPointSizeF(font.pointSizeF() * 1.2);
+                const QFontMetrics title(font);
+                const int bar = std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box),
+                                         title.height() + 8);
+                EXPECT_GE(box->width(), title.horizontalAdvance(box->windowTitle()) + 5 * bar);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(test, Qt::LeftButton); });
+        EXPECT_TRUE(shown);
+    });
 }
 
 }  // namespace

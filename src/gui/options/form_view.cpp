@@ -672,6 +672,11 @@ void FormView::apply(PageControl& control, QWidget* widget) {
         }
         case PageControlKind::MultiLineTextBox: {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
+            const auto wrap = state.word_wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+            if (edit->lineWrapMode() != wrap) {
+                edit->setLineWrapMode(wrap);
+                edit->setHorizontalScrollBarPolicy(state.word_wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            }
             const QString text = qs(state.text);
             const bool changed = edit->toPlainText() != text;
             if (changed) replace_keeping_undo(edit, text);

@@ -6,9 +6,10 @@
 //
 // Kinds and widgets: Label QLabel, CheckBox QCheckBox, OptionButton
 // QRadioButton (exclusivity is the model's), TextBox QLineEdit,
-// MultiLineTextBox QPlainTextEdit (no wrapping: lines are the model's
-// lines), Button QPushButton (never a default button), Frame QGroupBox,
-// PictureBox PictureWidget, ComboBox QComboBox, ListBox QListWidget, Slider
+// MultiLineTextBox QPlainTextEdit (lines are the model's lines; they
+// wrap at the box's width only where the control asks for it), Button
+// QPushButton (never a default button), Frame QGroupBox, PictureBox
+// PictureWidget, ComboBox QComboBox, ListBox QListWidget, Slider
 // QSlider, ScrollBar QScrollBar, Custom a plain widget unless the owner's
 // factory makes one. Places are the controls' twips, widened where a caption
 // needs more room in the desktop's font (what stands to the right moves
