@@ -415,7 +415,8 @@ TEST_F(EnglishWindows, ShowNoGermanCaption) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LayoutFit,
                          ::testing::Values(Desktop{"de", 0}, Desktop{"en", 0}, Desktop{"de", 10}, Desktop{"en", 10},
-                                           Desktop{"de", 11}, Desktop{"en", 11}),
+                                           Desktop{"de", 11}, Desktop{"en", 11}, Desktop{"de", 12},
+                                           Desktop{"en", 12}),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.language) +
                                     (info.param.points > 0 ? "_" + std::to_string(info.param.points) + "pt" : "");

@@ -176,8 +176,9 @@ void OptionenDialog::rebuild_tree() {
     updating_tree_ = false;
 }
 
-void OptionenDialog::place_page_views() {
+bool OptionenDialog::place_page_views() {
     const int tpp = FormView::twips_per_pixel();
+    bool moved = false;
     int extra = 0;
     for (PageSlot slot : all_page_slots()) {
         FormView* view = page_view(slot);
@@ -188,12 +189,16 @@ void OptionenDialog::place_page_views() {
         // and the dialog is kept wide enough for it.
         place.setWidth(place.width() + view->extra_width());
         extra = std::max(extra, view->extra_width());
-        if (view->geometry() != place) view->setGeometry(place);
+        if (view->geometry() != place) {
+            view->setGeometry(place);
+            moved = true;
+        }
     }
     if (extra != extra_width_) {
         extra_width_ = extra;
         keep_minimum_width();
     }
+    return moved;
 }
 
 void OptionenDialog::keep_minimum_width() {
@@ -205,7 +210,9 @@ void OptionenDialog::keep_minimum_width() {
 void OptionenDialog::refresh_all() {
     rebuild_tree();
     form_->refresh();
-    place_page_views();
+    // The boxes are fitted to the pages they hold: a page placed anew (the
+    // layout stretched it) has its box fitted again below.
+    const bool moved = place_page_views();
     std::vector<int> extras;
     for (FormView* view : pages_) {
         if (view == nullptr) continue;
@@ -217,7 +224,7 @@ void OptionenDialog::refresh_all() {
     bool wider = false;
     for (FormView* view : pages_)
         if (view != nullptr) wider = wider || view->extra_width() != extras[i++];
-    if (wider) {
+    if (wider || moved) {
         place_page_views();
         form_->refresh();
     }

@@ -53,7 +53,8 @@ private:
     void forward(const std::function<void()>& action);
     void model_changed();
     void rebuild_tree();
-    void place_page_views();
+    // Puts every page's view into its box; true when one moved or changed size.
+    bool place_page_views();
     void set_tab_order();
     void size_for_screen();
     // The smallest width the layout allows, widened by what the pages'
