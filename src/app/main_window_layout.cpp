@@ -92,6 +92,11 @@ Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fe
     a.splitter = {a.baum.rechts(), a.baum.oben, layout.splitter_breite, a.baum.hoehe};
     a.status = {a.splitter.rechts(), a.baum.oben, a.rahmen_gesamt.breite - a.splitter.rechts() - kRand, a.baum.hoehe};
     a.logging = {kLogging.links, kLogging.oben, a.status.breite - kRand, kLogging.hoehe};
+    const int32_t gap = kVersion.oben - kKontrollbild.unten();
+    const int32_t picture_height =
+        std::clamp(a.status.hoehe - kKontrollbild.oben - gap - kVersion.hoehe, 0, kKontrollbild.hoehe);
+    a.kontrollbild = {kKontrollbild.links, kKontrollbild.oben, kKontrollbild.breite, picture_height};
+    a.version = {kVersion.links, a.kontrollbild.unten() + gap, kVersion.breite, kVersion.hoehe};
     a.statuszeile = {0, client_hoehe - kStatuszeileHoehe, a.rahmen_gesamt.breite, kStatuszeileHoehe};
     layout.letzte_breite = fensterbreite;
     layout.letzte_hoehe = fensterhoehe;

@@ -71,6 +71,11 @@ struct Anordnung {
     Rechteck logging;
     Rechteck statuszeile;
     Rechteck gesamtfortschritt;
+    // The control-image box and the version line under it: the box gives up
+    // height where the status area is shorter than its design (a small
+    // screen), so the version line stays within the window.
+    Rechteck kontrollbild;
+    Rechteck version;
 };
 
 // The layout's state: it lives as long as the window.

@@ -18,7 +18,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -412,6 +414,139 @@ TEST_F(EnglishWindows, ShowNoGermanCaption) {
             ADD_FAILURE() << where << ": \"" << caption << "\" in both languages";
     }
 }
+
+// The main window and the options dialog on the screen they open on (the
+// tests run on a laptop's 1366 x 768 screen at a 120-dpi desktop font and
+// scaled by 1.5 as well): the window's frame lies within the screen's free
+// area, OK and Cancel stay within the dialog, and a page that needs more room
+// than the dialog has scrolls instead of growing the dialog past the screen.
+class ScreenFit : public WindowsInOneLanguage, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        WindowsInOneLanguage::SetUp();
+        open(GetParam());
+    }
+    void expect_on_screen(const QWidget& window, const std::string& what) {
+        const QRect room = window.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << GetParam() << " " << what << ": the window at " << window.frameGeometry().x() << ","
+            << window.frameGeometry().y() << " " << window.frameGeometry().width() << "x"
+            << window.frameGeometry().height() << ", the screen's free area " << room.width() << "x" << room.height();
+    }
+};
+
+TEST_P(ScreenFit, TheWindowsFitTheScreenTheyOpenOn) {
+    expect_on_screen(window(), "main window");
+    expect_fits(window(), std::string(GetParam()) + " main window");
+    through_options_menu([&](OptionenDialog& view) {
+        every_state(view, [&](const std::string& what) {
+            const std::string where = std::string(GetParam()) + " " + what;
+            expect_fits(view, where);
+            expect_on_screen(view, what);
+            // A page larger than its box scrolls to its every edge.
+            for (ScrollBox* box : view.findChildren<ScrollBox*>()) {
+                if (!box->isVisible()) continue;
+                QWidget* holder = box->holder();
+                EXPECT_TRUE(holder->rect().contains(holder->childrenRect()))
+                    << where << ": " << name_of(box).toStdString() << " does not hold all its controls";
+                EXPECT_GE(box->verticalScrollBar()->maximum(), holder->height() - box->viewport()->height()) << where;
+                EXPECT_GE(box->horizontalScrollBar()->maximum(), holder->width() - box->viewport()->width()) << where;
+            }
+            for (const char* button : {"OK", "Abbrechen"}) {
+                QWidget* widget = view.widget(button);
+                ASSERT_NE(widget, nullptr);
+                EXPECT_TRUE(widget->isVisible()) << where << ": " << button;
+                EXPECT_TRUE(view.rect().contains(QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size())))
+                    << where << ": " << button << " lies outside the dialog";
+            }
+        });
+    });
+}
+
+// A page that needs more room than the dialog has on a small screen scrolls
+// in its box: every control out of view comes into view when the Tab key
+// reaches it (the file filter page, whose editor and its button lie lowest,
+// and a text stamp's editor under the effect list, the widest page).
+using TallPage = ScreenFit;
+
+// Presses Tab from `start` (given the focus) through the controls of a page
+// shown in `box` until every control of `controls` that lay out of view has
+// been reached: each must then be in view (as much of it as the box can
+// show). A control that keeps the Tab key (a script editor) ends the walk.
+void tab_through(OptionenDialog& view, ScrollBox& box, const std::vector<QWidget*>& controls, QWidget* start,
+                 const std::string& what) {
+    auto in_view = [&](QWidget* widget) {
+        const QRect place(widget->mapTo(box.viewport(), QPoint(0, 0)), widget->size());
+        const QRect shown = place & box.viewport()->rect();
+        return shown.width() >= std::min(place.width(), box.viewport()->width()) &&
+               shown.height() >= std::min(place.height(), box.viewport()->height());
+    };
+    std::set<QWidget*> hidden;
+    for (QWidget* widget : controls)
+        if (widget->isVisible() && widget->isEnabled() && !in_view(widget)) hidden.insert(widget);
+    const size_t out_of_view = hidden.size();
+    start->setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < 60 && !hidden.empty(); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // A list that drops down as it takes the focus is closed with Esc.
+        if (focus->window() != &view) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+            focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+        }
+        if (box.holder()->isAncestorOf(focus)) {
+            EXPECT_TRUE(in_view(focus)) << what << ": " << name_of(focus).toStdString() << " is out of view after "
+                                        << step + 1 << " Tabs";
+            hidden.erase(focus);
+        }
+        if (focus == before) {
+            const auto kept = std::find(controls.begin(), controls.end(), focus);
+            for (auto after = kept; after != controls.end(); ++after) hidden.erase(*after);
+        }
+    }
+    EXPECT_TRUE(hidden.empty()) << what << ": " << hidden.size() << " of " << out_of_view
+                                << " controls out of view were never reached";
+}
+
+TEST_P(TallPage, TheTabKeyScrollsToEachControlItReaches) {
+    through_options_menu([&](OptionenDialog& view) {
+        auto box_of = [&](int b) { return qobject_cast<ScrollBox*>(view.form().widget_of(view.model().box(b))); };
+        click_tree_node(view, 0);
+        FormView& filter = *view.page_view(PageSlot::CDateifilter1);
+        ASSERT_NE(box_of(0), nullptr);
+        QApplication::processEvents();
+        tab_through(view, *box_of(0), filter.focus_chain(), widget_in(filter, "bild_art", 0), "file filter");
+
+        click_tree_node(view, kBoxCloning);
+        click(widget_in<QCheckBox>(*view.page_view(PageSlot::CClonen1), "CloneErzeugen"));
+        click_tree_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
+        auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
+        menu->menu()->actions()[0]->trigger();
+        menu->menu()->hide();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&view);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+        auto* editor = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control("CTextStempel1")));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(box_of(kBoxEffects), nullptr);
+        QApplication::processEvents();
+        tab_through(view, *box_of(kBoxEffects), editor->form().focus_chain(), widget_in(editor->form(), "StempelText"),
+                    "text stamp");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TallPage, ::testing::Values("de", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, ::testing::Values("de", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LayoutFit,
                          ::testing::Values(Desktop{"de", 0}, Desktop{"en", 0}, Desktop{"de", 10}, Desktop{"en", 10},

@@ -75,6 +75,9 @@ private:
     bool updating_tree_ = false;
     bool sized_ = false;
     int minimum_width_ = 0;
+    int minimum_height_ = 0;
+    // The room the dialog's screen has for it.
+    QSize room_;
     int extra_width_ = 0;
     int laid_out_extra_ = 0;
     bool laying_out_ = false;
