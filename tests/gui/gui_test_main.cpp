@@ -2,10 +2,12 @@
 // here, before GoogleTest runs any test. The offscreen platform lets them run
 // without a display server.
 //
-// `--screen=WIDTHxHEIGHT[,fontdpi=N][,scale=F]` gives the offscreen platform
-// one screen of that size and sets the desktop's font resolution
-// (QT_FONT_DPI) or scale factor (QT_SCALE_FACTOR) before Qt starts: the
-// tests then run on a laptop's screen at a larger desktop font or scaled.
+// `--screen=WIDTHxHEIGHT[,fontdpi=N][,scale=F][,unscaled]` gives the
+// offscreen platform one screen of that size and sets the desktop's font
+// resolution (QT_FONT_DPI) or scale factor (QT_SCALE_FACTOR) before Qt
+// starts: the tests then run on a laptop's screen at a larger desktop font
+// or scaled. With `unscaled` Qt does not scale a larger font resolution into
+// a scale factor: the windows are drawn at that resolution itself.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,7 @@ std::string screen_from(int argc, char** argv) {
         for (const QString& part : parts.mid(1)) {
             if (part.startsWith("fontdpi=")) setenv("QT_FONT_DPI", part.mid(8).toUtf8().constData(), 1);
             if (part.startsWith("scale=")) setenv("QT_SCALE_FACTOR", part.mid(6).toUtf8().constData(), 1);
+            if (part == "unscaled") setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
         }
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         const QString path = QDir(runtime != nullptr ? runtime : QDir::tempPath())
