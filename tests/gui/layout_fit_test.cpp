@@ -380,8 +380,8 @@ bool reads_alike(const std::string& caption) {
 
 class EnglishWindows : public WindowsInOneLanguage {
 protected:
-    // The captions of the main window, the about box and the options dialog in
-    // every state, in one language.
+    // The captions of the main window, the about box, the options dialog in
+    // every state and the small dialogs, in one language.
     Captions captions_in(const char* language) {
         Captions captions;
         open(language);
@@ -395,6 +395,17 @@ protected:
         through_options_menu([&](OptionenDialog& view) {
             every_state(view, [&](const std::string& what) { record_captions(view, what, captions); });
         });
+        {
+            ZNModule modules;
+            ProfilNeuDialog profile(&window());
+            ModulNeuDialog module(&window(), modules);
+            DateiartenDialog types(&window(), 15);
+            for (QDialog* dialog : std::initializer_list<QDialog*>{&profile, &module, &types}) {
+                dialog->show();
+                record_captions(*dialog, dialog->objectName().toStdString(), captions);
+                dialog->hide();
+            }
+        }
         stop();
         return captions;
     }
