@@ -143,6 +143,17 @@ FormView& first_effect(OptionenDialog& view, int entry) {
     return page;
 }
 
+// The first effect of the list, a new text stamp, chosen in the list and
+// shown in its editor; nullptr when it is not.
+const CTextStamp* chosen_text_stamp(OptionenDialog& view, FormView& page) {
+    QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+    EXPECT_EQ(WorkingCloneEffects().count(), 1);
+    if (WorkingCloneEffects().count() != 1) return nullptr;
+    const auto* stamp = dynamic_cast<const CTextStamp*>(WorkingCloneEffects().item(1).get());
+    EXPECT_TRUE(editor_form(view, "CTextStempel1").isVisible());
+    return stamp;
+}
+
 void choose_in(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
@@ -657,12 +668,10 @@ TEST_F(ClonePagesWindow, AStampTextIsPreviewedAsTheScriptWritesIt) {
     };
     const bool ok = open_and([&](OptionenDialog& view) {
         FormView& page = first_effect(view, 0);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-        ASSERT_EQ(WorkingCloneEffects().count(), 1);
-        const auto& stamp = dynamic_cast<const CTextStamp&>(*WorkingCloneEffects().item(1));
-
+        const CTextStamp* first = chosen_text_stamp(view, page);
+        ASSERT_NE(first, nullptr);
+        const CTextStamp& stamp = *first;
         FormView& text = editor_form(view, "CTextStempel1");
-        ASSERT_TRUE(text.isVisible());
         choose_in(widget_in<QComboBox>(text, "StempelTextSchrift"),
                   widget_in<QComboBox>(text, "StempelTextSchrift")->findText("DejaVu Sans"));
         type_into(widget_in<QLineEdit>(text, "StempelTextHöhe"), "24", true);
@@ -707,11 +716,10 @@ TEST_F(ClonePagesWindow, AStampTextIsPreviewedAsTheScriptWritesIt) {
 TEST_F(ClonePagesWindow, TheFontListShowsTheFamilyEachStampIsDrawnIn) {
     const bool ok = open_and([&](OptionenDialog& view) {
         FormView& page = first_effect(view, 0);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-        ASSERT_EQ(WorkingCloneEffects().count(), 1);
-        const auto& stamp = dynamic_cast<const CTextStamp&>(*WorkingCloneEffects().item(1));
+        const CTextStamp* first = chosen_text_stamp(view, page);
+        ASSERT_NE(first, nullptr);
+        const CTextStamp& stamp = *first;
         FormView& text = editor_form(view, "CTextStempel1");
-        ASSERT_TRUE(text.isVisible());
         auto* box = widget_in<QPlainTextEdit>(text, "StempelText");
         box->setFocus();
         box->selectAll();

@@ -273,19 +273,6 @@ protected:
         choose_base(base);
     }
 
-    // Opens the options dialog through the Options menu and runs the steps;
-    // whatever they leave open is closed.
-    void through_options_menu(const std::function<void(OptionenDialog&)>& steps) {
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* view = qobject_cast<OptionenDialog*>(dialog);
-                ASSERT_NE(view, nullptr) << "not the options dialog";
-                QApplication::setActiveWindow(view);
-                steps(*view);
-                if (view->isVisible()) view->done(QDialog::Rejected);
-            },
-            [this] { window().menue_optionen()->trigger(); });
-    }
 };
 
 // A language, and the desktop's font size in points (0: the platform's own

@@ -64,18 +64,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    void through_options_menu(const std::function<void(OptionenDialog&)>& steps) {
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* view = qobject_cast<OptionenDialog*>(dialog);
-                ASSERT_NE(view, nullptr) << "not the options dialog";
-                QApplication::setActiveWindow(view);
-                steps(*view);
-                if (view->isVisible()) view->done(QDialog::Rejected);
-            },
-            [this] { window().menue_optionen()->trigger(); });
-    }
-
     // The folder dialog of the base-folder button, left with Esc.
     void expect_folder_dialog(const QtTexts& texts) {
         bool shown = false;
