@@ -8,8 +8,9 @@ PACKAGES=(
   # toolchain and test frameworks
   g++ cmake ninja-build make pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  # window program
-  qt6-base-dev qt6-svg-dev
+  # window program; Qt's translations give its own dialogs and buttons the
+  # interface language
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   # picture codecs
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev
   # fonts libwmf draws metafile text with; ImageMagick makes and checks codec fixtures

@@ -92,16 +92,21 @@ Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fe
     a.splitter = {a.baum.rechts(), a.baum.oben, layout.splitter_breite, a.baum.hoehe};
     a.status = {a.splitter.rechts(), a.baum.oben, a.rahmen_gesamt.breite - a.splitter.rechts() - kRand, a.baum.hoehe};
     // The log box takes the height the status area has beyond its design,
-    // so a taller window shows more of a run's summary; the control-image
-    // box and the version keep their size and their design gaps below it.
-    const int32_t below_log = kKontrollbild.oben - kLogging.unten() + kKontrollbild.hoehe +
-                              (kVersion.oben - kKontrollbild.unten()) + kVersion.hoehe;
+    // so a taller window shows more of a run's summary. Where the area is
+    // shorter than its design (a small screen), the log box keeps its height
+    // and the control-image box gives up height instead, so the version line
+    // stays within the window.
+    const int32_t gap_above_picture = kKontrollbild.oben - kLogging.unten();
+    const int32_t gap_above_version = kVersion.oben - kKontrollbild.unten();
+    const int32_t below_log = gap_above_picture + kKontrollbild.hoehe + gap_above_version + kVersion.hoehe;
     a.logging = {kLogging.links, kLogging.oben, a.status.breite - kRand,
                  std::max(kLogging.hoehe, a.status.hoehe - kLogging.oben - below_log)};
-    a.kontrollbild = {kKontrollbild.links, a.logging.unten() + kKontrollbild.oben - kLogging.unten(),
-                      kKontrollbild.breite, kKontrollbild.hoehe};
-    a.version = {kVersion.links, a.kontrollbild.unten() + kVersion.oben - kKontrollbild.unten(), kVersion.breite,
-                 kVersion.hoehe};
+    const int32_t picture_height =
+        std::clamp(a.status.hoehe - a.logging.unten() - gap_above_picture - gap_above_version - kVersion.hoehe, 0,
+                   kKontrollbild.hoehe);
+    a.kontrollbild = {kKontrollbild.links, a.logging.unten() + gap_above_picture, kKontrollbild.breite,
+                      picture_height};
+    a.version = {kVersion.links, a.kontrollbild.unten() + gap_above_version, kVersion.breite, kVersion.hoehe};
     a.statuszeile = {0, client_hoehe - kStatuszeileHoehe, a.rahmen_gesamt.breite, kStatuszeileHoehe};
     layout.letzte_breite = fensterbreite;
     layout.letzte_hoehe = fensterhoehe;

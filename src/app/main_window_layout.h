@@ -72,6 +72,10 @@ struct Anordnung {
     Rechteck logging;
     Rechteck statuszeile;
     Rechteck gesamtfortschritt;
+    // The control-image box and the version line under it: the box gives up
+    // height where the status area is shorter than its design (a small
+    // screen), so the version line stays within the window; the log box
+    // above them takes what the area has beyond its design.
     Rechteck kontrollbild;
     Rechteck version;
 };

@@ -134,10 +134,10 @@ int schriftart_aufzaehlen(std::string_view face_name, int font_type, FontComboBo
 
 void schriftarten_auflisten(FontComboBox& combo) {
     for (const FontFamilyInfo& family : list_font_families()) {
-        int type = 0;
-        if (family.scalable_outline) type |= FONTTYPE_TRUETYPE;
-        else if (family.bitmap) type |= FONTTYPE_RASTER;
-        if (schriftart_aufzaehlen(family.face_name, type, combo) != 1) break;
+        // Stamps are drawn from outlines only: a family of bitmap faces alone
+        // would be drawn in another one, so it is not offered.
+        if (!family.scalable_outline) continue;
+        if (schriftart_aufzaehlen(family.face_name, FONTTYPE_TRUETYPE, combo) != 1) break;
     }
 }
 

@@ -94,7 +94,8 @@ enum : int { FONTTYPE_RASTER = 1, FONTTYPE_DEVICE = 2, FONTTYPE_TRUETYPE = 4 };
 // Returns 1 so that the enumeration goes on.
 int schriftart_aufzaehlen(std::string_view face_name, int font_type, FontComboBox& combo);
 
-// Runs the enumeration of all installed font families into the combo box.
+// Runs the enumeration of the installed font families a stamp can be drawn
+// in (those with outline faces) into the combo box.
 void schriftarten_auflisten(FontComboBox& combo);
 
 }  // namespace galvora

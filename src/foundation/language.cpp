@@ -26,6 +26,7 @@ struct LanguageState {
     ZNLanguage* german = nullptr;
     ZNLanguage* current = nullptr;
     std::function<void()> changed_hook;
+    std::function<void(const std::string&)> toolkit_hook;
 };
 
 LanguageState& state() {
@@ -193,6 +194,10 @@ std::string inq(std::string_view section, std::string_view key) {
 
 void set_language_changed_hook(std::function<void()> hook) { state().changed_hook = std::move(hook); }
 
+void set_toolkit_language_hook(std::function<void(const std::string& id)> hook) {
+    state().toolkit_hook = std::move(hook);
+}
+
 void deutsche_texte_anlegen() {
     LanguageState& s = state();
     s.german = s.languages->add("de");
@@ -271,6 +276,7 @@ bool sprache_waehlen(std::string_view id) {
 
     registry_schreiben("Administration", "language", s.current->SprachID());
     if (s.changed_hook) s.changed_hook();
+    if (s.toolkit_hook) s.toolkit_hook(s.current->SprachID());
 
     format_datum = s.current->inq("Global", "FormatDate");
     format_zeit = s.current->inq("Global", "FormatTime");

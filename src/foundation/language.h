@@ -99,6 +99,10 @@ std::string sprache_aus_locale();
 // Called by sprache_waehlen after every switch, so the settings model can
 // reload its template captions from the new language.
 void set_language_changed_hook(std::function<void()> hook);
+// Called by sprache_waehlen after every switch as well, with the identifier
+// of the language now current, so the window program can give the toolkit's
+// own texts (standard dialogs, message-box buttons) the same language.
+void set_toolkit_language_hook(std::function<void(const std::string& id)> hook);
 
 // The built-in German table, in the order it is stored.
 struct GermanText {

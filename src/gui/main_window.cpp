@@ -111,11 +111,13 @@ protected:
     }
 };
 
+// The screen as the window's layout sees it: the room it has there, inside
+// the window manager's frame.
 Bildschirm screen_of(const QWidget& widget) {
     QScreen* screen = widget.screen() != nullptr ? widget.screen() : QGuiApplication::primaryScreen();
     Bildschirm b;
     if (screen == nullptr) return b;
-    const QRect area = screen->availableGeometry();
+    const QRect area = room_on_screen(widget);
     b.breite = area.width();
     b.hoehe = area.height();
     b.twips_pro_pixel_x = std::max(1, static_cast<int>(std::lround(1440.0 / screen->logicalDotsPerInchX())));

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <map>
 
 #include "foundation/messages.h"
@@ -73,10 +77,38 @@ public:
     }
 };
 
+// A message box that, laid out, widens itself to its title bar's width.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        int needed = title_bar_width(*this, windowTitle());
+        if (const QScreen* shown_on = screen()) needed = std::min(needed, shown_on->availableGeometry().width());
+        if (width() >= needed) return;
+        const int height = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
+                                                                                 : this->height();
+        setFixedSize(needed, std::max(height, minimumSizeHint().height()));
+    }
+};
+
 }  // namespace
 
+int title_bar_width(const QWidget& window, const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    // The icon on the left and three buttons on the right, each about as wide
+    // as the bar is high, and a margin on either side.
+    const int bar = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                             QFontMetrics(font).height() + 8);
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * bar;
+}
+
 int QtUiPort::message_box(std::string_view title, std::string_view text, int style) {
-    QMessageBox box(QApplication::activeWindow());
+    TitledMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(qt_text(title));
     box.setText(qt_text(text));
     box.setIcon(icon_of(style));

@@ -4,6 +4,7 @@
 
 #include "app/help.h"
 #include "app/main_window.h"
+#include "foundation/language.h"
 #include "foundation/program_info.h"
 #include "generation/browser_launch.h"
 #include "generation/run_port.h"
@@ -12,6 +13,7 @@
 #include "gui/options/options_dialog_view.h"
 #include "gui/program_icon.h"
 #include "gui/qt_dialog_port.h"
+#include "gui/qt_translations.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_run_port.h"
 #include "options/hand_off.h"
@@ -42,6 +44,9 @@ WindowProgram::WindowProgram() {
     set_options_help_opener([](int context) { HtmlHelpContext(context); });
     // A language chosen in the options reaches the main window at once.
     page_services().main_window_language = [] { startdialog_sprache(startdialog()); };
+    // Qt's own dialogs and buttons speak every language that becomes current.
+    set_toolkit_language_hook([](const std::string& id) { qt_texte_sprache(id); });
+    if (const ZNLanguage* language = aktuelle_sprache()) qt_texte_sprache(language->SprachID());
     // A browser that fails after it started is heard of on another thread;
     // the message is shown on the window's.
     set_launch_failure_reporter([](const std::string& target) {
@@ -57,6 +62,8 @@ WindowProgram::~WindowProgram() {
         window_.reset();
     }
     set_launch_failure_reporter(nullptr);
+    set_toolkit_language_hook(nullptr);
+    qt_texte_sprache("");
     window_hooks() = WindowHooks{};
     set_options_help_opener(nullptr);
     page_services().main_window_language = page_service_stand_ins().main_window_language;

@@ -59,11 +59,14 @@ void DialogLayout::messen() {
     mindestbreite = nearest(tree_right_ + baum_links + max_width + baum_links);
     mindesthoehe = nearest(dialog_.control("Frame_Button").state().place.height + page_top_ + 180 + max_height);
 
+    natural_.clear();
     for (int b = 0; b < kPageBoxCount; ++b) {
         TwipRect& place = dialog_.box(b).state().place;
         place.left = baum_links + tree_right_;
         place.top = page_top_ + 180;
+        natural_.emplace_back(place.width, place.height);
     }
+    editor_height_ = dialog_.control("Frame_Tagdefinition").state().place.height;
 }
 
 StartSize DialogLayout::startgroesse(const ScreenInfo& screen) {
@@ -111,6 +114,10 @@ bool DialogLayout::Form_Resize(double scale_width, double scale_height, bool min
         place(scale_width, scale_height);
         width = scale_width;
         height = scale_height;
+        // The dialog's own size is the area it was laid out for: what its
+        // controls need beyond that widens the window (on a screen too small
+        // for that, the pages scroll).
+        dialog_.Move(0, 0, scale_width, scale_height);
         dialog_.changed();
         return true;
     } catch (const std::exception& error) {
@@ -142,7 +149,20 @@ void DialogLayout::place(double scale_width, double scale_height) {
     const double tree_bottom = tree.state().place.top + tree.state().place.height;
     buttons.state().place.top = tree_bottom + m;
 
-    // A page box that stretches with the window, and the page in it.
+    // Every page box takes the width right of the tree, and a box of its
+    // page's size reaches no lower than the dialog's bottom margin: a page
+    // that needs more room than that scrolls in its box (the boxes show their
+    // pages in scroll areas). The boxes that stretch with the window are
+    // sized below when they are shown.
+    for (int b = 0; b < kPageBoxCount && static_cast<size_t>(b) < natural_.size(); ++b) {
+        PageControl& box = dialog_.box(b);
+        set_width(box, w);
+        if (b == 0 || b == 11 || b == kBoxProfile || b == kBoxIncludeFile) continue;
+        set_height(box, std::min(natural_[static_cast<size_t>(b)].second, scale_height - m - box.state().place.top));
+    }
+
+    // A page box that stretches with the window, and the page in it: never
+    // smaller than the page was made, whose rest then scrolls.
     auto stretch = [&](int b, PageSlot slot, bool minus_own_top) {
         PageControl& box = dialog_.box(b);
         set_width(box, w);
@@ -150,8 +170,10 @@ void DialogLayout::place(double scale_width, double scale_height) {
         if (OptionPage* page = dialog_.seite(slot)) {
             page->BottomBorderHeight(nearest(scale_height - tree_bottom));
             const TwipRect& place = box.state().place;
+            const double own_top = minus_own_top ? page->Top() : 0.0;
+            const double least = static_cast<size_t>(b) < natural_.size() ? natural_[static_cast<size_t>(b)].second : 0.0;
             page->Move(page->Left(), page->Top(), place.width,
-                       std::max(0.0, place.height - (minus_own_top ? page->Top() : 0.0)));
+                       std::max(0.0, std::max(place.height, least) - own_top));
         }
     };
 
@@ -161,6 +183,15 @@ void DialogLayout::place(double scale_width, double scale_height) {
         // The path box takes the line's whole width.
         set_width(dialog_.control("ZNSDatei"), dialog_.box(kBoxIncludeFile).state().place.width);
     } else if (editor.state().visible) {
+        // The layout above the editor leaves the editor its design height at
+        // least; what the layout needs beyond that scrolls.
+        for (int b : kLayoutBoxes) {
+            PageControl& box = dialog_.box(b);
+            if (!box.state().visible) continue;
+            TwipRect& place = box.state().place;
+            set_height(box, std::min(place.height, scale_height - m - button_height - editor_height_ - m - place.top));
+            editor.state().place.top = place.top + place.height + m;
+        }
         set_width(editor, w);
         set_height(editor, scale_height - editor.state().place.top - m - button_height);
         PageControl& input = dialog_.control("Tag_Input");

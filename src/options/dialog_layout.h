@@ -48,7 +48,10 @@ public:
     // screen; maximised when both reach the screen. Logs the load lines.
     StartSize startgroesse(const ScreenInfo& screen);
 
-    // The resize step for a client area of the given size. Returns false when
+    // The resize step for a client area of the given size. A client area
+    // smaller than the smallest size (a small screen) keeps heading, tree
+    // and buttons within it; the page boxes end at its edges, and what a page
+    // needs beyond them scrolls in its box. Returns false when
     // the layout failed: the failure is logged (and shown once), the controls
     // keep the places they had, and nothing else happens.
     bool Form_Resize(double scale_width, double scale_height, bool minimised = false);
@@ -76,6 +79,10 @@ private:
     void place(double scale_width, double scale_height);
 
     Optionen& dialog_;
+    // Each page box's size when the dialog loaded: the size of what it holds.
+    std::vector<std::pair<double, double>> natural_;
+    // The template editor's height then: the least it keeps under a layout.
+    double editor_height_ = 0;
     double tree_right_ = 0;
     double page_top_ = 0;
     std::vector<uint32_t> heading_colours_;

@@ -132,6 +132,8 @@ void Optionen::build_controls() {
     for (int b = 0; b < kPageBoxCount; ++b) {
         PageControl& box = add(K::PictureBox, "Boxoptionen", page_boxes()[static_cast<size_t>(b)].tag, "", {}, nullptr, b);
         box.state().visible = false;
+        // On a screen smaller than the dialog's design a page scrolls in its box.
+        box.state().scrolls = true;
     }
     PageControl& editor = add(K::PictureBox, "Frame_Tagdefinition", "", "", {0, 0, 9000, 2250});
     editor.state().visible = false;

@@ -73,6 +73,12 @@ struct ControlState {
     // at its own size into the top-left corner, over the back colour. A new
     // picture is a new object, so a view sees the change by the pointer.
     std::shared_ptr<const PictureBuffer> image;
+    // A picture box whose controls may need more room than the box has (a
+    // page on a small screen): they scroll within it.
+    bool scrolls = false;
+    // Multi-line text boxes: long lines wrap at the box's width, without a
+    // horizontal scroll bar (a description); otherwise lines stay as they are.
+    bool word_wrap = false;
     // Text boxes: the selection in characters; the caret stands at its end.
     int32_t selection_start = 0;
     int32_t selection_length = 0;

@@ -21,10 +21,12 @@ check "package name, version, architecture, section" \
 check "package has a maintainer and a description" '[ -n "$(field Maintainer)" ] && [ "$(field Description | wc -l)" -gt 2 ]'
 
 # Depends: every library package the program is linked with, each a package
-# this machine has (dpkg-shlibdeps found them through the linked libraries).
+# this machine has (dpkg-shlibdeps found them through the linked libraries),
+# and Qt's translations.
 depends=$(field Depends)
 for package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libpng16-16 libtiff6 \
-               libgif7 libraw20 libwmf-0.2-7 libfontconfig1 libfreetype6 libcurl4 libpcre2-8-0 libodbc2; do
+               libgif7 libraw20 libwmf-0.2-7 libfontconfig1 libfreetype6 libcurl4 libpcre2-8-0 libodbc2 \
+               qt6-translations-l10n; do
   check "Depends names $package" '[[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]]'
 done
 check "every package in Depends exists" '

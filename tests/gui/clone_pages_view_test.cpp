@@ -144,6 +144,17 @@ FormView& first_effect(OptionenDialog& view, int entry) {
     return page;
 }
 
+// The first effect of the list, a new text stamp, chosen in the list and
+// shown in its editor; nullptr when it is not.
+const CTextStamp* chosen_text_stamp(OptionenDialog& view, FormView& page) {
+    QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+    EXPECT_EQ(WorkingCloneEffects().count(), 1);
+    if (WorkingCloneEffects().count() != 1) return nullptr;
+    const auto* stamp = dynamic_cast<const CTextStamp*>(WorkingCloneEffects().item(1).get());
+    EXPECT_TRUE(editor_form(view, "CTextStempel1").isVisible());
+    return stamp;
+}
+
 void choose_in(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
@@ -668,12 +679,10 @@ TEST_F(ClonePagesWindow, AStampTextIsPreviewedAsTheScriptWritesIt) {
     };
     const bool ok = open_and([&](OptionenDialog& view) {
         FormView& page = first_effect(view, 0);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-        ASSERT_EQ(WorkingCloneEffects().count(), 1);
-        const auto& stamp = dynamic_cast<const CTextStamp&>(*WorkingCloneEffects().item(1));
-
+        const CTextStamp* first = chosen_text_stamp(view, page);
+        ASSERT_NE(first, nullptr);
+        const CTextStamp& stamp = *first;
         FormView& text = editor_form(view, "CTextStempel1");
-        ASSERT_TRUE(text.isVisible());
         choose_in(widget_in<QComboBox>(text, "StempelTextSchrift"),
                   widget_in<QComboBox>(text, "StempelTextSchrift")->findText("DejaVu Sans"));
         type_into(widget_in<QLineEdit>(text, "StempelTextHöhe"), "24", true);
@@ -705,6 +714,52 @@ TEST_F(ClonePagesWindow, AStampTextIsPreviewedAsTheScriptWritesIt) {
         QTest::mouseClick(widget_in<QPushButton>(text, "SyntaxTest"), Qt::LeftButton);
         ASSERT_EQ(port.boxes.size(), 1u);
         EXPECT_EQ(port.boxes[0].style, MB_ICON_INFORMATION) << port.boxes[0].text;
+        qobject_cast<QPushButton*>(view.widget("OK"))->click();
+    });
+    ASSERT_TRUE(ok);
+}
+
+// The font list shows the family a stamp is drawn in. A new stamp's font
+// (Arial) is not installed here: the list shows the family drawn in its
+// place, not the list's first entry. The serif families whose regular face
+// is called "Roman" or "Light", chosen by keys, are drawn in themselves and
+// not in the sans-serif that stands in for a font not found.
+TEST_F(ClonePagesWindow, TheFontListShowsTheFamilyEachStampIsDrawnIn) {
+    const bool ok = open_and([&](OptionenDialog& view) {
+        FormView& page = first_effect(view, 0);
+        const CTextStamp* first = chosen_text_stamp(view, page);
+        ASSERT_NE(first, nullptr);
+        const CTextStamp& stamp = *first;
+        FormView& text = editor_form(view, "CTextStempel1");
+        auto* box = widget_in<QPlainTextEdit>(text, "StempelText");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "Galvora Roman");
+        type_into(widget_in<QLineEdit>(text, "StempelTextHöhe"), "40", true);
+        QTest::mouseClick(widget_in(text, "StempelTextPosition", 5), Qt::LeftButton);
+        const int32_t width = effects_page().vorschau_breite();
+        const int32_t height = effects_page().vorschau_hoehe();
+        auto drawn_in = [&](const QString& family) {
+            CTextStamp copy;
+            stamp.clone(copy);
+            copy.Font(family.toStdString());
+            return sample_stamped(copy, stamp.Text(), width, height);
+        };
+        auto* fonts = widget_in<QComboBox>(text, "StempelTextSchrift");
+        ASSERT_EQ(stamp.Font(), "Arial");
+        EXPECT_EQ(fonts->currentText().toStdString(), "Liberation Sans");
+        EXPECT_EQ(preview_pixels(page), drawn_in(fonts->currentText())) << fonts->currentText().toStdString();
+
+        const QImage sans = drawn_in("sans-serif");
+        for (const char* family : {"C059", "P052", "URW Bookman"}) {
+            SCOPED_TRACE(family);
+            choose_by_keys(fonts, family);
+            EXPECT_EQ(stamp.Font(), family);
+            EXPECT_EQ(fonts->currentText().toStdString(), family);
+            const QImage shown = preview_pixels(page);
+            EXPECT_EQ(shown, drawn_in(family));
+            EXPECT_NE(shown, sans);
+        }
         qobject_cast<QPushButton*>(view.widget("OK"))->click();
     });
     ASSERT_TRUE(ok);

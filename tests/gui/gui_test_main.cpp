@@ -1,8 +1,21 @@
 // The window tests need one QApplication for the whole process; it is made
 // here, before GoogleTest runs any test. The offscreen platform lets them run
 // without a display server.
+//
+// `--screen=WIDTHxHEIGHT[,fontdpi=N][,scale=F][,unscaled]` gives the
+// offscreen platform one screen of that size and sets the desktop's font
+// resolution (QT_FONT_DPI) or scale factor (QT_SCALE_FACTOR) before Qt
+// starts: the tests then run on a laptop's screen at a larger desktop font
+// or scaled. With `unscaled` Qt does not scale a larger font resolution into
+// a scale factor: the windows are drawn at that resolution itself.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,9 +23,51 @@
 // process; the text stamps of the option pages' previews load it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+namespace {
+
+// Sets up the screen an argument `--screen=...` asks for; the path of the
+// platform's screen description, or empty.
+std::string screen_from(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* prefix = "--screen=";
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) != 0) continue;
+        const QStringList parts = QString(argv[i] + std::strlen(prefix)).split(',');
+        const QStringList size = parts.front().split('x');
+        if (size.size() != 2) return {};
+        for (const QString& part : parts.mid(1)) {
+            if (part.startsWith("fontdpi=")) setenv("QT_FONT_DPI", part.mid(8).toUtf8().constData(), 1);
+            if (part.startsWith("scale=")) setenv("QT_SCALE_FACTOR", part.mid(6).toUtf8().constData(), 1);
+            if (part == "unscaled") setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        }
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const QString path = QDir(runtime != nullptr ? runtime : QDir::tempPath())
+                                 .filePath(QString("gui-tests-screen-%1.json").arg(QString::number(getpid())));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(QString(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(size[0], size[1])
+                       .toUtf8());
+        return path.toStdString();
+    }
+    return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const std::string screen = screen_from(argc, argv);
+    if (!screen.empty()) {
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
+    } else if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    if (!screen.empty()) QFile::remove(QString::fromStdString(screen));
+    return status;
 }

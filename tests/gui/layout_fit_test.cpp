@@ -18,7 +18,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,6 +28,9 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +45,6 @@
 
 namespace galvora::testing {
 namespace {
-
-constexpr int kBoxCloning = 12;
-constexpr int kBoxEffects = 13;
 
 // The widgets whose children are their own parts (a combo box's list, a
 // scroll area's bars), not controls a window places.
@@ -152,6 +154,9 @@ void expect_fits(QWidget& window, const std::string& where) {
     for (const std::string& fault : layout_faults(window, where)) ADD_FAILURE() << fault;
 }
 
+constexpr int kBoxCloning = 12;
+constexpr int kBoxEffects = 13;
+
 template <class W = QWidget>
 W* widget_in(FormView& form, const char* name, int index = -1) {
     auto* widget = qobject_cast<W*>(form.widget_of(form.page().control(name, index)));
@@ -170,24 +175,95 @@ void choose_in(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
-// A language, and the desktop's font size in points (0: the platform's own
-// font, which the offscreen platform takes from fontconfig).
-struct Desktop {
-    const char* language;
-    int points;
-};
+// Shows every page of the dialog's tree in turn.
+void walk_the_tree(OptionenDialog& view, const std::string& what, const std::function<void(const std::string&)>& visit) {
+    view.tree()->expandAll();
+    std::vector<int> boxes;
+    for (QTreeWidgetItem* item : view.tree()->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
+        boxes.push_back(item->data(0, Qt::UserRole).toString().mid(3).toInt());
+    ASSERT_GT(boxes.size(), 15u);
+    for (int box : boxes) {
+        click_tree_node(view, box);
+        ASSERT_EQ(view.model().sichtbare_box(), box);
+        visit(what + ", page " + std::to_string(box));
+    }
+}
 
-class LayoutFit : public WindowTest, public ::testing::WithParamInterface<Desktop> {
+// Shows the options dialog in every state that shows other controls: every
+// page with cloning off and on, the clone settings with each kind of size,
+// each format and a largest file size, and one effect of each kind in its
+// editor (each frame kind and each picture effect). `visit` looks at each.
+void every_state(OptionenDialog& view, const std::function<void(const std::string&)>& visit) {
+    walk_the_tree(view, "cloning off", visit);
+
+    // Cloning on: the sizes, with each format's options and a largest file size.
+    click_tree_node(view, kBoxCloning);
+    FormView& cloning = *view.page_view(PageSlot::CClonen1);
+    click(widget_in<QCheckBox>(cloning, "CloneErzeugen"));
+    ASSERT_TRUE(widget_in<QComboBox>(cloning, "BildtypOptionen")->isEnabled());
+    for (int side = 1; side <= 4; ++side) {
+        click(widget_in<QRadioButton>(cloning, "CloneSeitenwahl", side));
+        visit("clone settings, size " + std::to_string(side));
+    }
+    for (int type : {1, 0}) {
+        choose_in(widget_in<QComboBox>(cloning, "BildtypOptionen"), type);
+        visit("clone settings, format " + std::to_string(type));
+    }
+    click(widget_in<QCheckBox>(cloning, "CloneMaxSize"));
+    visit("clone settings, largest file size");
+    walk_the_tree(view, "cloning on", visit);
+
+    // One effect of each kind, each shown in its editor.
+    click_tree_node(view, kBoxEffects);
+    FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+    QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
+    visit("effect list");
+    auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
+    ASSERT_NE(menu, nullptr);
+    for (int entry = 0; entry < 4; ++entry) {
+        QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
+        ASSERT_TRUE(menu->menu()->isVisible());
+        menu->menu()->actions()[entry]->trigger();
+        menu->menu()->hide();
+        QApplication::processEvents();
+    }
+    QApplication::setActiveWindow(&view);
+    QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+    auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
+    ASSERT_EQ(chooser->count(), 4);
+    auto editor = [&](const char* name) -> FormView& {
+        auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
+        EXPECT_NE(nested, nullptr) << name;
+        return nested->form();
+    };
+    choose_in(chooser, 0);
+    visit("text stamp");
+    choose_in(chooser, 1);
+    visit("image stamp");
+    choose_in(chooser, 2);
+    FormView& frame = editor("CRahmen1");
+    for (int kind = 0; kind < 3; ++kind) {
+        click(widget_in<QRadioButton>(frame, "InnenAussen", kind));
+        visit("frame kind " + std::to_string(kind));
+    }
+    click(widget_in<QRadioButton>(frame, "InnenAussen", 0));
+    click(widget_in<QRadioButton>(frame, "RechteckigEllipse", 1));
+    visit("frame, ellipse");
+    choose_in(chooser, 3);
+    FormView& effect = editor("CBildEffekte1");
+    auto* kinds = widget_in<QComboBox>(effect, "BildeffektartCombo");
+    for (int kind = 0; kind < kinds->count(); ++kind) {
+        choose_in(kinds, kind);
+        visit("picture effect " + std::to_string(kind));
+    }
+}
+
+// The main window over the test photos with a profile that makes no clones
+// (the clone settings are first shown off), in one language.
+class WindowsInOneLanguage : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (GetParam().points > 0) {
-            QFont font = QApplication::font();
-            font.setPointSize(GetParam().points);
-            QApplication::setFont(font);
-        }
-        registry_schreiben("Administration", "language", GetParam().language);
-        // The profile makes no clones: the clone settings are first shown off.
+    void open(const char* language) {
+        registry_schreiben("Administration", "language", language);
         make_base();
         write_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")),
                    "VERSION=2.11.02\r\nDIR_LEVEL=1\r\nGENERATE_CLONES=0\r\nCLONE_PATH=" + out.string() + "\r\n");
@@ -197,34 +273,29 @@ protected:
         choose_base(base);
     }
 
-    // Shows every page of the dialog's tree in turn.
-    void walk_the_tree(OptionenDialog& view, const std::string& what) {
-        view.tree()->expandAll();
-        std::vector<int> boxes;
-        for (QTreeWidgetItem* item : view.tree()->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
-            boxes.push_back(item->data(0, Qt::UserRole).toString().mid(3).toInt());
-        ASSERT_GT(boxes.size(), 15u);
-        for (int box : boxes) {
-            click_tree_node(view, box);
-            ASSERT_EQ(view.model().sichtbare_box(), box);
-            expect_fits(view, where(what + ", page " + std::to_string(box)));
-        }
-    }
+};
 
-    void through_options_menu(const std::function<void(OptionenDialog&)>& steps) {
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* view = qobject_cast<OptionenDialog*>(dialog);
-                ASSERT_NE(view, nullptr) << "not the options dialog";
-                QApplication::setActiveWindow(view);
-                steps(*view);
-                if (view->isVisible()) view->done(QDialog::Rejected);
-            },
-            [this] { window().menue_optionen()->trigger(); });
+// A language, and the desktop's font size in points (0: the platform's own
+// font, which the offscreen platform takes from fontconfig).
+struct Desktop {
+    const char* language;
+    int points;
+};
+
+class LayoutFit : public WindowsInOneLanguage, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override {
+        WindowsInOneLanguage::SetUp();
+        if (GetParam().points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(GetParam().points);
+            QApplication::setFont(font);
+        }
+        open(GetParam().language);
     }
 
     void TearDown() override {
-        WindowTest::TearDown();
+        WindowsInOneLanguage::TearDown();
         QApplication::setFont(platform_font_);
     }
 
@@ -266,70 +337,219 @@ TEST_P(LayoutFit, EveryPageOfTheOptionsDialogInEveryState) {
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(),
                   english() ? "Cancel" : "Abbrechen");
-        walk_the_tree(view, "cloning off");
-
-        // Cloning on, with each format's options and a largest file size.
-        click_tree_node(view, kBoxCloning);
-        FormView& cloning = *view.page_view(PageSlot::CClonen1);
-        click(widget_in<QCheckBox>(cloning, "CloneErzeugen"));
-        ASSERT_TRUE(widget_in<QComboBox>(cloning, "BildtypOptionen")->isEnabled());
-        for (int type : {1, 0}) {
-            choose_in(widget_in<QComboBox>(cloning, "BildtypOptionen"), type);
-            expect_fits(view, where("clone settings, format " + std::to_string(type)));
-        }
-        click(widget_in<QCheckBox>(cloning, "CloneMaxSize"));
-        expect_fits(view, where("clone settings, largest file size"));
-        walk_the_tree(view, "cloning on");
-
-        // One effect of each kind, each shown in its editor.
-        click_tree_node(view, kBoxEffects);
-        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
-        expect_fits(view, where("effect list"));
-        auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
-        ASSERT_NE(menu, nullptr);
-        for (int entry = 0; entry < 4; ++entry) {
-            QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
-            ASSERT_TRUE(menu->menu()->isVisible());
-            menu->menu()->actions()[entry]->trigger();
-            menu->menu()->hide();
-            QApplication::processEvents();
-        }
-        QApplication::setActiveWindow(&view);
-        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-        auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
-        ASSERT_EQ(chooser->count(), 4);
-        auto editor = [&](const char* name) -> FormView& {
-            auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
-            EXPECT_NE(nested, nullptr) << name;
-            return nested->form();
-        };
-        choose_in(chooser, 0);
-        expect_fits(view, where("text stamp"));
-        choose_in(chooser, 1);
-        expect_fits(view, where("image stamp"));
-        choose_in(chooser, 2);
-        FormView& frame = editor("CRahmen1");
-        for (int kind = 0; kind < 3; ++kind) {
-            click(widget_in<QRadioButton>(frame, "InnenAussen", kind));
-            expect_fits(view, where("frame kind " + std::to_string(kind)));
-        }
-        click(widget_in<QRadioButton>(frame, "InnenAussen", 0));
-        click(widget_in<QRadioButton>(frame, "RechteckigEllipse", 1));
-        expect_fits(view, where("frame, ellipse"));
-        choose_in(chooser, 3);
-        FormView& effect = editor("CBildEffekte1");
-        auto* kinds = widget_in<QComboBox>(effect, "BildeffektartCombo");
-        for (int kind = 0; kind < kinds->count(); ++kind) {
-            choose_in(kinds, kind);
-            expect_fits(view, where("picture effect " + kinds->itemText(kind).toStdString()));
-        }
+        every_state(view, [&](const std::string& what) { expect_fits(view, where(what)); });
     });
 }
 
+// The captions the windows show, by state and by widget: what a user reads.
+using Captions = std::map<std::string, std::string>;
+
+void record_captions(QWidget& window, const std::string& what, Captions& captions) {
+    QApplication::processEvents();
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible() || is_part_of_another(widget)) continue;
+        QString text;
+        needed_width(widget, text);
+        if (!text.isEmpty()) captions[what + " | " + name_of(widget).toStdString()] = text.toStdString();
+    }
+}
+
+// Captions that read the same in English and in German: numbers and
+// percentages, file types and names, markup, addresses, and these words.
+bool reads_alike(const std::string& caption) {
+    static const std::set<std::string> words = {
+        "Bytes", "Diffusion", "Ellipse", "Email:", "Galvora", "HTML", "LZW", "Name", "Navigation", "OK", "Offset",
+        "Position", "Sigma", "Text", "Thumbnails", "Update?", "X", "Y", "ZIP", "ZantoScript", "normal", "x",
+        "bmp", "emf, wmf", "gif", "jpg", "pcd", "pcx", "png", "psd", "raw", "tga", "tif"};
+    static const std::regex data(R"([^A-Za-z]*|<.*|.*(©|@|://).*|Version [0-9.]+|clone_[0-9]+)");
+    return words.count(caption) > 0 || std::regex_match(caption, data);
+}
+
+class EnglishWindows : public WindowsInOneLanguage {
+protected:
+    // The captions of the main window, the about box, the options dialog in
+    // every state and the small dialogs, in one language.
+    Captions captions_in(const char* language) {
+        Captions captions;
+        open(language);
+        record_captions(window(), "main window", captions);
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                record_captions(*dialog, "about box", captions);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            [this] { window().menue_info()->trigger(); });
+        through_options_menu([&](OptionenDialog& view) {
+            every_state(view, [&](const std::string& what) { record_captions(view, what, captions); });
+        });
+        {
+            ZNModule modules;
+            ProfilNeuDialog profile(&window());
+            ModulNeuDialog module(&window(), modules);
+            DateiartenDialog types(&window(), 15);
+            for (QDialog* dialog : std::initializer_list<QDialog*>{&profile, &module, &types}) {
+                dialog->show();
+                record_captions(*dialog, dialog->objectName().toStdString(), captions);
+                dialog->hide();
+            }
+        }
+        stop();
+        return captions;
+    }
+};
+
+// Every caption of the English windows is English: none shows the German
+// caption the same control shows in German, but for the words both
+// languages write alike (a control without a text of the language files
+// keeps its German design caption in every language).
+TEST_F(EnglishWindows, ShowNoGermanCaption) {
+    const Captions german = captions_in("de");
+    const Captions english = captions_in("en");
+    ASSERT_GT(english.size(), 500u);
+    for (const auto& [where, caption] : english) {
+        const auto found = german.find(where);
+        if (found != german.end() && found->second == caption && !reads_alike(caption))
+            ADD_FAILURE() << where << ": \"" << caption << "\" in both languages";
+    }
+}
+
+// The main window and the options dialog on the screen they open on (the
+// tests run on a laptop's 1366 x 768 screen at a 120-dpi desktop font and
+// scaled by 1.5 as well): the window's frame lies within the screen's free
+// area, OK and Cancel stay within the dialog, and a page that needs more room
+// than the dialog has scrolls instead of growing the dialog past the screen.
+class ScreenFit : public WindowsInOneLanguage, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        WindowsInOneLanguage::SetUp();
+        open(GetParam());
+    }
+    void expect_on_screen(const QWidget& window, const std::string& what) {
+        const QRect room = window.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << GetParam() << " " << what << ": the window at " << window.frameGeometry().x() << ","
+            << window.frameGeometry().y() << " " << window.frameGeometry().width() << "x"
+            << window.frameGeometry().height() << ", the screen's free area " << room.width() << "x" << room.height();
+    }
+};
+
+TEST_P(ScreenFit, TheWindowsFitTheScreenTheyOpenOn) {
+    expect_on_screen(window(), "main window");
+    expect_fits(window(), std::string(GetParam()) + " main window");
+    through_options_menu([&](OptionenDialog& view) {
+        every_state(view, [&](const std::string& what) {
+            const std::string where = std::string(GetParam()) + " " + what;
+            expect_fits(view, where);
+            expect_on_screen(view, what);
+            // A page larger than its box scrolls to its every edge.
+            for (ScrollBox* box : view.findChildren<ScrollBox*>()) {
+                if (!box->isVisible()) continue;
+                QWidget* holder = box->holder();
+                EXPECT_TRUE(holder->rect().contains(holder->childrenRect()))
+                    << where << ": " << name_of(box).toStdString() << " does not hold all its controls";
+                EXPECT_GE(box->verticalScrollBar()->maximum(), holder->height() - box->viewport()->height()) << where;
+                EXPECT_GE(box->horizontalScrollBar()->maximum(), holder->width() - box->viewport()->width()) << where;
+            }
+            for (const char* button : {"OK", "Abbrechen"}) {
+                QWidget* widget = view.widget(button);
+                ASSERT_NE(widget, nullptr);
+                EXPECT_TRUE(widget->isVisible()) << where << ": " << button;
+                EXPECT_TRUE(view.rect().contains(QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size())))
+                    << where << ": " << button << " lies outside the dialog";
+            }
+        });
+    });
+}
+
+// A page that needs more room than the dialog has on a small screen scrolls
+// in its box: every control out of view comes into view when the Tab key
+// reaches it (the file filter page, whose editor and its button lie lowest,
+// and a text stamp's editor under the effect list, the widest page).
+using TallPage = ScreenFit;
+
+// Presses Tab from `start` (given the focus) through the controls of a page
+// shown in `box` until every control of `controls` that lay out of view has
+// been reached: each must then be in view (as much of it as the box can
+// show). A control that keeps the Tab key (a script editor) ends the walk.
+void tab_through(OptionenDialog& view, ScrollBox& box, const std::vector<QWidget*>& controls, QWidget* start,
+                 const std::string& what) {
+    auto in_view = [&](QWidget* widget) {
+        const QRect place(widget->mapTo(box.viewport(), QPoint(0, 0)), widget->size());
+        const QRect shown = place & box.viewport()->rect();
+        return shown.width() >= std::min(place.width(), box.viewport()->width()) &&
+               shown.height() >= std::min(place.height(), box.viewport()->height());
+    };
+    std::set<QWidget*> hidden;
+    for (QWidget* widget : controls)
+        if (widget->isVisible() && widget->isEnabled() && !in_view(widget)) hidden.insert(widget);
+    const size_t out_of_view = hidden.size();
+    start->setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < 60 && !hidden.empty(); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // A list that drops down as it takes the focus is closed with Esc.
+        if (focus->window() != &view) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+            focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+        }
+        if (box.holder()->isAncestorOf(focus)) {
+            EXPECT_TRUE(in_view(focus)) << what << ": " << name_of(focus).toStdString() << " is out of view after "
+                                        << step + 1 << " Tabs";
+            hidden.erase(focus);
+        }
+        if (focus == before) {
+            const auto kept = std::find(controls.begin(), controls.end(), focus);
+            for (auto after = kept; after != controls.end(); ++after) hidden.erase(*after);
+        }
+    }
+    EXPECT_TRUE(hidden.empty()) << what << ": " << hidden.size() << " of " << out_of_view
+                                << " controls out of view were never reached";
+}
+
+TEST_P(TallPage, TheTabKeyScrollsToEachControlItReaches) {
+    through_options_menu([&](OptionenDialog& view) {
+        auto box_of = [&](int b) { return qobject_cast<ScrollBox*>(view.form().widget_of(view.model().box(b))); };
+        click_tree_node(view, 0);
+        FormView& filter = *view.page_view(PageSlot::CDateifilter1);
+        ASSERT_NE(box_of(0), nullptr);
+        QApplication::processEvents();
+        tab_through(view, *box_of(0), filter.focus_chain(), widget_in(filter, "bild_art", 0), "file filter");
+
+        click_tree_node(view, kBoxCloning);
+        click(widget_in<QCheckBox>(*view.page_view(PageSlot::CClonen1), "CloneErzeugen"));
+        click_tree_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
+        auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
+        menu->menu()->actions()[0]->trigger();
+        menu->menu()->hide();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&view);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+        auto* editor = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control("CTextStempel1")));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(box_of(kBoxEffects), nullptr);
+        QApplication::processEvents();
+        tab_through(view, *box_of(kBoxEffects), editor->form().focus_chain(), widget_in(editor->form(), "StempelText"),
+                    "text stamp");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TallPage, ::testing::Values("de", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFit, ::testing::Values("de", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Desktops, LayoutFit,
                          ::testing::Values(Desktop{"de", 0}, Desktop{"en", 0}, Desktop{"de", 10}, Desktop{"en", 10},
-                                           Desktop{"de", 11}, Desktop{"en", 11}),
+                                           Desktop{"de", 11}, Desktop{"en", 11}, Desktop{"de", 12},
+                                           Desktop{"en", 12}),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.language) +
                                     (info.param.points > 0 ? "_" + std::to_string(info.param.points) + "pt" : "");

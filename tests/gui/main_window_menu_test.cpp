@@ -40,27 +40,6 @@ constexpr int kBoxGeneral = 16;
 constexpr int kBoxFileFilter = 0;
 constexpr int kBoxCloning = 12;
 
-// Chooses an entry of a page's combo box by keys, as a user does: the list
-// drops down when the box takes the focus (F4 opens it otherwise), the
-// arrow keys go to the entry, Return takes it.
-void choose_by_keys(QComboBox* combo, const QString& text) {
-    ASSERT_NE(combo, nullptr);
-    const int row = combo->findText(text);
-    ASSERT_GE(row, 0) << text.toStdString();
-    combo->setFocus();
-    QApplication::processEvents();
-    if (!combo->view()->isVisible()) QTest::keyClick(combo, Qt::Key_F4);
-    QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(list->isVisible());
-    for (int step = 0; step < combo->count() && list->currentIndex().row() < row; ++step)
-        QTest::keyClick(list, Qt::Key_Down);
-    for (int step = 0; step < combo->count() && list->currentIndex().row() > row; ++step)
-        QTest::keyClick(list, Qt::Key_Up);
-    ASSERT_EQ(list->currentIndex().row(), row);
-    QTest::keyClick(list, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 class MainWindowMenu : public WindowTest {
 protected:
     void SetUp() override {

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers of the window tests that work the options dialog's window as the
-// user does: a click on a node of its page tree, and the widget a page's
-// view shows for one of the page's controls.
+// user does: a click on a node of its page tree, the widget a page's view
+// shows for one of the page's controls, and an entry of a list chosen by keys.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -31,6 +34,27 @@ inline void click_tree_node(OptionenDialog& view, int box) {
 inline QWidget* page_widget(OptionenDialog& view, PageSlot slot, const char* name, int index = -1) {
     FormView* page = view.page_view(slot);
     return page != nullptr ? page->widget_of(page->page().control(name, index)) : nullptr;
+}
+
+// Chooses an entry of a page's combo box by keys, as a user does: the list
+// drops down when the box takes the focus (F4 opens it otherwise), the
+// arrow keys go to the entry, Return takes it.
+inline void choose_by_keys(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    combo->setFocus();
+    QApplication::processEvents();
+    if (!combo->view()->isVisible()) QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    for (int step = 0; step < combo->count() && list->currentIndex().row() < row; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int step = 0; step < combo->count() && list->currentIndex().row() > row; ++step)
+        QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex().row(), row);
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 }  // namespace galvora::testing

@@ -3,6 +3,7 @@
 // base folder of real photos, the window program started through the
 // program's own start-up (without its event loop, which the tests drive),
 // and helpers to click through the real widgets.
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "foundation/ui_test_support.h"
 #include "generation/browser_launch.h"
 #include "gui/main_window.h"
+#include "gui/options/options_dialog_view.h"
 #include "gui/qt_dialog_port.h"
 #include "gui/selection_tree_view.h"
 #include "gui/window_program.h"
@@ -159,6 +161,22 @@ protected:
                 QMetaObject::invokeMethod(files, "accept");
             },
             [this] { QTest::mouseClick(window().basiswahl(), Qt::LeftButton); });
+    }
+
+    // Opens the options dialog through the Options menu and runs the steps
+    // while it is open; whatever they leave open is closed, so a failing step
+    // cannot leave the dialog waiting.
+    void through_options_menu(const std::function<void(OptionenDialog&)>& steps) {
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                auto* view = qobject_cast<OptionenDialog*>(dialog);
+                ASSERT_NE(view, nullptr) << "not the options dialog";
+                // The offscreen platform makes no window active by itself; focus needs one.
+                QApplication::setActiveWindow(view);
+                steps(*view);
+                if (view->isVisible()) view->done(QDialog::Rejected);
+            },
+            [this] { window().menue_optionen()->trigger(); });
     }
 
     // The directories below the tree's top node, with their counts, top to bottom.

@@ -103,13 +103,50 @@ TEST_F(Layout, TheFiveStretchCases) {
     EXPECT_EQ(box.height, h - box.top);
     EXPECT_EQ(pages[PageSlot::CDateifilter1]->Height(), box.height);
 
-    // Any other page keeps its size; only heading, tree and buttons move.
+    // Any other page keeps its height, and its box takes the width right of
+    // the tree, as the heading does.
     click_node(6);
     const TwipRect html = dialog().box(6).state().place;
     ASSERT_TRUE(dialog().layout().Form_Resize(w + 3000, h + 3000));
-    EXPECT_EQ(dialog().box(6).state().place.width, html.width);
+    EXPECT_EQ(dialog().box(6).state().place.width, W + 3000);
     EXPECT_EQ(dialog().box(6).state().place.height, html.height);
     EXPECT_EQ(place("Überschrift_Box").width, W + 3000);
+}
+
+// Lower than its smallest height (a small screen), the dialog keeps heading,
+// tree and buttons within its client area; a page box ends at the bottom
+// margin, its page keeps its size (and scrolls in the box); a stretched page
+// is never made smaller than it was made; the template editor keeps its
+// height under a layout, which gives up what it lacks.
+TEST_F(Layout, ASmallClientAreaKeepsEverythingWithinIt) {
+    const double m = dialog().layout().baum_links;
+    const double low = dialog().layout().mindesthoehe - 2400;
+    click_node(6);
+    const double page_height = dialog().seite(PageSlot::CHTML1)->Height();
+    ASSERT_TRUE(dialog().layout().Form_Resize(w, low));
+    const TwipRect buttons = place("Frame_Button");
+    EXPECT_EQ(buttons.top + buttons.height, low);
+    TwipRect box = dialog().box(6).state().place;
+    EXPECT_EQ(box.top + box.height, std::min(low - m, box.top + page_height));
+    EXPECT_EQ(dialog().seite(PageSlot::CHTML1)->Height(), page_height);
+
+    // The file filter's box, not shown yet, has the size its page was made with.
+    const double made = dialog().box(0).state().place.height;
+    click_node(0);
+    ASSERT_TRUE(dialog().layout().Form_Resize(w, 4000));
+    box = dialog().box(0).state().place;
+    EXPECT_EQ(box.height, 4000 - box.top);
+    ASSERT_GT(made, box.height);
+    EXPECT_EQ(pages[PageSlot::CDateifilter1]->Height(), made);
+
+    const double editor_height = place("Frame_Tagdefinition").height;
+    click_node(8);
+    ASSERT_TRUE(dialog().layout().Form_Resize(w, low));
+    const TwipRect layout = dialog().box(8).state().place;
+    const TwipRect editor = place("Frame_Tagdefinition");
+    EXPECT_EQ(editor.top, layout.top + layout.height + m);
+    EXPECT_GE(editor.height, editor_height);
+    EXPECT_LE(editor.top + editor.height, low - m - buttons.height);
 }
 
 TEST_F(Layout, MinimisedChangesNothing) {

@@ -56,7 +56,7 @@ TEST_F(ModulesPage, SyntaxTestMarksTheModuleAndTypingMakesItUntestedAgain) {
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].title, "ZantoScript Compiler");
     EXPECT_EQ(port.boxes[0].style, MB_ICON_EXCLAMATION);
-    EXPECT_EQ(port.boxes[0].text.rfind(msg("ErrModuleLastErr", {"kaputt", ""}), 0), 0u) << port.boxes[0].text;
+    EXPECT_EQ(port.boxes[0].text.rfind(msg("ErrProfileModuleLastErr", {"kaputt", ""}), 0), 0u) << port.boxes[0].text;
     // The caret stands at the token where the compiler stopped, counted in
     // the editor's text (its line ends are one character each).
     const std::u32string shown = utf8_decode(text().state().text);
@@ -74,9 +74,20 @@ TEST_F(ModulesPage, SyntaxTestMarksTheModuleAndTypingMakesItUntestedAgain) {
     EXPECT_EQ(page().current_module()->status(), kModuleCompiled);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].style, MB_ICON_INFORMATION);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrModuleLastErr", {"kaputt", inq("Msg", "ErrZNSOk")}));
+    EXPECT_EQ(port.boxes[0].text, msg("ErrProfileModuleLastErr", {"kaputt", inq("Msg", "ErrZNSOk")}));
     // A test leaves nothing compiled.
     EXPECT_FALSE(skriptfunktion_vorhanden("k"));
+}
+
+// The page of the include file's modules names its modules as such.
+TEST_F(ModulesPage, TheSyntaxTestNamesAnIncludeModuleAsSuch) {
+    ScriptFileModules().add("eingebunden", "function e() {\r\n  return 1;\r\n}\r\n", kModuleNotCompiled);
+    dialog().seite_laden(PageSlot::CZantoScript1);
+    auto& include_page = page_of<CZantoScript>(PageSlot::CZantoScript1);
+    include_page.editor().user_click(include_page.editor().control("SyntaxTest"));
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text, msg("ErrModuleLastErr", {"eingebunden", inq("Msg", "ErrZNSOk")}));
+    ScriptFileModules().clear();
 }
 
 TEST_F(ModulesPage, LeavingTheEditorStoresAChangedTextOnly) {

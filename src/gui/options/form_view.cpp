@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QChildEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -217,7 +218,10 @@ private:
             Place& p = places_[i];
             int needed = caption_width(*p.control, p.widget);
             const PageControlKind kind = p.control->control_kind();
-            if (kind == PageControlKind::Frame || kind == PageControlKind::PictureBox) {
+            if (dynamic_cast<const ScrollBox*>(p.widget) != nullptr) {
+                // Its controls scroll within it: the box keeps its width.
+                fit(p.control);
+            } else if (kind == PageControlKind::Frame || kind == PageControlKind::PictureBox) {
                 needed = std::max(needed, p.rect.width() + fit(p.control));
                 // A page shown in a box of this view (the options dialog's
                 // page boxes) widens the box as a nested editor its place.
@@ -317,6 +321,54 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
+ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), holder_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+    // The box shows the window's background, as a plain box does.
+    viewport()->setAutoFillBackground(false);
+    holder_->setAutoFillBackground(false);
+    setWidget(holder_);
+    holder_->installEventFilter(this);
+    fit_holder();
+    // A control the keys reach is scrolled into view, also when the focus
+    // comes from outside the box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && holder_->isAncestorOf(now)) ensureWidgetVisible(now, 8, 8);
+    });
+}
+
+bool ScrollBox::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (watched == holder_)
+                if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                    child->installEventFilter(this);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched != holder_) fit_holder();
+            break;
+        default:
+            break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollBox::fit_holder() {
+    // As large as the controls reach; where that is more than the box has,
+    // the scroll bars appear.
+    QSize reach(0, 0);
+    for (QObject* object : holder_->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow() || child->isHidden()) continue;
+        reach = reach.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    }
+    if (holder_->size() != reach) holder_->resize(reach);
+}
+
 int FormView::twips_per_pixel() {
     const QScreen* screen = QApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
@@ -334,6 +386,7 @@ void FormView::build(const WidgetFactory& factory) {
         PageControl& control = *owned;
         auto parent_it = widgets_.find(control.container());
         QWidget* parent = parent_it != widgets_.end() ? parent_it->second : this;
+        if (auto* scrolling = dynamic_cast<ScrollBox*>(parent)) parent = scrolling->holder();
         QWidget* widget = factory ? factory(control, parent) : nullptr;
         if (auto* nested = qobject_cast<FormView*>(widget))
             nested->set_forwarder([this](const std::function<void()>& action) { forward(action); });
@@ -411,6 +464,7 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
         case PageControlKind::Frame:
             return new QGroupBox(parent);
         case PageControlKind::PictureBox: {
+            if (control.state().scrolls) return new ScrollBox(parent);
             auto* picture = new PictureWidget(parent);
             connect(picture, &PictureWidget::clicked, this,
                     [this, &control] { forward([&] { page_.user_click(control); }); });
@@ -456,6 +510,12 @@ PageControl* FormView::control_of(const QObject* widget) const {
 QWidget* FormView::widget_of(const PageControl& control) const {
     auto it = widgets_.find(&control);
     return it != widgets_.end() ? it->second : nullptr;
+}
+
+QWidget* FormView::holder_of(const PageControl& control) const {
+    QWidget* widget = widget_of(control);
+    if (auto* scrolling = dynamic_cast<ScrollBox*>(widget)) return scrolling->holder();
+    return widget;
 }
 
 std::vector<QWidget*> FormView::focus_chain() const {
@@ -694,6 +754,11 @@ void FormView::apply(PageControl& control, QWidget* widget) {
         }
         case PageControlKind::MultiLineTextBox: {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
+            const auto wrap = state.word_wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+            if (edit->lineWrapMode() != wrap) {
+                edit->setLineWrapMode(wrap);
+                edit->setHorizontalScrollBarPolicy(state.word_wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            }
             const QString text = qs(state.text);
             const bool changed = edit->toPlainText() != text;
             if (changed) replace_keeping_undo(edit, text);

@@ -6,16 +6,19 @@
 //
 // Kinds and widgets: Label QLabel, CheckBox QCheckBox, OptionButton
 // QRadioButton (exclusivity is the model's), TextBox QLineEdit,
-// MultiLineTextBox QPlainTextEdit (no wrapping: lines are the model's
-// lines), Button QPushButton (never a default button), Frame QGroupBox,
-// PictureBox PictureWidget, ComboBox QComboBox, ListBox QListWidget, Slider
+// MultiLineTextBox QPlainTextEdit (lines are the model's lines; they
+// wrap at the box's width only where the control asks for it), Button
+// QPushButton (never a default button), Frame QGroupBox, PictureBox
+// PictureWidget, ComboBox QComboBox, ListBox QListWidget, Slider
 // QSlider, ScrollBar QScrollBar, Custom a plain widget unless the owner's
 // factory makes one. Places are the controls' twips, widened where a caption
 // needs more room in the desktop's font (what stands to the right moves
-// along; see extra_width). A Custom control whose widget is itself a
+// along; see extra_width); a picture box that asks for it shows its controls
+// in a scroll area (ScrollBox). A Custom control whose widget is itself a
 // FormView (an editor embedded in a page) is shown with its owner and
 // forwards through it.
 #include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -61,6 +64,24 @@ public:
     virtual int extra_width() const { return 0; }
 };
 
+// The widget of a picture box whose controls scroll within it: they sit on
+// a holder as large as they reach, in a scroll area that fills the box.
+class ScrollBox : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollBox(QWidget* parent);
+    // What the box's controls are placed on.
+    QWidget* holder() const { return holder_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fit_holder();
+
+    QWidget* holder_;
+};
+
 class FormView : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +101,9 @@ public:
     // (focus, undo).
     void refresh();
     QWidget* widget_of(const PageControl& control) const;
+    // What the controls inside a control are placed on: its widget, or the
+    // holder of a box whose controls scroll.
+    QWidget* holder_of(const PageControl& control) const;
     PageControl* control_of(const QObject* widget) const;
     OptionPage& page() const { return page_; }
     // The focusable widgets in the page's order.

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "gui/options/picture_widget.h"
 #include "gui/options/qt_bridge.h"
 #include "gui/small_dialog_views.h"
+#include "gui/window_limits.h"
 #include "options/hand_off.h"
 #include "options/options_dialog.h"
 #include "options/page_services.h"
@@ -66,7 +68,7 @@ OptionenDialog::OptionenDialog(Optionen& model, QWidget* parent) : QDialog(paren
     for (PageSlot slot : all_page_slots()) {
         OptionPage* page = model_.seite(slot);
         if (page == nullptr) continue;
-        QWidget* box = form_->widget_of(model_.box(page_slot_box(slot)));
+        QWidget* box = form_->holder_of(model_.box(page_slot_box(slot)));
         auto* view = new FormView(*page, box, option_page_widgets());
         view->setObjectName(page_slot_name(slot));
         view->set_forwarder([this](const std::function<void()>& action) { forward(action); });
@@ -176,8 +178,9 @@ void OptionenDialog::rebuild_tree() {
     updating_tree_ = false;
 }
 
-void OptionenDialog::place_page_views() {
+bool OptionenDialog::place_page_views() {
     const int tpp = FormView::twips_per_pixel();
+    bool moved = false;
     int extra = 0;
     for (PageSlot slot : all_page_slots()) {
         FormView* view = page_view(slot);
@@ -188,24 +191,35 @@ void OptionenDialog::place_page_views() {
         // and the dialog is kept wide enough for it.
         place.setWidth(place.width() + view->extra_width());
         extra = std::max(extra, view->extra_width());
-        if (view->geometry() != place) view->setGeometry(place);
+        if (view->geometry() != place) {
+            view->setGeometry(place);
+            moved = true;
+        }
     }
     if (extra != extra_width_) {
         extra_width_ = extra;
         keep_minimum_width();
     }
+    return moved;
 }
 
 void OptionenDialog::keep_minimum_width() {
     if (!sized_) return;
-    setMinimumWidth(minimum_width_ + extra_width_ + form_->extra_width());
+    int least = minimum_width_ + extra_width_ + form_->extra_width();
+    // Lower than its smallest height, the dialog scrolls tall pages: their
+    // vertical scroll bar takes room beside the page, not from it.
+    if (room_.isValid() && minimum_height_ > room_.height())
+        least += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setMinimumWidth(room_.isValid() ? std::min(least, room_.width()) : least);
     setMaximumWidth(std::max(maximumWidth(), minimumWidth()));
 }
 
 void OptionenDialog::refresh_all() {
     rebuild_tree();
     form_->refresh();
-    place_page_views();
+    // The boxes are fitted to the pages they hold: a page placed anew (the
+    // layout stretched it) has its box fitted again below.
+    const bool moved = place_page_views();
     std::vector<int> extras;
     for (FormView* view : pages_) {
         if (view == nullptr) continue;
@@ -217,7 +231,7 @@ void OptionenDialog::refresh_all() {
     bool wider = false;
     for (FormView* view : pages_)
         if (view != nullptr) wider = wider || view->extra_width() != extras[i++];
-    if (wider) {
+    if (wider || moved) {
         place_page_views();
         form_->refresh();
     }
@@ -237,17 +251,20 @@ void OptionenDialog::size_for_screen() {
     if (sized_) return;
     sized_ = true;
     const int tpp = FormView::twips_per_pixel();
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const StartSize size = model_.layout().startgroesse(
-        ScreenInfo{static_cast<double>(area.width()) * tpp, static_cast<double>(area.height()) * tpp, tpp, tpp});
-    setMinimumSize(size.min_width_px, size.min_height_px);
-    setMaximumSize(std::max(size.max_width_px, size.min_width_px), std::max(size.max_height_px, size.min_height_px));
+    // The dialog keeps to the room its screen has: on a screen smaller than
+    // the dialog's smallest size its pages scroll in their boxes.
+    room_ = gui::room_on_screen(*this).size();
+    const StartSize size = model_.layout().startgroesse(ScreenInfo{static_cast<double>(room_.width()) * tpp,
+                                                                   static_cast<double>(room_.height()) * tpp, tpp, tpp});
+    setMaximumSize(room_);
+    minimum_height_ = size.min_height_px;
+    setMinimumHeight(std::min(minimum_height_, room_.height()));
     minimum_width_ = size.min_width_px;
     keep_minimum_width();
     // The stored width is the layout's room, beside what the dialog's own
     // captions add to it.
-    resize(std::max(to_px(size.width, tpp) + form_->extra_width(), minimumWidth()), to_px(size.height, tpp));
+    resize(std::min(std::max(to_px(size.width, tpp) + form_->extra_width(), minimumWidth()), room_.width()),
+           std::min(to_px(size.height, tpp), room_.height()));
     if (size.maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -261,12 +278,15 @@ void OptionenDialog::showEvent(QShowEvent* event) {
     if (!model_.sichtbar()) model_.zeigen();
     size_for_screen();
     QDialog::showEvent(event);
+    gui::keep_on_screen(*this);
 }
 
 void OptionenDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     form_->setGeometry(rect());
     lay_out();
+    // Grown wider for a page's captions, it stays on its screen.
+    if (isVisible()) gui::keep_on_screen(*this);
 }
 
 void OptionenDialog::lay_out() {

@@ -53,7 +53,8 @@ private:
     void forward(const std::function<void()>& action);
     void model_changed();
     void rebuild_tree();
-    void place_page_views();
+    // Puts every page's view into its box; true when one moved or changed size.
+    bool place_page_views();
     void set_tab_order();
     void size_for_screen();
     // The smallest width the layout allows, widened by what the pages'
@@ -74,6 +75,9 @@ private:
     bool updating_tree_ = false;
     bool sized_ = false;
     int minimum_width_ = 0;
+    int minimum_height_ = 0;
+    // The room the dialog's screen has for it.
+    QSize room_;
     int extra_width_ = 0;
     int laid_out_extra_ = 0;
     bool laying_out_ = false;

@@ -21,8 +21,12 @@ int to_px(double twips, int twips_per_pixel) {
 }
 
 QRect to_px(const TwipRect& place, int twips_per_pixel) {
-    return QRect(to_px(place.left, twips_per_pixel), to_px(place.top, twips_per_pixel),
-                 to_px(place.width, twips_per_pixel), to_px(place.height, twips_per_pixel));
+    // The edges are rounded, not the sizes: controls that touch in twips touch
+    // in pixels too, at any resolution, and never come to overlap.
+    const int left = to_px(place.left, twips_per_pixel);
+    const int top = to_px(place.top, twips_per_pixel);
+    return QRect(left, top, to_px(place.left + place.width, twips_per_pixel) - left,
+                 to_px(place.top + place.height, twips_per_pixel) - top);
 }
 
 int utf16_offset(const QString& text, int32_t characters) {

@@ -40,7 +40,8 @@ int fontconfig_weight(int windows_weight) {
 }
 
 // fontconfig's best file for the request, or empty.
-bool match_file(FontLibrary& lib, const std::string& family, int weight, bool italic, std::string& file, int& index) {
+bool match_file(FontLibrary& lib, const std::string& family, int weight, bool italic, std::string& file, int& index,
+                std::string& matched_family) {
     if (!lib.config) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
@@ -61,6 +62,10 @@ bool match_file(FontLibrary& lib, const std::string& family, int weight, bool it
     if (ok) {
         file = reinterpret_cast<const char*>(path);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        FcChar8* name = nullptr;
+        matched_family = FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr
+                             ? reinterpret_cast<const char*>(name)
+                             : "";
     }
     FcPatternDestroy(match);
     return ok;
@@ -81,16 +86,20 @@ FT_Face open_face(FontLibrary& lib, const std::string& file, int index) {
 
 std::shared_ptr<const FontFace> load(FontLibrary& lib, const std::string& family, int weight, bool italic) {
     std::string file;
+    std::string matched_family;
     int index = 0;
     FT_Face face = nullptr;
     // The family asked for (or fontconfig's substitute), else any sans serif.
     for (const std::string& name : {family, std::string("sans-serif")}) {
-        if (match_file(lib, name, weight, italic, file, index) && (face = open_face(lib, file, index)) != nullptr) break;
+        if (match_file(lib, name, weight, italic, file, index, matched_family) &&
+            (face = open_face(lib, file, index)) != nullptr)
+            break;
     }
     if (!face) return nullptr;
     auto f = std::make_shared<FontFace>();
     f->face = face;
     f->file = file;
+    f->family = matched_family;
     f->synthetic_bold = weight >= 600 && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     f->synthetic_italic = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     // The Windows cell: the OS/2 table's ascent and descent, as GDI uses them.
@@ -119,6 +128,11 @@ std::shared_ptr<const FontFace> find_font(const std::string& family, int weight,
     auto face = load(lib, family, weight, italic);
     lib.faces.emplace(key, face);
     return face;
+}
+
+std::string drawn_family(const std::string& family) {
+    const auto font = find_font(family, 400, false);
+    return font != nullptr ? font->family : std::string();
 }
 
 }  // namespace galvora

@@ -19,12 +19,18 @@ struct FontFace {
     // descenders, in font units; a cell height in pixels scales this.
     double cell_ascent = 0;
     double cell_descent = 0;
-    std::string file;  // the file fontconfig chose
+    std::string file;    // the file fontconfig chose
+    std::string family;  // the family of that file, as fontconfig names it
 };
 
 // The face for family (the Windows weight 100 to 900, 0 for normal), or null
 // when not even a fallback outline font can be found. Only scalable outline
 // fonts are returned.
 std::shared_ptr<const FontFace> find_font(const std::string& family, int weight, bool italic);
+
+// The family a text in `family` is drawn in: the family itself when it is
+// installed, else the one fontconfig puts in its place ("Liberation Sans" for
+// "Arial"), else the sans-serif fallback's; empty when there is none.
+std::string drawn_family(const std::string& family);
 
 }  // namespace galvora

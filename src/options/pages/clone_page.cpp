@@ -57,15 +57,15 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
             &dimensions, i);
     PageControl& sizes = add(K::PictureBox, "FrameAusdehnung", "", "", {1800, 540, 2280, 1140}, &dimensions);
     PageControl& longest = add(K::TextBox, "CloneLängsteSeite", "", "", {0, 0, 720, 270}, &sizes);
-    add(K::Label, "Label", "", "Pixel", {780, 15, 600, 255}, &sizes, 0);
+    add(K::Label, "Label", "Pixel", "Pixel", {780, 15, 600, 255}, &sizes, 0);
     PageControl& width = add(K::TextBox, "CloneBreite", "", "", {0, 270, 720, 270}, &sizes);
-    add(K::Label, "Label", "", "Pixel", {780, 285, 600, 255}, &sizes, 9);
+    add(K::Label, "Label", "Pixel", "Pixel", {780, 285, 600, 255}, &sizes, 9);
     PageControl& height = add(K::TextBox, "CloneHöhe", "", "", {0, 540, 720, 270}, &sizes);
-    add(K::Label, "Label", "", "Pixel", {780, 555, 600, 255}, &sizes, 10);
+    add(K::Label, "Label", "Pixel", "Pixel", {780, 555, 600, 255}, &sizes, 10);
     add(K::Label, "Label", "", "x", {780, 825, 150, 255}, &sizes, 43);
-    add(K::Label, "Label", "", "Pixel", {1740, 825, 540, 255}, &sizes, 26);
+    add(K::Label, "Label", "Pixel", "Pixel", {1740, 825, 540, 255}, &sizes, 26);
 
-    PageControl& filter_frame = add(K::Frame, "CloneFilterFrame", "", "Resample-Filter", {4440, 1800, 4440, 780});
+    PageControl& filter_frame = add(K::Frame, "CloneFilterFrame", "ResampleFilter", "Resample-Filter", {4440, 1800, 4440, 780});
     PageControl& filter = add(K::ComboBox, "CloneFilter", "", "", {180, 300, 3000, 315}, &filter_frame);
 
     PageControl& newer = add(K::CheckBox, "CloneWennNeuOderVerändert", "NewClone",

@@ -80,6 +80,8 @@ CProfil::CProfil() : OptionPage("CProfil", 7800, 5040) {
     add(K::Label, "Erstellversion", "", "", {180, 1440, 7200, 255}, &frame);
     add(K::Label, "Label", "Description", "Beschreibung", {120, 2280, 3960, 255}, nullptr, 0);
     auto& description = add(K::MultiLineTextBox, "Profil_Beschreibung", "", "", {120, 2550, 3960, 2250});
+    // A description is read as a paragraph: it wraps at the box's edge.
+    description.state().word_wrap = true;
     add(K::Label, "Label", "Sample", "Beispiel", {4320, 2280, 3000, 255}, nullptr, 1);
     auto& picture = add(K::PictureBox, "ProfilBild", "", "", {4320, 2550, kSampleWidth * 15.0, kSampleHeight * 15.0});
     picture.state().back_colour = kSysButtonFace;

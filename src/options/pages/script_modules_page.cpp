@@ -4,6 +4,7 @@
 #include "foundation/messages.h"
 #include "options/editor_text.h"
 #include "options/page_services.h"
+#include "profile/profile_lists.h"
 #include "profile/script_modules.h"
 #include "script/compiler.h"
 #include "script/engine.h"
@@ -157,7 +158,10 @@ void CZantoScript::syntax_test() {
     // A test leaves nothing compiled behind.
     zns()->fkt_oba.lösche_ausser_intern();
     changed();
-    meldung(kCompilerTitle, style, "ErrModuleLastErr", {name, compiler_text});
+    // The message names the module's kind: a module of the profile or one of
+    // the include script file.
+    const char* key = modules_ == &ProfileModules() ? "ErrProfileModuleLastErr" : "ErrModuleLastErr";
+    meldung(kCompilerTitle, style, key, {name, compiler_text});
 }
 
 void CZantoScript::status_reset() {

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/sorting.h"
 #include "generation/script_glue.h"
+#include "image/effects/font_face.h"
 #include "options/editor_text.h"
 #include "options/pages/effect_editor_support.h"
 #include "script/compiler.h"
@@ -257,9 +258,20 @@ void CTextStempel::InitDialog(CTextStamp& stamp) {
     text.state().text = editor_text(stamp.Text());
     text.state().selection_start = 0;
     text.state().selection_length = 0;
+    // A font that is not installed ("Arial" of a new stamp) is drawn in the
+    // family fontconfig puts in its place: the list shows that one, so it
+    // never names a font other than the one the stamp is drawn in. The
+    // stamp keeps its font.
     ControlState& fonts = control("StempelTextSchrift").state();
-    for (size_t i = 0; i < fonts.items.size(); ++i)
-        if (fonts.items[i].key == stamp.Font()) fonts.value = static_cast<int32_t>(i);
+    auto select = [&fonts](const std::string& family) {
+        for (size_t i = 0; i < fonts.items.size(); ++i)
+            if (fonts.items[i].key == family) {
+                fonts.value = static_cast<int32_t>(i);
+                return true;
+            }
+        return false;
+    };
+    if (!select(stamp.Font())) select(drawn_family(stamp.Font()));
     control("StempelTextHöhe").state().text = ganzzahl_text(stamp.Height());
     control("StempelTextOffsetX").state().text = ganzzahl_text(stamp.OffsetX());
     control("StempelTextOffsetY").state().text = ganzzahl_text(stamp.OffsetY());

@@ -32,13 +32,13 @@ CThumbnails::CThumbnails() : OptionPage("CThumbnails", 7800, 5760) {
     for (int i = 0; i < 4; ++i)
         add(K::OptionButton, "Seitenwahl", measures[i][0], measures[i][1], {180, kRowTop[i], 1500, 285}, &size, i);
     auto& longest = add(K::TextBox, "ThumbLängsteSeite", "", "", {kBoxLeft, kRowTop[0] - 15, 720, kBoxHeight}, &size);
-    add(K::Label, "Label", "", "Pixel", {2580, kRowTop[0] + 15, 600, 255}, &size, 7);
+    add(K::Label, "Label", "Pixel", "Pixel", {2580, kRowTop[0] + 15, 600, 255}, &size, 7);
     auto& width = add(K::TextBox, "ThumbBreite", "", "", {kBoxLeft, kRowTop[1] - 15, 720, kBoxHeight}, &size);
-    add(K::Label, "Label", "", "Pixel", {2580, kRowTop[1] + 15, 600, 255}, &size, 45);
+    add(K::Label, "Label", "Pixel", "Pixel", {2580, kRowTop[1] + 15, 600, 255}, &size, 45);
     auto& height = add(K::TextBox, "ThumbHöhe", "", "", {kBoxLeft, kRowTop[2] - 15, 720, kBoxHeight}, &size);
-    add(K::Label, "Label", "", "Pixel", {2580, kRowTop[2] + 15, 600, 255}, &size, 46);
+    add(K::Label, "Label", "Pixel", "Pixel", {2580, kRowTop[2] + 15, 600, 255}, &size, 46);
     add(K::Label, "Label", "", "x", {2580, kRowTop[3] + 15, 180, 255}, &size, 47).state().alignment = 2;
-    add(K::Label, "Label", "", "Pixel", {3540, kRowTop[3] + 15, 600, 255}, &size, 48);
+    add(K::Label, "Label", "Pixel", "Pixel", {3540, kRowTop[3] + 15, 600, 255}, &size, 48);
 
     auto& fill_frame = add(K::PictureBox, "RahmenFüllFrame", "", "", {4260, 300, 2940, 1200}, &size);
     auto& fill = add(K::CheckBox, "RahmenFüllen", "FillFrame", "Rahmen mit Farbe auffüllen", {0, 0, 2940, 285},
