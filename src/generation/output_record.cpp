@@ -121,21 +121,41 @@ bool alles_schreiben(int fd, const std::string& bytes) {
     return true;
 }
 
+// Writes the record over the one there, in place: on a full disk no file can
+// be made beside it, but the blocks a record gives up by its truncation take
+// the new text, which is never longer (names only leave a record at the
+// run's end). A write cut short leaves an unfinished last line, which the
+// reader passes over, so a record never names what the program did not write.
+bool an_ort_schreiben(int dir_fd, const std::string& text) {
+    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0 &&
+              alles_schreiben(fd, text);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 // Writes the record of the folder anew, sorted by name, and puts it in place
-// in one step; the one there stays when that fails. The new record is a file
-// made afresh: one left under its name (perhaps a second name of a file
-// elsewhere) is taken away, never written into.
+// in one step. The new record is a file made afresh: one left under its name
+// (perhaps a second name of a file elsewhere) is taken away, never written
+// into. Where no file can be made (a full disk), the record is written over
+// in place, so that it does not keep the names of files that never took
+// their place.
 bool neu_schreiben(int dir_fd, const std::set<std::string>& names, bool earlier_gallery) {
     std::string text = kRecordHeader;
     if (earlier_gallery) text += std::string(kEarlierGallery) + "\n";
     for (const std::string& name : names) text += zeile(name);
     ::unlinkat(dir_fd, kRecordRewrite, 0);
     const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool ok = alles_schreiben(fd, text);
-    if (::close(fd) == 0 && ok && ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName) == 0) return true;
+    if (fd >= 0) {
+        const bool ok = alles_schreiben(fd, text);
+        if (::close(fd) == 0 && ok && ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName) == 0)
+            return true;
+        ::unlinkat(dir_fd, kRecordRewrite, 0);
+    }
     const int err = errno;
-    ::unlinkat(dir_fd, kRecordRewrite, 0);
+    if ((err == ENOSPC || err == EDQUOT) && an_ort_schreiben(dir_fd, text)) return true;
     errno = err != 0 ? err : EIO;
     return false;
 }
@@ -258,8 +278,10 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, boo
     if (!text) return;
     size_t start = 0;
     while (start < text->size()) {
-        size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
+        const size_t end = text->find('\n', start);
+        // A last line without its end is a write cut short (a full disk):
+        // the name in it may be only the start of one.
+        if (end == std::string::npos) break;
         const std::string line = text->substr(start, end - start);
         start = end + 1;
         if (line == kEarlierGallery) state.vorgaenger = true;
@@ -330,7 +352,8 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
         return false;
     }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = regular;
     if (ok && st.st_nlink > 1) {
         ::close(fd);
         return anew();
@@ -344,6 +367,13 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
         if (ok && state.vorgaenger) ok = alles_schreiben(fd, std::string(kEarlierGallery) + "\n");
     }
     ok = ok && alles_schreiben(fd, zeile(name));
+    // A line written in part (the disk ran full) would join the next one
+    // into a name the program never wrote: the record goes back to its size.
+    if (!ok && regular) {
+        const int err = errno;
+        (void)::ftruncate(fd, st.st_size);
+        errno = err;
+    }
     ok = ::close(fd) == 0 && ok;
     if (!ok) return false;
     state.namen.insert(name);

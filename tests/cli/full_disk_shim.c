@@ -2,13 +2,15 @@
  * system of its own: writes into files below $GALVORA_FULL_DISK_DIR fail with
  * ENOSPC once $GALVORA_FULL_DISK_FREE bytes have gone there, as on a disk that
  * runs full. It sits in front of write, writev, pwrite and fwrite, the calls
- * through which the program, libjpeg, libpng, libtiff and giflib write. */
+ * through which the program, libjpeg, libpng, libtiff and giflib write, and
+ * gives the bytes back that ftruncate takes off a file there. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -103,3 +105,16 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     }
     return real(data, size, count, stream);
 }
+
+int ftruncate(int fd, off_t length) {
+    static int (*real)(int, off_t);
+    if (!real) real = (int (*)(int, off_t))dlsym(RTLD_NEXT, "ftruncate");
+    setup();
+    struct stat st;
+    const int below = folder && below_folder(fd) && fstat(fd, &st) == 0;
+    const int rc = real(fd, length);
+    if (rc == 0 && below && st.st_size > length && budget >= 0) budget += (long long)(st.st_size - length);
+    return rc;
+}
+
+int ftruncate64(int fd, off_t length) { return ftruncate(fd, length); }

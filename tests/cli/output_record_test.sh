@@ -146,56 +146,56 @@ source "$(dirname "$0")/full_disk_support.sh"
 mounted=""
 trap 'for m in $mounted; do umount "$m" 2>/dev/null; done; rm -rf "$tmp"' EXIT
 noise() { mkdir -p "$(dirname "$1")"; convert -size 200x150 xc:gray +noise Random -quality 95 "$1"; }  # large clones
-rm -rf "$W"; mkdir -p "$W/home"
-full=$tmp/full
-small_disk "$full" 2m
-# The record is written anew at the run's end, in the room the failed files
-# gave back; the stand-in for a full disk gives no room back, so this part
-# needs a small disk of its own (a test run as root may mount one).
-if [ -z "$small_disk_mounted" ]; then
-  echo "SKIPPED: a run that runs out of space (no small disk could be mounted)"
-  exit $fail
-fi
-noise "$full/b/p1.jpg"; noise "$full/b/p2.jpg"
-disk_run() {  # switches...
-  HOME=$W/home on_small_disk "$galvora" /Profile=Voreinstellung /Level=0 "/Basedir=$full/b" "${gallery[@]}" "$@" \
-    >"$tmp/out.txt" 2>&1
-  rc=$?
-}
-fill 1000000
-disk_run
-check "full disk, with room: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/out.txt"; false; }'
-noise "$full/b/p3.jpg"
-# What a run with room makes of the new photo, from a copy elsewhere.
-mkdir -p "$tmp/ref"; cp "$full"/b/p*.jpg "$tmp/ref/"
-run "/Basedir=$tmp/ref" "${gallery[@]}"
-new_names=$(cd "$tmp/ref/gal" && find . -name 'p3*' | sort)
-check "full disk: the photo gives a clone, a thumbnail and a page" '[ "$(echo "$new_names" | wc -l)" -ge 3 ]'
-fill 12288
-disk_run
-check "nearly full disk: status 1" '[ $rc -eq 1 ] || { tail -3 "$tmp/out.txt"; false; }'
-recorded_but_missing() {
-  find "$full/b/gal" -name .galvora-record | while IFS= read -r record; do
-    grep -v '^#' "$record" | while IFS= read -r name; do
-      [ -e "$(dirname "$record")/$name" ] || echo "$(dirname "$record")/$name"
+# The record is written anew at the run's end: on a small disk of its own in
+# the room the failed files gave back, and with the stand-in for a full disk,
+# which gives no room back, over itself in place.
+out_of_space() {  # a suffix of the disk's folder
+  rm -rf "$W"; mkdir -p "$W/home"
+  full=$tmp/full$1
+  small_disk "$full" 2m
+  noise "$full/b/p1.jpg"; noise "$full/b/p2.jpg"
+  disk_run() {  # switches...
+    HOME=$W/home on_small_disk "$galvora" /Profile=Voreinstellung /Level=0 "/Basedir=$full/b" "${gallery[@]}" "$@" \
+      >"$tmp/out.txt" 2>&1
+    rc=$?
+  }
+  fill 1000000
+  disk_run
+  check "$1 disk, full disk, with room: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/out.txt"; false; }'
+  noise "$full/b/p3.jpg"
+  # What a run with room makes of the new photo, from a copy elsewhere.
+  rm -rf "$tmp/ref"; mkdir -p "$tmp/ref"; cp "$full"/b/p*.jpg "$tmp/ref/"
+  run "/Basedir=$tmp/ref" "${gallery[@]}"
+  new_names=$(cd "$tmp/ref/gal" && find . -name 'p3*' | sort)
+  check "$1 disk, full disk: the photo gives a clone, a thumbnail and a page" '[ "$(echo "$new_names" | wc -l)" -ge 3 ]'
+  fill 12288
+  disk_run
+  check "$1 disk, nearly full disk: status 1" '[ $rc -eq 1 ] || { tail -3 "$tmp/out.txt"; false; }'
+  recorded_but_missing() {
+    find "$full/b/gal" -name .galvora-record | while IFS= read -r record; do
+      grep -v '^#' "$record" | while IFS= read -r name; do
+        [ -e "$(dirname "$record")/$name" ] || echo "$(dirname "$record")/$name"
+      done
     done
+  }
+  check "$1 disk, nearly full disk: every name the record keeps is there" \
+    '[ -z "$(recorded_but_missing)" ] || { recorded_but_missing | head -5; false; }'
+  # The user's files under the names the run did not write.
+  mine=()
+  for name in $new_names; do
+    [ -e "$full/b/gal/$name" ] && continue
+    echo mine >"$full/b/gal/$name"; mine+=("$full/b/gal/$name")
+  done
+  check "$1 disk, nearly full disk: the new photo's files were not written" '[ ${#mine[@]} -ge 3 ]'
+  echo mine >"$tmp/mine"
+  users_files_stay() { for f in "${mine[@]}"; do cmp -s "$f" "$tmp/mine" || { echo "$f"; return 1; }; done; }
+  fill 1000000
+  for clean in "" /CLONE_DIRCLEAN=1 /THUMBDIR_CLEAN=1 /HTML_DIRCLEAN=1; do
+    disk_run $clean
+    check "$1 disk, room again${clean:+, $clean}: the user's files under the names never written stay" users_files_stay
   done
 }
-check "nearly full disk: every name the record keeps is there" \
-  '[ -z "$(recorded_but_missing)" ] || { recorded_but_missing | head -5; false; }'
-# The user's files under the names the run did not write.
-mine=()
-for name in $new_names; do
-  [ -e "$full/b/gal/$name" ] && continue
-  echo mine >"$full/b/gal/$name"; mine+=("$full/b/gal/$name")
-done
-check "nearly full disk: the new photo's files were not written" '[ ${#mine[@]} -ge 3 ]'
-echo mine >"$tmp/mine"
-users_files_stay() { for f in "${mine[@]}"; do cmp -s "$f" "$tmp/mine" || { echo "$f"; return 1; }; done; }
-fill 1000000
-for clean in "" /CLONE_DIRCLEAN=1 /THUMBDIR_CLEAN=1 /HTML_DIRCLEAN=1; do
-  disk_run $clean
-  check "room again${clean:+, $clean}: the user's files under the names never written stay" users_files_stay
-done
+out_of_space mounted
+GALVORA_TEST_NO_MOUNT=1 out_of_space stand_in
 
 exit $fail
