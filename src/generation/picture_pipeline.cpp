@@ -55,6 +55,10 @@ bool may_read_a_metafile(const ZNImageFile& r, bool clones, bool thumbs) {
 
 }  // namespace
 
+bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects) {
+    return picture.ClonenDurchführen() && (script_function_defined("_clone") || !constant_stamp_texts(effects));
+}
+
 bool serial_run_requested() {
     const char* value = std::getenv("GALVORA_SERIAL");
     return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;

@@ -1,8 +1,8 @@
 #pragma once
-// Pictures processed ahead of their turn. While the run's thread runs the
-// scripts and writes the pages of one picture, worker threads read, decode,
-// resize, apply effects and encode the pictures after it, each on a picture
-// object of its own, configured like the run's. In a picture's turn the
+// Pictures processed ahead of their turn. While the run's thread makes one
+// picture (or takes over what a worker made of it), worker threads read,
+// decode, resize, apply effects and encode the pictures after it, each on a
+// picture object of its own, configured like the run's. In a picture's turn the
 // run's picture object takes over what the worker left, as if it had
 // processed the picture itself in that moment.
 //
@@ -59,6 +59,10 @@ struct PictureJob {
 
     bool operator==(const PictureJob&) const = default;
 };
+
+// True when making a clone runs scripts: a "_clone" hook, or a text stamp
+// whose text is more than constant text.
+bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
 
 // True when GALVORA_SERIAL is set (to anything but "" or "0"): pictures are
 // then processed one after another, each in its turn.

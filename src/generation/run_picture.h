@@ -69,6 +69,11 @@ public:
     virtual const std::string& ErrImage() const = 0;
     // The picture's metadata lists (read lazily), or nullptr.
     virtual PictureMetadata* metadata() = 0;
+    // Gives back the pixels the last DoIt left, keeping its results; the
+    // metadata of the record's picture is then read from the original on
+    // first demand. The run makes its pictures before it plans their pages
+    // and stands the object so for each picture's page.
+    virtual void release_buffers() {}
 
     // --- processing pictures ahead of their turn (picture_pipeline.h)
     // True when objects of this kind can process a picture on a worker

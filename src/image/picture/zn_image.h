@@ -113,6 +113,13 @@ public:
     // wrote into its record. other is left as after reset.
     void take_results(ZNImage& other);
 
+    // Gives back the pixels and the metadata lists the last DoIt left; its
+    // results and the record's facts stay. The metadata of the record's
+    // picture is then read from its original's head on first demand, as
+    // DoIt captured it: a picture made earlier in the run stands so for its
+    // pages without its pixels held meanwhile.
+    void release_buffers();
+
     // Grabs the picture box content, resampled to width x height, as the
     // clone (for the clone-effect preview). Needs a record.
     void usePicturebox(PictureBoxPort& box, int32_t width, int32_t height);
