@@ -58,11 +58,7 @@ void verzeichnisvariablen_setzen(int32_t i, int32_t n) {
     const LaufAuftrag& job = lauf_auftrag();
     const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
     Skriptvariablen& v = skriptvariablen();
-    variable_setzen(v.full_path, d.relativer_pfad);
-    variable_setzen(v.path, d.name);
-    variable_setzen(v.count_cur_path, i);
-    variable_setzen(v.count_prev_path, i - 1);
-    variable_setzen(v.count_next_path, i < n ? i + 1 : 0);
+    verzeichnisort_setzen(d, i, n);
     variable_setzen(v.count_files, bilder_im_verzeichnis(d));
     variable_setzen_bytes(v.size_byte_path, d.bildbytes);
     variable_setzen_bytes(v.size_byte_path_original, d.bildbytes);
@@ -247,7 +243,8 @@ private:
         // it, with its facts in the record and its metadata read from the
         // original. Every script that runs for this picture ("_initpic", the picture
         // page and the thumbnail cell) reads its EXIF, IPTC and comments.
-        const Bildergebnis& made = bildherstellung().verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
+        const Bildergebnis& made =
+            bildherstellung().verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
         picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
         picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
         picture.ThumbPfad(state_.Thumbordner);

@@ -74,7 +74,8 @@ public:
         failed_.assign(dirs.size(), {});
         // Where each directory's pictures start in the run's count.
         first_.assign(1, 0);
-        for (const Verzeichnissatz& d : dirs) first_.push_back(first_.back() + static_cast<size_t>(bilder_im_verzeichnis(d)));
+        for (const Verzeichnissatz& d : dirs)
+            first_.push_back(first_.back() + static_cast<size_t>(bilder_im_verzeichnis(d)));
         const CCloneEffekte* effects = job_.effekte != nullptr ? job_.effekte : &WorkingCloneEffects();
         scripts_ = zns() != nullptr && clones_run_scripts(*run_.AktuellesBild, *effects);
         {
@@ -94,9 +95,10 @@ private:
         const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
         const RunPicture& picture = *run_.AktuellesBild;
         Bildherstellung::Verzeichnis& folders = made_.verzeichnisse.emplace_back();
-        if ((picture.ClonenDurchführen() &&
-             !schleifenordner_anlegen(job_.cloneverzeichnis + "/" + d.relativer_pfad, "ErrClonesMkDir", folders.cloneordner)) ||
-            (picture.ThumbDurchführen() && !schleifenordner_anlegen(thumbnail_ordner(d), "ErrThumbMkDir", folders.thumbordner))) {
+        const std::string clones = job_.cloneverzeichnis + "/" + d.relativer_pfad;
+        if ((picture.ClonenDurchführen() && !schleifenordner_anlegen(clones, "ErrClonesMkDir", folders.cloneordner)) ||
+            (picture.ThumbDurchführen() &&
+             !schleifenordner_anlegen(thumbnail_ordner(d), "ErrThumbMkDir", folders.thumbordner))) {
             made_.angehalten_bei = static_cast<size_t>(i);
             return false;
         }
@@ -173,7 +175,8 @@ private:
         if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) {
             const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
             const int64_t per_line = std::max<int64_t>(run_.ThumbsProZeile, 1);
-            const int64_t lines = zeilen_pro_seite(bilder_im_verzeichnis(d), run_.ZeilenProSeite, setting_is_one(kSetHtmlSplit));
+            const int64_t lines =
+                zeilen_pro_seite(bilder_im_verzeichnis(d), run_.ZeilenProSeite, setting_is_one(kSetHtmlSplit));
             const int64_t per_page = std::max<int64_t>(lines * per_line, 1);
             const int64_t k = (j - 1) % per_page;
             on_page = static_cast<int32_t>(k + 1);

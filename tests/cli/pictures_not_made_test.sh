@@ -65,7 +65,7 @@ check_gallery() {  # label level clones split output-root
   local label=$1 level=$2 clones=$3 split=$4 root=$5 html total
   html=$root/html
   total=$(sound "$level")
-  check "$label: status 4" '[ "$rc" -eq 4 ] || show_run "$rc" "$tmp/err"'
+  check "$label: status 4" '[ "$rc" -eq 4 ] || { show_run "$rc" "$tmp/err"; false; }'
   check "$label: each broken picture is named" \
     '[ "$(grep -c "^Image-Error .*kaputt" "$tmp/err")" -eq "$(find "$tmp/w/b" -name "*kaputt*" | wc -l)" ]'
   # (A clone copied unchanged before the picture failed may stay: nothing
@@ -76,7 +76,7 @@ check_gallery() {  # label level clones split output-root
   check "$label: statistics count what was made" \
     '[ "$(stat_count Bilder)" = "$total" ] && [ "$(stat_count Thumbnails)" = "$total" ] &&
      [ "$(stat_count Clones)" = "$([ "$clones" = 1 ] && echo "$total" || echo 0)" ] &&
-     [ "$(stat_count HTML-Dateien)" = "$(find "$root" -name "*.html" | wc -l)" ] || tail -9 "$tmp/err"'
+     [ "$(stat_count HTML-Dateien)" = "$(find "$root" -name "*.html" | wc -l)" ] || { tail -9 "$tmp/err"; false; }'
   # The counts the pages show: per directory its sound pictures (and as many
   # thumbnail pages when split one each), the run's sound pictures.
   local wrong
