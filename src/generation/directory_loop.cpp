@@ -15,7 +15,7 @@
 #include "generation/output_folders.h"
 #include "generation/output_record.h"
 #include "generation/picture_pages.h"
-#include "generation/picture_pipeline.h"
+#include "generation/picture_making.h"
 #include "generation/run_port.h"
 #include "generation/page_skeleton.h"
 #include "generation/run_state.h"
@@ -34,12 +34,7 @@ Schleifenzustand& schleifenzustand() {
     return state;
 }
 
-namespace {
-
-// Makes a folder of the loop below the output root and clears it of the
-// temporary files a killed run left; false after the message named by key,
-// or after the message that the folder leads out of the output.
-bool make_folder(const std::string& path, const char* key, std::string& result) {
+bool schleifenordner_anlegen(const std::string& path, const char* key, std::string& result) {
     if (!ausgabeordner_pruefen(lauf_auftrag().cloneverzeichnis, path)) return false;
     // Known as the run's own before it exists: a picture processed ahead on
     // a worker writes into it as soon as it sees it.
@@ -54,6 +49,33 @@ bool make_folder(const std::string& path, const char* key, std::string& result) 
         return false;
     }
 }
+
+std::string thumbnail_ordner(const Verzeichnissatz& d) {
+    return lauf_auftrag().cloneverzeichnis + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
+}
+
+void verzeichnisvariablen_setzen(int32_t i, int32_t n) {
+    const LaufAuftrag& job = lauf_auftrag();
+    const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
+    Skriptvariablen& v = skriptvariablen();
+    verzeichnisort_setzen(d, i, n);
+    variable_setzen(v.count_files, bilder_im_verzeichnis(d));
+    variable_setzen_bytes(v.size_byte_path, d.bildbytes);
+    variable_setzen_bytes(v.size_byte_path_original, d.bildbytes);
+    variable_setzen(v.path_absolute, job.cloneverzeichnis + "/" + d.relativer_pfad);
+    variable_setzen(v.path_absolute_original, job.basisverzeichnis + "/" + d.relativer_pfad);
+}
+
+Nachbarindizes nachbarindizes(int32_t i, int32_t n, int32_t j) {
+    const std::vector<Verzeichnissatz>& dirs = lauf_auftrag().verzeichnisse;
+    Nachbarindizes result;
+    if (j > 1) result.vorher = j - 1;
+    else if (i > 1) result.vorher = bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 2]);
+    result.nachher = j < bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]) ? j + 1 : (i == n ? 0 : 1);
+    return result;
+}
+
+namespace {
 
 // The variables a picture page changes, kept from the thumbnail page and put
 // back after it.
@@ -128,12 +150,6 @@ public:
     void run() {
         const int32_t n = static_cast<int32_t>(job_.verzeichnisse.size());
         grenzen_ = laufgrenzen(job_.verzeichnisse);
-        // Where each directory's pictures start in the run's count.
-        erste_.assign(1, 0);
-        for (const Verzeichnissatz& d : job_.verzeichnisse)
-            erste_.push_back(erste_.back() + static_cast<size_t>(bilder_im_verzeichnis(d)));
-        const CCloneEffekte* effects = job_.effekte != nullptr ? job_.effekte : &WorkingCloneEffects();
-        pipeline_.emplace(*run_.AktuellesBild, *effects, [this](size_t index) { return job_at(index); });
         for (int32_t i = 1; i <= n; ++i) {
             if (!directory(i, n)) {
                 state_.abgebrochen = true;
@@ -146,7 +162,6 @@ public:
 private:
     bool directory(int32_t i, int32_t n) {
         Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-        RunPicture& picture = *run_.AktuellesBild;
         state_.VerzeichnisAktuell = i;
         state_.VerzeichnisVorher = i - 1;
         state_.VerzeichnisNachher = i < n ? i + 1 : 0;
@@ -154,34 +169,26 @@ private:
         run_port().tree_node_image(d.baumknoten, "checked_gelb");
 
         const std::string& root = job_.cloneverzeichnis;
-        state_.Cloneordner.clear();
-        state_.Thumbordner.clear();
+        // The clone and thumbnail folders were made with the pictures; the
+        // run stops at a directory whose folder could not be made.
+        const Bildherstellung& made = bildherstellung();
+        if (static_cast<size_t>(i) > made.verzeichnisse.size() || static_cast<size_t>(i) == made.angehalten_bei)
+            return false;
+        state_.Cloneordner = made.verzeichnisse[static_cast<size_t>(i) - 1].cloneordner;
+        state_.Thumbordner = made.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
         state_.Bildseitenordner.clear();
-        if (picture.ClonenDurchführen() && !make_folder(root + "/" + d.relativer_pfad, "ErrClonesMkDir", state_.Cloneordner))
-            return false;
-        if (picture.ThumbDurchführen() && !make_folder(thumbnail_folder(d), "ErrThumbMkDir", state_.Thumbordner))
-            return false;
         run_port().path_progress_reset(run_port().tree_node_text(d.baumknoten), bilder_im_verzeichnis(d));
         if (run_.HtmlErzeugen) {
             const std::string below = run_.BildseitenErzeugen ? d.relativer_pfad : d.gruppe;
             std::string folder = root + "/" + setting_text(kSetHtmlBase);
             if (!below.empty()) folder += "/" + below;
-            if (!make_folder(folder, "ErrHTMLImageMkDir", state_.Bildseitenordner)) return false;
+            if (!schleifenordner_anlegen(folder, "ErrHTMLImageMkDir", state_.Bildseitenordner)) return false;
         }
         state_.Webpfad = d.relativer_pfad;
         state_.BilderImPfad = bilder_im_verzeichnis(d);
         if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) state_.thumbseiten.verzeichnis_beginnen(static_cast<size_t>(i));
 
-        variable_setzen(v_.full_path, state_.Webpfad);
-        variable_setzen(v_.path, d.name);
-        variable_setzen(v_.count_cur_path, i);
-        variable_setzen(v_.count_prev_path, state_.VerzeichnisVorher);
-        variable_setzen(v_.count_next_path, state_.VerzeichnisNachher);
-        variable_setzen(v_.count_files, state_.BilderImPfad);
-        variable_setzen_bytes(v_.size_byte_path, d.bildbytes);
-        variable_setzen_bytes(v_.size_byte_path_original, d.bildbytes);
-        variable_setzen(v_.path_absolute, root + "/" + d.relativer_pfad);
-        variable_setzen(v_.path_absolute_original, job_.basisverzeichnis + "/" + d.relativer_pfad);
+        verzeichnisvariablen_setzen(i, n);
         skriptfunktion_ausfuehren(0, "_initpath");
 
         state_.PfadbalkenAktiv = false;
@@ -216,10 +223,7 @@ private:
         state_.BildNummerImPfad = j;
         run_port().overall_progress_value(run_.BildNummerGesamt);
         if (state_.PfadbalkenAktiv) run_port().path_progress_value(j);
-        int32_t previous = 0;
-        if (j > 1) previous = j - 1;
-        else if (i > 1) previous = bilder_im_verzeichnis(job_.verzeichnisse[static_cast<size_t>(i) - 2]);
-        const int32_t next = j < state_.BilderImPfad ? j + 1 : (i == n ? 0 : 1);
+        const Nachbarindizes neighbours = nachbarindizes(i, n, j);
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
 
         if (thumb_pages) {
@@ -228,41 +232,27 @@ private:
         }
         variable_setzen(v_.count_cur_all_files, run_.BildNummerGesamt);
         variable_setzen(v_.count_cur_file, j);
-        variable_setzen(v_.count_prev_file, previous);
-        variable_setzen(v_.count_next_file, next);
+        variable_setzen(v_.count_prev_file, neighbours.vorher);
+        variable_setzen(v_.count_next_file, neighbours.nachher);
         variable_setzen(v_.count_cur_row, thumbs.zeile);
         variable_setzen(v_.count_cur_file_in_row, thumbs.zellen_in_zeile);
         variable_setzen(v_.count_cur_file_in_page, thumbs.BildNummerAufSeite);
 
-        const PictureJob job = picture_job(i, j);
-        picture.OriginalPfad(job.original_folder);
-        picture.ClonePfad(job.clone_folder);
-        picture.ThumbPfad(job.thumb_folder);
-        picture.ImageFile(job.record);
-        picture.PictureBox(job.box);
-        // Every script that runs for this picture (the "_clone" hook, text
-        // stamps, "_initpic", the picture page and the thumbnail cell) reads
-        // its EXIF, IPTC and comments. A picture processed ahead hands its
-        // metadata over to this object, whose list this stays.
+        // The picture was made (and shown) before the pages were planned: in
+        // its turn the picture object stands for it as if it had just made
+        // it, with its facts in the record and its metadata read from the
+        // original. Every script that runs for this picture ("_initpic", the picture
+        // page and the thumbnail cell) reads its EXIF, IPTC and comments.
+        const Bildergebnis& made =
+            bildherstellung().verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
+        picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
+        picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
+        picture.ThumbPfad(state_.Thumbordner);
+        picture.ImageFile(record);
+        picture.release_buffers();
+        made.fakten.eintragen(*record);
+        ZNSGlobaleVariableArray::zuweisen(made.globale);
         CurrentPictureScope current(picture.metadata());
-        ErrorInfo error;
-        if (pipeline_->DoIt(erste_[static_cast<size_t>(i) - 1] + static_cast<size_t>(j) - 1, job, error)) {
-            if (picture.CloneErstellt()) ++run_.Clonezaehler;
-            if (picture.ThumbErstellt()) ++run_.Thumbzaehler;
-            if (run_.BilderUmgesetzt == 0 || zuletzt_umgesetzt_ != i) ++run_.VerzeichnisseUmgesetzt;
-            zuletzt_umgesetzt_ = i;
-            ++run_.BilderUmgesetzt;
-            run_.BytesUmgesetzt += record->OBytes;
-            run_port().status_text(bildprotokoll_text(run_.texte.InfImageLog, *record));
-        } else {
-            // Counted as failed, not as made; the batch run's end status says so.
-            ++run_.FehlerhafteBilder;
-            ++run_.BilderNichtUmgesetzt;
-            if (bildfehler_fragen(error, picture.ErrImage())) {
-                CancelRequested = true;
-                return false;
-            }
-        }
         bildvariablen_setzen(*record);
 
         if (run_.HtmlErzeugen) {
@@ -291,35 +281,6 @@ private:
             }
         }
         return true;
-    }
-
-    std::string thumbnail_folder(const Verzeichnissatz& d) const {
-        return job_.cloneverzeichnis + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
-    }
-
-    // What the picture object is given for picture j of directory i. The
-    // thumbnail folder of a directory not yet entered is the one its
-    // creation will give.
-    PictureJob picture_job(int32_t i, int32_t j) const {
-        const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-        PictureJob job;
-        job.original_folder = job_.basisverzeichnis + "/" + d.relativer_pfad;
-        job.clone_folder = job_.cloneverzeichnis + "/" + d.relativer_pfad;
-        if (i == state_.VerzeichnisAktuell) {
-            job.thumb_folder = state_.Thumbordner;
-        } else if (run_.AktuellesBild->ThumbDurchführen()) {
-            job.thumb_folder = std::string(trim_blanks(thumbnail_folder(d)));
-        }
-        job.record = d.bilddateien[static_cast<size_t>(j) - 1];
-        job.box = run_port().control_picture();
-        return job;
-    }
-
-    std::optional<PictureJob> job_at(size_t index) const {
-        const auto after = std::upper_bound(erste_.begin(), erste_.end(), index);
-        if (after == erste_.begin() || after == erste_.end()) return std::nullopt;
-        const auto i = static_cast<int32_t>(after - erste_.begin());
-        return picture_job(i, static_cast<int32_t>(index - erste_[static_cast<size_t>(i) - 1]) + 1);
     }
 
     void picture_page(int32_t i, int32_t j) {
@@ -361,14 +322,9 @@ private:
     Laufzustand& run_;
     LaufAuftrag& job_;
     Schleifenzustand& state_;
-    // The directory of the last picture processed.
-    int32_t zuletzt_umgesetzt_ = 0;
     Skriptvariablen& v_;
     std::optional<CStopWatch> watch_;
     Laufgrenzen grenzen_;
-    std::vector<size_t> erste_;
-    // Last, so that pictures still in flight are given up before the rest goes.
-    std::optional<PicturePipeline> pipeline_;
 };
 
 }  // namespace
@@ -381,6 +337,8 @@ void bildfehler_melden(const ErrorInfo& error, const std::string& err_image) {
 void verzeichnisschleife(Laufzustand& run) {
     schleifenzustand() = Schleifenzustand{};
     try {
+        bilder_machen(run);
+        if (CancelRequested) return;
         Loop(run).run();
     } catch (...) {
         // The run reports the error; a page left open must not replace the

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/directory_record.h"
 #include "foundation/error.h"
 #include "generation/thumbnail_pages.h"
 
@@ -42,7 +43,28 @@ void bildfehler_melden(const ErrorInfo& error, const std::string& err_image);
 // with the next picture. True when the run is to stop.
 bool bildfehler_fragen(const ErrorInfo& error, const std::string& err_image);
 
-// Runs the loop over every directory record of the run.
+// Makes a folder of the loop below the output root and clears it of the
+// temporary files a killed run left; false after the message named by key,
+// or after the message that the folder leads out of the output.
+bool schleifenordner_anlegen(const std::string& path, const char* key, std::string& result);
+
+// The thumbnail folder of directory record d, as its creation names it.
+std::string thumbnail_ordner(const Verzeichnissatz& d);
+
+// The directory variables of directory i of n (full_path, path, the counts
+// and byte totals, the absolute paths).
+void verzeichnisvariablen_setzen(int32_t i, int32_t n);
+
+// The indexes of the picture before and after picture j of directory i of
+// n: in the directory, or its last (first) picture in the one before (after).
+struct Nachbarindizes {
+    int32_t vorher = 0;
+    int32_t nachher = 0;
+};
+Nachbarindizes nachbarindizes(int32_t i, int32_t n, int32_t j);
+
+// Runs the loop over every directory record of the run: the pictures are
+// made first (picture_making.h), then each directory's pages follow.
 void verzeichnisschleife(Laufzustand& run);
 
 }  // namespace galvora

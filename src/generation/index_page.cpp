@@ -20,11 +20,7 @@ namespace {
 // Sets the directory group of the variables for directory i (1-based).
 void directory_variables(const Verzeichnissatz& d, int32_t i, int32_t n, int32_t pages) {
     Skriptvariablen& v = skriptvariablen();
-    variable_setzen(v.full_path, d.relativer_pfad);
-    variable_setzen(v.path, d.name);
-    variable_setzen(v.count_cur_path, i);
-    variable_setzen(v.count_prev_path, i - 1);
-    variable_setzen(v.count_next_path, i < n ? i + 1 : 0);
+    verzeichnisort_setzen(d, i, n);
     variable_setzen(v.count_pages, pages);
     variable_setzen(v.count_files, bilder_im_verzeichnis(d));
     variable_setzen(v.count_page_files, bilder_im_verzeichnis(d));

@@ -171,11 +171,16 @@ int art(const std::string& path) {
 
 // True when the folder holds an entry besides `name` and this program's own
 // hidden files (the record, temporaries).
-bool haelt_fremdes(const std::string& folder, const std::string& name) {
+// True when folder holds anything but name, the program's own hidden files
+// and the folders this run set up in it (a run stopped before it wrote
+// into a page folder leaves that folder's sub-folders only).
+bool haelt_fremdes(const std::string& folder, const std::string& name, const std::set<std::string>& own) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string n = entry.path().filename().string();
-        if (n != name && n.rfind(".galvora-", 0) != 0) return true;
+        if (n == name || n.rfind(".galvora-", 0) == 0) continue;
+        if (own.count(folder + "/" + n) != 0 && entry.is_directory(ec) && !entry.is_symlink(ec)) continue;
+        return true;
     }
     return false;
 }
@@ -362,7 +367,7 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     if (ok && st.st_size == 0) {
         // A record begun in a folder of an earlier gallery (one that holds
         // files of it) says so.
-        state.vorgaenger = state.vorgaenger || (ordner_uebernehmbar(canonical, state) && haelt_fremdes(canonical, name));
+        state.vorgaenger = state.vorgaenger || (ordner_uebernehmbar(canonical, state) && haelt_fremdes(canonical, name, eingerichtet_));
         ok = alles_schreiben(fd, kRecordHeader);
         if (ok && state.vorgaenger) ok = alles_schreiben(fd, std::string(kEarlierGallery) + "\n");
     }

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <mutex>
 
+#include "foundation/memory_budget.h"
 #include "foundation/worker_threads.h"
 #include "generation/run_picture.h"
 #include "image/image_file_record.h"
+#include "image/imaging_error.h"
 #include "image/picture/script_hooks.h"
 #include "image/picture/zn_image_run.h"
 #include "image/picture_type.h"
@@ -53,7 +55,18 @@ bool may_read_a_metafile(const ZNImageFile& r, bool clones, bool thumbs) {
     return may_be(r.OBildtyp) || (clones && may_be(r.CBildtyp)) || (thumbs && may_be(r.TBildtyp));
 }
 
+// A step that failed for want of memory (an allocation of the picture
+// pipeline or of a codec).
+bool memory_ran_out(const ErrorInfo& error) {
+    return error.number == 7 || error.number == imaging_error_number(ImagingFault::out_of_memory) ||
+           error.description == "GlobalAlloc";
+}
+
 }  // namespace
+
+bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects) {
+    return picture.ClonenDurchführen() && (script_function_defined("_clone") || !constant_stamp_texts(effects));
+}
 
 bool serial_run_requested() {
     const char* value = std::getenv("GALVORA_SERIAL");
@@ -103,6 +116,7 @@ struct PicturePipeline::Ahead : TurnGate {
 
     PictureJob job;
     PictureFiles files;
+    uint64_t need = 0;  // the memory it was judged to need
     ZNImageFile record_then;  // the run's record when the picture was taken ahead
     std::shared_ptr<ZNImageFile> own_record;
     std::shared_ptr<RunPicture> object;
@@ -193,6 +207,7 @@ PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effec
     set_outputs_ahead(std::move(stamp_texts));
     ahead_limit_ = worker_count();
     always_ahead_ = processing_ahead_requested();
+    budget_ = picture_memory_budget();
 }
 
 PicturePipeline::~PicturePipeline() {
@@ -204,6 +219,23 @@ void PicturePipeline::give_up(Ahead& ahead) {
     if (ahead.take_back()) return;
     ahead.give_turn(Ahead::Turn::never);
     ahead.wait_until_done();
+}
+
+void PicturePipeline::give_up_all(size_t index) {
+    for (auto& [i, ahead] : in_flight_) {
+        give_up(*ahead);
+        to_spare(std::move(ahead->object));
+    }
+    in_flight_.clear();
+    in_flight_need_ = 0;
+    next_ = index + 1;
+}
+
+void PicturePipeline::to_spare(std::shared_ptr<RunPicture> object) {
+    if (!object) return;
+    // A spare object holds no pixels until its next picture.
+    object->release_buffers();
+    spare_.push_back(std::move(object));
 }
 
 std::shared_ptr<RunPicture> PicturePipeline::free_object() {
@@ -221,7 +253,7 @@ std::shared_ptr<RunPicture> PicturePipeline::free_object() {
     }
 }
 
-void PicturePipeline::take_ahead(size_t index, size_t at_most) {
+void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_need) {
     if (ahead_limit_ == 0) return;
     const bool clones = picture_.ClonenDurchführen();
     const bool thumbs = picture_.ThumbDurchführen();
@@ -255,11 +287,21 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most) {
         object->ThumbPfad(job->thumb_folder);
         object->ImageFile(ahead->own_record);
         object->PictureBox(nullptr);
+        // Not while it would take the pictures in memory past the budget:
+        // it waits, and so do the pictures after it.
+        ahead->need = object->memory_need();
+        if (turn_need + in_flight_need_ + ahead->need > budget_) {
+            object->ImageFile(nullptr);
+            spare_.push_back(std::move(object));
+            return;
+        }
         if (!run_on_worker([ahead] { ahead->work(); })) {
             spare_.push_back(std::move(object));
             ahead_limit_ = 0;
             return;
         }
+        in_flight_need_ += ahead->need;
+        most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
         in_flight_.emplace(next_, std::move(ahead));
         ++next_;
     }
@@ -270,18 +312,23 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     // Pictures taken ahead that the run passed by are not reached any more.
     while (!in_flight_.empty() && in_flight_.begin()->first < index) {
         give_up(*in_flight_.begin()->second);
-        spare_.push_back(std::move(in_flight_.begin()->second->object));
+        in_flight_need_ -= in_flight_.begin()->second->need;
+        to_spare(std::move(in_flight_.begin()->second->object));
         in_flight_.erase(in_flight_.begin());
     }
     std::shared_ptr<Ahead> mine;
     if (auto found = in_flight_.find(index); found != in_flight_.end()) {
         mine = std::move(found->second);
+        in_flight_need_ -= mine->need;
         in_flight_.erase(found);
     }
     if (next_ <= index) next_ = index + 1;
-    // The workers go on with the pictures after this one meanwhile.
+    // The workers go on with the pictures after this one meanwhile, as far
+    // as the memory this one takes leaves room.
+    const uint64_t turn_need = picture_.memory_need();
+    most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
     if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        take_ahead(index, pictures_to_take_ahead(index));
+        take_ahead(index, pictures_to_take_ahead(index), turn_need);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;
         bool taken = false;
@@ -294,6 +341,11 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
             taken = unchanged;
         }
         std::shared_ptr<RunPicture> object = std::move(mine->object);
+        // Out of memory beside the pictures in flight: once more, alone.
+        if (taken && !mine->ok && memory_ran_out(mine->error)) {
+            taken = false;
+            give_up_all(index);
+        }
         if (taken) {
             mine->own_record->copy(*job.record);
             picture_.take_results(*object);
@@ -306,14 +358,18 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
                 } catch (const std::exception&) {
                 }
             }
-            spare_.push_back(std::move(object));
+            to_spare(std::move(object));
             return mine->ok;
         }
-        spare_.push_back(std::move(object));
+        to_spare(std::move(object));
     }
     const Clock::time_point start = Clock::now();
-    const bool ok = picture_.DoIt(error);
+    bool ok = picture_.DoIt(error);
     note(work_us_, microseconds_since(start));
+    if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
+        give_up_all(index);
+        ok = picture_.DoIt(error);
+    }
     return ok;
 }
 

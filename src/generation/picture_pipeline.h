@@ -1,8 +1,8 @@
 #pragma once
-// Pictures processed ahead of their turn. While the run's thread runs the
-// scripts and writes the pages of one picture, worker threads read, decode,
-// resize, apply effects and encode the pictures after it, each on a picture
-// object of its own, configured like the run's. In a picture's turn the
+// Pictures processed ahead of their turn. While the run's thread makes one
+// picture (or takes over what a worker made of it), worker threads read,
+// decode, resize, apply effects and encode the pictures after it, each on a
+// picture object of its own, configured like the run's. In a picture's turn the
 // run's picture object takes over what the worker left, as if it had
 // processed the picture itself in that moment.
 //
@@ -31,8 +31,17 @@
 // - while pictures take less time than handing them over from a worker to
 //   their turn (small pictures, or a machine busy with other work), they
 //   are processed in their turn; now and then one is taken ahead to measure
-//   again.
+//   again;
+// - the picture in its turn and the pictures in flight together stay within
+//   a memory budget (foundation/memory_budget.h), each picture judged by its
+//   sizes before it is taken ahead: a picture is not taken ahead while it
+//   would pass the budget, so one larger than the budget is processed in its
+//   turn with no other picture in flight. A picture that ran out of memory
+//   while others were in flight is processed again in its turn, alone, so no
+//   picture is lost for memory that a run of one picture after the other
+//   would have had.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +68,10 @@ struct PictureJob {
 
     bool operator==(const PictureJob&) const = default;
 };
+
+// True when making a clone runs scripts: a "_clone" hook, or a text stamp
+// whose text is more than constant text.
+bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
 
 // True when GALVORA_SERIAL is set (to anything but "" or "0"): pictures are
 // then processed one after another, each in its turn.
@@ -90,12 +103,21 @@ public:
     // False when every picture is processed in its turn.
     bool takes_pictures_ahead() const { return ahead_limit_ > 0; }
 
+    // The memory budget of the pictures in flight, in bytes, and the most
+    // the pictures in flight and the one in its turn were judged to need at
+    // once in this pipeline's life.
+    uint64_t memory_budget() const { return budget_; }
+    uint64_t most_memory_judged() const { return most_judged_; }
+
 private:
     struct Ahead;
 
-    void take_ahead(size_t index, size_t at_most);
+    void take_ahead(size_t index, size_t at_most, uint64_t turn_need);
     std::shared_ptr<RunPicture> free_object();
     void give_up(Ahead& ahead);
+    // Gives up every picture in flight; they are taken again after index.
+    void give_up_all(size_t index);
+    void to_spare(std::shared_ptr<RunPicture> object);
     static void note(double& average, double sample);
     size_t pictures_to_take_ahead(size_t index);
 
@@ -110,6 +132,9 @@ private:
     // handing a picture taken ahead over to its turn (negative: none yet).
     double work_us_ = -1;
     double hand_over_us_ = -1;
+    uint64_t budget_ = 0;
+    uint64_t in_flight_need_ = 0;  // judged need of the pictures in flight
+    uint64_t most_judged_ = 0;
     bool worth_it_ = true;
     bool always_ahead_ = false;
 };

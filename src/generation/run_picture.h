@@ -69,6 +69,15 @@ public:
     virtual const std::string& ErrImage() const = 0;
     // The picture's metadata lists (read lazily), or nullptr.
     virtual PictureMetadata* metadata() = 0;
+    // Gives back the pixels the last DoIt left, keeping its results; the
+    // metadata of the record's picture is then read from the original on
+    // first demand. The run makes its pictures before it plans their pages
+    // and stands the object so for each picture's page.
+    virtual void release_buffers() {}
+    // About the most memory processing the record's picture takes, in
+    // bytes, judged from the sizes in its record and the settings (0: not
+    // known). The run keeps the pictures it takes ahead within a budget.
+    virtual uint64_t memory_need() const { return 0; }
 
     // --- processing pictures ahead of their turn (picture_pipeline.h)
     // True when objects of this kind can process a picture on a worker

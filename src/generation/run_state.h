@@ -94,9 +94,6 @@ struct Laufzustand {
     int32_t FehlerhafteBilder = 0;  // pictures left out: unreadable or not writable
     int32_t Skriptfehler = 0;       // scripts stopped by a run-time error or a limit
     int32_t Schreibfehler = 0;      // pages or files that could not be written
-    // Pictures of the run (counted in BilderGesamt) whose processing failed:
-    // the statistics do not count them as made.
-    int32_t BilderNichtUmgesetzt = 0;
     // What the run made, for the statistics of a run that stopped early:
     // the pictures processed, their originals' bytes and the directories
     // they lie in.

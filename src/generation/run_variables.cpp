@@ -36,8 +36,6 @@ void thumb_dim_setzen() {
     }
 }
 
-namespace {
-
 void laufverweise_setzen(Laufzustand& run) {
     Skriptvariablen& v = skriptvariablen();
     const LaufAuftrag& auftrag = lauf_auftrag();
@@ -87,19 +85,21 @@ void laufverweise_setzen(Laufzustand& run) {
     }
 }
 
-}  // namespace
-
-void laufvariablen_setzen(Laufzustand& run) {
+void laufzahlen_setzen(const Laufzustand& run) {
     Skriptvariablen& v = skriptvariablen();
     const LaufAuftrag& auftrag = lauf_auftrag();
-    auto profile = aktuelles_profil();
-    variable_setzen(v.profile, profile ? profile->Name() : std::string());
     variable_setzen(v.count_base_all_path, auftrag.basis_verzeichnisanzahl);
     variable_setzen(v.count_base_all_files, auftrag.basis_bildanzahl);
     variable_setzen(v.count_all_path, static_cast<int32_t>(auftrag.verzeichnisse.size()));
     variable_setzen(v.count_all_files, run.BilderGesamt);
     variable_setzen_bytes(v.size_byte_all, auftrag.bildbytes_gesamt);
     variable_setzen_bytes(v.size_byte_all_original, auftrag.bildbytes_gesamt);
+}
+
+void laufvariablen_setzen(Laufzustand& run) {
+    auto profile = aktuelles_profil();
+    variable_setzen(skriptvariablen().profile, profile ? profile->Name() : std::string());
+    laufzahlen_setzen(run);
     // The hook runs before the references are set: it sees the page names of
     // the run before (or none), and the references set below win over
     // whatever it stores in them.

@@ -17,4 +17,10 @@ void thumb_dim_setzen();
 // before (or their first values in a program's first run).
 void laufvariablen_setzen(Laufzustand& run);
 
+// The counts and byte totals of phase 11 alone (count_base_all_path to
+// size_byte_all_original), and the run references of phase 12 alone: set
+// again once pictures that could not be made have left the run.
+void laufzahlen_setzen(const Laufzustand& run);
+void laufverweise_setzen(Laufzustand& run);
+
 }  // namespace galvora

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "foundation/directory_record.h"
 #include "foundation/language.h"
 #include "foundation/ole_date.h"
 #include "generation/read_area.h"
@@ -124,6 +125,15 @@ void bildvariablen_setzen(const ZNImageFile& r) {
     variable_setzen(v.thumb_dimx, r.TDimX);
     variable_setzen(v.thumb_dimy, r.TDimY);
     variable_setzen(v.clone_quality, r.CQualität);
+}
+
+void verzeichnisort_setzen(const Verzeichnissatz& d, int32_t i, int32_t n) {
+    Skriptvariablen& v = skriptvariablen();
+    variable_setzen(v.full_path, d.relativer_pfad);
+    variable_setzen(v.path, d.name);
+    variable_setzen(v.count_cur_path, i);
+    variable_setzen(v.count_prev_path, i - 1);
+    variable_setzen(v.count_next_path, i < n ? i + 1 : 0);
 }
 
 void pfadvariablen_loeschen() {

@@ -13,6 +13,7 @@
 namespace galvora {
 
 class ZNImageFile;
+struct Verzeichnissatz;
 
 // Name and type code of the 80 variables the engine sets, in creation order.
 #define GALVORA_RUN_VARIABLES(X)                                                                              \
@@ -63,6 +64,10 @@ void bildvariablen_setzen(const ZNImageFile& record);
 
 // The per-directory group back to "" and 0.
 void pfadvariablen_loeschen();
+
+// Where directory d stands: full_path, path and the numbers of directory i
+// of n and of the ones before and after it.
+void verzeichnisort_setzen(const Verzeichnissatz& d, int32_t i, int32_t n);
 
 // Setters that keep the variable's own type: a text variable gets text, an
 // integer one an integer. A byte total beyond 32 bits is stored as a double,

@@ -54,6 +54,17 @@ void* take_kept(size_t bytes) {
     return block;
 }
 
+// Frees every kept block; true when there was one.
+bool release_kept() {
+    Keeper& k = keeper();
+    std::lock_guard<std::mutex> hold(k.lock);
+    const bool any = !k.blocks.empty();
+    for (const KeptBlock& kept : k.blocks) std::free(kept.block);
+    k.blocks.clear();
+    k.bytes = 0;
+    return any;
+}
+
 }  // namespace
 
 void* allocate_large_block(size_t bytes) noexcept {
@@ -62,6 +73,9 @@ void* allocate_large_block(size_t bytes) noexcept {
     if (void* kept = take_kept(bytes)) return kept;
     const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     void* block = std::aligned_alloc(kHugePage, rounded);
+    // Where memory is short (a limit on the address space), the kept blocks
+    // go first.
+    if (!block && release_kept()) block = std::aligned_alloc(kHugePage, rounded);
     // Only a hint: without huge pages the block works the same, only slower.
     if (block) ::madvise(block, rounded, MADV_HUGEPAGE);
     return block;

@@ -139,6 +139,20 @@ ZNSGlobaleVariableArray::Stand ZNSGlobaleVariableArray::stand() const {
     return stand;
 }
 
+ZNSGlobaleVariableArray::Stand ZNSGlobaleVariableArray::geaendert_seit(const Stand& vorher) const {
+    Stand geaendert;
+    for (const auto& [variable, wert] : vorher) {
+        if (gleicher_wert(*variable, wert)) continue;
+        geaendert.emplace_back(variable, ZNSVariable{});
+        variable->copy(geaendert.back().second);
+    }
+    return geaendert;
+}
+
+void ZNSGlobaleVariableArray::zuweisen(const Stand& werte) {
+    for (const auto& [variable, wert] : werte) wert.copy(*variable);
+}
+
 void ZNSGlobaleVariableArray::wiederherstellen(Stand stand) {
     reihenfolge_.clear();
     namen_.clear();

@@ -100,6 +100,11 @@ public:
     Stand stand() const;
     // The values back as they stood; variables made since are gone.
     void wiederherstellen(Stand stand);
+    // Of a Stand taken before, the variables whose values differ now, each
+    // with a copy of its value now.
+    Stand geaendert_seit(const Stand& vorher) const;
+    // Gives each variable of werte the value it has there.
+    static void zuweisen(const Stand& werte);
     int32_t count() const { return static_cast<int32_t>(reihenfolge_.size()); }
     const std::vector<ZNSWertRef>& eintraege() const { return reihenfolge_; }
 

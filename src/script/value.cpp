@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/string_helpers.h"
 #include "script/engine.h"
@@ -71,6 +72,40 @@ std::shared_ptr<ZNSArray> ZNSVariable::als_array() {
 std::shared_ptr<ZNSArray> ZNSVariable::als_array_oder_null() const {
     if (auto p = std::get_if<std::shared_ptr<ZNSArray>>(&wert)) return *p;
     return nullptr;
+}
+
+bool gleicher_wert(const ZNSVariable& a, const ZNSVariable& b) {
+    if (a.typ != b.typ) return false;
+    if (a.typ != TYP_ARRAY) return static_cast<const ZNSWertBasis&>(a.wert) == static_cast<const ZNSWertBasis&>(b.wert);
+    // With a work list rather than recursion, as the copy does.
+    std::vector<std::pair<const ZNSArray*, const ZNSArray*>> arbeit;
+    const auto x = a.als_array_oder_null();
+    const auto y = b.als_array_oder_null();
+    if (!x || !y) return !x && !y;
+    arbeit.emplace_back(x.get(), y.get());
+    while (!arbeit.empty()) {
+        auto [links, rechts] = arbeit.back();
+        arbeit.pop_back();
+        if (links == rechts) continue;
+        if (links->count() != rechts->count()) return false;
+        for (auto l = links->begin(), r = rechts->begin(); l != links->end(); ++l, ++r) {
+            const ZNSVariable& e = **l;
+            const ZNSVariable& f = **r;
+            if (e.bezeichner != f.bezeichner || e.typ != f.typ) return false;
+            if (e.typ != TYP_ARRAY) {
+                if (!(static_cast<const ZNSWertBasis&>(e.wert) == static_cast<const ZNSWertBasis&>(f.wert))) return false;
+                continue;
+            }
+            const auto innen_l = e.als_array_oder_null();
+            const auto innen_r = f.als_array_oder_null();
+            if (!innen_l || !innen_r) {
+                if (innen_l || innen_r) return false;
+                continue;
+            }
+            arbeit.emplace_back(innen_l.get(), innen_r.get());
+        }
+    }
+    return true;
 }
 
 void ZNSVariable::copy(ZNSVariable& ziel) const {

@@ -236,6 +236,10 @@ public:
 
 using ZNSWertRef = std::shared_ptr<ZNSVariable>;
 
+// True when a and b hold the same type and value; arrays are compared
+// element by element, keys and values, at every depth.
+bool gleicher_wert(const ZNSVariable& a, const ZNSVariable& b);
+
 inline ZNSWertRef neuer_wert() { return std::make_shared<ZNSVariable>(); }
 
 // An index into a script array: a position (integer), a key (text) or neither.

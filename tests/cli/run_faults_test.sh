@@ -299,24 +299,37 @@ check "mosaic: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/err"; false; }'
 check "mosaic: 150-pixel cells give two colours" \
   '[ "$(identify -format %wx%h "$tmp/m/web/src.png")" = 300x200 ] && [ "$(convert "$tmp/m/web/src.png" -unique-colors -format %w info:)" = 2 ]'
 
-# --- an interrupted run says so, and its statistics count what it made
+# --- an interrupted run says so, and its statistics count what it made: the
+# clone hook of the second picture never ends
 make_base
+profile stall <<EOF
+VERSION=2.11.02
+GENERATE_CLONES=1
+CLONE_PATH=out
+!*stall
+!+function _clone()
+!+{
+!+  global count_cur_all_files;
+!+  if (count_cur_all_files == 2) while (!exist("$tmp/never"));
+!+}
+EOF
 # The messages of the row before go first: until the new run has opened the
 # file, the wait below would find their " Bytes" line and interrupt the run
 # before it has begun.
 rm -f "$tmp/err"
-"$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
-  "/HTML_PIC_FOOTER={while (!exist(\"$tmp/never\"));}" >"$tmp/out" 2>"$tmp/err" &
+"$galvora" /Profile=stall "/Basedir=$tmp/base" /Level=1 >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 wait_until 'grep -qs " Bytes$" "$tmp/err"' "$pid"  # the first picture is made
 kill -TERM "$pid"
 wait "$pid"; rc=$?
-stopped_bytes=$(tr -d '\r' <"$tmp/err" | sed -n 's/^\([0-9.,]*\) Bytes umfassen .*/\1/p' | tail -1)
+stopped_bytes=$(tr -d '\r' <"$tmp/err" | sed -n 's/^\([0-9.,]*\) Bytes umfassen .*/\1/p' | tail -1 | tr -d ',.')
 check "interrupted: status 1" '[ $rc -eq 1 ]'
 check "interrupted: the statistics say that the run stopped" 'grep -q "^Der Lauf wurde vor seinem Ende angehalten." "$tmp/err"'
-check "interrupted: one picture of one directory counted" \
-  '[ "$(stat_count Bilder)" = 1 ] && [ "$(stat_count Verzeichnisse)" = 1 ] && [ "$(stat_count Thumbnails)" = 1 ]'
-check "interrupted: the bytes of that picture" '[ "$stopped_bytes" = "$(stat -c %s "$tmp/base/alpha/one.jpg")" ]'
+# The interrupt stops the hook; its picture is still made, the next one not.
+check "interrupted: two pictures of one directory counted" \
+  '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Verzeichnisse)" = 1 ] && [ "$(stat_count Thumbnails)" = 2 ]'
+check "interrupted: the bytes of those pictures" \
+  '[ "$stopped_bytes" = "$(( $(stat -c %s "$tmp/base/alpha/one.jpg") + $(stat -c %s "$tmp/base/alpha/two.jpg") ))" ]'
 [ $rc -eq 1 ] || show_run "$rc" "$tmp/err"
 # The same run to its end counts every chosen picture and says nothing of a stop.
 make_base

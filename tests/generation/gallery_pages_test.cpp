@@ -361,13 +361,15 @@ TEST_F(GalleryPages, PicturesThatFailAreLeftOutNamedAndCounted) {
     EXPECT_TRUE(port.boxes.empty());
     EXPECT_TRUE(batchmodus);
     EXPECT_TRUE(fs::exists(out / "html" / "a" / "p3.html"));
-    for (const char* left_out : {"p2", "p5"}) {
+    for (const char* left_out : {"p2", "p4", "p5"}) {
         EXPECT_FALSE(fs::exists(out / "html" / "a" / (std::string(left_out) + ".html"))) << left_out;
         EXPECT_EQ(page("a.html").find(left_out), std::string::npos) << left_out;
+        EXPECT_EQ(page("a/p3.html").find(left_out), std::string::npos) << left_out;
     }
+    EXPECT_TRUE(broken_references(out).empty());
     EXPECT_EQ(laufzustand().Thumbzaehler, 2);
     EXPECT_EQ(laufzustand().FehlerhafteBilder, 3);
-    EXPECT_EQ(laufzustand().BilderGesamt, 3);
+    EXPECT_EQ(laufzustand().BilderGesamt, 2);
     std::string named;
     for (const std::string& line : run_port_.lines)
         if (line.rfind("Image-Error ", 0) == 0) named += line + "\n";

@@ -56,6 +56,23 @@ public:
     static inline std::atomic<int> active{0};
 };
 
+// A picture object that needs the record's width in megabytes; the picture
+// named `hungry` runs out of memory the first time, on a worker thread.
+class BudgetPicture : public AheadPicture {
+public:
+    uint64_t memory_need() const override { return record ? static_cast<uint64_t>(record->ODimX) << 20 : 0; }
+    bool DoIt(ErrorInfo& error) override {
+        if (record->ODateiname == hungry && std::this_thread::get_id() != run_thread && !starved.exchange(true)) {
+            error = ErrorInfo{7, "DoIt", "Out of memory"};
+            return false;
+        }
+        return AheadPicture::DoIt(error);
+    }
+    static inline std::string hungry;
+    static inline std::thread::id run_thread;
+    static inline std::atomic<bool> starved{false};
+};
+
 class PicturePipelineTest : public GenerationTest {
 protected:
     void SetUp() override {
@@ -170,6 +187,37 @@ TEST_F(PicturePipelineTest, AMetafileIsProcessedInItsTurnWithNothingInFlight) {
             EXPECT_EQ(picture.others_running, 0);
         }
     }
+}
+
+TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForMemory) {
+    if (worker_count() == 0) GTEST_SKIP() << "no worker threads";
+    set_run_picture_factory([] { return std::make_shared<BudgetPicture>(); });
+    // 30 MB each within 100 MB: the picture in its turn and two ahead. Picture
+    // 6 needs more than the whole budget; picture 9 runs out of memory when
+    // it is first taken ahead.
+    for (PictureJob& job : jobs) job.record->ODimX = 30;
+    jobs[6].record->ODimX = 150;
+    BudgetPicture::hungry = "p9";
+    BudgetPicture::run_thread = std::this_thread::get_id();
+    BudgetPicture own;
+    own.ClonenDurchführen(true);
+    testing::ScopedEnv env;
+    env.set("GALVORA_MEMORY_BUDGET", "100");
+    env.set("GALVORA_SERIAL", "0");
+    PicturePipeline pipeline(own, effects, job_at());
+    EXPECT_EQ(pipeline.memory_budget(), uint64_t{100} << 20);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        own.ClonePfad(jobs[i].clone_folder);
+        own.ImageFile(jobs[i].record);
+        ErrorInfo error;
+        EXPECT_TRUE(pipeline.DoIt(i, jobs[i], error)) << "picture " << i << ": " << error.description;
+        EXPECT_LE(own.others_running, 2) << "picture " << i;
+        if (i == 6 || i == 9) EXPECT_EQ(own.others_running, 0) << "picture " << i << " alone";
+    }
+    EXPECT_TRUE(BudgetPicture::starved);
+    // Only the picture larger than the budget was judged to pass it.
+    EXPECT_EQ(pipeline.most_memory_judged(), uint64_t{150} << 20);
+    for (size_t i = 0; i < jobs.size(); ++i) EXPECT_TRUE(written("p" + std::to_string(i))) << i;
 }
 
 TEST_F(PicturePipelineTest, GalvoraSerialProcessesEveryPictureInItsTurn) {

@@ -62,6 +62,44 @@ TEST_F(EngineTest, BuiltinsAreRegisteredInOrderAndResetDropsScripts) {
     EXPECT_EQ(e.fkt_oba.count(), 65);
 }
 
+TEST_F(EngineTest, GlobalsChangedSinceAStandAreFoundAndGivenBack) {
+    ZNSGlobaleVariableArray& globals = zns()->gvar_oba;
+    const ZNSWertRef number = globals.alloc("zahl", false);
+    const ZNSWertRef text = globals.alloc("text", false);
+    const ZNSWertRef nested = globals.alloc("liste", false);
+    number->set_integer(1);
+    text->set_string("gleich");
+    auto inner = std::make_shared<ZNSVariable>();
+    inner->bezeichner = "innen";
+    inner->set_array()->add([] {
+        auto v = std::make_shared<ZNSVariable>();
+        v->bezeichner = "k";
+        v->set_string("alt");
+        return v;
+    }());
+    nested->set_array()->add(inner);
+    const ZNSGlobaleVariableArray::Stand before = globals.stand();
+    EXPECT_TRUE(globals.geaendert_seit(before).empty()) << "deep copies of arrays compare equal";
+
+    // A change at any depth of an array counts; a value set to what it was does not.
+    number->set_integer(2);
+    text->set_string("gleich");
+    nested->als_array()->item(ZNSIndex::key("innen"))->als_array()->item(ZNSIndex::key("k"))->set_string("neu");
+    const ZNSGlobaleVariableArray::Stand changed = globals.geaendert_seit(before);
+    std::set<std::string> names;
+    for (const auto& [variable, value] : changed) names.insert(variable->bezeichner);
+    EXPECT_EQ(names, (std::set<std::string>{"liste", "zahl"}));
+
+    // Given back later, over whatever the variables hold then.
+    number->set_integer(7);
+    nested->set_array();
+    text->set_string("anders");
+    ZNSGlobaleVariableArray::zuweisen(changed);
+    EXPECT_EQ(number->als_integer(), 2);
+    EXPECT_EQ(nested->als_array()->item(ZNSIndex::key("innen"))->als_array()->item(ZNSIndex::key("k"))->als_text(), "neu");
+    EXPECT_EQ(text->als_text(), "anders");
+}
+
 TEST_F(EngineTest, RunTimeErrorRecords) {
     ZNS& e = *zns();
     e.funktion_aktuell = "rgb";

@@ -1,5 +1,7 @@
 #include "image/metadata/picture_metadata.h"
 
+#include <utility>
+
 #include "foundation/error.h"
 #include "image/metadata/metadata_text.h"
 #include "image/metadata/read_image_metadata.h"
@@ -21,6 +23,7 @@ void PictureMetadata::reset() {
     iptc_.clear();
     comments_.clear();
     source_.reset();
+    loader_ = nullptr;
     picture_type_ = 0;
     read_done_ = false;
     camera_id = 0;
@@ -33,9 +36,16 @@ void PictureMetadata::set_source(std::shared_ptr<const CapturedMetadata> capture
     picture_type_ = picture_type;
 }
 
+void PictureMetadata::set_source_loader(SourceLoader loader, std::int32_t picture_type) {
+    reset();
+    loader_ = std::move(loader);
+    picture_type_ = picture_type;
+}
+
 void PictureMetadata::LiesMetadaten() {
     if (read_done_) return;
     read_done_ = true;
+    if (!source_ && loader_) source_ = std::exchange(loader_, nullptr)();
     if (source_) ReadImageMetadata(*this, *source_, picture_type_);
 }
 

@@ -7,6 +7,7 @@
 // member parses the captured markers, once per picture.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,11 @@ public:
     // The markers of the picture's original and its type code; only JPEG (6)
     // and PNG (10) originals carry metadata that is read. Clears the lists.
     void set_source(std::shared_ptr<const CapturedMetadata> captured, std::int32_t picture_type);
+    // As set_source, with the markers captured only by the once-only read:
+    // a picture made earlier in the run reads its original's head again
+    // only when a script asks for its metadata.
+    using SourceLoader = std::function<std::shared_ptr<const CapturedMetadata>()>;
+    void set_source_loader(SourceLoader loader, std::int32_t picture_type);
 
     // The once-only read: parses the source the first time it is called after
     // reset or set_source; later calls do nothing.
@@ -100,6 +106,7 @@ private:
     std::deque<ZNIPTC> iptc_;
     std::deque<ImageComment> comments_;
     std::shared_ptr<const CapturedMetadata> source_;
+    SourceLoader loader_;
     std::int32_t picture_type_ = 0;
     bool read_done_ = false;
 };

@@ -90,21 +90,40 @@ void ZNImage::usePicturebox(PictureBoxPort& box, int32_t width, int32_t height) 
     CloneDimY(height);
 }
 
+namespace {
+
+bool carries_metadata(int32_t type) { return type == picture_type::jpeg || type == picture_type::png; }
+
+// The metadata markers of a picture file's head, as the header read of DoIt
+// captures them.
+std::shared_ptr<CapturedMetadata> header_metadata(const std::string& path, int32_t type) {
+    auto meta = std::make_shared<CapturedMetadata>();
+    int32_t w = 0, h = 0;
+    ErrorInfo ignored;
+    run_guarded([&] { GetImageDims(path, type, w, h, nullptr, meta.get()); }, ignored, "LiesMetadaten");
+    return meta;
+}
+
+}  // namespace
+
 void ZNImage::LiesMetadaten() {
     if (!record_ || metadata_.metadata_read()) return;
     const int32_t type = record_->OBildtyp;
-    if (type != picture_type::jpeg && type != picture_type::png) return;
+    if (!carries_metadata(type)) return;
     if (!original_meta_) {
         // Not measured by a DoIt yet: take the markers from the file header.
-        auto meta = std::make_shared<CapturedMetadata>();
-        int32_t w = 0, h = 0;
-        ErrorInfo ignored;
-        const std::string path = picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart);
-        run_guarded([&] { GetImageDims(path, type, w, h, nullptr, meta.get()); }, ignored, "LiesMetadaten");
-        original_meta_ = meta;
+        original_meta_ = header_metadata(picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart), type);
         metadata_.set_source(original_meta_, type);
     }
     metadata_.LiesMetadaten();
+}
+
+void ZNImage::release_buffers() {
+    reset();
+    if (!record_ || !carries_metadata(record_->OBildtyp)) return;
+    const int32_t type = record_->OBildtyp;
+    const std::string path = picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart);
+    metadata_.set_source_loader([path, type] { return header_metadata(path, type); }, type);
 }
 
 }  // namespace galvora

@@ -21,6 +21,7 @@
 #include "image/metadata/picture_metadata.h"
 #include "image/picture/clone_effect_steps.h"
 #include "image/picture/picture_box_port.h"
+#include "image/picture/scale_factor.h"
 #include "image/picture_buffer.h"
 
 namespace galvora {
@@ -113,6 +114,20 @@ public:
     // wrote into its record. other is left as after reset.
     void take_results(ZNImage& other);
 
+    // About the most memory a DoIt of the record's picture takes, in bytes,
+    // judged from the sizes in its record (the original's as the file's head
+    // gives them) and the clone and thumbnail settings: the decoded original
+    // (twice where its reader may hold it twice), the clone and the thumbnail
+    // with their resizes and effects. Nothing is read.
+    uint64_t memory_need() const;
+
+    // Gives back the pixels and the metadata lists the last DoIt left; its
+    // results and the record's facts stay. The metadata of the record's
+    // picture is then read from its original's head on first demand, as
+    // DoIt captured it: a picture made earlier in the run stands so for its
+    // pages without its pixels held meanwhile.
+    void release_buffers();
+
     // Grabs the picture box content, resampled to width x height, as the
     // clone (for the clone-effect preview). Needs a record.
     void usePicturebox(PictureBoxPort& box, int32_t width, int32_t height);
@@ -159,6 +174,9 @@ private:
     // needed for min_width x min_height.
     bool read_original(Run& run, int32_t min_width, int32_t min_height);
     bool read_clone(Run& run, int32_t min_width, int32_t min_height);
+    // The original's size scaled by the clone's side choice (the record's
+    // sizes are the upright original's).
+    PixelSize resize_target() const;
     // Size of a thumbnail made from a source of width x height, before the box.
     void thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width, int32_t& thumb_height) const;
     void make_current(bool on);

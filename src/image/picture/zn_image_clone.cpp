@@ -60,6 +60,48 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size) {
 
 }  // namespace
 
+PixelSize ZNImage::resize_target() const {
+    const ZNImageFile& r = *record_;
+    const double factor = BerechneSkalierung(r.ODimX, r.ODimY, clone_length_, clone_width_, clone_height_, clone_side_);
+    return target_size(r.ODimX, r.ODimY, factor);
+}
+
+uint64_t ZNImage::memory_need() const {
+    if (!record_) return 0;
+    const ZNImageFile& r = *record_;
+    const auto bytes = [](int64_t width, int64_t height) {
+        return static_cast<uint64_t>(std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1)) * 3;
+    };
+    // The decoder's own rows and tables and a thread's share of the heap
+    // come on top of any picture.
+    constexpr uint64_t kBase = uint64_t{16} << 20;
+    // A PNG is decoded into its buffer row by row; the other readers may
+    // hold the picture twice for a moment (a JPEG's coefficients, a TIFF's
+    // own pixels, a photo turned upright).
+    const uint64_t original = bytes(r.ODimX, r.ODimY) * (r.OBildtyp == picture_type::png ? 1 : 2);
+    // A resize passes through a picture of the new width and the old height.
+    const auto resized = [&](PixelSize to, PixelSize from) {
+        return 2 * bytes(to.width, to.height) + bytes(to.width, from.height);
+    };
+    uint64_t clone = 0;
+    PixelSize source{r.ODimX, r.ODimY};
+    if (clone_on_) {
+        PixelSize target = source;
+        if (clone_side_ != 0) target = resize_target();
+        if (clone_effects_on_)
+            target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
+        clone = resized(target, source);
+        if (thumb_from_clone_) source = target;
+    }
+    uint64_t thumb = 0;
+    if (thumb_on_) {
+        int32_t width = 0, height = 0;
+        thumbnail_size(source.width, source.height, width, height);
+        thumb = resized({std::max(width, thumb_width_), std::max(height, thumb_height_)}, source);
+    }
+    return kBase + original + clone + thumb;
+}
+
 bool ZNImage::fail(Run&, const std::string& path, ErrorInfo error) {
     err_image_ = path;
     error_ = std::move(error);
@@ -190,11 +232,7 @@ void ZNImage::decide_clone(Run& run) {
         run.copy_only = true;
     } else {
         if (!clone_only_when_newer_ && (run.clone_hook || clone_effects_on_)) run.remake_clone = true;
-        if (clone_side_ != 0) {
-            const double factor =
-                BerechneSkalierung(r.ODimX, r.ODimY, clone_length_, clone_width_, clone_height_, clone_side_);
-            target = target_size(r.ODimX, r.ODimY, factor);
-        }
+        if (clone_side_ != 0) target = resize_target();
     }
     run.resize_target = target;
     // An existing clone is judged by the size the whole processing gives it,

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The pictures a run processes at once stay within a memory budget, and no
+# picture is dropped for memory that a run of one picture after the other
+# would have had.
+#
+# 1. With the test build: a budget lowered by GALVORA_MEMORY_BUDGET to one
+#    picture's need keeps the peak of a run that takes every picture ahead
+#    (GALVORA_SERIAL=0) at the peak of the serial run, where the same run
+#    without the lowered budget takes clearly more; the galleries are alike.
+# 2. With a build without the sanitizers (whose shadow memory no limit on the
+#    address space admits; the test builds it below the build folder when it
+#    is not there): nine PNGs of 15800 x 15800 pixels (750 MB each decoded)
+#    under "ulimit -v 3000000", eight worker threads: every picture is made.
+source "$(dirname "$0")/batch_support.sh" "$1"
+source_dir=${GALVORA_SOURCE_DIR:?the test runs from CTest}
+large_png=$source_dir/scripts/large-png.py
+# Freed memory goes back at once, so that the peaks measure what is held.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
+
+peak_mb() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1" | awk '{ printf "%d", $1 / 1024 }'; }
+thumbs_made() { find "$1/thumbs" -name '*.jpg' | wc -l; }
+
+# --- 1: the budget, with the sanitizers
+pictures=8
+mkdir -p "$tmp/master"
+python3 "$large_png" 3000 3000 "$tmp/master/p1.png"
+for i in $(seq 2 "$pictures"); do cp "$tmp/master/p1.png" "$tmp/master/p$i.png"; done
+run() {  # label, then environment assignments
+  local label=$1
+  shift
+  rm -rf "$tmp/$label" && cp -a "$tmp/master" "$tmp/$label"
+  env GALVORA_THREADS=4 "$@" /usr/bin/time -v -o "$tmp/$label.time" "$galvora" /Profile=Voreinstellung \
+    "/Basedir=$tmp/$label" /Level=0 /PNG=1 /LAUNCH_BROWSER=0 >"$tmp/$label.out" 2>"$tmp/$label.err"
+  echo $? >"$tmp/$label.rc"
+}
+run serial GALVORA_SERIAL=1
+run ahead GALVORA_SERIAL=0
+run budget GALVORA_SERIAL=0 GALVORA_MEMORY_BUDGET=80
+for label in serial ahead budget; do
+  check "$label: status 0, every picture made" \
+    '[ "$(cat "$tmp/$label.rc")" = 0 ] && [ "$(thumbs_made "$tmp/$label")" = "$pictures" ] || { tail -3 "$tmp/$label.err"; false; }'
+done
+serial=$(peak_mb "$tmp/serial.time") ahead=$(peak_mb "$tmp/ahead.time") budget=$(peak_mb "$tmp/budget.time")
+echo "peak memory: serial $serial MB, ahead $ahead MB, ahead within an 80 MB budget $budget MB"
+# Each picture takes 27 MB decoded: four in flight take some 80 MB more.
+check "without a budget the run takes more than the serial run ($ahead MB, $serial MB)" '[ "$ahead" -ge $((serial + 50)) ]'
+check "within the budget the run takes what the serial run takes ($budget MB, $serial MB)" '[ "$budget" -le $((serial + 20)) ]'
+for label in ahead budget; do
+  check "$label: the gallery of the serial run" \
+    'diff -r -x "*.png" "$tmp/serial" "$tmp/$label" >/dev/null || { diff -r -x "*.png" "$tmp/serial" "$tmp/$label" | head -5; false; }'
+done
+
+# --- 2: a limit on the address space, without the sanitizers
+plain=${GALVORA_PLAIN_BINARY:-}
+if [ -z "$plain" ]; then
+  build=${GALVORA_BUILD_DIR:?the test runs from CTest}/plain-galvora
+  cmake=${GALVORA_CMAKE:-cmake}
+  if ! { "$cmake" -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGALVORA_GUI=OFF -DGALVORA_TESTS=OFF \
+         && "$cmake" --build "$build" --target galvora; } >"$tmp/plain-build.log" 2>&1; then
+    echo "FAILED: the build without the sanitizers"
+    tail -20 "$tmp/plain-build.log"
+    exit 1
+  fi
+  plain=$build/bin/galvora
+fi
+big=$tmp/big
+mkdir -p "$big"
+python3 "$large_png" 15800 15800 "$big/p1.png"
+for i in 2 3 4 5 6 7 8 9; do cp "$big/p1.png" "$big/p$i.png"; done
+(
+  ulimit -v 3000000
+  GALVORA_THREADS=8 GALVORA_SERIAL=0 "$plain" /Profile=Voreinstellung "/Basedir=$big" /Level=0 /PNG=1 /LAUNCH_BROWSER=0 \
+    >"$tmp/big.out" 2>"$tmp/big.err"
+)
+rc=$?
+check "ulimit -v 3000000: status 0 (status $rc)" '[ "$rc" = 0 ] || { tail -5 "$tmp/big.err"; false; }'
+check "ulimit -v 3000000: all nine pictures made, none dropped" \
+  '[ "$(thumbs_made "$big")" = 9 ] && ! grep -q "Image-Error" "$tmp/big.err" || { grep "Image-Error" "$tmp/big.err" | head -3; false; }'
+
+exit $fail
