@@ -6,6 +6,7 @@
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "generation/browser_launch.h"
+#include "generation/run_port.h"
 #include "platform/percent_encoding.h"
 
 namespace galvora {
@@ -32,7 +33,7 @@ std::string hilfedatei_ermitteln() {
 
 void HtmlHelpContents() {
     if (HelpFilePath.empty()) return;
-    browser_oeffnen(file_address(HelpFilePath, ""));
+    browser_oeffnen(file_address(HelpFilePath, ""), run_port());
 }
 
 std::string hilfethema_adresse(const std::string& topic) {
@@ -56,7 +57,7 @@ void HtmlHelpTopic(const std::string& topic) {
         HtmlHelpContents();
         return;
     }
-    browser_oeffnen(address);
+    browser_oeffnen(address, run_port());
 }
 
 void HtmlHelpContext(int kontext) {

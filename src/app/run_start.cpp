@@ -1,6 +1,7 @@
 #include "app/run_start.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/main_window.h"
@@ -14,11 +15,12 @@
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
-#include "generation/output_folders.h"
+#include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
+#include "generation/script_areas.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "profile/border.h"
@@ -351,18 +353,10 @@ void aufbereitung_starten(Startdialog& window) {
         if (oracle && !orakel_uebersetzen()) throw Stop{};
         // The oracle's scripts already write only what the record of the
         // output lets them.
-        struct OracleRecord {
-            explicit OracleRecord(bool on) : on(on) {
-                if (on) ausgabeaufzeichnung_beginnen();
-            }
-            ~OracleRecord() {
-                if (on) ausgabeaufzeichnung().beenden();
-            }
-            bool on;
-        };
         int32_t selected = 0;
         {
-            const OracleRecord oracle_record(oracle);
+            std::optional<Orakelbereich> oracle_area;
+            if (oracle) oracle_area.emplace(job, run_port());
             selected = directory_walk(window, job, oracle);
         }
         if (selected < 1) stop(MB_ICON_INFORMATION, "ErrNothingToDo");

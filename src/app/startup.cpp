@@ -18,17 +18,17 @@
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
-#include "generation/output_guard.h"
+#include "generation/file_start.h"
 #include "generation/run_completion.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
-#include "generation/script_variables.h"
+#include "generation/program_hooks.h"
 #include "platform/ui_port.h"
 #include "script/machine.h"
 
 namespace galvora {
 
-int lauf_exit_status(const Laufzustand& run) {
+int lauf_exit_status(const Laufergebnis& run) {
     if (run.Schreibfehler > 0) return kExitRunFailed;
     if (run.FehlerhafteBilder > 0 && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
     if (run.Skriptfehler > 0) return kExitScriptsFailed;
@@ -53,7 +53,7 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     if (batchmodus) {
         aufbereitung_starten(startdialog());
         if (batchmodus) {
-            const int status = lauf_exit_status(laufzustand());
+            const int status = lauf_exit_status(laufergebnis());
             if (fenster.startdialog_schliessen()) return status;
             fenster.ereignisse_verarbeiten();
             return status;
@@ -136,10 +136,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         return true;
     };
     HeadlessRunPort port(std::cerr, ::isatty(STDERR_FILENO) == 1);
-    set_run_port(&port);
-    struct PortReset {
-        ~PortReset() { set_run_port(nullptr); }
-    } port_reset;
+    const RunPortScope port_installed(port);
 
     startdialog_laden(arguments.release());
     log_line("Initialization END");
@@ -152,10 +149,10 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to stdout.
-        if (!laufzustand().Browserseite.empty()) std::cout << laufzustand().Browserseite << std::endl;
+        if (!laufergebnis().Browserseite.empty()) std::cout << laufergebnis().Browserseite << std::endl;
         if (batchmodus) {
             startdialog_schliessen();
-            return lauf_exit_status(laufzustand());
+            return lauf_exit_status(laufergebnis());
         }
         batch_unterbrochen = true;
     }

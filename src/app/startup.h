@@ -19,7 +19,7 @@ enum ExitStatus : int {
     kExitPicturesAndScriptsFailed = 6,
 };
 
-struct Laufzustand;
+struct Laufergebnis;
 class CommandArguments;
 
 // The window program as the start-up sees it. Without one, the program
@@ -40,7 +40,7 @@ public:
 
 // The exit status of a batch run that went to its end, from the faults the
 // run counted. A page or file that could not be written fails the run.
-int lauf_exit_status(const Laufzustand& run);
+int lauf_exit_status(const Laufergebnis& run);
 
 int Main(int argc, const char* const* argv, Fensterprogramm* fenster = nullptr);
 

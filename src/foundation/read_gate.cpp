@@ -65,6 +65,11 @@ void set_lesebereich(Lesebereich judge) {
     judge_slot() = std::move(judge);
 }
 
+Lesebereich lesebereich() {
+    const std::lock_guard lock(judge_mutex());
+    return judge_slot();
+}
+
 FILE* lesetor_oeffnen(const fs::path& path, Lesezweck zweck, std::error_code& ec, std::string* real) {
     FILE* f = open_regular_file(path, ec);
     if (f == nullptr) return nullptr;

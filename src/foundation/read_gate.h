@@ -49,6 +49,8 @@ std::vector<std::string> dekopools();
 // resolved, not hidden itself) may be read for `zweck`.
 using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck)>;
 void set_lesebereich(Lesebereich judge);
+// The judge in force (none: every regular file may be read).
+Lesebereich lesebereich();
 
 // The error a file outside the read area gives: EPERM, which a script sees
 // as a file one may not read (70) like any other refused file.

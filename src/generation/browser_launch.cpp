@@ -44,10 +44,10 @@ bool html_seite(const std::string& target) {
 
 }  // namespace
 
-bool browser_oeffnen(const std::string& page_path) {
+bool browser_oeffnen(const std::string& page_path, RunPort& port) {
     if (page_path.empty()) return false;
     if (!html_seite(page_path)) {
-        run_port().log_line(lauftext("InfNotOpenedNoPage", {shown_target(page_path)}));
+        port.log_line(lauftext("InfNotOpenedNoPage", {shown_target(page_path)}));
         return false;
     }
     if (opener_slot()) {

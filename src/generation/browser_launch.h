@@ -8,11 +8,13 @@
 
 namespace galvora {
 
+class RunPort;
+
 // Opens the page (a path or a file: address); false when it could not be
 // opened, after the message. An empty path is ignored; a page without an
 // HTML extension (htm, html, xhtml, xht, shtml, shtm) is not opened but
-// named in the run's log.
-bool browser_oeffnen(const std::string& page_path);
+// named in the log of `port` (the run's, or the program's).
+bool browser_oeffnen(const std::string& page_path, RunPort& port);
 
 // The message that a page or link could not be opened, with the file behind
 // a file: address. The window program shows it; a batch run says nothing

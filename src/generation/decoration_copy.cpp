@@ -16,7 +16,6 @@
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
 #include "foundation/read_gate.h"
-#include "generation/output_folders.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/settings_access.h"
@@ -103,7 +102,7 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
 
 }  // namespace
 
-bool deko_kopieren(const std::string& output_root) {
+bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) {
     const std::string source = dekopool_pfad(setting_text(kSetDecoSource));
     const std::string target = output_root + "/" + setting_text(kSetDecoPath);
 
@@ -118,7 +117,7 @@ bool deko_kopieren(const std::string& output_root) {
         ec.clear();
         fs::create_directory(target, ec);
     }
-    if (!ec) ausgabeaufzeichnung().ordner_einrichten(target);
+    if (!ec) record.ordner_einrichten(target);
     if (ec) {
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoMkDir",
                 {std::to_string(error_number_from_system(ec)), target});

@@ -12,68 +12,24 @@
 #include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/metadata_accessors.h"
-#include "generation/output_folders.h"
-#include "generation/output_record.h"
-#include "generation/picture_pages.h"
-#include "generation/picture_making.h"
-#include "generation/run_port.h"
+#include "generation/output_paths.h"
+#include "generation/page_commit.h"
 #include "generation/page_skeleton.h"
-#include "generation/run_state.h"
+#include "generation/loop_steps.h"
+#include "generation/picture_making.h"
+#include "generation/picture_pages.h"
+#include "generation/run.h"
+#include "generation/run_port.h"
 #include "generation/run_statistics.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
+#include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
 
 namespace galvora {
-
-Schleifenzustand& schleifenzustand() {
-    static Schleifenzustand state;
-    return state;
-}
-
-bool schleifenordner_anlegen(const std::string& path, const char* key, std::string& result) {
-    if (!ausgabeordner_pruefen(lauf_auftrag().cloneverzeichnis, path)) return false;
-    // Known as the run's own before it exists: a picture processed ahead on
-    // a worker writes into it as soon as it sees it.
-    ausgabeaufzeichnung().ordner_einrichten(path);
-    try {
-        result = MakeFullDir(path);
-        remove_stale_temporaries(result);
-        ausgabeaufzeichnung().ordner_einrichten(result);
-        return true;
-    } catch (const GalvoraError& e) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(e.number()), path});
-        return false;
-    }
-}
-
-std::string thumbnail_ordner(const Verzeichnissatz& d) {
-    return lauf_auftrag().cloneverzeichnis + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
-}
-
-void verzeichnisvariablen_setzen(int32_t i, int32_t n) {
-    const LaufAuftrag& job = lauf_auftrag();
-    const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
-    Skriptvariablen& v = skriptvariablen();
-    verzeichnisort_setzen(d, i, n);
-    variable_setzen(v.count_files, bilder_im_verzeichnis(d));
-    variable_setzen_bytes(v.size_byte_path, d.bildbytes);
-    variable_setzen_bytes(v.size_byte_path_original, d.bildbytes);
-    variable_setzen(v.path_absolute, job.cloneverzeichnis + "/" + d.relativer_pfad);
-    variable_setzen(v.path_absolute_original, job.basisverzeichnis + "/" + d.relativer_pfad);
-}
-
-Nachbarindizes nachbarindizes(int32_t i, int32_t n, int32_t j) {
-    const std::vector<Verzeichnissatz>& dirs = lauf_auftrag().verzeichnisse;
-    Nachbarindizes result;
-    if (j > 1) result.vorher = j - 1;
-    else if (i > 1) result.vorher = bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 2]);
-    result.nachher = j < bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]) ? j + 1 : (i == n ? 0 : 1);
-    return result;
-}
 
 namespace {
 
@@ -81,8 +37,9 @@ namespace {
 // back after it.
 class ThumbnailPageValues {
 public:
+    explicit ThumbnailPageValues(const Skriptvariablen& v) : v_(v) {}
     void keep() {
-        Skriptvariablen& v = skriptvariablen();
+        const Skriptvariablen& v = v_;
         refs_ = {v.html_absolute, v.doc,       v.prev_doc,       v.up_doc,        v.next_doc,
                  v.prev_ref,      v.index_ref, v.up_ref,         v.next_ref,      v.deco_ref,
                  v.first_doc,     v.last_doc,  v.first_path_doc, v.last_path_doc, v.first_ref,
@@ -94,18 +51,18 @@ public:
     void restore() {
         for (size_t i = 0; i < refs_.size(); ++i)
             if (refs_[i]) kept_[i].copy(*refs_[i]);
-        Skriptvariablen& v = skriptvariablen();
+        const Skriptvariablen& v = v_;
         for (const ZNSWertRef* ref : {&v.first_page_doc, &v.last_page_doc, &v.first_page_ref, &v.last_page_ref})
             variable_setzen(*ref, "");
     }
 
 private:
+    const Skriptvariablen& v_;
     std::vector<ZNSWertRef> refs_;
     std::vector<ZNSVariable> kept_;
 };
 
-void clear_picture_variables() {
-    Skriptvariablen& v = skriptvariablen();
+void clear_picture_variables(const Skriptvariablen& v) {
     for (const ZNSWertRef* ref : {&v.count_cur_all_files, &v.count_cur_file, &v.count_prev_file, &v.count_next_file,
                                   &v.count_cur_row, &v.count_cur_file_in_row, &v.count_cur_file_in_page})
         variable_setzen(*ref, int32_t{0});
@@ -120,32 +77,15 @@ void clear_picture_variables() {
     for (const ZNSWertRef* ref : {&v.src_doc, &v.src_ref, &v.pic_ref, &v.thumb_ref}) variable_setzen(*ref, "");
 }
 
-std::vector<std::string> picture_error_values(const ErrorInfo& error, const std::string& err_image) {
-    return {std::to_string(error.number), error.source, error.description, err_image};
-}
-
 }  // namespace
-
-bool bildfehler_fragen(const ErrorInfo& error, const std::string& err_image) {
-    // A clone or thumbnail that the file system refused (a full disk, a file
-    // in the way) fails the run like a page that could not be written. One
-    // the encoder could not make, or whose name the file system does not
-    // take, is this picture's failure alone.
-    if (error.system_error != 0 && error.system_error != ENAMETOOLONG) ++laufzustand().Schreibfehler;
-    // Named in the log either way: the window's log box keeps the name
-    // after the question is answered.
-    bildfehler_melden(error, err_image);
-    if (batchmodus) return false;
-    const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION,
-                                    "Image-Error %1%n%n%2%n%3%n%4", picture_error_values(error, err_image));
-    return answer == ID_CANCEL;
-}
 
 namespace {
 
 class Loop {
 public:
-    explicit Loop(Laufzustand& run) : run_(run), job_(lauf_auftrag()), state_(schleifenzustand()), v_(skriptvariablen()) {}
+    explicit Loop(Lauf& lauf)
+        : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), state_(lauf.schleife), v_(lauf.variablen),
+          port_(lauf.port), thumbs_(lauf) {}
 
     void run() {
         const int32_t n = static_cast<int32_t>(job_.verzeichnisse.size());
@@ -159,36 +99,39 @@ public:
         }
     }
 
+    // A page left open must not replace the page an earlier run completed.
+    void abbrechen() { thumbs_.abbrechen(); }
+
 private:
     bool directory(int32_t i, int32_t n) {
         Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
         state_.VerzeichnisAktuell = i;
         state_.VerzeichnisVorher = i - 1;
         state_.VerzeichnisNachher = i < n ? i + 1 : 0;
-        run_port().tree_node_select(d.baumknoten);
-        run_port().tree_node_image(d.baumknoten, "checked_gelb");
+        port_.tree_node_select(d.baumknoten);
+        port_.tree_node_image(d.baumknoten, "checked_gelb");
 
         const std::string& root = job_.cloneverzeichnis;
         // The clone and thumbnail folders were made with the pictures; the
         // run stops at a directory whose folder could not be made.
-        const Bildherstellung& made = bildherstellung();
+        const Bildherstellung& made = lauf_.herstellung;
         if (static_cast<size_t>(i) > made.verzeichnisse.size() || static_cast<size_t>(i) == made.angehalten_bei)
             return false;
         state_.Cloneordner = made.verzeichnisse[static_cast<size_t>(i) - 1].cloneordner;
         state_.Thumbordner = made.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
         state_.Bildseitenordner.clear();
-        run_port().path_progress_reset(run_port().tree_node_text(d.baumknoten), bilder_im_verzeichnis(d));
+        port_.path_progress_reset(port_.tree_node_text(d.baumknoten), bilder_im_verzeichnis(d));
         if (run_.HtmlErzeugen) {
             const std::string below = run_.BildseitenErzeugen ? d.relativer_pfad : d.gruppe;
             std::string folder = root + "/" + setting_text(kSetHtmlBase);
             if (!below.empty()) folder += "/" + below;
-            if (!schleifenordner_anlegen(folder, "ErrHTMLImageMkDir", state_.Bildseitenordner)) return false;
+            if (!schleifenordner_anlegen(lauf_, folder, "ErrHTMLImageMkDir", state_.Bildseitenordner)) return false;
         }
         state_.Webpfad = d.relativer_pfad;
         state_.BilderImPfad = bilder_im_verzeichnis(d);
-        if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) state_.thumbseiten.verzeichnis_beginnen(static_cast<size_t>(i));
+        if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) thumbs_.verzeichnis_beginnen(static_cast<size_t>(i));
 
-        verzeichnisvariablen_setzen(i, n);
+        verzeichnisvariablen_setzen(lauf_, i, n);
         skriptfunktion_ausfuehren(0, "_initpath");
 
         state_.PfadbalkenAktiv = false;
@@ -199,13 +142,13 @@ private:
                 if (!picture_step(i, n, j)) break;
             }
         } catch (const SeitendateiFehler& e) {
-            seitenfehler_melden(e, run_.texte.InfHTMLThumb);
-            state_.thumbseiten.abbrechen();
+            seitenfehler_melden(lauf_, e, run_.texte.InfHTMLThumb);
+            thumbs_.abbrechen();
             ok = false;
         }
-        run_port().path_progress_visible(false);
-        run_port().tree_node_image(d.baumknoten, "checked_grün");
-        if (CancelRequested) state_.thumbseiten.abbrechen();
+        port_.path_progress_visible(false);
+        port_.tree_node_image(d.baumknoten, "checked_grün");
+        if (CancelRequested) thumbs_.abbrechen();
         return ok;
     }
 
@@ -215,15 +158,15 @@ private:
         Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
         const std::shared_ptr<ZNImageFile>& record = d.bilddateien[static_cast<size_t>(j) - 1];
         RunPicture& picture = *run_.AktuellesBild;
-        Thumbseiten& thumbs = state_.thumbseiten;
+        Thumbseiten& thumbs = thumbs_;
         const bool thumb_pages = run_.HtmlErzeugen && run_.ThumbseitenErzeugen;
 
         run_.Seitenart = "Thumb";
         ++run_.BildNummerGesamt;
         state_.BildNummerImPfad = j;
-        run_port().overall_progress_value(run_.BildNummerGesamt);
-        if (state_.PfadbalkenAktiv) run_port().path_progress_value(j);
-        const Nachbarindizes neighbours = nachbarindizes(i, n, j);
+        port_.overall_progress_value(run_.BildNummerGesamt);
+        if (state_.PfadbalkenAktiv) port_.path_progress_value(j);
+        const Nachbarindizes neighbours = nachbarindizes(job_.verzeichnisse, i, n, j);
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
 
         if (thumb_pages) {
@@ -244,7 +187,7 @@ private:
         // original. Every script that runs for this picture ("_initpic", the picture
         // page and the thumbnail cell) reads its EXIF, IPTC and comments.
         const Bildergebnis& made =
-            bildherstellung().verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
+            lauf_.herstellung.verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
         picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
         picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
         picture.ThumbPfad(state_.Thumbordner);
@@ -253,12 +196,12 @@ private:
         made.fakten.eintragen(*record);
         ZNSGlobaleVariableArray::zuweisen(made.globale);
         CurrentPictureScope current(picture.metadata());
-        bildvariablen_setzen(*record);
+        bildvariablen_setzen(v_, *record);
 
         if (run_.HtmlErzeugen) {
             if (abbruch_pruefen()) return false;
             if (run_.BildseitenErzeugen) picture_page(i, j);
-            const std::string page_name = bildseitenname(d, j);
+            const std::string page_name = bildseitenname(run_, job_.auswertelevel, d, j);
             variable_setzen(v_.src_doc, page_name);
             std::string target;
             if (run_.BildseitenErzeugen) {
@@ -270,13 +213,13 @@ private:
             variable_setzen(v_.src_ref, url_kodieren(target));
         }
         if (thumb_pages) thumbs.zelle_schreiben(*record, picture.ThumbDurchführen());
-        if (run_.HtmlErzeugen) clear_picture_variables();
+        if (run_.HtmlErzeugen) clear_picture_variables(v_);
         if (thumb_pages) thumbs.zelle_schliessen(j);
 
         if (!state_.PfadbalkenAktiv && watch_) {
             const int64_t elapsed = watch_->Elapsed();
             if (elapsed > 100 && elapsed * state_.BilderImPfad / j >= 1000) {
-                run_port().path_progress_visible(true);
+                port_.path_progress_visible(true);
                 state_.PfadbalkenAktiv = true;
             }
         }
@@ -286,7 +229,7 @@ private:
     void picture_page(int32_t i, int32_t j) {
         const ZNImageFile& record = *job_.verzeichnisse[static_cast<size_t>(i) - 1].bilddateien[static_cast<size_t>(j) - 1];
         RunPicture& picture = *run_.AktuellesBild;
-        ThumbnailPageValues kept;
+        ThumbnailPageValues kept(v_);
         kept.keep();
         run_.Seitenart = "Image";
         run_.Wurzelpraefix = run_.BildseitenPraefix;
@@ -305,46 +248,45 @@ private:
             variable_setzen(v_.index_ref, run_.BildZuThumbPraefix + run_.Indexverweis);
             variable_setzen(v_.up_ref, run_.Indexverweis);
         }
-        const Thumbseiten& thumbs = state_.thumbseiten;
+        const Thumbseiten& thumbs = thumbs_;
         Bildseitenlage lage;
         if (run_.ThumbseitenErzeugen) {
             lage = {thumbs.BildNummerAufSeite, thumbs.BilderAufSeite, thumbs.ErstesBildDerSeite,
                     thumbs.LetztesBildDerSeite};
         }
         const std::string thumb_page = run_.ThumbseitenErzeugen ? thumbs.aktueller_seitenname() : std::string();
-        if (bildseite_schreiben(i, j, thumb_page, run_.BildZuThumbPraefix, state_.Bildseitenordner, lage, grenzen_) != 1)
+        if (bildseite_schreiben(lauf_, i, j, thumb_page, run_.BildZuThumbPraefix, state_.Bildseitenordner, lage, grenzen_) != 1)
             CancelRequested = true;
         run_.Seitenart = "Thumb";
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
         kept.restore();
     }
 
+    Lauf& lauf_;
     Laufzustand& run_;
     LaufAuftrag& job_;
     Schleifenzustand& state_;
-    Skriptvariablen& v_;
+    const Skriptvariablen& v_;
+    RunPort& port_;
+    Thumbseiten thumbs_;
     std::optional<CStopWatch> watch_;
     Laufgrenzen grenzen_;
 };
 
 }  // namespace
 
-void bildfehler_melden(const ErrorInfo& error, const std::string& err_image) {
-    // The port shows the line and puts it into the run's log.
-    run_port().log_line(platzhalter_ersetzen("Image-Error %1: %2: %3: %4", picture_error_values(error, err_image)));
-}
-
-void verzeichnisschleife(Laufzustand& run) {
-    schleifenzustand() = Schleifenzustand{};
+void verzeichnisschleife(Lauf& lauf) {
+    lauf.schleife = Schleifenzustand{};
+    Loop loop(lauf);
     try {
-        bilder_machen(run);
+        bilder_machen(lauf);
         if (CancelRequested) return;
-        Loop(run).run();
+        loop.run();
     } catch (...) {
         // The run reports the error; a page left open must not replace the
         // page an earlier run completed.
-        schleifenzustand().thumbseiten.abbrechen();
-        schleifenzustand().abgebrochen = true;
+        loop.abbrechen();
+        lauf.schleife.abgebrochen = true;
         throw;
     }
 }

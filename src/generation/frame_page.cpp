@@ -1,19 +1,20 @@
 #include "generation/frame_page.h"
 
 #include "foundation/string_helpers.h"
+#include "generation/page_commit.h"
 #include "generation/page_file.h"
 #include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
-#include "generation/run_state.h"
+#include "generation/run.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 
 namespace galvora {
 
-void startseite_schreiben() {
-    Laufzustand& run = laufzustand();
-    const LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+void startseite_schreiben(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    const LaufAuftrag& job = lauf.auftrag;
+    const Skriptvariablen& v = lauf.variablen;
     const std::string& html_base = setting_text(kSetHtmlBase);
     const std::string& filename = setting_text(kSetHtmlFrameFilename);
     const bool in_root = setting_is_one(kSetHtmlFrameInBasedir);
@@ -22,7 +23,7 @@ void startseite_schreiben() {
     const std::string path = folder + "/" + filename + run.HtmlEndung;
 
     Seitendatei page;
-    if (!seite_oeffnen(page, path, run.texte.InfHTMLFrame)) return;
+    if (!seite_oeffnen(lauf, page, path, run.texte.InfHTMLFrame)) return;
     run.Browserseite = path;
     variable_setzen(v.doc, filename);
     for (const ZNSWertRef* ref : {&v.prev_doc, &v.up_doc, &v.next_doc, &v.prev_ref}) variable_setzen(*ref, "");
@@ -37,13 +38,13 @@ void startseite_schreiben() {
     }
     variable_setzen(v.index_ref, url_kodieren(index_ref));
     for (const ZNSWertRef* ref : {&v.up_ref, &v.next_ref, &v.parent_path}) variable_setzen(*ref, "");
-    pfadvariablen_loeschen();
+    pfadvariablen_loeschen(v);
 
     seitenkopf_schreiben(page, {kFrameHead, kSetHtmlFrameHeadDisable, kFrameTitle, 0});
     page.vorlage(kFrameContent);
     page.zeilenende();
     page.zeile("</html>");
-    seite_uebernehmen(page, run.texte.InfHTMLFrame);
+    seite_uebernehmen(lauf, page, run.texte.InfHTMLFrame);
 }
 
 }  // namespace galvora

@@ -3,8 +3,10 @@
 // with no body of its own.
 namespace galvora {
 
+struct Lauf;
+
 // Writes the frame page once after the index page. A page file that cannot be
 // made or put into place shows "ErrHTMLCreateFile" and the page is abandoned.
-void startseite_schreiben();
+void startseite_schreiben(Lauf& lauf);
 
 }  // namespace galvora

@@ -14,16 +14,20 @@
 #include "generation/output_folders.h"
 #include "generation/output_guard.h"
 #include "generation/output_lock.h"
-#include "generation/page_file.h"
+#include "generation/page_commit.h"
 #include "generation/picture_collection.h"
 #include "generation/picture_scanner.h"
+#include "generation/program_hooks.h"
+#include "generation/run.h"
 #include "generation/run_port.h"
-#include "generation/run_state.h"
 #include "generation/run_variables.h"
+#include "generation/script_areas.h"
 #include "generation/script_glue.h"
+#include "generation/script_stops.h"
 #include "generation/script_variables.h"
-#include "image/effects/text_stamp_draw.h"
 #include "generation/settings_access.h"
+#include "image/effects/text_stamp_draw.h"
+#include "image/picture/script_hooks.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
 #include "profile/settings_table.h"
@@ -33,20 +37,14 @@
 
 namespace galvora {
 
-Laufabschnitte& laufabschnitte() {
-    static Laufabschnitte abschnitte;
-    return abschnitte;
-}
-
 namespace {
 
 constexpr const char* kCompilerTitle = "ZantoScript Compiler";
 // Longest page number mask; more digits than this make no sense for a page count.
 constexpr int32_t kMaxSplitDigits = 255;
 
-const CCloneEffekte& run_effects() {
-    const CCloneEffekte* effects = lauf_auftrag().effekte;
-    return effects != nullptr ? *effects : WorkingCloneEffects();
+const CCloneEffekte& run_effects(const LaufAuftrag& job) {
+    return job.effekte != nullptr ? *job.effekte : WorkingCloneEffects();
 }
 
 void seitenflags_setzen(Laufzustand& run) {
@@ -58,8 +56,8 @@ void seitenflags_setzen(Laufzustand& run) {
     run.BildseitenErzeugen = setting_is_one(kSetGeneratePicpage);
 }
 
-bool textstempel_kompilieren() {
-    const CCloneEffekte& effects = run_effects();
+bool textstempel_kompilieren(const LaufAuftrag& job) {
+    const CCloneEffekte& effects = run_effects(job);
     for (long i = 1; i <= effects.count(); ++i) {
         auto item = effects.item(i);
         auto* stamp = dynamic_cast<CTextStamp*>(item.get());
@@ -122,11 +120,11 @@ bool seitenmasse_pruefen(const Laufzustand& run) {
 // The names the pages are written under end up as file names in the page
 // folders: a "/" in one of them would lead the page out of its folder, even out
 // of the output. The run refuses such a value before it touches anything.
-bool seitennamen_pruefen(const Laufzustand& run) {
+bool seitennamen_pruefen(const Laufzustand& run, const LaufAuftrag& job) {
     if (!run.HtmlErzeugen) return true;
     std::vector<int> names{kSetHtmlExtension};
     // The standard name names the thumbnail pages at level 0 only.
-    if (lauf_auftrag().auswertelevel == 0) names.push_back(kSetHtmlDefault);
+    if (job.auswertelevel == 0) names.push_back(kSetHtmlDefault);
     if (run.IndexErzeugen) names.push_back(kSetHtmlIndexFilename);
     if (run.FrameErzeugen) names.push_back(kSetHtmlFrameFilename);
     for (int index : names) {
@@ -140,14 +138,15 @@ bool seitennamen_pruefen(const Laufzustand& run) {
 
 // A base folder that is gone holds no picture to work on; the run stops
 // before it touches the output.
-bool basisverzeichnis_pruefen() {
-    if (verzeichnis_existiert(lauf_auftrag().basisverzeichnis, 2)) return true;
+bool basisverzeichnis_pruefen(const LaufAuftrag& job) {
+    if (verzeichnis_existiert(job.basisverzeichnis, 2)) return true;
     meldung(program_title(), MB_ICON_INFORMATION, "ErrNothingToDo");
     return false;
 }
 
-void lauf_einrichten(Laufzustand& run) {
-    run_port().overall_progress_begin();
+void lauf_einrichten(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    lauf.port.overall_progress_begin();
     run.stoppuhr.emplace();
     CancelRequested = false;
     run.ThumbsProZeile = setting_int(kSetThumbsPerLine);
@@ -159,14 +158,14 @@ void lauf_einrichten(Laufzustand& run) {
     run.ErstelltAmText =
         "<span style=\"font-size:8pt; font-family:verdana,arial; text-decoration:none\">" + run.texte.InfDateCreated +
         " " + datum_text(ole_now()) + "</span>";
-    run.AktuellesBild = neues_bildobjekt();
+    run.AktuellesBild = lauf.neues_bild();
 }
 
-void abschliessen(Laufzustand& run, bool pages) {
-    if (laufabschnitte().abschluss) {
-        laufabschnitte().abschluss(run, pages);
+void abschliessen(Lauf& lauf, bool pages) {
+    if (lauf.abschnitte.abschluss) {
+        lauf.abschnitte.abschluss(lauf, pages);
     } else {
-        run_port().overall_progress_end();
+        lauf.port.overall_progress_end();
     }
 }
 
@@ -174,17 +173,46 @@ void fehler_melden(long number, const std::string& source, const std::string& de
     galvora::fehler_melden(ErrorInfo{number, source, description});
 }
 
-}  // namespace
+// What a run installs into the program's one script engine and into the
+// read gate for its length, each over the run itself: what its scripts see
+// and may touch (the host of the built-ins over the run's order, state and
+// areas, the read area of its order with the files its record names), the
+// setter of the picture variables and the report of stopped scripts, which
+// counts into the run. Whatever was installed before comes back when the
+// run ends.
+class Laufanschluss {
+public:
+    explicit Laufanschluss(Lauf& lauf)
+        : areas_(lauf.auftrag, &lauf.zustand, lauf.aufzeichnung, &lauf.schutz),
+          stops_(lauf.port, lauf.zustand.Skriptfehler),
+          previous_setter_(picture_variables_setter()) {
+        set_picture_variables_setter(
+            [&variables = lauf.variablen](const ZNImageFile& record) { bildvariablen_setzen(variables, record); });
+    }
+    ~Laufanschluss() { set_picture_variables_setter(std::move(previous_setter_)); }
+    Laufanschluss(const Laufanschluss&) = delete;
+    Laufanschluss& operator=(const Laufanschluss&) = delete;
 
-void erzeugung_durchfuehren() {
-    Laufzustand& run = laufzustand();
-    run = Laufzustand{};
-    run.Skriptfehler = lauf_auftrag().skriptfehler_vorab;
+private:
+    Skriptbereich areas_;
+    SkriptabbruecheZaehlen stops_;
+    PictureVariablesSetter previous_setter_;
+};
+
+// The whole run on its run object.
+void lauf_durchfuehren(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    const LaufAuftrag& job = lauf.auftrag;
+    run.Skriptfehler = job.skriptfehler_vorab;
     run.aktiv = true;
     struct EndOfRun {
         Laufzustand& run;
         ~EndOfRun() { run.aktiv = false; }
     } end_of_run{run};
+    // The program's own hooks first (a run may come before the program's
+    // start installed them): the run's go over them for its length.
+    erzeugung_anmelden();
+    const Laufanschluss anschluss(lauf);
     bool opened = false;  // past the opening phases: completion follows whatever happens
     bool broken_off = false;
     bool completing = false;  // the completion runs once, also when it fails itself
@@ -194,48 +222,49 @@ void erzeugung_durchfuehren() {
     // Inside the guard's time: the held pages take their places under it.
     std::optional<SeitenZurueckhalten> seiten_zurueckhalten;
     try {
-        erzeugung_anmelden();
         if (zns() == nullptr) {
             script_objekt_anlegen();
             skriptvariablen_anlegen();
         }
+        // The engine's variables, made with the engine.
+        lauf.variablen = skriptvariablen();
         run.texte = infotexte_laden();
         seitenflags_setzen(run);
-        if (!textstempel_kompilieren()) return;
+        if (!textstempel_kompilieren(job)) return;
         if (run.HtmlErzeugen && !vorlagen_bereitstellen(run)) return;
-        if (!funktionen_vollstaendig() || !seitenmasse_pruefen(run) || !seitennamen_pruefen(run) ||
-            !basisverzeichnis_pruefen())
+        if (!funktionen_vollstaendig() || !seitenmasse_pruefen(run) || !seitennamen_pruefen(run, job) ||
+            !basisverzeichnis_pruefen(job))
             return;
         // Another run writing into the same output goes first; a cancel
         // while waiting ends this run before it has touched anything.
         CancelRequested = false;
-        if (!sperre.nehmen(lauf_auftrag().cloneverzeichnis)) return;
-        schutz.emplace();
-        seiten_zurueckhalten.emplace();
-        ausgabeschutz().einrichten(lauf_auftrag(), musterliste_bilden());
+        if (!sperre.nehmen(job.cloneverzeichnis, lauf.port)) return;
+        schutz.emplace(lauf.schutz, lauf.aufzeichnung, aufzeichnungsbeginn(job));
+        seiten_zurueckhalten.emplace(lauf);
+        lauf.schutz.einrichten(job, musterliste_bilden());
 
         opened = true;
-        lauf_einrichten(run);
-        run.bildkonfiguration = bildobjekt_konfigurieren(*run.AktuellesBild, run_effects());
+        lauf_einrichten(lauf);
+        run.bildkonfiguration = bildobjekt_konfigurieren(*run.AktuellesBild, run_effects(job));
         run.BilderGesamt = 0;
         run.BildNummerGesamt = 0;
-        laufpfade_setzen();
+        laufpfade_setzen(lauf);
 
-        if (!ausgabeverzeichnisse_vorbereiten(run)) {
+        if (!ausgabeverzeichnisse_vorbereiten(lauf)) {
             completing = true;
-            abschliessen(run, false);
+            abschliessen(lauf, false);
             return;
         }
-        run_port().status_text(run.texte.InfCollectingData);
-        bilder_zusammenstellen(run);
-        run_port().overall_progress_max(run.BilderGesamt);
-        laufvariablen_setzen(run);
-        run_port().path_progress_attach();
+        lauf.port.status_text(run.texte.InfCollectingData);
+        bilder_zusammenstellen(lauf);
+        lauf.port.overall_progress_max(run.BilderGesamt);
+        laufvariablen_setzen(lauf);
+        lauf.port.path_progress_attach();
         // A run stopped while its pictures were collected (a picture that
         // cannot be read, answered with Cancel) makes nothing.
-        if (laufabschnitte().verzeichnisschleife && !CancelRequested) laufabschnitte().verzeichnisschleife(run);
+        if (lauf.abschnitte.verzeichnisschleife && !CancelRequested) lauf.abschnitte.verzeichnisschleife(lauf);
         completing = true;
-        abschliessen(run, true);
+        abschliessen(lauf, true);
     } catch (const GalvoraError& e) {
         fehler_melden(e.number(), e.source(), e.description());
         broken_off = opened && !completing;
@@ -249,11 +278,25 @@ void erzeugung_durchfuehren() {
     // A run broken off by an error still ends with its statistics and end state.
     if (broken_off) {
         try {
-            abschliessen(run, false);
+            abschliessen(lauf, false);
         } catch (const std::exception& e) {
             fehler_melden(5, "erzeugung_durchfuehren", e.what());
         }
     }
+}
+
+}  // namespace
+
+void erzeugung_durchfuehren() {
+    // The one place that reads what the start routine set: the run object
+    // is made from it here and handed down; what the run leaves for its
+    // caller is set when it has ended.
+    Lauf lauf(lauf_auftrag(), run_port(), run_picture_factory(), laufabschnitte());
+    {
+        const LaufzustandSichtbar watched(lauf.zustand);
+        lauf_durchfuehren(lauf);
+    }
+    laufergebnis_setzen(lauf.ergebnis());
 }
 
 }  // namespace galvora

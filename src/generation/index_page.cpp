@@ -5,10 +5,11 @@
 #include <system_error>
 
 #include "foundation/string_helpers.h"
+#include "generation/page_commit.h"
 #include "generation/page_file.h"
 #include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
-#include "generation/run_state.h"
+#include "generation/run.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "generation/thumbnail_pages.h"
@@ -18,9 +19,8 @@ namespace galvora {
 namespace {
 
 // Sets the directory group of the variables for directory i (1-based).
-void directory_variables(const Verzeichnissatz& d, int32_t i, int32_t n, int32_t pages) {
-    Skriptvariablen& v = skriptvariablen();
-    verzeichnisort_setzen(d, i, n);
+void directory_variables(const Skriptvariablen& v, const Verzeichnissatz& d, int32_t i, int32_t n, int32_t pages) {
+    verzeichnisort_setzen(v, d, i, n);
     variable_setzen(v.count_pages, pages);
     variable_setzen(v.count_files, bilder_im_verzeichnis(d));
     variable_setzen(v.count_page_files, bilder_im_verzeichnis(d));
@@ -35,10 +35,10 @@ bool seite_vorhanden(const std::string& path) {
 
 }  // namespace
 
-void indexseite_schreiben() {
-    Laufzustand& run = laufzustand();
-    const LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+void indexseite_schreiben(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    const LaufAuftrag& job = lauf.auftrag;
+    const Skriptvariablen& v = lauf.variablen;
     const std::string& html_base = setting_text(kSetHtmlBase);
     const std::string& filename = setting_text(kSetHtmlIndexFilename);
     const bool in_root = setting_is_one(kSetHtmlIndexInBasedir);
@@ -48,13 +48,13 @@ void indexseite_schreiben() {
     const std::string path = folder + "/" + filename + run.HtmlEndung;
 
     Seitendatei page;
-    if (!seite_oeffnen(page, path, run.texte.InfHTMLIndex)) return;
+    if (!seite_oeffnen(lauf, page, path, run.texte.InfHTMLIndex)) return;
     run.Browserseite = path;
     variable_setzen(v.html_absolute, folder);
     variable_setzen(v.doc, filename);
     variable_setzen(v.index_doc, filename);
     variable_setzen(v.index_ref, url_kodieren(filename + run.HtmlEndung));
-    pfadvariablen_loeschen();
+    pfadvariablen_loeschen(v);
 
     seitenkopf_schreiben(page, {kIndexHead, kSetHtmlIndexHeadDisable, kIndexTitle, kIndexBodyTag});
     page.vorlage(kIndexPostBody);
@@ -63,7 +63,7 @@ void indexseite_schreiben() {
     const bool first_only = setting_is_one(kSetHtmlIndexFirstThumbpage);
     const bool split = setting_is_one(kSetHtmlSplit);
     const int32_t per_line = setting_int(kSetHtmlIndexEntriesPerLine);
-    const Seitenplanregeln rules = seitenplanregeln();
+    const Seitenplanregeln rules = seitenplanregeln(lauf);
     if (!grouped) {
         page.vorlage(kIndexPreTable);
         page.vorlage(kIndexTableOpen);
@@ -80,17 +80,17 @@ void indexseite_schreiben() {
         const int32_t lines = zeilen_pro_seite(pictures, run.ZeilenProSeite, split);
         const int64_t per_page = std::max<int64_t>(int64_t{lines} * run.ThumbsProZeile, 1);
         const int32_t pages = seitenanzahl(pictures, lines, run.ThumbsProZeile);
-        directory_variables(d, i, n, pages);
+        directory_variables(v, d, i, n, pages);
         if (new_group) {
             new_group = false;
             group = d.gruppe;
             if (!group.empty()) {
                 variable_setzen(v.parent_path, group);
-                pfadvariablen_loeschen();
+                pfadvariablen_loeschen(v);
             }
             page.vorlage(kIndexPreTable);
             page.vorlage(kIndexTableOpen);
-            if (!group.empty()) directory_variables(d, i, n, pages);
+            if (!group.empty()) directory_variables(v, d, i, n, pages);
             entries = 0;
         }
         // A directory without pictures has no thumbnail page to list.
@@ -127,14 +127,14 @@ void indexseite_schreiben() {
         if (grouped) {
             const bool ends = group.empty() || i == n || job.verzeichnisse[static_cast<size_t>(i)].gruppe != group;
             if (ends) {
-                if (!group.empty()) pfadvariablen_loeschen();
+                if (!group.empty()) pfadvariablen_loeschen(v);
                 page.vorlage(kIndexTrClose);
                 page.vorlage(kIndexTableClose);
                 page.vorlage(kIndexPostTable);
                 new_group = true;
             }
         }
-        pfadvariablen_loeschen();
+        pfadvariablen_loeschen(v);
     }
     if (!grouped) {
         page.vorlage(kIndexTrClose);
@@ -142,8 +142,8 @@ void indexseite_schreiben() {
         page.vorlage(kIndexPostTable);
     }
     page.vorlage(kIndexPostPostTable);
-    seitenende_schreiben(page, setting_int(kSetHtmlIndexPrintDate), kIndexFooter);
-    seite_uebernehmen(page, run.texte.InfHTMLIndex);
+    seitenende_schreiben(page, setting_int(kSetHtmlIndexPrintDate), run.ErstelltAmText, kIndexFooter);
+    seite_uebernehmen(lauf, page, run.texte.InfHTMLIndex);
 }
 
 }  // namespace galvora

@@ -3,9 +3,11 @@
 // thumbnail pages, in one table or one table per group.
 namespace galvora {
 
+struct Lauf;
+
 // Writes the index page once after the directory loop. A page file that
 // cannot be made or put into place shows "ErrHTMLCreateFile" and the page is
 // abandoned.
-void indexseite_schreiben();
+void indexseite_schreiben(Lauf& lauf);
 
 }  // namespace galvora

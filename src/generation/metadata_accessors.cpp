@@ -18,7 +18,6 @@ PictureMetadata& current(const char* accessor) {
 
 }  // namespace
 
-void set_current_picture_metadata(PictureMetadata* picture) { g_current = picture; }
 PictureMetadata* current_picture_metadata() { return g_current; }
 
 CurrentPictureScope::CurrentPictureScope(PictureMetadata* picture) : previous_(g_current) { g_current = picture; }

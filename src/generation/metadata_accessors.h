@@ -14,11 +14,12 @@
 
 namespace galvora {
 
-// The engine-wide current picture; nullptr clears it. The engine owns the picture.
-void set_current_picture_metadata(PictureMetadata* picture);
+// The engine-wide current picture, none outside a scope below.
 PictureMetadata* current_picture_metadata();
 
-// Sets the current picture for a scope and restores the previous one after it.
+// Sets the current picture for a scope (a picture being made, its page, the
+// oracle's look at it) and restores the previous one after it. The scope's
+// owner keeps the picture alive.
 class CurrentPictureScope {
 public:
     explicit CurrentPictureScope(PictureMetadata* picture);

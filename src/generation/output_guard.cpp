@@ -4,19 +4,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "foundation/directory_record.h"
 #include "foundation/output_file.h"
 #include "generation/file_pattern.h"
-#include "generation/output_folders.h"
+#include "generation/file_start.h"
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
-#include "generation/run_texts.h"
 #include "generation/run_state.h"
-#include "image/picture_type.h"
+#include "generation/run_texts.h"
 
 namespace galvora {
 
@@ -26,37 +23,7 @@ std::pair<uint64_t, uint64_t> kennung(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-std::string anfang_oder_leer(const std::string& path) { return dateianfang(path).value_or(std::string()); }
-
-bool binaer(std::string_view bytes) {
-    if (bytes.size() > kGuessPrefixBytes) bytes = bytes.substr(0, kGuessPrefixBytes);
-    return bytes.find('\0') != std::string_view::npos || guess_file_type(bytes) != guess_code::unknown ||
-           bytes.substr(0, 4) == "8BPS";  // a layered picture, which the classifier leaves out
-}
-
-void ablehnung_melden(const std::string& target, const char* key) {
-    run_port().log_line(lauftext(key, {target}));
-}
-
 }  // namespace
-
-Ausgabeschutz& ausgabeschutz() {
-    static Ausgabeschutz schutz;
-    return schutz;
-}
-
-std::optional<std::string> dateianfang(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    std::string bytes(kGuessPrefixBytes, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    return bytes;
-}
-
-bool inhalt_ist_binaer(const std::string& path) { return binaer(anfang_oder_leer(path)); }
-
-bool anfang_ist_binaer(std::string_view first_bytes) { return binaer(first_bytes); }
 
 void Ausgabeschutz::einrichten(const LaufAuftrag& job, const std::vector<ExtensionEntry>& patterns) {
     originale_.clear();
@@ -92,41 +59,42 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     // to stays untouched): whether the run may write there at all, the
     // record of its output says.
     if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-        return ausgabeaufzeichnung().zulassen(target, new_file);
+        return record_.zulassen(target, new_file);
     if (!S_ISREG(st.st_mode)) {
-        ablehnung_melden(target, "InfNotReplacedNoFile");
+        port_.log_line(lauftext("InfNotReplacedNoFile", {target}));
         return EEXIST;
     }
     if (originale_.count(kennung(st)) != 0) {
-        ablehnung_melden(target, "InfNotReplacedOriginal");
+        port_.log_line(lauftext("InfNotReplacedOriginal", {target}));
         return EEXIST;
     }
     // An append writes into the file itself: one with a second name (a hard
     // link, perhaps to a file outside the gallery) would change that too.
     if (new_file == target && st.st_nlink > 1) {
-        ablehnung_melden(target, "InfNotReplacedSecondName");
+        port_.log_line(lauftext("InfNotReplacedSecondName", {target}));
         return EPERM;
     }
-    if (!new_file.empty() && !binaer(anfang_oder_leer(new_file)) && binaer(anfang_oder_leer(target))) {
-        ablehnung_melden(target, "InfNotReplacedNoPage");
+    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target)) {
+        port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }
-    return ausgabeaufzeichnung().zulassen(target, new_file);
+    return record_.zulassen(target, new_file);
 }
 
-AusgabeschutzAktiv::AusgabeschutzAktiv() {
-    set_output_root(lauf_auftrag().cloneverzeichnis);
-    ausgabeaufzeichnung_beginnen();
-    set_replace_guard([](const std::string& target, const std::string& new_file) {
-        return ausgabeschutz().pruefen(target, new_file);
+AusgabeschutzAktiv::AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung& record,
+                                       const Aufzeichnungsbeginn& beginning)
+    : record_(record) {
+    set_output_root(beginning.root);
+    record.beginnen(beginning.root, beginning.folders, beginning.gallery_shaped);
+    set_replace_guard([&guard](const std::string& target, const std::string& new_file) {
+        return guard.pruefen(target, new_file);
     });
 }
 
 AusgabeschutzAktiv::~AusgabeschutzAktiv() {
     set_replace_guard(nullptr);
-    ausgabeaufzeichnung().beenden();
+    record_.beenden();
     set_output_root("");
-    ausgabeschutz().leeren();
 }
 
 }  // namespace galvora

@@ -7,25 +7,28 @@
 // output replaces a folder or a special file. The run installs the guard
 // over every committed file (output_file.h) for its length.
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace galvora {
 
+class Ausgabeaufzeichnung;
+class RunPort;
 struct ExtensionEntry;
 struct LaufAuftrag;
 
 class Ausgabeschutz {
 public:
+    // `record` decides what is neither an original nor a picture under a
+    // text; refusals go to the run's log through `port`.
+    Ausgabeschutz(Ausgabeaufzeichnung& record, RunPort& port) : record_(record), port_(port) {}
+
     // Notes every file of the run's picture folders that the patterns take as
     // a picture, whether the oracle kept it or not (by device and inode, so a
     // link or a second name of the file counts too).
     void einrichten(const LaufAuftrag& job, const std::vector<ExtensionEntry>& patterns);
-    void leeren() { originale_.clear(); }
 
     // True when the path names one of the noted originals.
     bool ist_original(const std::string& path) const;
@@ -38,27 +41,33 @@ public:
     int pruefen(const std::string& target, const std::string& new_file) const;
 
 private:
+    Ausgabeaufzeichnung& record_;
+    RunPort& port_;
     std::set<std::pair<uint64_t, uint64_t>> originale_;
 };
 
-Ausgabeschutz& ausgabeschutz();
+// Where the run's record begins: the output root, the folders the run sets
+// up below it (need not exist yet), and whether the root held the run's
+// thumbnail or page folder before the run (a gallery made before folders
+// kept records).
+struct Aufzeichnungsbeginn {
+    std::string root;
+    std::vector<std::string> folders;
+    bool gallery_shaped = false;
+};
 
-// The first bytes of a file, as many as the picture classifier looks at;
-// none when the file cannot be opened.
-std::optional<std::string> dateianfang(const std::string& path);
-// True when the file's first bytes show a picture or binary data (a NUL
-// byte): no page or script text is put in its place.
-bool inhalt_ist_binaer(const std::string& path);
-// The same test on bytes already read from the start of a file.
-bool anfang_ist_binaer(std::string_view first_bytes);
-
-// Installs the guard over every committed file while it lives.
+// While it lives: the output root is the run's, its record is begun, and
+// the guard stands over every committed file. At its end the record is
+// written and the guard goes.
 class AusgabeschutzAktiv {
 public:
-    AusgabeschutzAktiv();
+    AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning);
     ~AusgabeschutzAktiv();
     AusgabeschutzAktiv(const AusgabeschutzAktiv&) = delete;
     AusgabeschutzAktiv& operator=(const AusgabeschutzAktiv&) = delete;
+
+private:
+    Ausgabeaufzeichnung& record_;
 };
 
 }  // namespace galvora

@@ -17,7 +17,7 @@ Ausgabesperre::~Ausgabesperre() {
     if (fd_ >= 0) ::close(fd_);  // closing the folder gives up its lock
 }
 
-bool Ausgabesperre::nehmen(const std::string& root) {
+bool Ausgabesperre::nehmen(const std::string& root, RunPort& port) {
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
     bool gemeldet = false;
@@ -27,10 +27,10 @@ bool Ausgabesperre::nehmen(const std::string& root) {
             return true;
         }
         if (!gemeldet) {
-            run_port().log_line(lauftext("InfOutputLocked", {root}));
+            port.log_line(lauftext("InfOutputLocked", {root}));
             gemeldet = true;
         }
-        run_port().process_events();
+        port.process_events();
         if (CancelRequested) {
             ::close(fd);
             return false;

@@ -8,6 +8,8 @@
 
 namespace galvora {
 
+class RunPort;
+
 class Ausgabesperre {
 public:
     Ausgabesperre() = default;
@@ -16,11 +18,11 @@ public:
     Ausgabesperre& operator=(const Ausgabesperre&) = delete;
 
     // Takes the lock of `root`. While another run holds it, this one says so
-    // once in the run's log and waits, letting the window system process its
-    // messages, until the other run ends; false when a cancel (the stop
+    // once in the run's log (`port`) and waits, letting the window system
+    // process its messages, until the other run ends; false when a cancel (the stop
     // button, an interrupt) ended the wait. A folder that cannot be locked
     // (missing, or on a file system without locks) is written without one.
-    bool nehmen(const std::string& root);
+    bool nehmen(const std::string& root, RunPort& port);
 
 private:
     int fd_ = -1;

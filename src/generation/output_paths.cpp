@@ -1,11 +1,17 @@
 #include "generation/output_paths.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "foundation/messages.h"
 #include "generation/picture_scanner.h"
+#include "generation/run_state.h"
 #include "generation/settings_access.h"
 
 namespace galvora {
@@ -110,6 +116,100 @@ bool haelt_bildordner(const std::string& folder, const std::string& base, const 
         if (!ordner_enthaelt(folder, candidate) || output.in_dekoordner(candidate)) continue;
         if (bilddateien_zaehlen(candidate, patterns, false) > 0) return true;
     }
+    return false;
+}
+
+bool haelt_originale(const std::string& folder, const LaufAuftrag& auftrag) {
+    if (auftrag.basisverzeichnis.empty()) return false;
+    if (ordner_enthaelt(folder, auftrag.basisverzeichnis)) return true;
+    for (const Verzeichnissatz& d : auftrag.verzeichnisse) {
+        if (ordner_enthaelt(folder, auftrag.basisverzeichnis + "/" + d.relativer_pfad)) return true;
+    }
+    return haelt_bildordner(folder, auftrag.basisverzeichnis, auftrag.cloneverzeichnis, auftrag.auswertelevel);
+}
+
+std::vector<std::string> ausgabebereiche(const LaufAuftrag& job) {
+    std::vector<std::string> areas;
+    const std::string& root = job.cloneverzeichnis;
+    if (root.empty() || root.front() != '/') return areas;
+    auto below = [&](int setting) {
+        const std::string& name = setting_text(setting);
+        if (unterordner_gueltig(root, name)) areas.push_back(root + "/" + name);
+    };
+    if (setting_is_one(kSetThumbnails)) below(kSetThumbDirname);
+    if (setting_is_one(kSetGenerateHtml)) {
+        below(kSetHtmlBase);
+        if (setting_is_one(kSetDecoCopy)) below(kSetDecoPath);
+    }
+    if (setting_is_one(kSetGenerateClones)) {
+        for (const Verzeichnissatz& d : job.verzeichnisse) areas.push_back(root + "/" + d.relativer_pfad);
+    }
+    return areas;
+}
+
+namespace {
+
+// The folder names of `path` below `from` when `from` is one of its leading
+// folders (compared name by name), else none.
+std::optional<fs::path> unterhalb(const std::string& path, const std::string& from) {
+    const fs::path p(path);
+    const fs::path f(from);
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi) {
+        if (fi->empty()) continue;  // a trailing separator
+        if (pi == p.end() || *pi != *fi) return std::nullopt;
+        ++pi;
+    }
+    fs::path rest;
+    for (; pi != p.end(); ++pi)
+        if (!pi->empty()) rest /= *pi;
+    return rest;
+}
+
+// The first folder on the way from `from` down to `path` (named as the
+// kernel reaches it, "." and ".." as they stand) that is a symbolic link,
+// dangling or not; empty when there is none.
+std::string link_auf_dem_weg(const std::string& from, const fs::path& rest) {
+    fs::path step(from);
+    for (const fs::path& part : rest) {
+        step /= part;
+        struct stat st {};
+        if (part != "." && part != ".." && ::lstat(step.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return step.string();
+    }
+    return {};
+}
+
+std::string aufgeloest(const std::string& folder) {
+    std::error_code ec;
+    const std::string resolved = fs::weakly_canonical(folder, ec).string();
+    return ec ? std::string("?") : resolved;
+}
+
+}  // namespace
+
+bool ausgabeordner_pruefen(const std::string& root, const std::string& folder) {
+    const std::optional<fs::path> rest = unterhalb(folder, root);
+    if (rest && link_auf_dem_weg(root, *rest).empty() && ordner_enthaelt(root, folder)) return true;
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputFolderLink", {folder, aufgeloest(folder), root});
+    return false;
+}
+
+bool ausgabewurzel_pruefen(const std::string& root, const std::string& base) {
+    // The folders on the base folder's own path and the home folder's are
+    // the user's: only those a profile adds are looked at.
+    fs::path from("/");
+    const fs::path r(root);
+    const fs::path b(base);
+    for (auto ri = r.begin(), bi = b.begin(); ri != r.end() && bi != b.end() && *ri == *bi && *ri != ".."; ++ri, ++bi)
+        if (!ri->empty() && *ri != "/") from /= *ri;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && std::string(home).size() > from.string().size() && unterhalb(root, home))
+        from = home;
+    const std::optional<fs::path> rest = unterhalb(root, from.string());
+    const std::string link = rest ? link_auf_dem_weg(from.string(), *rest) : std::string();
+    if (link.empty()) return true;
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputRootLink", {root, link, aufgeloest(link)});
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 namespace galvora {
 
+struct LaufAuftrag;
+
 // True when root/name is a folder strictly below root: name is not empty,
 // not absolute, and does not climb out (no ".." past root, not "." itself).
 bool unterordner_gueltig(const std::string& root, const std::string& name);
@@ -43,6 +45,28 @@ private:
 // inside `folder` and hold a picture file of the run's file filter, but not
 // in the decoration folder: emptying `folder` would take originals with it.
 bool haelt_bildordner(const std::string& folder, const std::string& base, const std::string& root, int level);
+
+// True when `folder` (made or not) lies in the output root `root`, and no
+// folder on its way from the root, nor itself, is a symbolic link. Otherwise
+// a link in the picture tree or the output would lead the run's files
+// elsewhere: the folder is refused with a message and false is returned.
+bool ausgabeordner_pruefen(const std::string& root, const std::string& folder);
+
+// The same for the output root itself, named by the profile: no folder of it
+// below the base folder's path (or the home folder's, or the folders it
+// shares with the base folder's path) is a link.
+bool ausgabewurzel_pruefen(const std::string& root, const std::string& base);
+
+// True when emptying `folder` would take originals with it: it is the base
+// folder of `job`, one of its parents, or holds one of its chosen picture
+// folders or a picture directory that the selection left out because it lies
+// in the output.
+bool haelt_originale(const std::string& folder, const LaufAuftrag& job);
+
+// The folders the run of `job` makes its files in, named by the settings: the
+// thumbnail, page and decoration folders and, when clones are made, the clone
+// folder of every chosen directory. None before a run has named its output root.
+std::vector<std::string> ausgabebereiche(const LaufAuftrag& job);
 
 // The relative prefixes from a thumbnail page and from a picture page to the
 // output root, and from a picture page to its thumbnail page, by directory

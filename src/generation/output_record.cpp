@@ -15,8 +15,8 @@
 #include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
-#include "generation/output_folders.h"
-#include "generation/output_guard.h"
+#include "generation/file_start.h"
+#include "generation/output_paths.h"
 #include "generation/run_port.h"
 #include "generation/run_texts.h"
 #include "image/picture_type.h"
@@ -194,11 +194,6 @@ bool ist_heimat_oder_darueber(const std::string& canonical) {
 
 }  // namespace
 
-Ausgabeaufzeichnung& ausgabeaufzeichnung() {
-    static Ausgabeaufzeichnung record;
-    return record;
-}
-
 void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<std::string>& folders,
                                    bool gallery_shaped) {
     const std::lock_guard lock(mutex_);
@@ -259,11 +254,11 @@ Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& cano
     auto found = ordner_.find(canonical);
     if (found != ordner_.end()) return found->second;
     Ordner& state = ordner_[canonical];
-    lesen(canonical, state, true);
+    lesen(canonical, state, &port_);
     return state;
 }
 
-void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, bool melden) {
+void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden) {
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
@@ -271,8 +266,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, boo
     // (a link, a folder). Nothing it names is removed or replaced, and the
     // folder counts as one without a record.
     auto foreign = [&] {
-        if (melden)
-            run_port().log_line(lauftext("InfRecordForeign", {path}));
+        if (melden != nullptr) melden->log_line(lauftext("InfRecordForeign", {path}));
         state = Ordner{};
         state.fremd = true;
     };
@@ -299,11 +293,16 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, boo
 
 bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
     const std::lock_guard lock(mutex_);
+    if (!aktiv_) return auf_platte_verzeichnet(folder, name);
+    const std::string canonical = kanonisch(folder);
+    return !canonical.empty() && ordner(canonical).namen.count(name) != 0;
+}
+
+bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, const std::string& name) {
     const std::string canonical = kanonisch(folder);
     if (canonical.empty()) return false;
-    if (aktiv_) return ordner(canonical).namen.count(name) != 0;
     Ordner state;
-    lesen(canonical, state, false);
+    lesen(canonical, state, nullptr);
     return state.namen.count(name) != 0;
 }
 
@@ -315,7 +314,7 @@ bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::str
 
 bool Ausgabeaufzeichnung::ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const {
     if (!state.vorgaenger && (state.hatte_aufzeichnung || !galerieform_)) return false;
-    return !ist_heimat_oder_darueber(wurzel_) && !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical);
+    return !ist_heimat_oder_darueber(wurzel_) && !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical, job_);
 }
 
 bool Ausgabeaufzeichnung::uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
@@ -404,7 +403,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     const std::string canonical = kanonisch(folder);
     if (canonical.empty()) return ENOENT;
     if (!liegt_in(canonical, wurzel_)) {
-        run_port().log_line(lauftext("InfNotWrittenOutside", {target}));
+        port_.log_line(lauftext("InfNotWrittenOutside", {target}));
         return EPERM;
     }
     struct stat st {};
@@ -412,12 +411,12 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     Ordner& state = ordner(canonical);
     if (!exists) {
         if (!darf_anlegen(folder, canonical)) {
-            run_port().log_line(lauftext("InfNotWrittenFolder", {target}));
+            port_.log_line(lauftext("InfNotWrittenFolder", {target}));
             return EPERM;
         }
     } else if (state.namen.count(name) == 0) {
         if (!uebernahme || !uebernehmbar(canonical, state, target, new_file)) {
-            run_port().log_line(lauftext("InfNotReplacedForeign", {target}));
+            port_.log_line(lauftext("InfNotReplacedForeign", {target}));
             return EPERM;
         }
         // A file of an earlier gallery: recorded once the finished file is
@@ -435,7 +434,7 @@ bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
     if (!ordner(canonical).hatte_aufzeichnung) {
         // Nothing of the folder's own goes; folders of the program's inside
         // it (they hold a record) are cleaned all the same.
-        run_port().log_line(lauftext("InfNotCleaned", {folder}));
+        port_.log_line(lauftext("InfNotCleaned", {folder}));
         leeren_in(canonical, flags, 0);
         return false;
     }

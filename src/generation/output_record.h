@@ -32,10 +32,20 @@
 
 namespace galvora {
 
+class RunPort;
+struct LaufAuftrag;
+
 inline constexpr char kOutputRecordName[] = ".galvora-record";
 
 class Ausgabeaufzeichnung {
 public:
+    // A record of the output of the run (or the start routine's scan) that
+    // `job` orders: its originals are never taken over. What the record
+    // refuses goes to the run's log through `port`.
+    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port) : job_(job), port_(port) {}
+    Ausgabeaufzeichnung(const Ausgabeaufzeichnung&) = delete;
+    Ausgabeaufzeichnung& operator=(const Ausgabeaufzeichnung&) = delete;
+
     // Begins a run that writes below root into the given folders (they need
     // not exist yet). `gallery_shaped`: the root held the run's thumbnail or
     // page folder before the run began.
@@ -66,6 +76,8 @@ public:
     // True when the record of `folder` names `name`: a file the program
     // wrote there (the read area takes it, see read_area.h).
     bool verzeichnet(const std::string& folder, const std::string& name);
+    // The same, read from the folder's record on disk (no record begun).
+    static bool auf_platte_verzeichnet(const std::string& folder, const std::string& name);
 
 private:
     struct Ordner {
@@ -81,7 +93,7 @@ private:
         bool fremd = false;
     };
     Ordner& ordner(const std::string& canonical);
-    static void lesen(const std::string& canonical, Ordner& state, bool melden);
+    static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
     bool uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
@@ -90,6 +102,8 @@ private:
     int pruefen(const std::string& target, const std::string& new_file, bool uebernahme);
     bool leeren_in(const std::string& folder, int flags, int depth);
 
+    const LaufAuftrag& job_;
+    RunPort& port_;
     mutable std::mutex mutex_;
     bool aktiv_ = false;
     bool galerieform_ = false;
@@ -97,7 +111,5 @@ private:
     std::set<std::string> eingerichtet_;  // as given and canonical
     std::map<std::string, Ordner> ordner_;
 };
-
-Ausgabeaufzeichnung& ausgabeaufzeichnung();
 
 }  // namespace galvora

@@ -10,10 +10,7 @@
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/text_codec.h"
-#include "generation/run_port.h"
-#include "generation/run_state.h"
 #include "generation/script_glue.h"
-#include "generation/settings_access.h"
 #include "script/output.h"
 
 namespace galvora {
@@ -60,71 +57,6 @@ private:
     Utf8Reparatur reparatur_;
 };
 
-namespace {
-
-// A finished page waiting for its place.
-struct ZurueckgehalteneSeite {
-    std::unique_ptr<OutputFile> file;
-    std::string page_path;
-    std::string page_kind_text;
-    bool only_if_changed = false;
-};
-
-struct Zurueckhaltung {
-    bool aktiv = false;
-    std::vector<ZurueckgehalteneSeite> seiten;
-};
-
-Zurueckhaltung& zurueckhaltung() {
-    static Zurueckhaltung held;
-    return held;
-}
-
-SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
-    const std::error_code ec(system_error != 0 ? system_error : EIO, std::generic_category());
-    return SeitendateiFehler(error_number_from_system(ec), page_path, ec.message());
-}
-
-}  // namespace
-
-void seitenfehler_melden(const SeitendateiFehler& error, const std::string& page_kind_text) {
-    ++laufzustand().Schreibfehler;
-    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
-            {std::to_string(error.number()), page_kind_text, error.seitenpfad()});
-}
-
-bool seite_oeffnen(Seitendatei& page, const std::string& page_path, const std::string& page_kind_text) {
-    try {
-        page.oeffnen(page_path, setting_is_one(kSetHtmlChanged), page_kind_text);
-        return true;
-    } catch (const SeitendateiFehler& e) {
-        seitenfehler_melden(e, page_kind_text);
-        return false;
-    }
-}
-
-void seite_uebernehmen(Seitendatei& page) {
-    // A cancel that cut a template short (an interrupt stops the script
-    // running) leaves the page incomplete: it never replaces the page there.
-    if (CancelRequested) {
-        page.verwerfen();
-        return;
-    }
-    // A page held back is counted when it takes its place.
-    const bool held = zurueckhaltung().aktiv;
-    if (page.uebernehmen() || (!held && !setting_is_one(kSetHtmlChanged))) ++laufzustand().Seitenzaehler;
-}
-
-bool seite_uebernehmen(Seitendatei& page, const std::string& page_kind_text) {
-    try {
-        seite_uebernehmen(page);
-        return true;
-    } catch (const SeitendateiFehler& e) {
-        seitenfehler_melden(e, page_kind_text);
-        return false;
-    }
-}
-
 int32_t freie_dateinummer() {
     int32_t number = 1;
     while (ausgabe_kanal(number) != nullptr) ++number;
@@ -140,7 +72,8 @@ Seitendatei::Seitendatei(Seitendatei&& other) noexcept
       number_(other.number_),
       page_path_(std::move(other.page_path_)),
       page_kind_text_(std::move(other.page_kind_text_)),
-      only_if_changed_(other.only_if_changed_) {}
+      only_if_changed_(other.only_if_changed_),
+      held_(other.held_) {}
 
 Seitendatei& Seitendatei::operator=(Seitendatei&& other) noexcept {
     if (this == &other) return *this;
@@ -152,6 +85,7 @@ Seitendatei& Seitendatei::operator=(Seitendatei&& other) noexcept {
     page_path_ = std::move(other.page_path_);
     page_kind_text_ = std::move(other.page_kind_text_);
     only_if_changed_ = other.only_if_changed_;
+    held_ = other.held_;
     return *this;
 }
 
@@ -159,8 +93,10 @@ Seitendatei::~Seitendatei() {
     if (offen()) verwerfen();
 }
 
-void Seitendatei::oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text) {
+void Seitendatei::oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text,
+                          Seitenrueckhalt* held) {
     if (offen()) verwerfen();
+    held_ = held;
     page_path_ = page_path;
     page_kind_text_ = std::move(page_kind_text);
     only_if_changed_ = only_if_changed;
@@ -204,18 +140,19 @@ bool Seitendatei::uebernehmen() {
     stream_.reset();
     puffer_.reset();
     std::unique_ptr<OutputFile> file = std::move(file_);
-    if (zurueckhaltung().aktiv) {
+    if (held_ != nullptr && held_->aktiv) {
         // Closed now, so that a full disk shows at this page, and asked now
         // whether it may take its place (a file in the way stops the run
         // here); that place it takes at the end of the run.
         int err = write_error != 0 ? write_error : file->close() ? 0 : file->error() != 0 ? file->error() : EIO;
         if (err == 0) err = replace_guard_check(page_path_, file->temp_path());
         if (err == 0) {
-            zurueckhaltung().seiten.push_back({std::move(file), page_path_, page_kind_text_, only_if_changed_});
+            held_->seiten.push_back({std::move(file), page_path_, page_kind_text_, only_if_changed_});
             return false;
         }
         file->discard();
-        throw seitenfehler(err, page_path_);
+        const std::error_code ec(err, std::generic_category());
+        throw SeitendateiFehler(error_number_from_system(ec), page_path_, ec.message());
     }
     bool replaced = false;
     const bool ok =
@@ -236,46 +173,6 @@ void Seitendatei::verwerfen() {
     stream_.reset();
     puffer_.reset();
     file_.reset();  // removes the side file; the old page stays
-}
-
-SeitenZurueckhalten::SeitenZurueckhalten() {
-    zurueckhaltung().seiten.clear();
-    zurueckhaltung().aktiv = true;
-}
-
-SeitenZurueckhalten::~SeitenZurueckhalten() {
-    try {
-        zurueckgehaltene_seiten_abschliessen(laufzustand().Schreibfehler == 0);
-    } catch (const std::exception&) {
-        zurueckhaltung().seiten.clear();  // their side files go with them
-    }
-    zurueckhaltung().aktiv = false;
-}
-
-void zurueckgehaltene_seiten_abschliessen(bool einsetzen) {
-    // Taken out first: whatever happens below, nothing stays held.
-    std::vector<ZurueckgehalteneSeite> held = std::move(zurueckhaltung().seiten);
-    zurueckhaltung().seiten.clear();
-    if (!einsetzen) return;  // the side files go with `held`
-    // Asked for every page before any moves, so that a page refused its
-    // place does not leave the gallery half old and half new.
-    for (const ZurueckgehalteneSeite& page : held) {
-        if (const int refused = replace_guard_check(page.page_path, page.file->temp_path()); refused != 0) {
-            seitenfehler_melden(seitenfehler(refused, page.page_path), page.page_kind_text);
-            return;
-        }
-    }
-    for (ZurueckgehalteneSeite& page : held) {
-        bool replaced = false;
-        const bool ok = page.only_if_changed ? page.file->commit_if_changed(replaced) : (replaced = page.file->commit());
-        const int error = page.file->error();
-        page.file.reset();  // done with: its folder's descriptor goes now, not after thousands more
-        if (!ok) {
-            seitenfehler_melden(seitenfehler(error, page.page_path), page.page_kind_text);
-            continue;
-        }
-        if (replaced || !page.only_if_changed) ++laufzustand().Seitenzaehler;
-    }
 }
 
 }  // namespace galvora

@@ -14,12 +14,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/error.h"
+#include "foundation/output_file.h"
 
 namespace galvora {
 
-class OutputFile;
 
 // A page file that could not be made or put into place; carries the page's
 // path for the message "ErrHTMLCreateFile".
@@ -33,8 +34,7 @@ private:
     std::string page_path_;
 };
 
-// Shows "ErrHTMLCreateFile" for the failed page, with the page kind's text.
-void seitenfehler_melden(const SeitendateiFehler& error, const std::string& page_kind_text);
+class Seitenrueckhalt;
 
 class Seitendatei {
 public:
@@ -49,8 +49,10 @@ public:
     // Opens the side file of `page_path` for output (created new). Throws
     // SeitendateiFehler with the system's error number when it cannot be made.
     // `page_kind_text` names the kind of page should it fail to take its
-    // place at the end of the run (see SeitenZurueckhalten).
-    void oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text = {});
+    // place at the end of the run; `held` holds the finished page back while
+    // it is active (see Seitenrueckhalt).
+    void oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text = {},
+                 Seitenrueckhalt* held = nullptr);
     bool offen() const { return stream_ != nullptr; }
 
     // The output channel under which the page is registered.
@@ -88,43 +90,28 @@ private:
     std::string page_path_;
     std::string page_kind_text_;
     bool only_if_changed_ = false;
+    Seitenrueckhalt* held_ = nullptr;
 };
 
-// While it lives, the run's pages are held back: a finished page is closed
+// The pages a run holds back: while it is active, a finished page is closed
 // but stays in its side file, and takes its place only at the end of the run
-// (zurueckgehaltene_seiten_abschliessen), once every clone, thumbnail and page
-// it links to has been written. A run that could not write everything (a
-// full disk) thus leaves the pages of the run before as they were, never
-// pages that link to files that are not there. What is still held when it
-// ends is put in place or removed by the same rule.
-class SeitenZurueckhalten {
+// (page_commit.h), once every clone, thumbnail and page it links to has been
+// written. A run that could not write everything (a full disk) thus leaves
+// the pages of the run before as they were, never pages that link to files
+// that are not there.
+class Seitenrueckhalt {
 public:
-    SeitenZurueckhalten();
-    ~SeitenZurueckhalten();
-    SeitenZurueckhalten(const SeitenZurueckhalten&) = delete;
-    SeitenZurueckhalten& operator=(const SeitenZurueckhalten&) = delete;
+    // A finished page waiting for its place.
+    struct Seite {
+        std::unique_ptr<OutputFile> file;
+        std::string page_path;
+        std::string page_kind_text;
+        bool only_if_changed = false;
+    };
+
+    bool aktiv = false;
+    std::vector<Seite> seiten;
 };
-
-// Puts the held pages in place, in the order they were finished, and counts
-// them like seite_uebernehmen; with `einsetzen` false (a write of the run
-// failed) removes them instead, so the pages there stay. When one of them
-// may not take its place (a file there that is not the gallery's), that is
-// shown with "ErrHTMLCreateFile", counted as a failed write, and none is put
-// in place.
-void zurueckgehaltene_seiten_abschliessen(bool einsetzen);
-
-// Opens the page; on failure shows "ErrHTMLCreateFile" with the page kind's
-// text and returns false.
-bool seite_oeffnen(Seitendatei& page, const std::string& page_path, const std::string& page_kind_text);
-
-// Commits a finished page and counts it: with replace-if-changed only when its
-// text changed, otherwise always. A page that cannot be put into place throws
-// SeitendateiFehler.
-void seite_uebernehmen(Seitendatei& page);
-
-// Commits and counts like seite_uebernehmen; a failure shows "ErrHTMLCreateFile"
-// and returns false.
-bool seite_uebernehmen(Seitendatei& page, const std::string& page_kind_text);
 
 // A free output channel number (the lowest from 1 that no open page holds).
 int32_t freie_dateinummer();

@@ -5,7 +5,6 @@
 #include "foundation/directory_record.h"
 
 #include "generation/page_file.h"
-#include "generation/run_state.h"
 #include "generation/settings_access.h"
 #include "profile/settings_table.h"
 
@@ -50,8 +49,8 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys) {
     page.zeile(">");
 }
 
-void seitenende_schreiben(Seitendatei& page, int32_t date_flag, int footer) {
-    erstellungsdatum_schreiben(page, date_flag);
+void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, int footer) {
+    erstellungsdatum_schreiben(page, date_flag, date_text);
     page.vorlage(footer);
     page.zeilenende();
     page.zeile("</body>");
@@ -74,10 +73,10 @@ void navigation_schreiben(Seitendatei& page, bool extended, const Navigationsslo
     page.zeilenende();
 }
 
-void erstellungsdatum_schreiben(Seitendatei& page, int32_t flag) {
+void erstellungsdatum_schreiben(Seitendatei& page, int32_t flag, const std::string& date_text) {
     if (flag != 1) return;
     page.zeilenende();
-    page.zeile("<p style=\"text-align:center\">" + laufzustand().ErstelltAmText + "</p>");
+    page.zeile("<p style=\"text-align:center\">" + date_text + "</p>");
 }
 
 }  // namespace galvora

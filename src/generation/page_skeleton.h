@@ -3,6 +3,7 @@
 // the date line. The variable parts come from the page kind's templates.
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace galvora {
 
@@ -20,9 +21,9 @@ struct Seitenschluessel {
 // Doctype, html and head, title, and (with a body entry) the body start tag.
 void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys);
 
-// The date line (flag 1 only), the footer template and a line end, then
-// "</body>" and "</html>".
-void seitenende_schreiben(Seitendatei& page, int32_t date_flag, int footer);
+// The date line (flag 1 only, with the run's `date_text`), the footer
+// template and a line end, then "</body>" and "</html>".
+void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, int footer);
 
 // Bits of the navigation bar positions (REF_POS, HTML_BILD_REF_POS).
 inline constexpr int32_t kBarTop = 4;            // above the table or picture
@@ -41,6 +42,6 @@ void navigation_schreiben(Seitendatei& page, bool extended, const Navigationsslo
 
 // With flag 1: a line end and the centred paragraph holding the run's date
 // text as a line. Any other flag writes nothing.
-void erstellungsdatum_schreiben(Seitendatei& page, int32_t flag);
+void erstellungsdatum_schreiben(Seitendatei& page, int32_t flag, const std::string& date_text);
 
 }  // namespace galvora

@@ -9,11 +9,11 @@
 #include "foundation/error.h"
 #include "foundation/sorting.h"
 #include "foundation/string_helpers.h"
-#include "generation/directory_loop.h"
+#include "generation/loop_steps.h"
 #include "generation/output_paths.h"
 #include "generation/run_accessors.h"
+#include "generation/run.h"
 #include "generation/run_port.h"
-#include "generation/run_state.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
@@ -41,8 +41,9 @@ void ordnen(Laufzustand& run, std::span<std::shared_ptr<ZNImageFile>> pictures) 
 // directory, its pages and every count before anything is planned around
 // them. The window program asks about each, as about a picture that fails
 // later: OK leaves it out and goes on, Cancel stops the run.
-void unlesbare_aussortieren(Laufzustand& run, Verzeichnissatz& d) {
-    LaufAuftrag& job = lauf_auftrag();
+void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
+    Laufzustand& run = lauf.zustand;
+    LaufAuftrag& job = lauf.auftrag;
     const size_t n = std::min(d.bilddateien.size(), static_cast<size_t>(std::max<int32_t>(d.bildanzahl, 0)));
     d.bilddateien.resize(n);
     std::erase_if(d.bilddateien, [&](const std::shared_ptr<ZNImageFile>& p) {
@@ -54,7 +55,7 @@ void unlesbare_aussortieren(Laufzustand& run, Verzeichnissatz& d) {
             if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(path)) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
-            if (bildfehler_fragen(e.info(), path)) CancelRequested = true;
+            if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;
         }
         ++run.FehlerhafteBilder;
         d.bildbytes -= p->OBytes;
@@ -140,11 +141,12 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
 
 }  // namespace
 
-void bilder_zusammenstellen(Laufzustand& run) {
-    std::vector<Verzeichnissatz>& directories = lauf_auftrag().verzeichnisse;
+void bilder_zusammenstellen(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    std::vector<Verzeichnissatz>& directories = lauf.auftrag.verzeichnisse;
     for (Verzeichnissatz& d : directories) {
-        run_port().tree_node_image(d.baumknoten, "checked_rot");
-        unlesbare_aussortieren(run, d);
+        lauf.port.tree_node_image(d.baumknoten, "checked_rot");
+        unlesbare_aussortieren(lauf, d);
         const int64_t total = static_cast<int64_t>(run.BilderGesamt) + d.bildanzahl;
         if (total > std::numeric_limits<int32_t>::max()) throw GalvoraError(6, "erzeugung_durchfuehren", "Overflow");
         run.BilderGesamt = static_cast<int32_t>(total);

@@ -6,8 +6,8 @@
 // of the directories that stay.
 namespace galvora {
 
-struct Laufzustand;
+struct Lauf;
 
-void bilder_zusammenstellen(Laufzustand& run);
+void bilder_zusammenstellen(Lauf& lauf);
 
 }  // namespace galvora

@@ -4,17 +4,18 @@
 #include <optional>
 
 #include "foundation/string_helpers.h"
-#include "generation/directory_loop.h"
+#include "generation/loop_steps.h"
 #include "generation/metadata_accessors.h"
 #include "generation/page_skeleton.h"
 #include "generation/picture_pipeline.h"
 #include "generation/run_accessors.h"
+#include "generation/run.h"
 #include "generation/run_port.h"
-#include "generation/run_state.h"
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
+#include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -22,50 +23,13 @@
 
 namespace galvora {
 
-Bildfakten Bildfakten::aus(const ZNImageFile& r) {
-    Bildfakten f;
-    f.ODatum = r.ODatum;
-    f.CDatum = r.CDatum;
-    f.TDatum = r.TDatum;
-    f.OBytes = r.OBytes;
-    f.ODimX = r.ODimX;
-    f.ODimY = r.ODimY;
-    f.CBytes = r.CBytes;
-    f.CDimX = r.CDimX;
-    f.CDimY = r.CDimY;
-    f.CQualität = r.CQualität;
-    f.TBytes = r.TBytes;
-    f.TDimX = r.TDimX;
-    f.TDimY = r.TDimY;
-    return f;
-}
-
-void Bildfakten::eintragen(ZNImageFile& r) const {
-    r.ODatum = ODatum;
-    r.CDatum = CDatum;
-    r.TDatum = TDatum;
-    r.OBytes = OBytes;
-    r.ODimX = ODimX;
-    r.ODimY = ODimY;
-    r.CBytes = CBytes;
-    r.CDimX = CDimX;
-    r.CDimY = CDimY;
-    r.CQualität = CQualität;
-    r.TBytes = TBytes;
-    r.TDimX = TDimX;
-    r.TDimY = TDimY;
-}
-
-Bildherstellung& bildherstellung() {
-    static Bildherstellung making;
-    return making;
-}
-
 namespace {
 
 class Making {
 public:
-    explicit Making(Laufzustand& run) : run_(run), job_(lauf_auftrag()), made_(bildherstellung()) {}
+    explicit Making(Lauf& lauf)
+        : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), made_(lauf.herstellung), v_(lauf.variablen),
+          port_(lauf.port) {}
 
     void run() {
         made_ = Bildherstellung{};
@@ -79,7 +43,8 @@ public:
         const CCloneEffekte* effects = job_.effekte != nullptr ? job_.effekte : &WorkingCloneEffects();
         scripts_ = zns() != nullptr && clones_run_scripts(*run_.AktuellesBild, *effects);
         {
-            PicturePipeline pipeline(*run_.AktuellesBild, *effects, [this](size_t index) { return job_at(index); });
+            PicturePipeline pipeline(*run_.AktuellesBild, *effects, lauf_.bildfabrik,
+                                     [this](size_t index) { return job_at(index); });
             for (int32_t i = 1; i <= n && !CancelRequested; ++i) {
                 if (!directory(pipeline, i, n)) break;
             }
@@ -96,15 +61,16 @@ private:
         const RunPicture& picture = *run_.AktuellesBild;
         Bildherstellung::Verzeichnis& folders = made_.verzeichnisse.emplace_back();
         const std::string clones = job_.cloneverzeichnis + "/" + d.relativer_pfad;
-        if ((picture.ClonenDurchführen() && !schleifenordner_anlegen(clones, "ErrClonesMkDir", folders.cloneordner)) ||
-            (picture.ThumbDurchführen() &&
-             !schleifenordner_anlegen(thumbnail_ordner(d), "ErrThumbMkDir", folders.thumbordner))) {
+        if ((picture.ClonenDurchführen() &&
+             !schleifenordner_anlegen(lauf_, clones, "ErrClonesMkDir", folders.cloneordner)) ||
+            (picture.ThumbDurchführen() && !schleifenordner_anlegen(lauf_, thumbnail_ordner(job_.cloneverzeichnis, d),
+                                                                     "ErrThumbMkDir", folders.thumbordner))) {
             made_.angehalten_bei = static_cast<size_t>(i);
             return false;
         }
         // Scripts that run while a picture is made (the "_clone" hook, text
         // stamps) see its directory's and its own counters, as in its turn.
-        verzeichnisvariablen_setzen(i, n);
+        verzeichnisvariablen_setzen(lauf_, i, n);
         const int32_t m = bilder_im_verzeichnis(d);
         for (int32_t j = 1; j <= m; ++j) {
             if (abbruch_pruefen() || !picture_made(pipeline, i, n, j)) return false;
@@ -115,14 +81,14 @@ private:
     // False when the run is to stop (Cancel in the "Image-Error" question).
     bool picture_made(PicturePipeline& pipeline, int32_t i, int32_t n, int32_t j) {
         RunPicture& picture = *run_.AktuellesBild;
-        Skriptvariablen& v = skriptvariablen();
+        const Skriptvariablen& v = v_;
         // The running number the picture has in the pages, also for the
         // progress and the script built-ins while it is made.
         const int32_t number = ++run_.BildNummerGesamt;
-        run_port().overall_progress_value(number);
+        port_.overall_progress_value(number);
         run_.Seitenart = "Thumb";
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
-        const Nachbarindizes neighbours = nachbarindizes(i, n, j);
+        const Nachbarindizes neighbours = nachbarindizes(job_.verzeichnisse, i, n, j);
         variable_setzen(v.count_cur_all_files, number);
         variable_setzen(v.count_cur_file, j);
         variable_setzen(v.count_prev_file, neighbours.vorher);
@@ -157,10 +123,10 @@ private:
             last_directory_ = i;
             ++run_.BilderUmgesetzt;
             run_.BytesUmgesetzt += result.fakten.OBytes;
-            run_port().status_text(bildprotokoll_text(run_.texte.InfImageLog, *job.record));
+            port_.status_text(bildprotokoll_text(run_.texte.InfImageLog, *job.record));
         } else {
             failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
-            stop = bildfehler_fragen(error, picture.ErrImage());
+            stop = bildfehler_fragen(lauf_, error, picture.ErrImage());
         }
         before.copy(*job.record);
         // Nothing of the picture's pixels is held until its pages.
@@ -183,7 +149,7 @@ private:
             in_row = static_cast<int32_t>(k % per_line + 1);
             row = static_cast<int32_t>(k / per_line + 1);
         }
-        Skriptvariablen& v = skriptvariablen();
+        const Skriptvariablen& v = v_;
         variable_setzen(v.count_cur_row, row);
         variable_setzen(v.count_cur_file_in_row, in_row);
         variable_setzen(v.count_cur_file_in_page, on_page);
@@ -200,10 +166,10 @@ private:
         if (static_cast<size_t>(i) <= made_.verzeichnisse.size()) {
             job.thumb_folder = made_.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
         } else if (run_.AktuellesBild->ThumbDurchführen()) {
-            job.thumb_folder = std::string(trim_blanks(thumbnail_ordner(d)));
+            job.thumb_folder = std::string(trim_blanks(thumbnail_ordner(job_.cloneverzeichnis, d)));
         }
         job.record = d.bilddateien[static_cast<size_t>(j) - 1];
-        job.box = run_port().control_picture();
+        job.box = port_.control_picture();
         return job;
     }
 
@@ -235,14 +201,17 @@ private:
         if (removed == 0) return;
         run_.BilderGesamt -= removed;
         run_.bildsummen = bildsummen(job_.verzeichnisse);
-        run_port().overall_progress_max(run_.BilderGesamt);
-        laufzahlen_setzen(run_);
-        laufverweise_setzen(run_);
+        port_.overall_progress_max(run_.BilderGesamt);
+        laufzahlen_setzen(lauf_);
+        laufverweise_setzen(lauf_);
     }
 
+    Lauf& lauf_;
     Laufzustand& run_;
     LaufAuftrag& job_;
     Bildherstellung& made_;
+    const Skriptvariablen& v_;
+    RunPort& port_;
     std::vector<size_t> first_;
     // Per directory, the positions (0-based) of the pictures that failed.
     std::vector<std::vector<size_t>> failed_;
@@ -253,6 +222,6 @@ private:
 
 }  // namespace
 
-void bilder_machen(Laufzustand& run) { Making(run).run(); }
+void bilder_machen(Lauf& lauf) { Making(lauf).run(); }
 
 }  // namespace galvora

@@ -4,10 +4,11 @@
 
 #include "foundation/string_helpers.h"
 #include "generation/output_paths.h"
+#include "generation/page_commit.h"
 #include "generation/page_file.h"
 #include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
-#include "generation/run_state.h"
+#include "generation/run.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
@@ -23,8 +24,7 @@ bool digits_only(const std::string& text) {
 }
 
 // True when a page of another kind takes this name in the level-0 page folder.
-bool name_taken(const std::string& name) {
-    const Laufzustand& run = laufzustand();
+bool name_taken(const Laufzustand& run, const std::string& name) {
     if (run.ThumbseitenErzeugen) {
         const std::string& base = setting_text(kSetHtmlDefault);
         if (name == base) return true;
@@ -39,8 +39,6 @@ bool name_taken(const std::string& name) {
     return false;
 }
 
-const Verzeichnissatz& directory(int32_t d) { return lauf_auftrag().verzeichnisse[static_cast<size_t>(d) - 1]; }
-
 }  // namespace
 
 Laufgrenzen laufgrenzen(const std::vector<Verzeichnissatz>& directories) {
@@ -53,38 +51,43 @@ Laufgrenzen laufgrenzen(const std::vector<Verzeichnissatz>& directories) {
     return grenzen;
 }
 
-std::string bildseitenname(const Verzeichnissatz& dir, int32_t p) {
+std::string bildseitenname(const Laufzustand& run, int32_t level, const Verzeichnissatz& dir, int32_t p) {
     const ZNImageFile& record = *dir.bilddateien[static_cast<size_t>(p) - 1];
     std::string name = record.Seitenname.empty() ? record.CDateiname : record.Seitenname;
     // A renamed clone may carry its folder's path; its page stays in the page folder.
     std::replace(name.begin(), name.end(), '/', '_');
-    const std::string& ext = laufzustand().HtmlEndung;
+    const std::string& ext = run.HtmlEndung;
     name = seitenname_passend(name, ext);
-    if (lauf_auftrag().auswertelevel != 0) return name;
-    while (name_taken(name)) name = seitenname_passend(name + "_pic", ext);
+    if (level != 0) return name;
+    while (name_taken(run, name)) name = seitenname_passend(name + "_pic", ext);
     return name;
 }
 
-std::string bildseiten_verzeichnispraefix(const Verzeichnissatz& dir, const std::string& bild_zu_thumb) {
+std::string bildseiten_verzeichnispraefix(int32_t level, const Verzeichnissatz& dir, const std::string& bild_zu_thumb) {
     // At level 2 a picture page lies two folders below the page root.
-    const std::string up = lauf_auftrag().auswertelevel == 2 ? "../../" : bild_zu_thumb;
+    const std::string up = level == 2 ? "../../" : bild_zu_thumb;
     return up + dir.relativer_pfad + "/";
 }
 
-int32_t bildseite_schreiben(int32_t d, int32_t p, const std::string& thumb_page, const std::string& bild_zu_thumb,
-                            const std::string& page_dir, const Bildseitenlage& lage, const Laufgrenzen& grenzen) {
-    Laufzustand& run = laufzustand();
-    const LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+int32_t bildseite_schreiben(Lauf& lauf, int32_t d, int32_t p, const std::string& thumb_page,
+                            const std::string& bild_zu_thumb, const std::string& page_dir, const Bildseitenlage& lage,
+                            const Laufgrenzen& grenzen) {
+    Laufzustand& run = lauf.zustand;
+    const LaufAuftrag& job = lauf.auftrag;
+    const Skriptvariablen& v = lauf.variablen;
+    const int32_t level = job.auswertelevel;
     const auto& dirs = job.verzeichnisse;
+    auto directory = [&dirs](int32_t number) -> const Verzeichnissatz& { return dirs[static_cast<size_t>(number) - 1]; };
+    auto page_name = [&](const Verzeichnissatz& of, int32_t picture) { return bildseitenname(run, level, of, picture); };
+    auto prefix_of = [&](const Verzeichnissatz& of) { return bildseiten_verzeichnispraefix(level, of, bild_zu_thumb); };
     const Verzeichnissatz& dir = directory(d);
     const int32_t count = bilder_im_verzeichnis(dir);
     const std::string& ext = run.HtmlEndung;
 
-    const std::string name = bildseitenname(dir, p);
+    const std::string name = page_name(dir, p);
     const std::string path = page_dir + "/" + name + ext;
     Seitendatei page;
-    if (!seite_oeffnen(page, path, run.texte.InfHTMLImage)) return 10;
+    if (!seite_oeffnen(lauf, page, path, run.texte.InfHTMLImage)) return 10;
     if (run.Browserseite.empty()) run.Browserseite = path;
 
     const std::string& order = setting_text(kSetHtmlBildVerweisfolge);
@@ -93,8 +96,8 @@ int32_t bildseite_schreiben(int32_t d, int32_t p, const std::string& thumb_page,
     auto link_to = [&](int32_t dir_number, int32_t picture, bool same_directory, std::string& doc, std::string& ref) {
         const Verzeichnissatz& target = directory(dir_number);
         if (bilder_im_verzeichnis(target) < 1) return;
-        doc = bildseitenname(target, picture);
-        const std::string prefix = same_directory ? std::string() : bildseiten_verzeichnispraefix(target, bild_zu_thumb);
+        doc = page_name(target, picture);
+        const std::string prefix = same_directory ? std::string() : prefix_of(target);
         ref = url_kodieren(prefix + doc + ext);
     };
     if (p >= 2) {
@@ -142,22 +145,22 @@ int32_t bildseite_schreiben(int32_t d, int32_t p, const std::string& thumb_page,
     // The run's first and last picture.
     const Verzeichnissatz* first_dir = grenzen.erstes != nullptr ? grenzen.erstes : &dir;
     const Verzeichnissatz* last_dir = grenzen.letztes != nullptr ? grenzen.letztes : &dir;
-    const std::string first_doc = bildseitenname(*first_dir, 1);
-    const std::string last_doc = bildseitenname(*last_dir, bilder_im_verzeichnis(*last_dir));
-    const std::string first_path_doc = bildseitenname(dir, 1);
-    const std::string last_path_doc = bildseitenname(dir, count);
+    const std::string first_doc = page_name(*first_dir, 1);
+    const std::string last_doc = page_name(*last_dir, bilder_im_verzeichnis(*last_dir));
+    const std::string first_path_doc = page_name(dir, 1);
+    const std::string last_path_doc = page_name(dir, count);
     variable_setzen(v.first_doc, first_doc);
     variable_setzen(v.last_doc, last_doc);
     variable_setzen(v.first_path_doc, first_path_doc);
     variable_setzen(v.last_path_doc, last_path_doc);
-    variable_setzen(v.first_ref, url_kodieren(bildseiten_verzeichnispraefix(*first_dir, bild_zu_thumb) + first_doc + ext));
-    variable_setzen(v.last_ref, url_kodieren(bildseiten_verzeichnispraefix(*last_dir, bild_zu_thumb) + last_doc + ext));
+    variable_setzen(v.first_ref, url_kodieren(prefix_of(*first_dir) + first_doc + ext));
+    variable_setzen(v.last_ref, url_kodieren(prefix_of(*last_dir) + last_doc + ext));
     variable_setzen(v.first_path_ref, url_kodieren(first_path_doc + ext));
     variable_setzen(v.last_path_ref, url_kodieren(last_path_doc + ext));
     if (run.ThumbseitenErzeugen && lage.ErstesBildDerSeite >= 1 && lage.LetztesBildDerSeite <= count &&
         lage.LetztesBildDerSeite >= 1) {
-        const std::string first_page_doc = bildseitenname(dir, lage.ErstesBildDerSeite);
-        const std::string last_page_doc = bildseitenname(dir, lage.LetztesBildDerSeite);
+        const std::string first_page_doc = page_name(dir, lage.ErstesBildDerSeite);
+        const std::string last_page_doc = page_name(dir, lage.LetztesBildDerSeite);
         variable_setzen(v.first_page_doc, first_page_doc);
         variable_setzen(v.last_page_doc, last_page_doc);
         variable_setzen(v.first_page_ref, url_kodieren(first_page_doc + ext));
@@ -182,8 +185,8 @@ int32_t bildseite_schreiben(int32_t d, int32_t p, const std::string& thumb_page,
     page.vorlage(kPicPostPic);
     page.zeilenende();
     if (ref_pos & kBarAfterPost) bar();
-    seitenende_schreiben(page, setting_int(kSetHtmlBildPrintDate), kPicFooter);
-    return seite_uebernehmen(page, run.texte.InfHTMLImage) ? 1 : 10;
+    seitenende_schreiben(page, setting_int(kSetHtmlBildPrintDate), run.ErstelltAmText, kPicFooter);
+    return seite_uebernehmen(lauf, page, run.texte.InfHTMLImage) ? 1 : 10;
 }
 
 }  // namespace galvora

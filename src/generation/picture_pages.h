@@ -10,6 +10,9 @@
 
 namespace galvora {
 
+struct Lauf;
+struct Laufzustand;
+
 // Where the picture sits on its thumbnail page (all 0 without thumbnail pages).
 struct Bildseitenlage {
     int32_t BildNummerAufSeite = 0;
@@ -32,16 +35,18 @@ Laufgrenzen laufgrenzen(const std::vector<Verzeichnissatz>& directories);
 // index and frame pages when these lie there too), so a picture whose name is
 // taken by one of those pages gets "_pic" appended rather than overwriting it.
 // A "/" in the clone's name becomes "_", so that no page lands in another folder.
-std::string bildseitenname(const Verzeichnissatz& directory, int32_t p);
+// `run` tells which pages the run makes, `level` is the order's directory level.
+std::string bildseitenname(const Laufzustand& run, int32_t level, const Verzeichnissatz& directory, int32_t p);
 
 // The prefix from a picture page to the picture pages of `directory`.
-std::string bildseiten_verzeichnispraefix(const Verzeichnissatz& directory, const std::string& bild_zu_thumb);
+std::string bildseiten_verzeichnispraefix(int32_t level, const Verzeichnissatz& directory,
+                                          const std::string& bild_zu_thumb);
 
 // Writes the page of picture p of directory d (both 1-based) into page_dir;
 // `grenzen` are the run's first and last directory with pictures (laufgrenzen).
 // Returns 1 when written, 10 when the page file could not be made or put into
 // place (after "ErrHTMLCreateFile").
-int32_t bildseite_schreiben(int32_t d, int32_t p, const std::string& thumb_page, const std::string& bild_zu_thumb,
+int32_t bildseite_schreiben(Lauf& lauf, int32_t d, int32_t p, const std::string& thumb_page, const std::string& bild_zu_thumb,
                             const std::string& page_dir, const Bildseitenlage& lage, const Laufgrenzen& grenzen);
 
 }  // namespace galvora

@@ -192,8 +192,9 @@ struct PicturePipeline::Ahead : TurnGate {
     }
 };
 
-PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, JobAt job_at)
-    : picture_(picture), effects_(effects), job_at_(std::move(job_at)) {
+PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object,
+                                 JobAt job_at)
+    : picture_(picture), effects_(effects), make_object_(std::move(make_object)), job_at_(std::move(job_at)) {
     if (serial_run_requested() || worker_count() == 0 || !picture.supports_processing_ahead()) return;
     // A clone made with scripts depends on the run's state in its turn;
     // text stamps that write constant text only are the exception.
@@ -245,7 +246,7 @@ std::shared_ptr<RunPicture> PicturePipeline::free_object() {
         return object;
     }
     try {
-        std::shared_ptr<RunPicture> object = neues_bildobjekt();
+        std::shared_ptr<RunPicture> object = make_object_();
         bildobjekt_konfigurieren(*object, effects_);
         return object->supports_processing_ahead() ? object : nullptr;
     } catch (const std::exception&) {

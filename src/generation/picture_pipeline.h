@@ -87,8 +87,10 @@ public:
     using JobAt = std::function<std::optional<PictureJob>(size_t index)>;
 
     // picture is the run's picture object, configured from the profile;
-    // effects the clone-effect list it was given.
-    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, JobAt job_at);
+    // effects the clone-effect list it was given; make_object makes the
+    // further picture objects the workers use.
+    using MakeObject = std::function<std::shared_ptr<RunPicture>()>;
+    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at);
     // Pictures taken ahead and not reached write nothing; waits for their workers.
     ~PicturePipeline();
     PicturePipeline(const PicturePipeline&) = delete;
@@ -123,6 +125,7 @@ private:
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;
+    MakeObject make_object_;
     JobAt job_at_;
     size_t ahead_limit_ = 0;
     size_t next_ = 0;  // first index not yet looked at for taking ahead

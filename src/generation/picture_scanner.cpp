@@ -14,8 +14,9 @@
 #include "foundation/string_helpers.h"
 #include "generation/file_pattern.h"
 #include "generation/metadata_accessors.h"
+#include "generation/picture_factory.h"
+#include "generation/run_picture.h"
 #include "generation/run_port.h"
-#include "generation/run_state.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
@@ -135,14 +136,13 @@ bool baumeintrag_nehmen(const std::string& path, bool melden) {
 }
 
 void bild_orakel(const std::string& folder, const std::shared_ptr<ZNImageFile>& record) {
-    Laufzustand& run = laufzustand();
-    run.AktuellesBild = neues_bildobjekt();
-    run.AktuellesBild->OriginalPfad(folder);
-    run.AktuellesBild->ImageFile(record);
+    const std::shared_ptr<RunPicture> picture = neues_bildobjekt();
+    picture->OriginalPfad(folder);
+    picture->ImageFile(record);
     ErrorInfo error;
-    run.AktuellesBild->DoIt(error);  // a picture that cannot be read still meets the oracle
-    bildvariablen_setzen(*record);
-    CurrentPictureScope current(run.AktuellesBild->metadata());
+    picture->DoIt(error);  // a picture that cannot be read still meets the oracle
+    bildvariablen_setzen(skriptvariablen(), *record);
+    CurrentPictureScope current(picture->metadata());
     skriptfunktion_ausfuehren(0, "_oracle");
 }
 

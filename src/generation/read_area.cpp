@@ -21,11 +21,13 @@ bool in_einem_pool(const std::string& real) {
 
 // A file of the output the program wrote itself: below the output root and
 // named by its folder's record.
-bool von_galvora_geschrieben(const std::string& real) {
-    const std::string& root = lauf_auftrag().cloneverzeichnis;
+bool von_galvora_geschrieben(const std::string& real, const std::string& root, Ausgabeaufzeichnung* record) {
     if (!offen_unter(real, root)) return false;
     const fs::path file(real);
-    return ausgabeaufzeichnung().verzeichnet(file.parent_path().string(), file.filename().string());
+    const std::string folder = file.parent_path().string();
+    const std::string name = file.filename().string();
+    return record != nullptr ? record->verzeichnet(folder, name)
+                             : Ausgabeaufzeichnung::auf_platte_verzeichnet(folder, name);
 }
 
 // No folder on the way from the file system's root is hidden.
@@ -37,8 +39,9 @@ bool nirgends_versteckt(const std::string& real) {
 
 }  // namespace
 
-bool im_lesebereich(const std::string& real, Lesezweck zweck) {
-    const bool basis = offen_unter(real, lauf_auftrag().basisverzeichnis);
+bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
+                    Ausgabeaufzeichnung* record) {
+    const bool basis = offen_unter(real, job.basisverzeichnis);
     switch (zweck) {
         case Lesezweck::bild: return basis;
         case Lesezweck::dekoration: return in_einem_pool(real);
@@ -48,10 +51,22 @@ bool im_lesebereich(const std::string& real, Lesezweck zweck) {
         offen_unter(real, benutzerprofilordner()))
         return true;
     if (zweck == Lesezweck::effektbild) return false;
-    if (von_galvora_geschrieben(real)) return true;
+    if (von_galvora_geschrieben(real, job.cloneverzeichnis, record)) return true;
     return zweck == Lesezweck::skriptdatei && nirgends_versteckt(real);
 }
 
-void lesebereich_anmelden() { set_lesebereich(im_lesebereich); }
+LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record) : previous_(lesebereich()) {
+    set_lesebereich([&job, record](const std::string& real, Lesezweck zweck) {
+        return im_lesebereich(real, zweck, job, record);
+    });
+}
+
+LesebereichAktiv::~LesebereichAktiv() { set_lesebereich(std::move(previous_)); }
+
+void lesebereich_anmelden() {
+    set_lesebereich([](const std::string& real, Lesezweck zweck) {
+        return im_lesebereich(real, zweck, lauf_auftrag(), nullptr);
+    });
+}
 
 }  // namespace galvora

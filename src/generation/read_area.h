@@ -19,9 +19,30 @@
 
 namespace galvora {
 
-bool im_lesebereich(const std::string& real, Lesezweck zweck);
+class Ausgabeaufzeichnung;
+struct LaufAuftrag;
 
-// Makes im_lesebereich the read gate's judge.
+// True when `real` lies in the read area of `job` for `zweck`. The files the
+// program wrote are those `record` names (the run's, as it writes them), or
+// with none those the records on disk name.
+bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
+                    Ausgabeaufzeichnung* record);
+
+// While it lives, the read area of `job` (with the files `record` names)
+// judges the read gate; the judge before comes back after it.
+class LesebereichAktiv {
+public:
+    LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record);
+    ~LesebereichAktiv();
+    LesebereichAktiv(const LesebereichAktiv&) = delete;
+    LesebereichAktiv& operator=(const LesebereichAktiv&) = delete;
+
+private:
+    Lesebereich previous_;
+};
+
+// The program's judge outside a run: the read area of the order the start
+// routine is filling (lauf_auftrag), with the records on disk.
 void lesebereich_anmelden();
 
 }  // namespace galvora

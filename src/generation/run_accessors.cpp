@@ -14,8 +14,8 @@ namespace galvora {
 
 namespace {
 
-const Verzeichnissatz* directory_at(int32_t number) {
-    const auto& list = lauf_auftrag().verzeichnisse;
+const Verzeichnissatz* directory_at(const LaufAuftrag& job, int32_t number) {
+    const auto& list = job.verzeichnisse;
     if (number < 1 || static_cast<size_t>(number) > list.size()) return nullptr;
     return &list[static_cast<size_t>(number) - 1];
 }
@@ -44,8 +44,8 @@ std::vector<int64_t> bildsummen(const std::vector<Verzeichnissatz>& directories)
     return totals;
 }
 
-bool verzeichnis_info(int32_t directory, int32_t selector, ZNSVariable& result) {
-    const Verzeichnissatz* d = directory_at(directory);
+bool verzeichnis_info(const LaufAuftrag& job, int32_t directory, int32_t selector, ZNSVariable& result) {
+    const Verzeichnissatz* d = directory_at(job, directory);
     if (d == nullptr) return false;
     switch (selector) {
         case 0: result.set_integer(d->bildanzahl); return true;
@@ -54,12 +54,14 @@ bool verzeichnis_info(int32_t directory, int32_t selector, ZNSVariable& result) 
     }
 }
 
-bool bild_info(int32_t directory, int32_t picture, int32_t selector, ZNSVariable& result) {
+bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t directory, int32_t picture,
+               int32_t selector, ZNSVariable& result) {
     if (selector < 2 || selector > 14 || directory < 0 || picture < 1) return false;
+    static const Laufzustand kOutsideARun;
+    const Laufzustand& run = current != nullptr ? *current : kOutsideARun;
     const Verzeichnissatz* d = nullptr;
     if (directory == 0) {
-        const auto& list = lauf_auftrag().verzeichnisse;
-        const Laufzustand& run = laufzustand();
+        const auto& list = job.verzeichnisse;
         int64_t before = 0;
         if (run.aktiv && run.bildsummen.size() == list.size()) {
             // The first directory whose running total reaches the number.
@@ -81,13 +83,12 @@ bool bild_info(int32_t directory, int32_t picture, int32_t selector, ZNSVariable
         if (d == nullptr) return false;
         picture = static_cast<int32_t>(picture - before);
     } else {
-        d = directory_at(directory);
+        d = directory_at(job, directory);
         if (d == nullptr || picture > picture_count(*d)) return false;
     }
     const ZNImageFile* r = d->bilddateien[static_cast<size_t>(picture) - 1].get();
     if (r == nullptr) return false;
 
-    const Laufzustand& run = laufzustand();
     const std::string folder = web_path(d->relativer_pfad);
     switch (selector) {
         case 2:
@@ -98,7 +99,7 @@ bool bild_info(int32_t directory, int32_t picture, int32_t selector, ZNSVariable
             // gives it a suffix.
             result.set_string(run.BildseitenErzeugen
                                   ? url_kodieren(run.Wurzelpraefix + setting_text(kSetHtmlBase) + "/" + folder + "/" +
-                                                 bildseitenname(*d, picture) + run.HtmlEndung)
+                                                 bildseitenname(run, job.auswertelevel, *d, picture) + run.HtmlEndung)
                                   : std::string());
             break;
         case 4: result.set_string(r->CDateiname); break;

@@ -10,10 +10,13 @@
 namespace galvora {
 
 class ZNSVariable;
+struct LaufAuftrag;
+struct Laufzustand;
 struct Verzeichnissatz;
 
-// Selector 0 (@COUNT): picture count; 1 (@DIRNAME): relative path with "/".
-bool verzeichnis_info(int32_t directory, int32_t selector, ZNSVariable& result);
+// Directory `directory` of `job`. Selector 0 (@COUNT): picture count; 1
+// (@DIRNAME): relative path with "/".
+bool verzeichnis_info(const LaufAuftrag& job, int32_t directory, int32_t selector, ZNSVariable& result);
 
 // Running totals of the directories' picture counts: entry k holds the
 // pictures of directories 1 to k + 1. The run keeps them once its pictures are
@@ -21,9 +24,12 @@ bool verzeichnis_info(int32_t directory, int32_t selector, ZNSVariable& result);
 // instead of walking the directories on every call.
 std::vector<int64_t> bildsummen(const std::vector<Verzeichnissatz>& directories);
 
-// Directory 0 counts the picture number through all directories in order.
-// Selectors 2 to 14: @REF, @DOCREF, @FILENAME, @FILETYPE, @DATE, @SIZE,
-// @DIMX, @DIMY, @THUMBREF, @THUMBNAME, @THUMBTYPE, @THUMBDIMX, @THUMBDIMY.
-bool bild_info(int32_t directory, int32_t picture, int32_t selector, ZNSVariable& result);
+// A picture of `job`; the references lead from the page `run` is writing
+// (none outside a run: from the output root). Directory 0 counts the picture
+// number through all directories in order. Selectors 2 to 14: @REF, @DOCREF,
+// @FILENAME, @FILETYPE, @DATE, @SIZE, @DIMX, @DIMY, @THUMBREF, @THUMBNAME,
+// @THUMBTYPE, @THUMBDIMX, @THUMBDIMY.
+bool bild_info(const LaufAuftrag& job, const Laufzustand* run, int32_t directory, int32_t picture, int32_t selector,
+               ZNSVariable& result);
 
 }  // namespace galvora

@@ -6,27 +6,33 @@
 #include <system_error>
 #include <vector>
 
-#include "generation/output_folders.h"
+#include "generation/file_start.h"
 #include "generation/output_guard.h"
+#include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/run_accessors.h"
+#include "generation/run_port.h"
+#include "generation/run_state.h"
 #include "image/current_image.h"
 
 namespace galvora {
 
 namespace fs = std::filesystem;
 
-RunBuiltinHost& run_builtin_host() {
-    static RunBuiltinHost host;
+RunBuiltinHost& programm_builtin_host() {
+    // Never begun: it lets scripts write wherever the output areas are.
+    static RunPort silent;
+    static Ausgabeaufzeichnung no_record(lauf_auftrag(), silent);
+    static RunBuiltinHost host(lauf_auftrag(), nullptr, no_record, nullptr);
     return host;
 }
 
 bool RunBuiltinHost::verzeichnis_info(int32_t n, int32_t modus, ZNSVariable& result) {
-    return galvora::verzeichnis_info(n, modus, result);
+    return galvora::verzeichnis_info(job_, n, modus, result);
 }
 
 bool RunBuiltinHost::bild_info(int32_t d, int32_t p, int32_t code, ZNSVariable& result) {
-    return galvora::bild_info(d, p, code, result);
+    return galvora::bild_info(job_, run_, d, p, code, result);
 }
 
 void RunBuiltinHost::bild_drehen(int32_t vierteldrehungen) {
@@ -71,7 +77,7 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
     const fs::path target = fs::weakly_canonical(fs::path(pfad), ec);
     if (ec) return false;
     bool inside = false;
-    for (const std::string& area : ausgabebereiche()) {
+    for (const std::string& area : ausgabebereiche(job_)) {
         const fs::path folder = fs::weakly_canonical(fs::path(area), ec);
         if (ec) continue;
         const fs::path rel = target.lexically_relative(folder);
@@ -84,9 +90,9 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
     }
     const std::string name = fs::path(pfad).filename().string();
     if (!inside || name.empty() || name.front() == '.') return false;
-    if (ausgabeaufzeichnung().skript_zulassen(pfad) != 0) return false;
+    if (record_.skript_zulassen(pfad) != 0) return false;
     if (!fs::exists(target, ec)) return true;
-    return fs::is_regular_file(target, ec) && !ausgabeschutz().ist_original(target.string()) &&
+    return fs::is_regular_file(target, ec) && (guard_ == nullptr || !guard_->ist_original(target.string())) &&
            !inhalt_ist_binaer(target.string());
 }
 

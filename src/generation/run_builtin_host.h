@@ -1,13 +1,29 @@
 #pragma once
 // The host through which the script built-ins reach the generation engine:
-// the current picture's metadata (inherited), the run's directories and
-// pictures, and drawing on the current picture.
+// the current picture's metadata (inherited), the directories and pictures
+// of a run's order, drawing on the current picture, and the files scripts
+// may write. A run installs a host of its own for its length (a
+// BuiltinHostScope); the start routine's scan, which runs the oracle, does
+// the same with its order; outside both the program's host answers.
 #include "generation/metadata_builtin_host.h"
 
 namespace galvora {
 
+class Ausgabeaufzeichnung;
+class Ausgabeschutz;
+struct LaufAuftrag;
+struct Laufzustand;
+
 class RunBuiltinHost : public MetadataBuiltinHost {
 public:
+    // `job` is the order whose directories and pictures the scripts see,
+    // `run` the run's state (none before a run: references lead from the
+    // output root), `record` decides which files scripts may write, and
+    // `guard` knows the run's originals (none: nothing noted).
+    RunBuiltinHost(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
+                   const Ausgabeschutz* guard)
+        : job_(job), run_(run), record_(record), guard_(guard) {}
+
     bool verzeichnis_info(int32_t n, int32_t modus, ZNSVariable& result) override;
     bool bild_info(int32_t d, int32_t p, int32_t code, ZNSVariable& result) override;
 
@@ -22,9 +38,16 @@ public:
     int32_t durchschnittsfarbe() override;
     // Only into the folders the run writes its output into (see the code).
     bool schreiben_erlaubt(const std::string& pfad) override;
+
+private:
+    const LaufAuftrag& job_;
+    const Laufzustand* run_;
+    Ausgabeaufzeichnung& record_;
+    const Ausgabeschutz* guard_;
 };
 
-// The engine's one host; erzeugung_anmelden installs it.
-RunBuiltinHost& run_builtin_host();
+// The program's host outside a run and the start routine's scan: the order
+// the start routine is filling, no run state, no record begun.
+RunBuiltinHost& programm_builtin_host();
 
 }  // namespace galvora

@@ -9,12 +9,11 @@
 #include "generation/browser_launch.h"
 #include "generation/directory_loop.h"
 #include "generation/frame_page.h"
-#include "generation/generation_run.h"
 #include "generation/index_page.h"
-#include "generation/page_file.h"
+#include "generation/page_commit.h"
+#include "generation/run.h"
 #include "generation/run_port.h"
 #include "generation/run_texts.h"
-#include "generation/run_state.h"
 #include "generation/run_statistics.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
@@ -24,8 +23,7 @@ namespace galvora {
 
 namespace {
 
-void clear_navigation_variables() {
-    Skriptvariablen& v = skriptvariablen();
+void clear_navigation_variables(const Skriptvariablen& v) {
     for (const ZNSWertRef* ref :
          {&v.prev_doc, &v.up_doc, &v.next_doc, &v.prev_ref, &v.up_ref, &v.next_ref, &v.first_doc, &v.last_doc,
           &v.first_path_doc, &v.last_path_doc, &v.first_page_doc, &v.last_page_doc, &v.first_ref, &v.last_ref,
@@ -35,9 +33,7 @@ void clear_navigation_variables() {
 
 // The output byte totals of every directory and of the run, from the clone
 // sizes the pictures left in their records.
-void recount_bytes() {
-    LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+void recount_bytes(LaufAuftrag& job, const Skriptvariablen& v) {
     variable_setzen_bytes(v.size_byte_all_original, job.bildbytes_gesamt);
     int64_t total = 0;
     for (Verzeichnissatz& d : job.verzeichnisse) {
@@ -62,50 +58,53 @@ std::string deco_reference(bool in_root) {
 
 }  // namespace
 
-void lauf_abschliessen(Laufzustand& run, bool pages) {
-    const bool broken_off = schleifenzustand().abgebrochen;
+void lauf_abschliessen(Lauf& lauf, bool pages) {
+    Laufzustand& run = lauf.zustand;
+    const LaufAuftrag& job = lauf.auftrag;
+    RunPort& port = lauf.port;
+    const bool broken_off = lauf.schleife.abgebrochen;
     if (pages && !broken_off && !CancelRequested && run.HtmlErzeugen) {
-        clear_navigation_variables();
-        if (run.IndexErzeugen || run.FrameErzeugen) recount_bytes();
+        clear_navigation_variables(lauf.variablen);
+        if (run.IndexErzeugen || run.FrameErzeugen) recount_bytes(lauf.auftrag, lauf.variablen);
         if (run.IndexErzeugen) {
-            run_port().status_text(run.texte.InfHTMLIndexCreate);
-            variable_setzen(skriptvariablen().deco_ref, deco_reference(setting_is_one(kSetHtmlIndexInBasedir)));
+            port.status_text(run.texte.InfHTMLIndexCreate);
+            variable_setzen(lauf.variablen.deco_ref, deco_reference(setting_is_one(kSetHtmlIndexInBasedir)));
             run.Seitenart = "Index";
-            indexseite_schreiben();
+            indexseite_schreiben(lauf);
         }
         if (run.FrameErzeugen && !CancelRequested) {
-            run_port().status_text(run.texte.InfHTMLFrameCreate);
-            variable_setzen(skriptvariablen().deco_ref, deco_reference(setting_is_one(kSetHtmlFrameInBasedir)));
+            port.status_text(run.texte.InfHTMLFrameCreate);
+            variable_setzen(lauf.variablen.deco_ref, deco_reference(setting_is_one(kSetHtmlFrameInBasedir)));
             run.Seitenart = "Frame";
-            startseite_schreiben();
+            startseite_schreiben(lauf);
         }
     }
     // The pages take their places only now that every file they link to is
     // written; after a failed write the pages of the run before stay.
-    zurueckgehaltene_seiten_abschliessen(run.Schreibfehler == 0);
+    zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0);
     // Only a page that is there is opened and named: a run that could not
     // write its pages threw them away, and what it noted may be in the way
     // of a page (a folder of that name) rather than a page.
     if (run.Schreibfehler > 0 || !seite_vorhanden(run.Browserseite)) run.Browserseite.clear();
     if (pages && !broken_off && !CancelRequested && run.HtmlErzeugen && setting_is_one(kSetLaunchBrowser))
-        browser_oeffnen(run.Browserseite);
+        browser_oeffnen(run.Browserseite, port);
 
     // Pictures and pages are written without a disk sync each; the run's
     // files reach the disk here, once, before the run reports its end.
     // A file system that cannot write back what it took reports it here.
-    bool flushed = flush_file_system(lauf_auftrag().cloneverzeichnis);
-    if (lauf_auftrag().basisverzeichnis != lauf_auftrag().cloneverzeichnis)
-        flushed = flush_file_system(lauf_auftrag().basisverzeichnis) && flushed;
+    bool flushed = flush_file_system(job.cloneverzeichnis);
+    if (job.basisverzeichnis != job.cloneverzeichnis)
+        flushed = flush_file_system(job.basisverzeichnis) && flushed;
     if (!flushed) {
         ++run.Schreibfehler;
-        run_port().log_line(lauftext("InfNotFlushed", {lauf_auftrag().cloneverzeichnis}));
+        port.log_line(lauftext("InfNotFlushed", {job.cloneverzeichnis}));
     }
 
     Laufstatistik values;
     values.millisekunden = run.stoppuhr ? run.stoppuhr->Elapsed() : 0;
-    values.verzeichnisse = static_cast<int32_t>(lauf_auftrag().verzeichnisse.size());
+    values.verzeichnisse = static_cast<int32_t>(job.verzeichnisse.size());
     values.bilder = run.BilderGesamt;
-    values.bytes = lauf_auftrag().bildbytes_gesamt;
+    values.bytes = job.bildbytes_gesamt;
     values.clones = run.Clonezaehler;
     values.thumbnails = run.Thumbzaehler;
     values.seiten = run.Seitenzaehler;
@@ -119,12 +118,12 @@ void lauf_abschliessen(Laufzustand& run, bool pages) {
         values.bytes = run.BytesUmgesetzt;
     }
     const std::string statistics = statistik_text(run.texte.InfLog, values);
-    run_port().status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
+    port.status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
                                    : statistics);
 
-    run_port().path_progress_visible(false);
-    run_port().overall_progress_end();
-    for (const Verzeichnissatz& d : lauf_auftrag().verzeichnisse) run_port().tree_node_image(d.baumknoten, "checked_alle");
+    port.path_progress_visible(false);
+    port.overall_progress_end();
+    for (const Verzeichnissatz& d : job.verzeichnisse) port.tree_node_image(d.baumknoten, "checked_alle");
 }
 
 void seitenerzeugung_anmelden() {

@@ -1,26 +1,9 @@
 #include "generation/run_picture.h"
 
-#include "generation/zn_image_picture.h"
 #include "generation/settings_access.h"
 #include "profile/clone_effect_list.h"
 
 namespace galvora {
-
-namespace {
-
-RunPictureFactory& factory_slot() {
-    static RunPictureFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void set_run_picture_factory(RunPictureFactory factory) { factory_slot() = std::move(factory); }
-
-std::shared_ptr<RunPicture> neues_bildobjekt() {
-    if (factory_slot()) return factory_slot()();
-    return std::make_shared<ZNImageRunPicture>();
-}
 
 Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& effects) {
     Bildkonfiguration result;

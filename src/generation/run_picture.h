@@ -3,9 +3,8 @@
 // configures, the per-picture paths and record, the processing step and its
 // results, and the picture's metadata for the script built-ins. The picture
 // object of the image pipeline serves the run through this interface; the
-// run obtains new objects from the factory below.
+// run obtains new objects from its factory (picture_factory.h).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,13 +89,6 @@ public:
     // the facts other wrote into its record are copied by the caller.
     virtual void take_results(RunPicture& other) { (void)other; }
 };
-
-// Makes a new picture object with its default settings (neither clone nor
-// thumbnail): the image pipeline's ZNImage, unless a factory was installed
-// (tests install one that records what the run sets).
-using RunPictureFactory = std::function<std::shared_ptr<RunPicture>()>;
-void set_run_picture_factory(RunPictureFactory factory);
-std::shared_ptr<RunPicture> neues_bildobjekt();
 
 // Clone renaming as the run reads it from the profile (used when the pictures
 // are named).

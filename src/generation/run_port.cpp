@@ -19,7 +19,8 @@ RunPort& run_port() {
     return port != nullptr ? *port : silent;
 }
 
-void set_run_port(RunPort* port) { port_slot() = port; }
+RunPortScope::RunPortScope(RunPort& port) : previous_(port_slot()) { port_slot() = &port; }
+RunPortScope::~RunPortScope() { port_slot() = previous_; }
 
 bool abbruch_pruefen() {
     run_port().process_events();

@@ -49,10 +49,22 @@ public:
     virtual void process_events() {}
 };
 
-// The port in use; one that shows nothing until another is set.
+// The program's port: the window's or the batch run's while one is
+// installed, else one that shows nothing. A run takes it at its start.
 RunPort& run_port();
-// Installs a port the caller keeps alive; nullptr goes back to the silent one.
-void set_run_port(RunPort* port);
+
+// Installs a port for the scope's life (the window's while it is open, the
+// batch run's) and puts the port before it back at its end.
+class RunPortScope {
+public:
+    explicit RunPortScope(RunPort& port);
+    ~RunPortScope();
+    RunPortScope(const RunPortScope&) = delete;
+    RunPortScope& operator=(const RunPortScope&) = delete;
+
+private:
+    RunPort* previous_;
+};
 
 // Set by the stop button and the close box while a run is going.
 extern bool CancelRequested;

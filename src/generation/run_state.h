@@ -1,8 +1,8 @@
 #pragma once
-// The state of a generation run: what the main window's start routine hands
-// over before it calls the run, and the values the run keeps while it works
-// (module-level; every run sets them afresh). The page writers and the script
-// built-ins read them.
+// The state of a generation run: the order the main window's start routine
+// hands over before it calls the run, the values the run keeps while it works
+// and what it leaves for its caller when it ends. The run holds its state in
+// its run object (run.h), made afresh for every run.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +37,8 @@ struct LaufAuftrag {
     int32_t skriptfehler_vorab = 0;
 };
 
+// The order the start routine fills before it calls the run; the run reads
+// it once, at its start, and works on it through its run object.
 LaufAuftrag& lauf_auftrag();
 
 struct Laufzustand {
@@ -105,7 +107,56 @@ struct Laufzustand {
     bool aktiv = false;
 };
 
-Laufzustand& laufzustand();
+// The state of the run in progress, for whoever watches it from outside (a
+// window test waiting for a picture); an idle state between runs. No part of
+// the run reads it: each is handed its run.
+const Laufzustand& laufzustand();
+
+// While it lives, `run` is the state laufzustand() shows.
+class LaufzustandSichtbar {
+public:
+    explicit LaufzustandSichtbar(const Laufzustand& run);
+    ~LaufzustandSichtbar();
+    LaufzustandSichtbar(const LaufzustandSichtbar&) = delete;
+    LaufzustandSichtbar& operator=(const LaufzustandSichtbar&) = delete;
+};
+
+// The directory loop's state: where it stands, and whether a folder or page
+// file could not be made (`abgebrochen`: the run skips its pages and goes to
+// the statistics).
+struct Schleifenzustand {
+    int32_t VerzeichnisAktuell = 0;
+    int32_t VerzeichnisVorher = 0;
+    int32_t VerzeichnisNachher = 0;
+    std::string Webpfad;
+    int32_t BilderImPfad = 0;
+    int32_t BildNummerImPfad = 0;
+    std::string Cloneordner;
+    std::string Thumbordner;
+    std::string Bildseitenordner;
+    bool PfadbalkenAktiv = false;
+    bool abgebrochen = false;
+};
+
+// What a run leaves for its caller once it has ended: its counts, the faults
+// that did not stop it (batch mode's exit status reports them) and the page
+// the browser opens (none when the run wrote no page).
+struct Laufergebnis {
+    int32_t BilderGesamt = 0;
+    int32_t Clonezaehler = 0;
+    int32_t Thumbzaehler = 0;
+    int32_t Seitenzaehler = 0;
+    int32_t FehlerhafteBilder = 0;
+    int32_t Skriptfehler = 0;
+    int32_t Schreibfehler = 0;
+    std::string Browserseite;
+};
+
+// The outcome of the last run of the program; all zero before the first.
+// The run's entry sets it as the run ends, and only there.
+const Laufergebnis& laufergebnis();
+Laufergebnis laufergebnis_aus(const Laufzustand& run);
+void laufergebnis_setzen(Laufergebnis ergebnis);
 
 // A page number written with the run's mask: at least as many digits as the
 // mask has zeros (SPLIT_DIGITS 2: page 1 is "01").

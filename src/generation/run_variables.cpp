@@ -5,7 +5,7 @@
 #include "foundation/program_info.h"
 #include "foundation/string_helpers.h"
 #include "generation/picture_pages.h"
-#include "generation/run_state.h"
+#include "generation/run.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
@@ -14,17 +14,17 @@
 
 namespace galvora {
 
-void laufpfade_setzen() {
-    Skriptvariablen& v = skriptvariablen();
-    const LaufAuftrag& auftrag = lauf_auftrag();
+void laufpfade_setzen(const Lauf& lauf) {
+    const Skriptvariablen& v = lauf.variablen;
+    const LaufAuftrag& auftrag = lauf.auftrag;
     variable_setzen(v.galvora_absolute, program_folder().string());
     variable_setzen(v.base_absolute, auftrag.basisverzeichnis);
     variable_setzen(v.clone_absolute, auftrag.cloneverzeichnis);
 }
 
-void thumb_dim_setzen() {
+void thumb_dim_setzen(const Skriptvariablen& v) {
     const std::string& side = setting_text(kSetThumbSelectedSide);
-    const ZNSWertRef& dim = skriptvariablen().thumb_dim;
+    const ZNSWertRef& dim = v.thumb_dim;
     if (side == "1") {
         variable_setzen(dim, setting_int(kSetThumbSize));
     } else if (side == "2") {
@@ -36,9 +36,10 @@ void thumb_dim_setzen() {
     }
 }
 
-void laufverweise_setzen(Laufzustand& run) {
-    Skriptvariablen& v = skriptvariablen();
-    const LaufAuftrag& auftrag = lauf_auftrag();
+void laufverweise_setzen(Lauf& lauf) {
+    Laufzustand& run = lauf.zustand;
+    const Skriptvariablen& v = lauf.variablen;
+    const LaufAuftrag& auftrag = lauf.auftrag;
     const int level = auftrag.auswertelevel;
 
     if (run.IndexErzeugen) {
@@ -66,7 +67,7 @@ void laufverweise_setzen(Laufzustand& run) {
         first_prefix = "../" + first.gruppe + "/";
         last_prefix = "../" + last.gruppe + "/";
     }
-    const Seitenplanregeln rules = seitenplanregeln();
+    const Seitenplanregeln rules = seitenplanregeln(lauf);
     int32_t first_page = 0, last_page = 0;
     if (rules.split) {
         const int64_t per_page = static_cast<int64_t>(run.ZeilenProSeite) * run.ThumbsProZeile;
@@ -85,9 +86,10 @@ void laufverweise_setzen(Laufzustand& run) {
     }
 }
 
-void laufzahlen_setzen(const Laufzustand& run) {
-    Skriptvariablen& v = skriptvariablen();
-    const LaufAuftrag& auftrag = lauf_auftrag();
+void laufzahlen_setzen(const Lauf& lauf) {
+    const Laufzustand& run = lauf.zustand;
+    const Skriptvariablen& v = lauf.variablen;
+    const LaufAuftrag& auftrag = lauf.auftrag;
     variable_setzen(v.count_base_all_path, auftrag.basis_verzeichnisanzahl);
     variable_setzen(v.count_base_all_files, auftrag.basis_bildanzahl);
     variable_setzen(v.count_all_path, static_cast<int32_t>(auftrag.verzeichnisse.size()));
@@ -96,15 +98,15 @@ void laufzahlen_setzen(const Laufzustand& run) {
     variable_setzen_bytes(v.size_byte_all_original, auftrag.bildbytes_gesamt);
 }
 
-void laufvariablen_setzen(Laufzustand& run) {
+void laufvariablen_setzen(Lauf& lauf) {
     auto profile = aktuelles_profil();
-    variable_setzen(skriptvariablen().profile, profile ? profile->Name() : std::string());
-    laufzahlen_setzen(run);
+    variable_setzen(lauf.variablen.profile, profile ? profile->Name() : std::string());
+    laufzahlen_setzen(lauf);
     // The hook runs before the references are set: it sees the page names of
     // the run before (or none), and the references set below win over
     // whatever it stores in them.
     skriptfunktion_ausfuehren(0, "_init");
-    laufverweise_setzen(run);
+    laufverweise_setzen(lauf);
 }
 
 }  // namespace galvora

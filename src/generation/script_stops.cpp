@@ -7,20 +7,26 @@
 
 namespace galvora {
 
-void skriptabbruch_melden(const std::string& funktion, int32_t code) {
+void skriptabbruch_melden(RunPort& port, int32_t& count, const std::string& funktion, int32_t code) {
     ZNS* engine = zns();
     std::string text = engine != nullptr ? engine->errs_last->als_text() : std::string();
     if (text.empty()) text = "(" + std::to_string(code) + ")";
-    run_port().log_line("ZantoScript " + funktion + ": " + text);
-    // Scripts of the run's own scan (the oracle) stop before the run has set
-    // up its state; their count joins the run's when it starts.
-    if (laufzustand().aktiv) {
-        ++laufzustand().Skriptfehler;
-    } else {
-        ++lauf_auftrag().skriptfehler_vorab;
-    }
+    port.log_line("ZantoScript " + funktion + ": " + text);
+    ++count;
 }
 
-void skriptabbrueche_anmelden() { maschine().abbruchmelder_setzen(skriptabbruch_melden); }
+void skriptabbrueche_anmelden() {
+    maschine().abbruchmelder_setzen([](const std::string& funktion, int32_t code) {
+        skriptabbruch_melden(run_port(), lauf_auftrag().skriptfehler_vorab, funktion, code);
+    });
+}
+
+SkriptabbruecheZaehlen::SkriptabbruecheZaehlen(RunPort& port, int32_t& count)
+    : previous_(maschine().abbruchmelder()) {
+    maschine().abbruchmelder_setzen(
+        [&port, &count](const std::string& funktion, int32_t code) { skriptabbruch_melden(port, count, funktion, code); });
+}
+
+SkriptabbruecheZaehlen::~SkriptabbruecheZaehlen() { maschine().abbruchmelder_setzen(std::move(previous_)); }
 
 }  // namespace galvora

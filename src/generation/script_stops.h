@@ -5,15 +5,33 @@
 // log (stderr and the log file in batch mode) and counted for the run's exit
 // status.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace galvora {
 
-// Reports the stop of a run of `funktion` with the machine's code; the error
-// variables hold its text.
-void skriptabbruch_melden(const std::string& funktion, int32_t code);
+class RunPort;
 
-// Installs the report on the program's instruction machine.
+// Reports the stop of a run of `funktion` with the machine's code through
+// `port`; the error variables hold its text. `count` is raised by one.
+void skriptabbruch_melden(RunPort& port, int32_t& count, const std::string& funktion, int32_t code);
+
+// Installs the program's report on the instruction machine: scripts of the
+// start routine's own scan (the oracle) stop before a run has begun; their
+// count goes into the order (skriptfehler_vorab), which the run takes over.
 void skriptabbrueche_anmelden();
+
+// While it lives, stops are reported through `port` and counted in `count`
+// (the run's); the report before comes back after it.
+class SkriptabbruecheZaehlen {
+public:
+    SkriptabbruecheZaehlen(RunPort& port, int32_t& count);
+    ~SkriptabbruecheZaehlen();
+    SkriptabbruecheZaehlen(const SkriptabbruecheZaehlen&) = delete;
+    SkriptabbruecheZaehlen& operator=(const SkriptabbruecheZaehlen&) = delete;
+
+private:
+    std::function<void(const std::string&, int32_t)> previous_;
+};
 
 }  // namespace galvora

@@ -5,22 +5,23 @@
 #include "foundation/directory_record.h"
 #include "foundation/language.h"
 #include "foundation/ole_date.h"
-#include "generation/read_area.h"
-#include "generation/run_builtin_host.h"
-#include "generation/script_stops.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
-#include "image/picture/script_hooks.h"
-#include "profile/profile_hooks.h"
 #include "script/date_text.h"
 #include "script/engine.h"
 
 namespace galvora {
 
-Skriptvariablen& skriptvariablen() {
+namespace {
+
+Skriptvariablen& engine_variables() {
     static Skriptvariablen variables;
     return variables;
 }
+
+}  // namespace
+
+const Skriptvariablen& skriptvariablen() { return engine_variables(); }
 
 void skriptvariable_anlegen(ZNSWertRef& slot, std::string_view name, int32_t typ,
                             const std::optional<ZNSWert>& initial) {
@@ -45,7 +46,7 @@ std::string zeit_text(double date) { return ole_datum_formatieren(date, format_z
 
 void skriptvariablen_anlegen() {
     if (zns() == nullptr) return;
-    Skriptvariablen& v = skriptvariablen();
+    Skriptvariablen& v = engine_variables();
 #define GALVORA_RUN_VARIABLE_CREATE(name, typ) skriptvariable_anlegen(v.name, #name, typ);
     GALVORA_RUN_VARIABLES(GALVORA_RUN_VARIABLE_CREATE)
 #undef GALVORA_RUN_VARIABLE_CREATE
@@ -56,14 +57,6 @@ void skriptvariablen_anlegen() {
     skriptvariable_anlegen(fixed, "html", TYP_STRING, ZNSWert(setting_text(kSetHtmlExtension)));
     skriptvariable_anlegen(fixed, "html_path", TYP_STRING, ZNSWert(setting_text(kSetHtmlBase)));
     skriptvariable_anlegen(fixed, "thumb_path", TYP_STRING, ZNSWert(setting_text(kSetThumbDirname)));
-}
-
-void erzeugung_anmelden() {
-    profile_hooks().script_variables_create = skriptvariablen_anlegen;
-    set_picture_variables_setter(bildvariablen_setzen);
-    set_builtin_host(&run_builtin_host());
-    lesebereich_anmelden();
-    skriptabbrueche_anmelden();
 }
 
 void variable_setzen(const ZNSWertRef& variable, std::string_view text) {
@@ -100,8 +93,7 @@ void variable_setzen_bytes(const ZNSWertRef& variable, int64_t bytes) {
     }
 }
 
-void bildvariablen_setzen(const ZNImageFile& r) {
-    Skriptvariablen& v = skriptvariablen();
+void bildvariablen_setzen(const Skriptvariablen& v, const ZNImageFile& r) {
     variable_setzen(v.file, r.CDateiname);
     variable_setzen(v.ext, r.CDateiart);
     variable_setzen(v.file_original, r.ODateiname);
@@ -127,8 +119,7 @@ void bildvariablen_setzen(const ZNImageFile& r) {
     variable_setzen(v.clone_quality, r.CQualität);
 }
 
-void verzeichnisort_setzen(const Verzeichnissatz& d, int32_t i, int32_t n) {
-    Skriptvariablen& v = skriptvariablen();
+void verzeichnisort_setzen(const Skriptvariablen& v, const Verzeichnissatz& d, int32_t i, int32_t n) {
     variable_setzen(v.full_path, d.relativer_pfad);
     variable_setzen(v.path, d.name);
     variable_setzen(v.count_cur_path, i);
@@ -136,8 +127,7 @@ void verzeichnisort_setzen(const Verzeichnissatz& d, int32_t i, int32_t n) {
     variable_setzen(v.count_next_path, i < n ? i + 1 : 0);
 }
 
-void pfadvariablen_loeschen() {
-    Skriptvariablen& v = skriptvariablen();
+void pfadvariablen_loeschen(const Skriptvariablen& v) {
     variable_setzen(v.full_path, "");
     variable_setzen(v.path, "");
     for (const ZNSWertRef* counter :

@@ -35,13 +35,15 @@ struct Verzeichnissatz;
     X(size_byte_all, 1) X(size_byte_path, 1) X(size_byte_all_original, 1) X(size_byte_path_original, 1)
 
 // The engine's references to its variables; empty until skriptvariablen_anlegen.
+// A run takes them over at its start and sets them through its run object.
 struct Skriptvariablen {
 #define GALVORA_RUN_VARIABLE_FIELD(name, typ) ZNSWertRef name;
     GALVORA_RUN_VARIABLES(GALVORA_RUN_VARIABLE_FIELD)
 #undef GALVORA_RUN_VARIABLE_FIELD
 };
 
-Skriptvariablen& skriptvariablen();
+// The references of the program's one engine, made with its variables.
+const Skriptvariablen& skriptvariablen();
 
 // Finds or creates (read-only) the global of that name, stores the reference
 // in slot, sets the type code and the value: the initial value when given,
@@ -53,21 +55,15 @@ void skriptvariable_anlegen(ZNSWertRef& slot, std::string_view name, int32_t typ
 // finds them and resets type and value). Does nothing without an engine.
 void skriptvariablen_anlegen();
 
-// Registers skriptvariablen_anlegen with the profile operations, which call
-// it after every reset of the script engine, and bildvariablen_setzen with
-// the picture object, which sets the picture variables before its hooks, and
-// installs the engine's host of the script built-ins.
-void erzeugung_anmelden();
-
 // The per-picture group from a picture-file record.
-void bildvariablen_setzen(const ZNImageFile& record);
+void bildvariablen_setzen(const Skriptvariablen& v, const ZNImageFile& record);
 
 // The per-directory group back to "" and 0.
-void pfadvariablen_loeschen();
+void pfadvariablen_loeschen(const Skriptvariablen& v);
 
 // Where directory d stands: full_path, path and the numbers of directory i
 // of n and of the ones before and after it.
-void verzeichnisort_setzen(const Verzeichnissatz& d, int32_t i, int32_t n);
+void verzeichnisort_setzen(const Skriptvariablen& v, const Verzeichnissatz& d, int32_t i, int32_t n);
 
 // Setters that keep the variable's own type: a text variable gets text, an
 // integer one an integer. A byte total beyond 32 bits is stored as a double,

@@ -7,10 +7,10 @@
 #include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/output_paths.h"
-#include "generation/output_record.h"
+#include "generation/page_commit.h"
 #include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
-#include "generation/run_state.h"
+#include "generation/run.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
@@ -46,10 +46,10 @@ std::string thumbseitenname(const Verzeichnissatz& directory, int32_t nummer, co
     return seitenname_passend(name, rules.endung);
 }
 
-Seitenplanregeln seitenplanregeln() {
-    const Laufzustand& run = laufzustand();
+Seitenplanregeln seitenplanregeln(const Lauf& lauf) {
+    const Laufzustand& run = lauf.zustand;
     Seitenplanregeln rules;
-    rules.level = lauf_auftrag().auswertelevel;
+    rules.level = lauf.auftrag.auswertelevel;
     rules.split = setting_is_one(kSetHtmlSplit);
     rules.verweisfolge = setting_text(kSetHtmlVerweisfolge);
     rules.maske = run.SeitennummernMaske;
@@ -136,12 +136,12 @@ Seitenverweise seitenverweise(const std::vector<Verzeichnissatz>& directories, s
     return plan;
 }
 
-Seitenplanregeln Thumbseiten::regeln() const { return seitenplanregeln(); }
+Seitenplanregeln Thumbseiten::regeln() const { return seitenplanregeln(lauf_); }
 
 void Thumbseiten::verzeichnis_beginnen(size_t i) {
-    Laufzustand& run = laufzustand();
-    LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+    const Laufzustand& run = lauf_.zustand;
+    LaufAuftrag& job = lauf_.auftrag;
+    const Skriptvariablen& v = lauf_.variablen;
     Verzeichnissatz& d = job.verzeichnisse[i - 1];
     const Seitenplanregeln rules = regeln();
     directory_ = i;
@@ -174,8 +174,7 @@ void Thumbseiten::zelle_oeffnen(int32_t j) {
     ++zellen_in_zeile;
     ++BildNummerAufSeite;
     if (BildNummerAufSeite == 1) seite_oeffnen(j);
-    Laufzustand& run = laufzustand();
-    if (zellen_in_zeile > run.ThumbsProZeile) {
+    if (zellen_in_zeile > lauf_.zustand.ThumbsProZeile) {
         page_.vorlage(kThumbTrClose);
         zellen_in_zeile = 1;
     }
@@ -187,9 +186,9 @@ void Thumbseiten::zelle_oeffnen(int32_t j) {
 }
 
 void Thumbseiten::seite_oeffnen(int32_t j) {
-    Laufzustand& run = laufzustand();
-    LaufAuftrag& job = lauf_auftrag();
-    Skriptvariablen& v = skriptvariablen();
+    Laufzustand& run = lauf_.zustand;
+    LaufAuftrag& job = lauf_.auftrag;
+    const Skriptvariablen& v = lauf_.variablen;
     Verzeichnissatz& d = job.verzeichnisse[directory_ - 1];
     const Seitenplanregeln rules = regeln();
     d.seitenanzahl = rules.split ? d.seitenanzahl + 1 : 1;
@@ -216,8 +215,8 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
     variable_setzen(v.next_ref, plan_.next_ref);
 
     const std::string path = folder_ + "/" + plan_.name + run.HtmlEndung;
-    ausgabeaufzeichnung().ordner_einrichten(MakeFullDir(folder_));
-    page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb);
+    lauf_.aufzeichnung.ordner_einrichten(MakeFullDir(folder_));
+    page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb, &lauf_.seiten);
     if (run.Browserseite.empty()) run.Browserseite = path;
 
     seitenkopf_schreiben(page_, {kThumbHead, kSetHtmlHeadDisable, kThumbTitle, kThumbBody});
@@ -231,15 +230,15 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
 }
 
 void Thumbseiten::navigationsleiste() {
-    const Laufzustand& run = laufzustand();
+    const Laufzustand& run = lauf_.zustand;
     navigation_schreiben(page_, run.NavErweitert,
                          {kThumbPrevPrev, plan_.first_slot, plan_.path_first_slot, 0, plan_.prev_slot, run.up_slot,
                           plan_.next_slot, 0, plan_.path_last_slot, plan_.last_slot, kThumbNextNext});
 }
 
 void Thumbseiten::zelle_schreiben(const ZNImageFile& record, bool thumbnails) {
-    Skriptvariablen& v = skriptvariablen();
-    const LaufAuftrag& job = lauf_auftrag();
+    const Skriptvariablen& v = lauf_.variablen;
+    const LaufAuftrag& job = lauf_.auftrag;
     const std::string prefix = job.auswertelevel == 2 ? "../../" : "../";
     const std::string web = job.verzeichnisse[directory_ - 1].relativer_pfad;
     variable_setzen(v.pic_ref, url_kodieren(prefix + web + "/" + record.CDateiname + "." + record.CDateiart));
@@ -252,20 +251,20 @@ void Thumbseiten::zelle_schreiben(const ZNImageFile& record, bool thumbnails) {
 
 void Thumbseiten::zelle_schliessen(int32_t j) {
     page_.vorlage(kThumbTdClose);
-    const int64_t per_page = int64_t{lines_per_page_} * laufzustand().ThumbsProZeile;
+    const int64_t per_page = int64_t{lines_per_page_} * lauf_.zustand.ThumbsProZeile;
     if (BildNummerAufSeite != per_page && j != pictures_) return;
     seite_beenden();
 }
 
 void Thumbseiten::seite_beenden() {
-    Skriptvariablen& v = skriptvariablen();
+    const Skriptvariablen& v = lauf_.variablen;
     const int32_t ref_pos = setting_int(kSetRefPos);
     page_.vorlage(kThumbTrClose);
     page_.vorlage(kThumbTableClose);
     if (ref_pos & kBarBelowContent) navigationsleiste();
     page_.vorlage(kThumbPostTable);
     if (ref_pos & kBarAfterPost) navigationsleiste();
-    erstellungsdatum_schreiben(page_, setting_int(kSetPrintDate));
+    erstellungsdatum_schreiben(page_, setting_int(kSetPrintDate), lauf_.zustand.ErstelltAmText);
     page_.vorlage(kThumbFooter);
     page_.zeilenende();
     page_.zeile("</body>");
@@ -275,7 +274,7 @@ void Thumbseiten::seite_beenden() {
     variable_setzen(v.count_cur_row, int32_t{0});
     variable_setzen(v.count_cur_file_in_row, int32_t{0});
     variable_setzen(v.count_cur_file_in_page, int32_t{0});
-    seite_uebernehmen(page_);
+    galvora::seite_uebernehmen(lauf_, page_);
 }
 
 void Thumbseiten::abbrechen() {

@@ -15,6 +15,7 @@
 namespace galvora {
 
 class ZNImageFile;
+struct Lauf;
 
 // The settings a page plan depends on.
 struct Seitenplanregeln {
@@ -45,8 +46,8 @@ std::string thumbseiten_basisname(const Verzeichnissatz& directory, const Seiten
 // and, when split, "-" and the number; fitted to the longest file name.
 std::string thumbseitenname(const Verzeichnissatz& directory, int32_t nummer, const Seitenplanregeln& rules);
 
-// The rules of the run in progress (settings and run values).
-Seitenplanregeln seitenplanregeln();
+// The rules of a run (settings and run values).
+Seitenplanregeln seitenplanregeln(const Lauf& lauf);
 
 // Rows per page (the directory's picture count + 1 without splitting, so one
 // page takes every picture) and the page count of a directory.
@@ -67,6 +68,8 @@ Seitenverweise seitenverweise(const std::vector<Verzeichnissatz>& directories, s
 // The run's thumbnail pages, one open page at a time.
 class Thumbseiten {
 public:
+    explicit Thumbseiten(Lauf& lauf) : lauf_(lauf) {}
+
     // Directory step: page plan of directory i, first/last page variables and
     // the page folder (also html_absolute).
     void verzeichnis_beginnen(size_t i);
@@ -100,6 +103,7 @@ private:
     void navigationsleiste();
     Seitenplanregeln regeln() const;
 
+    Lauf& lauf_;
     size_t directory_ = 0;
     int32_t pictures_ = 0;
     int32_t lines_per_page_ = 0;

@@ -57,7 +57,7 @@ WindowProgram::WindowProgram() {
 
 WindowProgram::~WindowProgram() {
     if (window_ != nullptr) {
-        if (&run_port() == &window_->run_port()) set_run_port(nullptr);
+        port_installed_.reset();
         if (startdialog().ansicht == window_.get()) startdialog().ansicht = nullptr;
         window_.reset();
     }
@@ -73,9 +73,10 @@ WindowProgram::~WindowProgram() {
 void WindowProgram::startdialog_zeigen(CommandArguments* arguments) {
     // A new window starts from a new state.
     startdialog() = Startdialog{};
+    port_installed_.reset();
     window_ = std::make_unique<MainWindow>(startdialog());
     startdialog().ansicht = window_.get();
-    set_run_port(&window_->run_port());
+    port_installed_.emplace(window_->run_port());
     startdialog_laden(arguments);
 }
 

@@ -2,8 +2,10 @@
 // The window program: the start-up with the main window, run from main()
 // when there is a display.
 #include <memory>
+#include <optional>
 
 #include "app/startup.h"
+#include "generation/run_port.h"
 
 namespace galvora::gui {
 
@@ -24,6 +26,8 @@ public:
 
 private:
     std::unique_ptr<MainWindow> window_;
+    // The window's run port, installed while the window is open.
+    std::optional<RunPortScope> port_installed_;
 };
 
 // Makes the application with its message and dialog ports and runs the

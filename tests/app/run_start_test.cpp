@@ -260,7 +260,7 @@ TEST_F(RunStart, TheWindowIsLockedWhileARunGoesAndIdleAfterIt) {
     LockWatch watch;
     RepaintCount view;
     window().ansicht = &view;
-    set_run_port(&watch);
+    const RunPortScope installed(watch);
     aufbereitung_starten(window());
     window().ansicht = nullptr;
     ASSERT_FALSE(watch.buttons.empty());

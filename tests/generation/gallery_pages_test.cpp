@@ -175,7 +175,7 @@ TEST_F(GalleryPages, ThumbnailPagesSplitIntoNumberedPages) {
     EXPECT_EQ(occurrences(second, "<tr>"), 1u);
     EXPECT_EQ(occurrences(second, "3/2"), 3u);
     EXPECT_EQ(lauf_auftrag().verzeichnisse[0].seitenanzahl, 2);
-    EXPECT_EQ(laufzustand().Seitenzaehler, 2);
+    EXPECT_EQ(laufergebnis().Seitenzaehler, 2);
     // The first thumbnail page is the one the browser opens without index or frame.
     EXPECT_EQ(opened, std::vector<std::string>{(out / "html" / "urlaub-1.html").string()});
 
@@ -277,14 +277,14 @@ TEST_F(GalleryPages, UnchangedGalleryIsNotRewritten) {
     add_directory("a", "", {"p1", "p2"});
     erzeugung_durchfuehren();
     ASSERT_TRUE(port.boxes.empty()) << box_texts()[0];
-    EXPECT_EQ(laufzustand().Seitenzaehler, 4);
+    EXPECT_EQ(laufergebnis().Seitenzaehler, 4);
     std::map<std::string, fs::file_time_type> times;
     for (const auto& entry : fs::recursive_directory_iterator(out))
         if (entry.is_regular_file()) times[entry.path().string()] = entry.last_write_time();
 
     erzeugung_durchfuehren();
-    EXPECT_EQ(laufzustand().Seitenzaehler, 0);
-    EXPECT_EQ(laufzustand().Thumbzaehler, 0);
+    EXPECT_EQ(laufergebnis().Seitenzaehler, 0);
+    EXPECT_EQ(laufergebnis().Thumbzaehler, 0);
     for (const auto& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const std::string path = entry.path().string();
@@ -321,9 +321,10 @@ TEST_F(GalleryPages, CancelledRunKeepsTheCompletePages) {
 
         CancellingPort cancelling;
         cancelling.remaining = 5;  // within the second picture
-        set_run_port(&cancelling);
-        erzeugung_durchfuehren();
-        set_run_port(&run_port_);
+        {
+            const RunPortScope installed(cancelling);
+            erzeugung_durchfuehren();
+        }
         EXPECT_EQ(page("a-1.html"), complete);
         EXPECT_FALSE(fs::exists(out / "html" / "index.html"));
         for (const auto& entry : fs::recursive_directory_iterator(out))
@@ -367,9 +368,9 @@ TEST_F(GalleryPages, PicturesThatFailAreLeftOutNamedAndCounted) {
         EXPECT_EQ(page("a/p3.html").find(left_out), std::string::npos) << left_out;
     }
     EXPECT_TRUE(broken_references(out).empty());
-    EXPECT_EQ(laufzustand().Thumbzaehler, 2);
-    EXPECT_EQ(laufzustand().FehlerhafteBilder, 3);
-    EXPECT_EQ(laufzustand().BilderGesamt, 2);
+    EXPECT_EQ(laufergebnis().Thumbzaehler, 2);
+    EXPECT_EQ(laufergebnis().FehlerhafteBilder, 3);
+    EXPECT_EQ(laufergebnis().BilderGesamt, 2);
     std::string named;
     for (const std::string& line : run_port_.lines)
         if (line.rfind("Image-Error ", 0) == 0) named += line + "\n";
@@ -414,12 +415,17 @@ TEST_F(GalleryPages, PageThatCannotBeWrittenStopsTheRun) {
     add_directory("a", "", {"p1"});
     add_directory("b", "", {"p2"});
     fs::create_directories(out / "html" / "b.html");  // the page's name is taken by a folder
+    bool broken_off = false;
+    laufabschnitte().abschluss = [&](Lauf& lauf, bool pages) {
+        broken_off = lauf.schleife.abgebrochen;
+        lauf_abschliessen(lauf, pages);
+    };
     erzeugung_durchfuehren();
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].text.rfind("Fehler ", 0), 0u);
     EXPECT_NE(port.boxes[0].text.find("HTML-Thumbnailseite"), std::string::npos);
     EXPECT_NE(port.boxes[0].text.find((out / "html" / "b.html").string()), std::string::npos);
-    EXPECT_TRUE(schleifenzustand().abgebrochen);
+    EXPECT_TRUE(broken_off);
     EXPECT_TRUE(opened.empty());
 }
 
@@ -441,8 +447,9 @@ TEST_F(GalleryPages, PicturePageNamesStayClearOfOtherPages) {
         d.bilddateien.push_back(record);
     }
     d.bildanzahl = 5;
-    laufzustand().ThumbseitenErzeugen = true;
-    laufzustand().IndexErzeugen = true;
+    Laufzustand run;
+    run.ThumbseitenErzeugen = true;
+    run.IndexErzeugen = true;
     struct Case {
         int level;
         const char* split;
@@ -454,9 +461,8 @@ TEST_F(GalleryPages, PicturePageNamesStayClearOfOtherPages) {
         {1, "1", {"default", "default-2", "index", "a_b", "Strand"}},
     };
     for (const Case& c : cases) {
-        lauf_auftrag().auswertelevel = c.level;
         set(kSetHtmlSplit, c.split);
-        for (int32_t p = 1; p <= 5; ++p) EXPECT_EQ(bildseitenname(d, p), c.names[static_cast<size_t>(p) - 1]);
+        for (int32_t p = 1; p <= 5; ++p) EXPECT_EQ(bildseitenname(run, c.level, d, p), c.names[static_cast<size_t>(p) - 1]);
     }
 }
 

@@ -80,7 +80,6 @@ protected:
     }
     void TearDown() override {
         set_browser_opener(nullptr);
-        laufabschnitte() = Laufabschnitte{};
         batchmodus = false;
         batch_unterbrochen = false;
         CancelRequested = false;

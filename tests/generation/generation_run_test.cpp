@@ -122,7 +122,7 @@ TEST_F(GenerationRun, OutputFolderThatCannotBeMadeStopsBeforeAnyPage) {
     lauf_auftrag().cloneverzeichnis = unreachable.string();
     add_directory("a", "", {{"p1", 8, 6}});
     bool completed_with_pages = true;
-    laufabschnitte().abschluss = [&](Laufzustand&, bool pages) { completed_with_pages = pages; };
+    laufabschnitte().abschluss = [&](Lauf&, bool pages) { completed_with_pages = pages; };
     erzeugung_durchfuehren();
     laufabschnitte() = Laufabschnitte{};
     ASSERT_EQ(port.boxes.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(GenerationRun, MissingDecorationSourceEndsTheRunsWork) {
     set(kSetDecoSource, "blue");
     add_directory("a", "", {{"p1", 8, 6}});
     bool loop_ran = false;
-    laufabschnitte().verzeichnisschleife = [&](Laufzustand&) { loop_ran = true; };
+    laufabschnitte().verzeichnisschleife = [&](Lauf&) { loop_ran = true; };
     erzeugung_durchfuehren();
     laufabschnitte() = Laufabschnitte{};
     ASSERT_EQ(port.boxes.size(), 1u);
@@ -227,9 +227,10 @@ TEST_F(GenerationRun, LinkPrefixesFollowTheDirectoryLevel) {
         SCOPED_TRACE(c.level);
         lauf_auftrag().auswertelevel = c.level;
         if (lauf_auftrag().verzeichnisse.empty()) add_directory("g/a", "g", {{"p1", 8, 6}});
+        keep_state_at_completion();
         erzeugung_durchfuehren();
         for (const auto& b : port.boxes) ADD_FAILURE() << b.text;
-        const Laufzustand& run = laufzustand();
+        const Laufzustand& run = kept;
         EXPECT_EQ(run.ThumbseitenPraefix, c.thumb);
         EXPECT_EQ(run.BildseitenPraefix, c.picture);
         EXPECT_EQ(run.BildZuThumbPraefix, c.picture_to_thumb);
@@ -322,6 +323,7 @@ TEST_F(GenerationRun, RunVariablesOfASmallTree) {
                          "function _init() { global seen_first, seen_profile, first_doc, profile; seen_first = first_doc; "
                          "seen_profile = profile; \"discarded\"; }"),
               0);
+    keep_state_at_completion();
     erzeugung_durchfuehren();
     ASSERT_TRUE(port.boxes.empty()) << box_texts()[0];
 
@@ -337,8 +339,8 @@ TEST_F(GenerationRun, RunVariablesOfASmallTree) {
     EXPECT_EQ(text("clone_absolute"), out.string());
     EXPECT_EQ(text("galvora_absolute"), (tmp.path() / "program").string());
     EXPECT_EQ(text("file_prefix"), "");  // only at level 0
-    EXPECT_EQ(laufzustand().Indexverweis, "../../index.html");
-    EXPECT_EQ(laufzustand().up_slot, kSetHtmlUp);
+    EXPECT_EQ(kept.Indexverweis, "../../index.html");
+    EXPECT_EQ(kept.up_slot, kSetHtmlUp);
     EXPECT_EQ(text("first_doc"), "urlaub x-01");
     EXPECT_EQ(text("last_doc"), "fest-03");  // 41 pictures at 5 x 4 per page
     // URL-encoded like every other reference: a blank or an umlaut taken
@@ -365,12 +367,13 @@ TEST_F(GenerationRun, LevelZeroNamesThePagesAfterTheDefault) {
     set(kSetHtmlSplit, "1");
     add_directory(".", "", {{"a", 8, 6}});
     lauf_auftrag().verzeichnisse[0].name = ".";
+    keep_state_at_completion();
     erzeugung_durchfuehren();
     EXPECT_EQ(text("file_prefix"), "default");
     EXPECT_EQ(text("first_doc"), "default-1");
     EXPECT_EQ(text("last_doc"), "default-1");
-    EXPECT_EQ(laufzustand().Indexverweis, "");
-    EXPECT_EQ(laufzustand().up_slot, 0);
+    EXPECT_EQ(kept.Indexverweis, "");
+    EXPECT_EQ(kept.up_slot, 0);
 }
 
 TEST_F(GenerationRun, PictureObjectTakesTheProfilesSettings) {
@@ -441,8 +444,8 @@ TEST_F(GenerationRunFailures, ASettingThatIsNoNumberLaterOnEndsWithTheStatistics
     int completions = 0;
     bool with_pages = true;
     bool loop_ran = false;
-    laufabschnitte().verzeichnisschleife = [&](Laufzustand&) { loop_ran = true; };
-    laufabschnitte().abschluss = [&](Laufzustand&, bool pages) {
+    laufabschnitte().verzeichnisschleife = [&](Lauf&) { loop_ran = true; };
+    laufabschnitte().abschluss = [&](Lauf&, bool pages) {
         ++completions;
         with_pages = pages;
     };
@@ -459,7 +462,7 @@ TEST_F(GenerationRunFailures, ASettingThatIsNoNumberLaterOnEndsWithTheStatistics
 TEST_F(GenerationRunFailures, ACompletionThatFailsIsReportedOnce) {
     add_directory("a", "", {{"p1", 8, 6}});
     int completions = 0;
-    laufabschnitte().abschluss = [&](Laufzustand&, bool) {
+    laufabschnitte().abschluss = [&](Lauf&, bool) {
         ++completions;
         throw GalvoraError(75, "indexseite_schreiben", "Path/File access error");
     };
@@ -493,8 +496,8 @@ TEST_F(GenerationRunFailures, APictureThatCannotBeMeasuredIsLeftOutOfTheRun) {
     for (const auto& r : d.bilddateien) order.push_back(r->ODateiname);
     EXPECT_EQ(order, (std::vector<std::string>{"small", "big"}));
     EXPECT_EQ(d.bildanzahl, 2);
-    EXPECT_EQ(laufzustand().BilderGesamt, 2);
-    EXPECT_EQ(laufzustand().FehlerhafteBilder, 1);
+    EXPECT_EQ(laufergebnis().BilderGesamt, 2);
+    EXPECT_EQ(laufergebnis().FehlerhafteBilder, 1);
     EXPECT_EQ(lauf_auftrag().bildbytes_gesamt + broken_bytes,
               static_cast<int64_t>(fs::file_size(base / "a" / "big.jpg") + fs::file_size(base / "a" / "small.jpg") +
                                    static_cast<uintmax_t>(broken_bytes)));

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "foundation/registry.h"
 #include "foundation/temp_folder.h"
 #include "foundation/ui_test_support.h"
+#include "generation/program_hooks.h"
+#include "generation/run.h"
+#include "generation/picture_factory.h"
 #include "generation/run_picture.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -149,23 +153,31 @@ protected:
         skriptvariablen_anlegen();
         maschine().grenzen() = ZNSLaufgrenzen{};
         WorkingCloneEffects().clear();
-        lauf_auftrag() = LaufAuftrag{};
-        laufzustand() = Laufzustand{};
-        set_run_port(&run_port_);
+        port_installed_.emplace(run_port_);
         base = tmp.path() / "base";
         out = tmp.path() / "out";
         fs::create_directories(base);
         fs::create_directories(out);
+        // The order, as the start routine fills it.
+        lauf_auftrag() = LaufAuftrag{};
         lauf_auftrag().basisverzeichnis = base.string();
         lauf_auftrag().cloneverzeichnis = out.string();
     }
     void TearDown() override {
-        set_run_port(nullptr);
+        port_installed_.reset();
         set_run_picture_factory(nullptr);
+        laufabschnitte() = Laufabschnitte{};
         set_program_folder(previous_program_);
-        lauf_auftrag() = LaufAuftrag{};
-        laufzustand() = Laufzustand{};
         WorkingCloneEffects().clear();
+    }
+
+    // Keeps the run's state as it reaches its completion, which then does
+    // what a run without pages does (the progress bar ends).
+    void keep_state_at_completion() {
+        laufabschnitte().abschluss = [this](Lauf& lauf, bool) {
+            kept = lauf.zustand;
+            lauf.port.overall_progress_end();
+        };
     }
 
     void set(int index, const std::string& value) { profilwert_setzen(index, value); }
@@ -197,6 +209,8 @@ protected:
     ScopedUserFolders user{tmp.path()};
     test::RecordingPort port;
     RecordingRunPort run_port_;
+    std::optional<RunPortScope> port_installed_;
+    Laufzustand kept;
     fs::path base;
     fs::path out;
 

@@ -119,8 +119,8 @@ TEST_F(HostileSettings, ScriptsWriteOnlyIntoTheOutputFolders) {
     // Scripts the program runs outside the run (the oracle while the folders
     // are read) are held to the same folders.
     EXPECT_FALSE(laufzustand().aktiv);
-    EXPECT_FALSE(run_builtin_host().schreiben_erlaubt((outside / "keep.txt").string()));
-    EXPECT_TRUE(run_builtin_host().schreiben_erlaubt((out / "html" / "more.txt").string()));
+    EXPECT_FALSE(builtin_host()->schreiben_erlaubt((outside / "keep.txt").string()));
+    EXPECT_TRUE(builtin_host()->schreiben_erlaubt((out / "html" / "more.txt").string()));
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ protected:
         ASSERT_TRUE(LoadMetadataDefinition(dir_.path() / "metadata.def", [](const MetadataDefinition::Failure&) {}));
     }
     void TearDown() override {
-        set_current_picture_metadata(nullptr);
         metadata_definition().clear();
     }
 
@@ -60,7 +59,7 @@ protected:
 }  // namespace
 
 TEST_F(MetadataAccessors, NoCurrentPictureIsARunTimeError) {
-    set_current_picture_metadata(nullptr);
+    const CurrentPictureScope none(nullptr);
     std::string text;
     std::int64_t number = 0;
     ZNExif value;
@@ -105,7 +104,7 @@ TEST_F(MetadataAccessors, PictureWithoutMetadata) {
 TEST_F(MetadataAccessors, ReadTheCurrentPicture) {
     PictureMetadata pm;
     pm.set_source(picture("Canon", "Unlisted Model"), picture_type::jpeg);
-    set_current_picture_metadata(&pm);
+    const CurrentPictureScope current(&pm);
 
     EXPECT_TRUE(bild_hat_exif());
     EXPECT_EQ(bild_exifkennung(), 4);
@@ -171,7 +170,7 @@ TEST_F(MetadataAccessors, FocalFactorOfAListedModelAndScopeRestores) {
     PictureMetadata outer, inner;
     outer.set_source(std::make_shared<CapturedMetadata>(), picture_type::jpeg);
     inner.set_source(picture("Canon", "Canon EOS 300D DIGITAL"), picture_type::jpeg);
-    set_current_picture_metadata(&outer);
+    const CurrentPictureScope outer_scope(&outer);
     {
         CurrentPictureScope scope(&inner);
         EXPECT_DOUBLE_EQ(bild_brennweitenfaktor(50.0), 80.0);

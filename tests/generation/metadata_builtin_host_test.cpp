@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "generation/metadata_accessors.h"
 #include "image/metadata/exif_test_support.h"
 #include "image/metadata/metadata_definition.h"
@@ -40,11 +42,10 @@ protected:
         ASSERT_TRUE(LoadMetadataDefinition(shipped, [](const MetadataDefinition::Failure& failure) {
             ADD_FAILURE() << failure.text_key;
         }));
-        set_builtin_host(&host_);
+        installed_.emplace(host_);
     }
     void TearDown() override {
-        set_builtin_host(nullptr);
-        set_current_picture_metadata(nullptr);
+        installed_.reset();
         metadata_definition().clear();
         ScriptTest::TearDown();
     }
@@ -57,6 +58,7 @@ protected:
     }
 
     TestHost host_;
+    std::optional<BuiltinHostScope> installed_;
 };
 
 std::shared_ptr<CapturedMetadata> canon_picture() {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/temp_folder.h"
+#include "generation/run_port.h"
+#include "generation/run_state.h"
 
 namespace galvora {
 namespace {
@@ -21,7 +23,9 @@ TEST(OutputRecord, AFolderSetUpBeforeItIsMadeTakesNewFilesAsSoonAsItExists) {
     galvora::testing::TempFolder scratch;
     const std::string root = (scratch.path() / "out").string();
     fs::create_directories(root + "/thumbs");
-    Ausgabeaufzeichnung record;
+    const LaufAuftrag job;
+    RunPort port;
+    Ausgabeaufzeichnung record(job, port);
     record.beginnen(root, {root + "/thumbs"}, false);
 
     const std::string picture_folder = root + "/thumbs/beta";

@@ -121,7 +121,7 @@ protected:
 
 TEST_F(PicturePipelineTest, EachPictureAppearsInItsTurnWithItsRecordFilled) {
     ::setenv("GALVORA_SERIAL", "0", 1);
-    PicturePipeline pipeline(picture, effects, job_at());
+    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
     ::unsetenv("GALVORA_SERIAL");
     ASSERT_EQ(pipeline.takes_pictures_ahead(), worker_count() > 0);
     size_t ahead = 0;
@@ -144,7 +144,7 @@ TEST_F(PicturePipelineTest, AFileOfAnEarlierPictureIsFoundAsInTheSerialRun) {
     // Pictures 3 and 4 write the same file: 4 must find the one 3 wrote.
     jobs[4].record->CDateiname = "p3";
     ::setenv("GALVORA_SERIAL", "0", 1);
-    PicturePipeline pipeline(picture, effects, job_at());
+    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
     ::unsetenv("GALVORA_SERIAL");
     for (size_t i = 0; i < jobs.size(); ++i) {
         EXPECT_TRUE(turn(pipeline, i));
@@ -155,7 +155,7 @@ TEST_F(PicturePipelineTest, AFileOfAnEarlierPictureIsFoundAsInTheSerialRun) {
 TEST_F(PicturePipelineTest, WorkAheadIsPutAsideWhenTheRecordChangedOrTheRunEnds) {
     ::setenv("GALVORA_SERIAL", "0", 1);
     {
-        PicturePipeline pipeline(picture, effects, job_at());
+        PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
         ::unsetenv("GALVORA_SERIAL");
         EXPECT_TRUE(turn(pipeline, 0));
         // Picture 1 was taken ahead under its old name; its turn sees the new one.
@@ -178,7 +178,7 @@ TEST_F(PicturePipelineTest, WorkAheadIsPutAsideWhenTheRecordChangedOrTheRunEnds)
 TEST_F(PicturePipelineTest, AMetafileIsProcessedInItsTurnWithNothingInFlight) {
     jobs[5].record->OBildtyp = picture_type::metafile;
     ::setenv("GALVORA_SERIAL", "0", 1);
-    PicturePipeline pipeline(picture, effects, job_at());
+    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
     ::unsetenv("GALVORA_SERIAL");
     for (size_t i = 0; i < jobs.size(); ++i) {
         EXPECT_TRUE(turn(pipeline, i));
@@ -204,7 +204,7 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
     testing::ScopedEnv env;
     env.set("GALVORA_MEMORY_BUDGET", "100");
     env.set("GALVORA_SERIAL", "0");
-    PicturePipeline pipeline(own, effects, job_at());
+    PicturePipeline pipeline(own, effects, run_picture_factory(), job_at());
     EXPECT_EQ(pipeline.memory_budget(), uint64_t{100} << 20);
     for (size_t i = 0; i < jobs.size(); ++i) {
         own.ClonePfad(jobs[i].clone_folder);
@@ -222,7 +222,7 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
 
 TEST_F(PicturePipelineTest, GalvoraSerialProcessesEveryPictureInItsTurn) {
     ::setenv("GALVORA_SERIAL", "1", 1);
-    PicturePipeline pipeline(picture, effects, job_at());
+    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
     ::unsetenv("GALVORA_SERIAL");
     EXPECT_FALSE(pipeline.takes_pictures_ahead());
     for (size_t i = 0; i < 4; ++i) {

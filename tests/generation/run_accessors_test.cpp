@@ -2,6 +2,7 @@
 
 #include "foundation/string_helpers.h"
 #include "generation/generation_test_support.h"
+#include "generation/output_record.h"
 #include "generation/run_builtin_host.h"
 #include "generation/settings_access.h"
 #include "image/current_image.h"
@@ -19,9 +20,9 @@ protected:
         add("2004/urlaub", 3);
         add("leer", 0);
         add("ä b", 5);
-        laufzustand().Wurzelpraefix = "../";
-        laufzustand().HtmlEndung = ".html";
-        laufzustand().BildseitenErzeugen = true;
+        run.Wurzelpraefix = "../";
+        run.HtmlEndung = ".html";
+        run.BildseitenErzeugen = true;
     }
 
     void add(const std::string& path, int count) {
@@ -47,23 +48,26 @@ protected:
 
     std::string info_text(int32_t d, int32_t p, int32_t selector) {
         ZNSVariable v;
-        EXPECT_TRUE(bild_info(d, p, selector, v)) << d << "/" << p << "/" << selector;
+        EXPECT_TRUE(bild_info(lauf_auftrag(), &run, d, p, selector, v)) << d << "/" << p << "/" << selector;
         EXPECT_EQ(v.typ, TYP_STRING);
         return v.als_text();
     }
+
+    // The state of the run whose page the references lead from.
+    Laufzustand run;
 };
 
 TEST_F(RunAccessors, DirectoryInfoGivesCountAndPathWithSlashes) {
     ZNSVariable v;
-    ASSERT_TRUE(verzeichnis_info(1, 0, v));
+    ASSERT_TRUE(verzeichnis_info(lauf_auftrag(), 1, 0, v));
     EXPECT_EQ(v.typ, TYP_INTEGER);
     EXPECT_EQ(v.als_integer(), 3);
-    ASSERT_TRUE(verzeichnis_info(1, 1, v));
+    ASSERT_TRUE(verzeichnis_info(lauf_auftrag(), 1, 1, v));
     EXPECT_EQ(v.als_text(), "2004/urlaub");
     ZNSVariable untouched;
     untouched.set_integer(-7);
     for (auto [n, selector] : {std::pair{0, 0}, {4, 0}, {-1, 1}, {1, 2}}) {
-        EXPECT_FALSE(verzeichnis_info(n, selector, untouched));
+        EXPECT_FALSE(verzeichnis_info(lauf_auftrag(), n, selector, untouched));
     }
     EXPECT_EQ(untouched.als_integer(), -7);
 }
@@ -75,7 +79,7 @@ TEST_F(RunAccessors, PictureNumberZeroCountsThroughAllDirectories) {
     ZNSVariable v;
     for (auto [d, p, s] : {std::tuple{0, 9, 4}, {0, 0, 4}, {2, 1, 4}, {1, 4, 4}, {4, 1, 4}, {-1, 1, 4}, {1, 1, 1},
                            {1, 1, 15}}) {
-        EXPECT_FALSE(bild_info(d, p, s, v)) << d << "/" << p << "/" << s;
+        EXPECT_FALSE(bild_info(lauf_auftrag(), &run, d, p, s, v)) << d << "/" << p << "/" << s;
     }
 }
 
@@ -84,11 +88,11 @@ TEST_F(RunAccessors, RunningTotalsFindTheSamePicturesAsTheWalk) {
     EXPECT_EQ(bildsummen(lauf_auftrag().verzeichnisse), (std::vector<int64_t>{3, 3, 8, 10}));
     // Every run-wide number, also those before the first and after the last
     // picture, as the walk over the directories answers it.
-    auto answers = [] {
+    auto answers = [this] {
         std::vector<std::string> list;
         for (int32_t p = -1; p <= 12; ++p) {
             ZNSVariable v;
-            list.push_back(bild_info(0, p, 4, v) ? v.als_text() : "-");
+            list.push_back(bild_info(lauf_auftrag(), &run, 0, p, 4, v) ? v.als_text() : "-");
         }
         return list;
     };
@@ -96,14 +100,14 @@ TEST_F(RunAccessors, RunningTotalsFindTheSamePicturesAsTheWalk) {
     EXPECT_EQ(walked[5], "äpic 1");  // number 4: the empty directory between is passed over
     EXPECT_EQ(walked[11], "epic 2");
     EXPECT_EQ(walked[12], "-");
-    laufzustand().aktiv = true;
-    laufzustand().bildsummen = bildsummen(lauf_auftrag().verzeichnisse);
+    run.aktiv = true;
+    run.bildsummen = bildsummen(lauf_auftrag().verzeichnisse);
     EXPECT_EQ(answers(), walked);
     // Totals left from another directory list, or kept after the run, are not used.
-    laufzustand().bildsummen = {1, 2, 3};
+    run.bildsummen = {1, 2, 3};
     EXPECT_EQ(answers(), walked);
-    laufzustand().bildsummen = {1, 2, 3, 4};
-    laufzustand().aktiv = false;
+    run.bildsummen = {1, 2, 3, 4};
+    run.aktiv = false;
     EXPECT_EQ(answers(), walked);
 }
 
@@ -122,18 +126,18 @@ TEST_F(RunAccessors, SelectorsGiveTypedValuesAndEncodedReferences) {
     };
     for (Number n : {Number{7, 1002}, {8, 640}, {9, 480}, {13, 120}, {14, 90}}) {
         ZNSVariable v;
-        ASSERT_TRUE(bild_info(1, 2, n.selector, v));
+        ASSERT_TRUE(bild_info(lauf_auftrag(), &run, 1, 2, n.selector, v));
         EXPECT_EQ(v.typ, TYP_INTEGER);
         EXPECT_EQ(v.als_integer(), n.value) << n.selector;
     }
     ZNSVariable date;
-    ASSERT_TRUE(bild_info(1, 1, 6, date));
+    ASSERT_TRUE(bild_info(lauf_auftrag(), &run, 1, 1, 6, date));
     EXPECT_EQ(date.typ, TYP_DATUM);
     EXPECT_EQ(date.als_double(), 45000.25);
 }
 
 TEST_F(RunAccessors, WithoutPicturePagesOrThumbnailTheReferenceIsEmpty) {
-    laufzustand().BildseitenErzeugen = false;
+    run.BildseitenErzeugen = false;
     EXPECT_EQ(info_text(1, 1, 3), "");
     lauf_auftrag().verzeichnisse[0].bilddateien[0]->TDateiname.clear();
     EXPECT_EQ(info_text(1, 1, 10), "");
@@ -146,6 +150,10 @@ namespace galvora::testing {
 namespace {
 
 TEST_F(RunAccessors, TemplatesReachTheRunThroughTheBuiltinHost) {
+    // The host a run installs over its order and state.
+    Ausgabeaufzeichnung record(lauf_auftrag(), run_port_);
+    RunBuiltinHost host(lauf_auftrag(), &run, record, nullptr);
+    const BuiltinHostScope installed(host);
     ASSERT_EQ(uebersetze(0, 0, "t", "{dirinfo(3, @DIRNAME)}|{dirinfo(1, @COUNT)}|{imageinfo(0, 4, @REF)}"), 0);
     ausgabe_puffer.clear();
     ausfuehren(-1, zns()->fkt_oba.funktion_per_bezeichner("t"));
@@ -168,14 +176,14 @@ TEST(RunBuiltinHostDrawing, RotateTurnsClockwiseAndFillsReachTheCurrentPicture) 
     auto surface = std::make_shared<Surface>();
     surface->buffer.pixel(0, 0)[0] = 255;  // red on the left
     SetImage(surface);
-    run_builtin_host().bild_drehen(1);
+    programm_builtin_host().bild_drehen(1);
     ASSERT_EQ(surface->buffer.width(), 1);
     ASSERT_EQ(surface->buffer.height(), 2);
     EXPECT_EQ(surface->buffer.pixel(0, 0)[0], 255);  // a quarter clockwise puts the left edge on top
-    run_builtin_host().bild_drehen(2);
+    programm_builtin_host().bild_drehen(2);
     EXPECT_EQ(surface->buffer.pixel(0, 1)[0], 255);
-    run_builtin_host().rechteck_fuellen(0x00FF00, 0, 0, -1, -1, 100);
-    EXPECT_EQ(run_builtin_host().durchschnittsfarbe(), 0x00FF00);
+    programm_builtin_host().rechteck_fuellen(0x00FF00, 0, 0, -1, -1, 100);
+    EXPECT_EQ(programm_builtin_host().durchschnittsfarbe(), 0x00FF00);
     SetImage(nullptr);
 }
 

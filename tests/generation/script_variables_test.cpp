@@ -68,7 +68,7 @@ TEST_F(ScriptVariables, PictureGroupComesFromTheRecord) {
     r.TDimY = 90;
     r.CQualität = 75;
     r.CDatum = 45000.5;  // 2023-03-15 12:00
-    bildvariablen_setzen(r);
+    bildvariablen_setzen(skriptvariablen(), r);
     EXPECT_EQ(global("file")->als_text(), "clone");
     EXPECT_EQ(global("ext")->als_text(), "jpg");
     EXPECT_EQ(global("file_original")->als_text(), "orig");
@@ -86,18 +86,18 @@ TEST_F(ScriptVariables, PictureGroupComesFromTheRecord) {
     EXPECT_EQ(global("clone_quality")->als_integer(), 75);
 
     r.CDatum = 0;  // no date: both texts empty
-    bildvariablen_setzen(r);
+    bildvariablen_setzen(skriptvariablen(), r);
     EXPECT_EQ(global("date")->als_text(), "");
     EXPECT_EQ(global("time")->als_text(), "");
 }
 
 TEST_F(ScriptVariables, DirectoryGroupIsClearedAndLargeTotalsAreNotCut) {
-    Skriptvariablen& v = skriptvariablen();
+    const Skriptvariablen& v = skriptvariablen();
     variable_setzen(v.path, "urlaub");
     variable_setzen(v.count_pages, 3);
     variable_setzen_bytes(v.size_byte_path, 5'000'000'000LL);
     EXPECT_EQ(v.size_byte_path->als_double(), 5e9);
-    pfadvariablen_loeschen();
+    pfadvariablen_loeschen(v);
     EXPECT_EQ(global("path")->als_text(), "");
     EXPECT_EQ(global("count_pages")->als_integer(), 0);
     EXPECT_EQ(global("size_byte_path")->typ, TYP_INTEGER);

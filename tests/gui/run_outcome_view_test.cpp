@@ -240,7 +240,7 @@ TEST_F(RunOutcome, APageThatCouldNotBeWrittenIsNotOpened) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_NE(messages.boxes[0].text.find(first_page), std::string::npos) << messages.boxes[0].text;
     EXPECT_TRUE(opened_pages.empty()) << opened_pages[0];
-    EXPECT_EQ(laufzustand().Browserseite, "");
+    EXPECT_EQ(laufergebnis().Browserseite, "");
     EXPECT_TRUE(fs::is_directory(fs::path(first_page) / "in the way"));
 }
 
@@ -272,7 +272,7 @@ TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {
     messages.boxes.clear();
 
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
-    const std::string gallery = laufzustand().Browserseite;
+    const std::string gallery = laufergebnis().Browserseite;
     ASSERT_FALSE(gallery.empty());
     EXPECT_EQ(gallery.rfind(out.string(), 0), 0u) << gallery;
     wait_for_message();

@@ -82,6 +82,7 @@ std::string script_function_output(const std::string& name) {
 }
 
 void set_picture_variables_setter(PictureVariablesSetter setter) { variables_setter() = std::move(setter); }
+PictureVariablesSetter picture_variables_setter() { return variables_setter(); }
 
 void set_picture_variables(const ZNImageFile& record) {
     // Ahead of its turn no script runs for the picture (see above), and the

@@ -45,6 +45,7 @@ std::vector<std::string> take_script_runs_owed();
 // nothing is set.
 using PictureVariablesSetter = std::function<void(const ZNImageFile&)>;
 void set_picture_variables_setter(PictureVariablesSetter setter);
+PictureVariablesSetter picture_variables_setter();
 void set_picture_variables(const ZNImageFile& record);
 
 }  // namespace galvora

@@ -97,8 +97,22 @@ public:
     }
 };
 
-// Installs the host the caller keeps alive; nullptr removes it.
+// Installs the program's host, which answers outside any scope below; the
+// caller keeps it alive for the program's life, nullptr removes it.
 void set_builtin_host(BuiltinHost* host);
 BuiltinHost* builtin_host();
+
+// Installs a host for the scope's life (a run's, with the run's order, state
+// and areas) and puts the host before it back at its end.
+class BuiltinHostScope {
+public:
+    explicit BuiltinHostScope(BuiltinHost& host);
+    ~BuiltinHostScope();
+    BuiltinHostScope(const BuiltinHostScope&) = delete;
+    BuiltinHostScope& operator=(const BuiltinHostScope&) = delete;
+
+private:
+    BuiltinHost* previous_;
+};
 
 }  // namespace galvora

@@ -225,10 +225,9 @@ private:
 };
 
 // Installs a host for the lifetime of the object.
-class HostScope {
+class HostScope : public BuiltinHostScope {
 public:
-    explicit HostScope(BuiltinHost* h) { set_builtin_host(h); }
-    ~HostScope() { set_builtin_host(nullptr); }
+    explicit HostScope(BuiltinHost* h) : BuiltinHostScope(*h) {}
 };
 
 }  // namespace galvora::testing

@@ -1,0 +1,85 @@
+#include "generation/loop_steps.h"
+
+#include <cerrno>
+
+#include "foundation/messages.h"
+#include "foundation/output_file.h"
+#include "foundation/path_helpers.h"
+#include "generation/output_paths.h"
+#include "generation/page_skeleton.h"
+#include "generation/run.h"
+#include "generation/run_port.h"
+#include "generation/script_variables.h"
+#include "generation/settings_access.h"
+
+namespace galvora {
+
+namespace {
+
+std::vector<std::string> picture_error_values(const ErrorInfo& error, const std::string& err_image) {
+    return {std::to_string(error.number), error.source, error.description, err_image};
+}
+
+}  // namespace
+
+bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* key, std::string& result) {
+    if (!ausgabeordner_pruefen(lauf.auftrag.cloneverzeichnis, path)) return false;
+    // Known as the run's own before it exists: a picture processed ahead on
+    // a worker writes into it as soon as it sees it.
+    lauf.aufzeichnung.ordner_einrichten(path);
+    try {
+        result = MakeFullDir(path);
+        remove_stale_temporaries(result);
+        lauf.aufzeichnung.ordner_einrichten(result);
+        return true;
+    } catch (const GalvoraError& e) {
+        meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(e.number()), path});
+        return false;
+    }
+}
+
+std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d) {
+    return root + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
+}
+
+void verzeichnisvariablen_setzen(const Lauf& lauf, int32_t i, int32_t n) {
+    const LaufAuftrag& job = lauf.auftrag;
+    const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
+    const Skriptvariablen& v = lauf.variablen;
+    verzeichnisort_setzen(v, d, i, n);
+    variable_setzen(v.count_files, bilder_im_verzeichnis(d));
+    variable_setzen_bytes(v.size_byte_path, d.bildbytes);
+    variable_setzen_bytes(v.size_byte_path_original, d.bildbytes);
+    variable_setzen(v.path_absolute, job.cloneverzeichnis + "/" + d.relativer_pfad);
+    variable_setzen(v.path_absolute_original, job.basisverzeichnis + "/" + d.relativer_pfad);
+}
+
+Nachbarindizes nachbarindizes(const std::vector<Verzeichnissatz>& dirs, int32_t i, int32_t n, int32_t j) {
+    Nachbarindizes result;
+    if (j > 1) result.vorher = j - 1;
+    else if (i > 1) result.vorher = bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 2]);
+    result.nachher = j < bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]) ? j + 1 : (i == n ? 0 : 1);
+    return result;
+}
+
+bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image) {
+    // A clone or thumbnail that the file system refused (a full disk, a file
+    // in the way) fails the run like a page that could not be written. One
+    // the encoder could not make, or whose name the file system does not
+    // take, is this picture's failure alone.
+    if (error.system_error != 0 && error.system_error != ENAMETOOLONG) ++lauf.zustand.Schreibfehler;
+    // Named in the log either way: the window's log box keeps the name
+    // after the question is answered.
+    bildfehler_melden(lauf.port, error, err_image);
+    if (batchmodus) return false;
+    const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION,
+                                    "Image-Error %1%n%n%2%n%3%n%4", picture_error_values(error, err_image));
+    return answer == ID_CANCEL;
+}
+
+void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image) {
+    // The port shows the line and puts it into the run's log.
+    port.log_line(platzhalter_ersetzen("Image-Error %1: %2: %3: %4", picture_error_values(error, err_image)));
+}
+
+}  // namespace galvora

@@ -1,0 +1,46 @@
+#pragma once
+// The steps that the making of the pictures (picture_making.h) and the
+// directory loop (directory_loop.h) share: the folders of a directory, its
+// variables, the neighbours of a picture, and a picture's failure.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/directory_record.h"
+#include "foundation/error.h"
+
+namespace galvora {
+
+class RunPort;
+struct Lauf;
+
+// Names a picture that failed in the run's log (the port shows the line too).
+void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image);
+// One picture's failure: named in the log and asked about in the window
+// program ("Image-Error", OK goes on, Cancel stops); in batch mode the run
+// cannot wait for an answer, so the error goes to the log and the run goes on
+// with the next picture. True when the run is to stop.
+bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image);
+
+// Makes a folder of the loop below the output root and clears it of the
+// temporary files a killed run left; false after the message named by key,
+// or after the message that the folder leads out of the output.
+bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* key, std::string& result);
+
+// The thumbnail folder of directory record d below the output `root`, as its
+// creation names it.
+std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d);
+
+// The directory variables of directory i of n (full_path, path, the counts
+// and byte totals, the absolute paths).
+void verzeichnisvariablen_setzen(const Lauf& lauf, int32_t i, int32_t n);
+
+// The indexes of the picture before and after picture j of directory i of
+// n: in the directory, or its last (first) picture in the one before (after).
+struct Nachbarindizes {
+    int32_t vorher = 0;
+    int32_t nachher = 0;
+};
+Nachbarindizes nachbarindizes(const std::vector<Verzeichnissatz>& dirs, int32_t i, int32_t n, int32_t j);
+
+}  // namespace galvora

@@ -1,0 +1,103 @@
+#include "generation/page_commit.h"
+
+#include <system_error>
+#include <vector>
+
+#include "foundation/file_helpers.h"
+#include "foundation/messages.h"
+#include "foundation/output_file.h"
+#include "generation/page_file.h"
+#include "generation/run.h"
+#include "generation/run_port.h"
+#include "generation/settings_access.h"
+
+namespace galvora {
+
+namespace {
+
+SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
+    const std::error_code ec(system_error != 0 ? system_error : EIO, std::generic_category());
+    return SeitendateiFehler(error_number_from_system(ec), page_path, ec.message());
+}
+
+}  // namespace
+
+void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text) {
+    ++lauf.zustand.Schreibfehler;
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
+            {std::to_string(error.number()), page_kind_text, error.seitenpfad()});
+}
+
+bool seite_oeffnen(Lauf& lauf, Seitendatei& page, const std::string& page_path, const std::string& page_kind_text) {
+    try {
+        page.oeffnen(page_path, setting_is_one(kSetHtmlChanged), page_kind_text, &lauf.seiten);
+        return true;
+    } catch (const SeitendateiFehler& e) {
+        seitenfehler_melden(lauf, e, page_kind_text);
+        return false;
+    }
+}
+
+void seite_uebernehmen(Lauf& lauf, Seitendatei& page) {
+    // A cancel that cut a template short (an interrupt stops the script
+    // running) leaves the page incomplete: it never replaces the page there.
+    if (CancelRequested) {
+        page.verwerfen();
+        return;
+    }
+    // A page held back is counted when it takes its place.
+    const bool held = lauf.seiten.aktiv;
+    if (page.uebernehmen() || (!held && !setting_is_one(kSetHtmlChanged))) ++lauf.zustand.Seitenzaehler;
+}
+
+bool seite_uebernehmen(Lauf& lauf, Seitendatei& page, const std::string& page_kind_text) {
+    try {
+        seite_uebernehmen(lauf, page);
+        return true;
+    } catch (const SeitendateiFehler& e) {
+        seitenfehler_melden(lauf, e, page_kind_text);
+        return false;
+    }
+}
+
+SeitenZurueckhalten::SeitenZurueckhalten(Lauf& lauf) : lauf_(lauf) {
+    lauf_.seiten.seiten.clear();
+    lauf_.seiten.aktiv = true;
+}
+
+SeitenZurueckhalten::~SeitenZurueckhalten() {
+    try {
+        zurueckgehaltene_seiten_abschliessen(lauf_, lauf_.zustand.Schreibfehler == 0);
+    } catch (const std::exception&) {
+        lauf_.seiten.seiten.clear();  // their side files go with them
+    }
+    lauf_.seiten.aktiv = false;
+}
+
+void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
+    // Taken out first: whatever happens below, nothing stays held.
+    std::vector<Seitenrueckhalt::Seite> held = std::move(lauf.seiten.seiten);
+    lauf.seiten.seiten.clear();
+    if (!einsetzen) return;  // the side files go with `held`
+    // Asked for every page before any moves, so that a page refused its
+    // place does not leave the gallery half old and half new.
+    for (const Seitenrueckhalt::Seite& page : held) {
+        if (const int refused = replace_guard_check(page.page_path, page.file->temp_path()); refused != 0) {
+            seitenfehler_melden(lauf, seitenfehler(refused, page.page_path), page.page_kind_text);
+            return;
+        }
+    }
+    for (Seitenrueckhalt::Seite& page : held) {
+        bool replaced = false;
+        const bool ok = page.only_if_changed ? page.file->commit_if_changed(replaced) : (replaced = page.file->commit());
+        const int error = page.file->error();
+        page.file.reset();  // done with: its folder's descriptor goes now, not after thousands more
+        if (!ok) {
+            seitenfehler_melden(lauf, seitenfehler(error, page.page_path), page.page_kind_text);
+            continue;
+        }
+        if (replaced || !page.only_if_changed) ++lauf.zustand.Seitenzaehler;
+    }
+}
+
+}  // namespace galvora

@@ -1,0 +1,48 @@
+#pragma once
+// What the scripts of a run, or of the start routine's scan with the
+// profile's oracle, see and may touch, installed into the program's one
+// script engine and its read gate for a scope's life.
+#include "generation/output_record.h"
+#include "generation/read_area.h"
+#include "generation/run_builtin_host.h"
+
+namespace galvora {
+
+class Ausgabeschutz;
+class RunPort;
+struct LaufAuftrag;
+struct Laufzustand;
+
+// The host of the built-ins over the order, the run's state (none before a
+// run), the record of the output and the guard of the originals (none: no
+// originals noted), and the read area of the order with the files that
+// record names. What was installed before comes back at the scope's end.
+class Skriptbereich {
+public:
+    Skriptbereich(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
+                  const Ausgabeschutz* guard);
+    Skriptbereich(const Skriptbereich&) = delete;
+    Skriptbereich& operator=(const Skriptbereich&) = delete;
+
+private:
+    RunBuiltinHost host_;
+    BuiltinHostScope host_scope_;
+    LesebereichAktiv read_area_;
+};
+
+// The start routine's scan runs the oracle before any run has begun: its
+// scripts see the order the start routine is filling, and write only what a
+// record of that order's output, begun for the scan, lets them.
+class Orakelbereich {
+public:
+    Orakelbereich(const LaufAuftrag& job, RunPort& port);
+    ~Orakelbereich();
+    Orakelbereich(const Orakelbereich&) = delete;
+    Orakelbereich& operator=(const Orakelbereich&) = delete;
+
+private:
+    Ausgabeaufzeichnung record_;
+    Skriptbereich areas_;
+};
+
+}  // namespace galvora
