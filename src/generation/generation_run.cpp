@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/text_stamp_draw.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
@@ -22,7 +23,6 @@
 #include "generation/run_variables.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
-#include "image/effects/text_stamp_draw.h"
 #include "generation/settings_access.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"

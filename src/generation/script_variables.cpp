@@ -10,7 +10,7 @@
 #include "generation/script_stops.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
-#include "image/picture/script_hooks.h"
+#include "picture/script_hooks.h"
 #include "profile/profile_hooks.h"
 #include "script/date_text.h"
 #include "script/engine.h"

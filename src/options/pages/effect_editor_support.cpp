@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "image/draw_image.h"
-#include "image/picture/scale_factor.h"
 #include "image/pixel/draw.h"
 #include "image/resize_image.h"
 #include "options/option_page.h"
 #include "options/value_encodings.h"
+#include "picture/scale_factor.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
