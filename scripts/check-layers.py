@@ -139,12 +139,15 @@ def main():
                 f.write(f'#include "{src_probes[above]}"\n')
             run = subprocess.run(list(flags) + ["-fsyntax-only", "-x", "c++", upward],
                                  cwd=directory, capture_output=True, text=True)
-            if run.returncode == 0 or "No such file or directory" not in run.stderr:
-                faults.append(f"layer {layer}: #include \"{src_probes[above]}\" did not fail for want of the file:\n"
+            header = src_probes[above]
+            missing = (f"{header}: No such file or directory" in run.stderr  # GCC
+                       or f"'{header}' file not found" in run.stderr)  # Clang
+            if run.returncode == 0 or not missing:
+                faults.append(f"layer {layer}: #include \"{header}\" did not fail for want of that file:\n"
                               f"{run.stderr}")
             else:
                 print(f"{layer}: sees {' '.join(layers[layer]) or 'nothing below'}; "
-                      f"#include \"{src_probes[above]}\" fails")
+                      f"#include \"{header}\" fails")
 
     checked = sum(len(paths) for paths in groups.values())
     if faults:
