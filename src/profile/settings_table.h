@@ -16,7 +16,8 @@ inline constexpr int kProfileEntryCount = 197;
 
 // Every setting by name, made from the list in settings_list.h (which also
 // says how a name follows from its key). Code and tests name a setting only
-// through these: a bare number where a setting is meant does not compile.
+// through these; the functions that read or write a setting take a Setting,
+// so a bare number there does not compile.
 enum Setting : int {
 #define GALVORA_SETTING(index, name, key, default_value, caption, caption_key) kSet##name = index,
 #include "profile/settings_list.h"
@@ -38,8 +39,8 @@ inline constexpr Setting kNoSetting = static_cast<Setting>(0);
 // TIF) are the indices of the switches.
 constexpr Setting type_switch(int32_t type_code) { return static_cast<Setting>(type_code); }
 // The extension list that belongs to a picture type's switch (BMP -> BMP_EXT).
-constexpr Setting type_extensions(Setting type_switch) {
-    return static_cast<Setting>(type_switch - kSetTypeSwitchFirst + kSetTypeExtensionFirst);
+constexpr Setting type_extensions(Setting type) {
+    return static_cast<Setting>(type - kSetTypeSwitchFirst + kSetTypeExtensionFirst);
 }
 
 struct Profileintrag {
