@@ -31,11 +31,13 @@ testdata: deps
 
 # The ThreadSanitizer build: optimised (the sanitizer slows a program many
 # times over), without the window program, only the programs its tests run;
-# the test pictures are those of the test build.
+# the test pictures are those of the test build, as hard links (exiftool names
+# a file by its real path: behind a link to the folder the tests that compare
+# with it would not find their files).
 define tsan_steps
 	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALVORA_TSAN=ON -DGALVORA_TESTS=ON -DGALVORA_GUI=OFF
 	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_TARGETS)
-	ln -sfn $(abspath $(TESTBUILD))/testdata $(TSANBUILD)/testdata
+	rm -rf $(TSANBUILD)/testdata && cp -al $(TESTBUILD)/testdata $(TSANBUILD)/testdata
 	@bash scripts/run-tsan-tests.sh $(TSANBUILD) $(JOBS)
 endef
 
