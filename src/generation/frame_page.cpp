@@ -2,7 +2,6 @@
 
 #include "foundation/string_helpers.h"
 #include "generation/page_file.h"
-#include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
 #include "generation/run_state.h"
 #include "generation/script_variables.h"
@@ -39,8 +38,9 @@ void startseite_schreiben() {
     for (const ZNSWertRef* ref : {&v.up_ref, &v.next_ref, &v.parent_path}) variable_setzen(*ref, "");
     pfadvariablen_loeschen();
 
-    seitenkopf_schreiben(page, {kFrameHead, kSetHtmlFrameHeadDisable, kFrameTitle, 0});
-    page.vorlage(kFrameContent);
+    seitenkopf_schreiben(page,
+                         {kSetHtmlFrameHead, kSetHtmlFrameHeadDisableZantoscript, kSetHtmlFrameTitle, kNoSetting});
+    page.vorlage(kSetHtmlFrameContent);
     page.zeilenende();
     page.zeile("</html>");
     seite_uebernehmen(page, run.texte.InfHTMLFrame);

@@ -40,7 +40,7 @@ std::vector<std::string> ausgabebereiche() {
     const LaufAuftrag& job = lauf_auftrag();
     const std::string& root = job.cloneverzeichnis;
     if (root.empty() || root.front() != '/') return areas;
-    auto below = [&](int setting) {
+    auto below = [&](Setting setting) {
         const std::string& name = setting_text(setting);
         if (unterordner_gueltig(root, name)) areas.push_back(root + "/" + name);
     };
@@ -60,7 +60,7 @@ void ausgabeaufzeichnung_beginnen() {
     // A gallery made before folders kept records shows itself by the
     // thumbnail or page folder the profile names, there before this run and
     // without a record (one with a record this version made itself).
-    auto da = [&](int setting) {
+    auto da = [&](Setting setting) {
         struct stat st {};
         const std::string& name = setting_text(setting);
         const std::string folder = root + "/" + name;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "foundation/error.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -64,7 +65,7 @@ public:
     // A line end alone.
     void zeilenende() { text("\r\n"); }
     // The template of a settings entry, run into the page.
-    void vorlage(int entry);
+    void vorlage(Setting entry);
 
     // Closes the file and puts it into place, or, while the run holds its
     // pages back, hands the closed file over to be put into place at the

@@ -13,7 +13,7 @@ namespace galvora {
 
 namespace {
 
-const std::string& entry_value(int index) { return Profileinstellungen()[static_cast<size_t>(index)].value; }
+const std::string& entry_value(Setting index) { return Profileinstellungen()[static_cast<size_t>(index)].value; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys) {
     page.vorlage(keys.title);
     page.zeile("</title>");
     page.zeile("</head>");
-    if (keys.body == 0) return;
+    if (keys.body == kNoSetting) return;
     page.text("<body");
     if (!entry_value(keys.body).empty()) {
         page.text(" ");
@@ -50,7 +50,7 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys) {
     page.zeile(">");
 }
 
-void seitenende_schreiben(Seitendatei& page, int32_t date_flag, int footer) {
+void seitenende_schreiben(Seitendatei& page, int32_t date_flag, Setting footer) {
     erstellungsdatum_schreiben(page, date_flag);
     page.vorlage(footer);
     page.zeilenende();
@@ -60,7 +60,7 @@ void seitenende_schreiben(Seitendatei& page, int32_t date_flag, int footer) {
 
 void navigation_schreiben(Seitendatei& page, bool extended, const Navigationsslots& slots) {
     auto slot = [&](size_t position) {
-        if (slots[position] != 0) page.vorlage(slots[position]);
+        if (slots[position] != kNoSetting) page.vorlage(slots[position]);
     };
     slot(0);
     if (extended) {

@@ -50,7 +50,7 @@ void laufverweise_setzen(Laufzustand& run) {
     } else {
         run.Indexseitenname.clear();
         run.Indexverweis.clear();
-        run.up_slot = 0;
+        run.up_slot = kNoSetting;
     }
 
     // The first and last directory that gets thumbnail pages: a directory
