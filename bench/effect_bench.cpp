@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "image/effects/effect_dispatch.h"
-#include "image/effects/frame_draw.h"
-#include "image/effects/image_stamp_draw.h"
-#include "image/effects/text_stamp_draw.h"
+#include "effects/effect_dispatch.h"
+#include "effects/frame_draw.h"
+#include "effects/image_stamp_draw.h"
+#include "effects/text_stamp_draw.h"
 #include "profile/effect_picture.h"
 
 namespace galvora {

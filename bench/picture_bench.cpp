@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "image/image_file_record.h"
-#include "image/picture/zn_image.h"
 #include "image/picture_type.h"
+#include "picture/zn_image.h"
 
 namespace galvora {
 namespace {

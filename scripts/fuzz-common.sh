@@ -19,3 +19,13 @@ run_fuzz_target() {
   grep -E "stat::number_of_executed_units" "$out/$target.log" | tail -1 || true
   echo "fuzz: $target passed"
 }
+
+# layer_root LAYER FOLDER: makes FOLDER/layers/LAYER the include root of that
+# layer of the program (cmake/layers.cmake: its own folder of src/ and those
+# of the layers below it) and prints its path. A fuzzing build compiled with
+# it sees what the program's own build lets that layer see.
+layer_root() {
+  local dir=$2/layers/$1
+  "${GALVORA_CMAKE:-cmake}" -DLAYER="$1" -DTREE="$root/src" -DROOT="$dir" -P "$root/cmake/layers.cmake" >&2 || return 1
+  printf '%s\n' "$dir"
+}

@@ -18,10 +18,12 @@ testdata=${GALVORA_TESTDATA:-$root/build/test/testdata}
 mkdir -p "$out"
 
 CXX=${FUZZ_CXX:-clang++}
+# The readers' layer of the program and those below it.
+image_root=$(layer_root image "$out")
 image=$root/src/image
 echo "fuzz: building jpeg"
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -I"$root/src" \
+  -fno-sanitize-recover=undefined -I"$image_root" \
   "$root/fuzz/codecs/jpeg_eighth_fuzzer.cpp" "$image"/codecs/jpeg_*.cpp \
   "$image/picture_buffer.cpp" "$image/large_block.cpp" "$root/src/foundation/worker_threads.cpp" \
   $(pkg-config --cflags --libs libjpeg) -lpthread -o "$out/jpeg_fuzzer"

@@ -18,6 +18,8 @@ testdata=${GALVORA_TESTDATA:-$root/build/test/testdata}
 mkdir -p "$out"
 
 CXX=${FUZZ_CXX:-clang++}
+# The readers' layer of the program and those below it.
+image_root=$(layer_root image "$out")
 image=$root/src/image
 sources=("$image"/{picture_io,file_source,picture_type,picture_buffer,large_block,jpeg_quality_search}.cpp
          "$image"/codecs/*.cpp "$image"/owncodecs/*.cpp
@@ -25,7 +27,7 @@ sources=("$image"/{picture_io,file_source,picture_type,picture_buffer,large_bloc
          "$root"/src/foundation/{output_file,text_codec,bounded_read,worker_threads}.cpp)
 echo "fuzz: building picture"
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -I"$root/src" -I"$root/fuzz" \
+  -fno-sanitize-recover=undefined -I"$image_root" -I"$root/fuzz" \
   "$root/fuzz/codecs/picture_fuzzer.cpp" "${sources[@]}" \
   $(pkg-config --cflags --libs libjpeg libpng libtiff-4 libraw zlib libwmf) -lgif -o "$out/picture_fuzzer"
 

@@ -24,7 +24,7 @@ CXX=${FUZZ_CXX:-clang++}
 version=$(sed -n 's/^project(Galvora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 IFS=. read -r major minor patch <<<"$version"
 common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
-        -I"$root/src" -I"$root/fuzz" -DGALVORA_VERSION_MAJOR="$major" -DGALVORA_VERSION_MINOR="$minor"
+        -I"$root/fuzz" -DGALVORA_VERSION_MAJOR="$major" -DGALVORA_VERSION_MINOR="$minor"
         -DGALVORA_VERSION_PATCH="$patch" $(pkg-config --cflags libpcre2-8 odbc sqlite3 fontconfig))
 libs=($(pkg-config --libs libpcre2-8 odbc sqlite3 fontconfig) -lpthread)
 
@@ -38,10 +38,20 @@ for src in "${sources[@]}"; do
   rel=${src#"$root/"}
   objects+=("$out/obj/${rel//\//_}.o")
 done
+# Each source sees its own layer of the program and those below it; the
+# stand-in of the picture readers is part of the profile's fuzzing.
+declare -A roots
+for layer in platform foundation script image profile app; do roots[$layer]=$(layer_root $layer "$out"); done
+layer_of() {
+  case $1 in
+    "$root"/src/*) local rel=${1#"$root/src/"}; echo "${rel%%/*}" ;;
+    *) echo profile ;;
+  esac
+}
 compile_one() {
   local src=$1 obj=$2
   if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$root/src" -name '*.h' -newer "$obj" -print -quit)" ]; then
-    "$CXX" "${common[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+    "$CXX" "${common[@]}" -I"${roots[$(layer_of "$src")]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
   fi
 }
 echo "fuzz: compiling the program sources"
@@ -60,7 +70,7 @@ ar rcs "$out/libgalvora_fuzz.a" "${objects[@]}"
 seeds=$out/seeds
 if [ ! -d "$seeds" ] || [ "$root/fuzz/script/make_seeds.cpp" -nt "$seeds" ]; then
   rm -rf "$seeds"
-  "$CXX" "${common[@]}" "$root/fuzz/script/make_seeds.cpp" "$out/libgalvora_fuzz.a" "${libs[@]}" -o "$out/make_seeds"
+  "$CXX" "${common[@]}" -I"${roots[profile]}" "$root/fuzz/script/make_seeds.cpp" "$out/libgalvora_fuzz.a" "${libs[@]}" -o "$out/make_seeds"
   "$out/make_seeds" "$seeds" "$root"/resources/profiles/*.qvp
   python3 "$root/fuzz/script/test_scripts.py" "$seeds/script" "$root"/tests/script/*_test.cpp \
     "$root"/tests/script/builtins/*_test.cpp "$root"/tests/script/data/*
@@ -82,16 +92,16 @@ add_seeds() {
 status=0
 for target in "${targets[@]}"; do
   case $target in
-    script) source_file=$root/fuzz/script/script_fuzzer.cpp dict=$root/fuzz/script/zantoscript.dict ;;
-    profile) source_file=$root/fuzz/profile/profile_fuzzer.cpp dict=$root/fuzz/profile/profile.dict ;;
-    language) source_file=$root/fuzz/profile/language_fuzzer.cpp dict=$root/fuzz/profile/profile.dict ;;
-    scriptfile) source_file=$root/fuzz/profile/script_file_fuzzer.cpp dict=$root/fuzz/script/zantoscript.dict ;;
-    ini) source_file=$root/fuzz/script/ini_fuzzer.cpp dict=$root/fuzz/profile/profile.dict ;;
+    script) source_file=$root/fuzz/script/script_fuzzer.cpp dict=$root/fuzz/script/zantoscript.dict layer=script ;;
+    profile) source_file=$root/fuzz/profile/profile_fuzzer.cpp dict=$root/fuzz/profile/profile.dict layer=profile ;;
+    language) source_file=$root/fuzz/profile/language_fuzzer.cpp dict=$root/fuzz/profile/profile.dict layer=script ;;
+    scriptfile) source_file=$root/fuzz/profile/script_file_fuzzer.cpp dict=$root/fuzz/script/zantoscript.dict layer=app ;;
+    ini) source_file=$root/fuzz/script/ini_fuzzer.cpp dict=$root/fuzz/profile/profile.dict layer=script ;;
     *) echo "fuzz: unknown target $target"; exit 2 ;;
   esac
   bin="$out/${target}_fuzzer"
   echo "fuzz: building $target"
-  "$CXX" "${common[@]}" -fsanitize=fuzzer "$source_file" "$out/libgalvora_fuzz.a" "${libs[@]}" -o "$bin"
+  "$CXX" "${common[@]}" -I"${roots[$layer]}" -fsanitize=fuzzer "$source_file" "$out/libgalvora_fuzz.a" "${libs[@]}" -o "$bin"
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   case $target in

@@ -13,8 +13,10 @@ testdata=${GALVORA_TESTDATA:-$root/build/test/testdata}
 mkdir -p "$out"
 
 CXX=${FUZZ_CXX:-clang++}
+# The readers' layer of the program and those below it.
+image_root=$(layer_root image "$out")
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$root/src" -I"$root/fuzz")
+       -fno-sanitize-recover=undefined -I"$image_root" -I"$root/fuzz")
 sources=("$root"/src/image/metadata/{exif_reader,iptc_reader,picture_metadata,read_image_metadata,metadata_text,metadata_definition}.cpp
          "$root"/src/foundation/{text_codec,bounded_read,output_file,worker_threads}.cpp)
 

@@ -8,6 +8,9 @@ PACKAGES=(
   # toolchain and test frameworks
   g++ cmake ninja-build make pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the race checks' ThreadSanitizer runtime (GCC 12's); setarch of util-linux
+  # runs them with address randomisation off
+  libtsan2 util-linux
   # window program; Qt's translations give its own dialogs and buttons the
   # interface language
   qt6-base-dev qt6-svg-dev qt6-translations-l10n

@@ -38,7 +38,7 @@ bool einlesen(const std::filesystem::path& datei, bool aktualisieren, std::strin
     try {
         const ProfileEntryOrigins herkunft = profile_lines_einlesen(*zeilen, tabelle, effekte, module);
         if (aktualisieren) {
-            const std::string version = tabelle[1].value;
+            const std::string version = tabelle[kSetVersion].value;
             if (version < "2.09.00") return false;
             profil_aktualisieren(tabelle, version, herkunft);
         }

@@ -36,8 +36,6 @@ namespace galvora {
 namespace {
 
 constexpr const char* kCompilerTitle = "ZantoScript Compiler";
-constexpr int kSetClonePath = 53;
-constexpr int kSetCloneAppendBasename = 54;
 // Frame kind that draws a picture around the clone.
 constexpr int32_t kPictureFrame = 2;
 

@@ -29,8 +29,6 @@ namespace galvora {
 
 namespace {
 
-constexpr int kSetPcdFormat = 32;
-
 std::string count_text(const std::string& name, int32_t count) { return name + " (" + std::to_string(count) + ")"; }
 
 AuswahlKnoten* add_leaf(AuswahlBaum& tree, AuswahlKnoten& parent, const std::string& key, const std::string& name,

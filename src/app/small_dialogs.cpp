@@ -82,7 +82,7 @@ bool ModulNeu::ok(std::string& name) {
     return true;
 }
 
-Dateiarten::Dateiarten(int eintragsnummer) : eintragsnummer_(eintragsnummer) {
+Dateiarten::Dateiarten(Setting eintragsnummer) : eintragsnummer_(eintragsnummer) {
     if (eintragsnummer < 0 || eintragsnummer >= kProfileEntryCount)
         throw std::out_of_range("Dateiarten: no settings entry " + std::to_string(eintragsnummer));
 }

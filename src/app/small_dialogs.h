@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window_texts.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -55,12 +56,12 @@ private:
     std::shared_ptr<ZNModul> modul_;
 };
 
-// The extension list of one picture type: settings entries 15 to 26.
+// The extension list of one picture type: settings BMP_EXT to TIF_EXT.
 class Dateiarten {
 public:
     // Throws std::out_of_range for an index outside the settings table.
-    explicit Dateiarten(int eintragsnummer);
-    int eintragsnummer() const { return eintragsnummer_; }
+    explicit Dateiarten(Setting eintragsnummer);
+    Setting eintragsnummer() const { return eintragsnummer_; }
     // The label with the type's name behind it ("Dateiarten des Bildtyps JPG").
     std::string beschriftung() const;
     // The entry's current value in the working settings.
@@ -72,7 +73,7 @@ public:
     bool ok(std::string& text);
 
 private:
-    int eintragsnummer_;
+    Setting eintragsnummer_;
 };
 
 }  // namespace galvora

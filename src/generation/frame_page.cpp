@@ -3,7 +3,6 @@
 #include "foundation/string_helpers.h"
 #include "generation/page_commit.h"
 #include "generation/page_file.h"
-#include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
 #include "generation/run.h"
 #include "generation/script_variables.h"
@@ -40,8 +39,9 @@ void startseite_schreiben(Lauf& lauf) {
     for (const ZNSWertRef* ref : {&v.up_ref, &v.next_ref, &v.parent_path}) variable_setzen(*ref, "");
     pfadvariablen_loeschen(v);
 
-    seitenkopf_schreiben(page, {kFrameHead, kSetHtmlFrameHeadDisable, kFrameTitle, 0});
-    page.vorlage(kFrameContent);
+    seitenkopf_schreiben(page,
+                         {kSetHtmlFrameHead, kSetHtmlFrameHeadDisableZantoscript, kSetHtmlFrameTitle, kNoSetting});
+    page.vorlage(kSetHtmlFrameContent);
     page.zeilenende();
     page.zeile("</html>");
     seite_uebernehmen(lauf, page, run.texte.InfHTMLFrame);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/text_stamp_draw.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
@@ -26,8 +27,8 @@
 #include "generation/script_stops.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
-#include "image/effects/text_stamp_draw.h"
-#include "image/picture/script_hooks.h"
+#include "effects/text_stamp_draw.h"
+#include "picture/script_hooks.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
 #include "profile/settings_table.h"
@@ -78,20 +79,20 @@ bool textstempel_kompilieren(const LaufAuftrag& job) {
 
 bool vorlagen_bereitstellen(const Laufzustand& run) {
     struct Range {
-        int head;
-        int disable;
-        int last;
+        Setting head;
+        Setting disable;
+        Setting last;
         const std::string& kind;
     };
     const Range ranges[] = {
-        {kSetHtmlFrameHead, kSetHtmlFrameHeadDisable, kSetHtmlFrameContent, run.texte.InfHTMLFrame},
-        {kSetHtmlIndexHead, kSetHtmlIndexHeadDisable, kSetHtmlIndexFooter, run.texte.InfHTMLIndex},
-        {kSetHtmlHead, kSetHtmlHeadDisable, kSetHtmlThumbFooter, run.texte.InfHTMLThumb},
-        {kSetHtmlPicHead, kSetHtmlBildHeadDisable, kSetHtmlPicFooter, run.texte.InfHTMLImage},
+        {kSetHtmlFrameHead, kSetHtmlFrameHeadDisableZantoscript, kSetHtmlFrameContent, run.texte.InfHTMLFrame},
+        {kSetHtmlIndexHead, kSetHtmlIndexHeadDisableZantoscript, kSetHtmlIndexFooter, run.texte.InfHTMLIndex},
+        {kSetHtmlHead, kSetHtmlHeadDisableZantoscript, kSetHtmlThumbFooter, run.texte.InfHTMLThumb},
+        {kSetHtmlPicHead, kSetHtmlBildHeadDisableZantoscript, kSetHtmlPicFooter, run.texte.InfHTMLImage},
     };
     for (const Range& r : ranges) {
         // A head written literally stays out of the compile.
-        const int first = setting_not_zero(r.disable) ? r.head + 1 : r.head;
+        const Setting first = setting_not_zero(r.disable) ? static_cast<Setting>(r.head + 1) : r.head;
         if (vorlagen_kompilieren(first, r.last, r.kind) != 0) return false;
     }
     return true;
@@ -108,7 +109,7 @@ bool funktionen_vollstaendig() {
 // undefined; the run refuses them before it touches anything.
 bool seitenmasse_pruefen(const Laufzustand& run) {
     if (!run.HtmlErzeugen) return true;
-    for (int index : {kSetThumbsPerLine, kSetLinesPerPage}) {
+    for (Setting index : {kSetThumbsPerLine, kSetLinesPerPage}) {
         if (setting_int(index) >= 1) continue;
         const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(index)];
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrPageSizeInvalid", {entry.key, entry.value});
@@ -122,12 +123,12 @@ bool seitenmasse_pruefen(const Laufzustand& run) {
 // of the output. The run refuses such a value before it touches anything.
 bool seitennamen_pruefen(const Laufzustand& run, const LaufAuftrag& job) {
     if (!run.HtmlErzeugen) return true;
-    std::vector<int> names{kSetHtmlExtension};
+    std::vector<Setting> names{kSetHtmlExtension};
     // The standard name names the thumbnail pages at level 0 only.
     if (job.auswertelevel == 0) names.push_back(kSetHtmlDefault);
     if (run.IndexErzeugen) names.push_back(kSetHtmlIndexFilename);
     if (run.FrameErzeugen) names.push_back(kSetHtmlFrameFilename);
-    for (int index : names) {
+    for (Setting index : names) {
         if (setting_text(index).find('/') == std::string::npos) continue;
         const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(index)];
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrPageNameInvalid", {entry.key, entry.value});

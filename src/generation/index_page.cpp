@@ -7,7 +7,6 @@
 #include "foundation/string_helpers.h"
 #include "generation/page_commit.h"
 #include "generation/page_file.h"
-#include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
 #include "generation/run.h"
 #include "generation/script_variables.h"
@@ -56,8 +55,9 @@ void indexseite_schreiben(Lauf& lauf) {
     variable_setzen(v.index_ref, url_kodieren(filename + run.HtmlEndung));
     pfadvariablen_loeschen(v);
 
-    seitenkopf_schreiben(page, {kIndexHead, kSetHtmlIndexHeadDisable, kIndexTitle, kIndexBodyTag});
-    page.vorlage(kIndexPostBody);
+    seitenkopf_schreiben(page, {kSetHtmlIndexHead, kSetHtmlIndexHeadDisableZantoscript, kSetHtmlIndexTitle,
+                                kSetHtmlIndexBodyTag});
+    page.vorlage(kSetHtmlIndexPostbody);
 
     const bool grouped = setting_is_one(kSetHtmlIndexGroup);
     const bool first_only = setting_is_one(kSetHtmlIndexFirstThumbpage);
@@ -65,8 +65,8 @@ void indexseite_schreiben(Lauf& lauf) {
     const int32_t per_line = setting_int(kSetHtmlIndexEntriesPerLine);
     const Seitenplanregeln rules = seitenplanregeln(lauf);
     if (!grouped) {
-        page.vorlage(kIndexPreTable);
-        page.vorlage(kIndexTableOpen);
+        page.vorlage(kSetHtmlIndexPreTable);
+        page.vorlage(kSetHtmlIndexTableOpen);
     }
     bool new_group = grouped;
     int32_t entries = 0;
@@ -88,8 +88,8 @@ void indexseite_schreiben(Lauf& lauf) {
                 variable_setzen(v.parent_path, group);
                 pfadvariablen_loeschen(v);
             }
-            page.vorlage(kIndexPreTable);
-            page.vorlage(kIndexTableOpen);
+            page.vorlage(kSetHtmlIndexPreTable);
+            page.vorlage(kSetHtmlIndexTableOpen);
             if (!group.empty()) directory_variables(v, d, i, n, pages);
             entries = 0;
         }
@@ -114,35 +114,35 @@ void indexseite_schreiben(Lauf& lauf) {
                 variable_setzen(v.count_page_files, static_cast<int32_t>(per_page));
             }
             if (entries > per_line) {
-                page.vorlage(kIndexTrClose);
+                page.vorlage(kSetHtmlIndexTrClose);
                 entries = 1;
             }
-            if (entries == 1) page.vorlage(kIndexTrOpen);
-            page.vorlage(kIndexTdOpen);
+            if (entries == 1) page.vorlage(kSetHtmlIndexTrOpen);
+            page.vorlage(kSetHtmlIndexTdOpen);
             variable_setzen(v.src_doc, name);
             variable_setzen(v.src_ref, url_kodieren(target));
-            page.vorlage(kIndexEntry);
-            page.vorlage(kIndexTdClose);
+            page.vorlage(kSetHtmlIndexEntry);
+            page.vorlage(kSetHtmlIndexTdClose);
         }
         if (grouped) {
             const bool ends = group.empty() || i == n || job.verzeichnisse[static_cast<size_t>(i)].gruppe != group;
             if (ends) {
                 if (!group.empty()) pfadvariablen_loeschen(v);
-                page.vorlage(kIndexTrClose);
-                page.vorlage(kIndexTableClose);
-                page.vorlage(kIndexPostTable);
+                page.vorlage(kSetHtmlIndexTrClose);
+                page.vorlage(kSetHtmlIndexTableClose);
+                page.vorlage(kSetHtmlIndexPostTable);
                 new_group = true;
             }
         }
         pfadvariablen_loeschen(v);
     }
     if (!grouped) {
-        page.vorlage(kIndexTrClose);
-        page.vorlage(kIndexTableClose);
-        page.vorlage(kIndexPostTable);
+        page.vorlage(kSetHtmlIndexTrClose);
+        page.vorlage(kSetHtmlIndexTableClose);
+        page.vorlage(kSetHtmlIndexPostTable);
     }
-    page.vorlage(kIndexPostPostTable);
-    seitenende_schreiben(page, setting_int(kSetHtmlIndexPrintDate), run.ErstelltAmText, kIndexFooter);
+    page.vorlage(kSetHtmlIndexPostPostTable);
+    seitenende_schreiben(page, setting_int(kSetHtmlIndexPrintDate), run.ErstelltAmText, kSetHtmlIndexFooter);
     seite_uebernehmen(lauf, page, run.texte.InfHTMLIndex);
 }
 

@@ -30,7 +30,7 @@ Aufzeichnungsbeginn aufzeichnungsbeginn(const LaufAuftrag& job) {
     // A gallery made before folders kept records shows itself by the
     // thumbnail or page folder the profile names, there before this run and
     // without a record (one with a record this version made itself).
-    auto da = [&](int setting) {
+    auto da = [&](Setting setting) {
         struct stat st {};
         const std::string& name = setting_text(setting);
         const std::string folder = root + "/" + name;

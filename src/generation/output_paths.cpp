@@ -83,7 +83,7 @@ std::vector<std::string> sub_folders(const std::string& folder) {
 Ausgabeordner::Ausgabeordner(const std::string& base, const std::string& root) {
     if (base.empty() || root.empty()) return;
     if (strictly_inside(base, root)) ordner_.push_back(root);
-    for (int index : {kSetThumbDirname, kSetHtmlBase, kSetDecoPath}) {
+    for (Setting index : {kSetThumbDirname, kSetHtmlBase, kSetDecoPath}) {
         const std::string folder = root + "/" + setting_text(index);
         if (!unterordner_gueltig(root, setting_text(index)) || !strictly_inside(base, folder)) continue;
         ordner_.push_back(folder);
@@ -132,7 +132,7 @@ std::vector<std::string> ausgabebereiche(const LaufAuftrag& job) {
     std::vector<std::string> areas;
     const std::string& root = job.cloneverzeichnis;
     if (root.empty() || root.front() != '/') return areas;
-    auto below = [&](int setting) {
+    auto below = [&](Setting setting) {
         const std::string& name = setting_text(setting);
         if (unterordner_gueltig(root, name)) areas.push_back(root + "/" + name);
     };

@@ -122,7 +122,7 @@ void Seitendatei::text(std::string_view text) {
     if (stream_) stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void Seitendatei::vorlage(int entry) {
+void Seitendatei::vorlage(Setting entry) {
     if (stream_) vorlage_ausgeben(number_, entry);
 }
 

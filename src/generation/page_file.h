@@ -18,6 +18,7 @@
 
 #include "foundation/error.h"
 #include "foundation/output_file.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -66,7 +67,7 @@ public:
     // A line end alone.
     void zeilenende() { text("\r\n"); }
     // The template of a settings entry, run into the page.
-    void vorlage(int entry);
+    void vorlage(Setting entry);
 
     // Closes the file and puts it into place, or, while the run holds its
     // pages back, hands the closed file over to be put into place at the

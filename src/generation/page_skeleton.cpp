@@ -12,7 +12,7 @@ namespace galvora {
 
 namespace {
 
-const std::string& entry_value(int index) { return Profileinstellungen()[static_cast<size_t>(index)].value; }
+const std::string& entry_value(Setting index) { return Profileinstellungen()[static_cast<size_t>(index)].value; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys) {
     page.vorlage(keys.title);
     page.zeile("</title>");
     page.zeile("</head>");
-    if (keys.body == 0) return;
+    if (keys.body == kNoSetting) return;
     page.text("<body");
     if (!entry_value(keys.body).empty()) {
         page.text(" ");
@@ -49,7 +49,7 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys) {
     page.zeile(">");
 }
 
-void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, int footer) {
+void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, Setting footer) {
     erstellungsdatum_schreiben(page, date_flag, date_text);
     page.vorlage(footer);
     page.zeilenende();
@@ -59,7 +59,7 @@ void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::strin
 
 void navigation_schreiben(Seitendatei& page, bool extended, const Navigationsslots& slots) {
     auto slot = [&](size_t position) {
-        if (slots[position] != 0) page.vorlage(slots[position]);
+        if (slots[position] != kNoSetting) page.vorlage(slots[position]);
     };
     slot(0);
     if (extended) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "profile/settings_table.h"
+
 namespace galvora {
 
 class Seitendatei;
@@ -12,10 +14,10 @@ struct Verzeichnissatz;
 
 // The template entries of one page kind's skeleton.
 struct Seitenschluessel {
-    int head;          // head template
-    int head_disable;  // setting: not 0 writes the head as text
-    int title;
-    int body;          // attributes of the body tag; 0 for the frame page
+    Setting head;          // head template
+    Setting head_disable;  // setting: not 0 writes the head as text
+    Setting title;
+    Setting body;          // attributes of the body tag; kNoSetting for the frame page
 };
 
 // Doctype, html and head, title, and (with a body entry) the body start tag.
@@ -23,7 +25,7 @@ void seitenkopf_schreiben(Seitendatei& page, const Seitenschluessel& keys);
 
 // The date line (flag 1 only, with the run's `date_text`), the footer
 // template and a line end, then "</body>" and "</html>".
-void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, int footer);
+void seitenende_schreiben(Seitendatei& page, int32_t date_flag, const std::string& date_text, Setting footer);
 
 // Bits of the navigation bar positions (REF_POS, HTML_BILD_REF_POS).
 inline constexpr int32_t kBarTop = 4;            // above the table or picture
@@ -33,8 +35,9 @@ inline constexpr int32_t kBarAfterPost = 32;     // after the text that follows 
 // The number of pictures a directory record holds.
 int32_t bilder_im_verzeichnis(const Verzeichnissatz& directory);
 
-// The eleven slots of a navigation bar, in output order; 0 leaves a slot out.
-using Navigationsslots = std::array<int, 11>;
+// The eleven slots of a navigation bar, in output order; kNoSetting leaves a
+// slot out.
+using Navigationsslots = std::array<Setting, 11>;
 
 // Slot 1, slots 2 to 4 (extended only), 5 to 7, 8 to 10 (extended only),
 // slot 11, then a line end.

@@ -17,9 +17,9 @@
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
-#include "image/picture/jpeg_completeness.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
+#include "picture/jpeg_completeness.h"
 
 namespace galvora {
 

@@ -6,7 +6,6 @@
 #include "generation/output_paths.h"
 #include "generation/page_commit.h"
 #include "generation/page_file.h"
-#include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
 #include "generation/run.h"
 #include "generation/script_glue.h"
@@ -121,17 +120,17 @@ int32_t bildseite_schreiben(Lauf& lauf, int32_t d, int32_t p, const std::string&
         link_to(d, 1, false, next_doc, next_ref);
     }
 
-    Navigationsslots slots{kPicPrevPrev,
-                           run.BildNummerGesamt >= 2 ? kPicFirst : 0,
-                           p >= 2 ? kPicPathFirst : 0,
-                           lage.BildNummerAufSeite >= 2 ? kPicPageFirst : 0,
-                           prev_doc.empty() ? 0 : kPicPrev,
-                           up_doc.empty() ? 0 : kPicUp,
-                           next_doc.empty() ? 0 : kPicNext,
-                           lage.BildNummerAufSeite < lage.BilderAufSeite ? kPicPageLast : 0,
-                           p < count ? kPicPathLast : 0,
-                           run.BildNummerGesamt < run.BilderGesamt ? kPicLast : 0,
-                           kPicNextNext};
+    Navigationsslots slots{kSetHtmlPicPrevPrev,
+                           run.BildNummerGesamt >= 2 ? kSetHtmlPicFirst : kNoSetting,
+                           p >= 2 ? kSetHtmlPicPathFirst : kNoSetting,
+                           lage.BildNummerAufSeite >= 2 ? kSetHtmlPicPageFirst : kNoSetting,
+                           prev_doc.empty() ? kNoSetting : kSetHtmlPicPrev,
+                           up_doc.empty() ? kNoSetting : kSetHtmlPicUp,
+                           next_doc.empty() ? kNoSetting : kSetHtmlPicNext,
+                           lage.BildNummerAufSeite < lage.BilderAufSeite ? kSetHtmlPicPageLast : kNoSetting,
+                           p < count ? kSetHtmlPicPathLast : kNoSetting,
+                           run.BildNummerGesamt < run.BilderGesamt ? kSetHtmlPicLast : kNoSetting,
+                           kSetHtmlPicNextNext};
 
     variable_setzen(v.html_absolute, page_dir);
     variable_setzen(v.doc, name);
@@ -169,23 +168,24 @@ int32_t bildseite_schreiben(Lauf& lauf, int32_t d, int32_t p, const std::string&
 
     skriptfunktion_ausfuehren(0, "_initpic");
 
-    seitenkopf_schreiben(page, {kPicHead, kSetHtmlBildHeadDisable, kPicTitle, kPicBody});
-    page.vorlage(kPicPostBody);
+    seitenkopf_schreiben(page,
+                         {kSetHtmlPicHead, kSetHtmlBildHeadDisableZantoscript, kSetHtmlPicTitle, kSetHtmlPicBody});
+    page.vorlage(kSetHtmlPicPostBody);
     const int32_t ref_pos = setting_int(kSetHtmlBildRefPos);
     auto bar = [&] {
         navigation_schreiben(page, run.BildNavErweitert, slots);
         page.zeilenende();
     };
     if (ref_pos & kBarTop) bar();
-    page.vorlage(kPicPrePic);
+    page.vorlage(kSetHtmlPicPrepic);
     page.zeilenende();
-    page.vorlage(kPicPic);
+    page.vorlage(kSetHtmlPicPic);
     page.zeilenende();
     if (ref_pos & kBarBelowContent) bar();
-    page.vorlage(kPicPostPic);
+    page.vorlage(kSetHtmlPicPostpic);
     page.zeilenende();
     if (ref_pos & kBarAfterPost) bar();
-    seitenende_schreiben(page, setting_int(kSetHtmlBildPrintDate), run.ErstelltAmText, kPicFooter);
+    seitenende_schreiben(page, setting_int(kSetHtmlBildPrintDate), run.ErstelltAmText, kSetHtmlPicFooter);
     return seite_uebernehmen(lauf, page, run.texte.InfHTMLImage) ? 1 : 10;
 }
 

@@ -14,9 +14,9 @@
 #include "generation/run_picture.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
-#include "image/picture/script_hooks.h"
-#include "image/picture/zn_image_run.h"
 #include "image/picture_type.h"
+#include "picture/script_hooks.h"
+#include "picture/zn_image_run.h"
 #include "profile/clone_effect_list.h"
 #include "profile/text_stamp.h"
 

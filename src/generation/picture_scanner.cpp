@@ -21,6 +21,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
+#include "image/picture_type.h"
 #include "script/engine.h"
 #include "script/operators.h"
 
@@ -112,12 +113,17 @@ bool orakel_sagt_ja(const std::string& folder, const std::shared_ptr<ZNImageFile
 
 }  // namespace
 
+// A picture's type code is the index of its type's switch.
+static_assert(type_switch(picture_type::bmp) == kSetBmp && type_switch(picture_type::jpeg) == kSetJpg &&
+              type_switch(picture_type::tiff) == kSetTif);
+
 std::vector<ExtensionEntry> musterliste_bilden() {
     std::vector<ExtensionEntry> list;
     const std::vector<std::string> terms = split_trimmed_list(setting_text(kSetFilter));
-    for (int code = 3; code <= 14; ++code) {
-        if (!setting_is_one(kSetTypeSwitchFirst + code - 3)) continue;
-        const std::vector<std::string> extensions = split_trimmed_list(setting_text(kSetTypeExtensionFirst + code - 3));
+    for (int32_t code = kSetTypeSwitchFirst; code <= kSetTypeSwitchLast; ++code) {
+        const Setting type = type_switch(code);
+        if (!setting_is_one(type)) continue;
+        const std::vector<std::string> extensions = split_trimmed_list(setting_text(type_extensions(type)));
         for (const std::string& term : terms) {
             for (const std::string& extension : extensions) {
                 list.push_back({term + "." + extension, code});

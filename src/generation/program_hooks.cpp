@@ -4,7 +4,7 @@
 #include "generation/run_builtin_host.h"
 #include "generation/script_stops.h"
 #include "generation/script_variables.h"
-#include "image/picture/script_hooks.h"
+#include "picture/script_hooks.h"
 #include "profile/profile_hooks.h"
 
 namespace galvora {

@@ -24,8 +24,8 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
     p.CloneBreite(setting_int(kSetCloneWidth));
     p.CloneHöhe(setting_int(kSetCloneHeight));
     if (setting_is_one(kSetCloneMaxsize)) {
-        p.CloneMaxSize(setting_int(kSetCloneMaxsizeBytes));
-        p.CloneQualität(setting_int(kSetCloneMinQuality));
+        p.CloneMaxSize(setting_int(kSetCloneMaxsizebytes));
+        p.CloneQualität(setting_int(kSetCloneMinquality));
     } else {
         p.CloneMaxSize(0);
         p.CloneQualität(setting_int(kSetCloneQuality));
@@ -52,8 +52,8 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
         p.ThumbHöhe(setting_int(kSetThumbHeight));
         p.ThumbQualität(setting_int(kSetThumbQuality));
         p.ThumbRahmenFüllen(setting_is_one(kSetThumbFramefill));
-        p.ThumbRahmenfarbePassend(setting_is_one(kSetThumbFramefillColorFits));
-        p.ThumbRahmenfarbe(setting_int(kSetThumbFramefillColor));
+        p.ThumbRahmenfarbePassend(setting_is_one(kSetThumbFramefillcolorfits));
+        p.ThumbRahmenfarbe(setting_int(kSetThumbFramefillcolor));
         p.ThumbVergrößernErlauben(setting_is_one(kSetThumbEnlarge));
     }
     return result;

@@ -13,6 +13,7 @@
 #include "foundation/log.h"
 #include "generation/run_picture.h"
 #include "generation/run_texts.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -79,7 +80,7 @@ struct Laufzustand {
     // Run references.
     std::string Indexseitenname;
     std::string Indexverweis;
-    int32_t up_slot = 0;  // HTML_UP when the index page is made, else 0
+    Setting up_slot = kNoSetting;  // HTML_UP when the index page is made, else kNoSetting
 
     // The page being produced ("Thumb", "Image", "Index", "Frame") and the
     // prefix from it to the output root.

@@ -51,7 +51,7 @@ void laufverweise_setzen(Lauf& lauf) {
     } else {
         run.Indexseitenname.clear();
         run.Indexverweis.clear();
-        run.up_slot = 0;
+        run.up_slot = kNoSetting;
     }
 
     // The first and last directory that gets thumbnail pages: a directory

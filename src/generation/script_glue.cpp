@@ -34,7 +34,7 @@ int32_t vorlage_uebersetzen(const std::string& name, const std::string& source) 
     return uebersetze(0, 0, name, source);
 }
 
-int32_t vorlagen_kompilieren(int first, int last, const std::string& page_kind_text) {
+int32_t vorlagen_kompilieren(Setting first, Setting last, const std::string& page_kind_text) {
     for (int i = first; i <= last; ++i) {
         check_profile_index(i, "vorlagen_kompilieren");
         const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(i)];
@@ -49,7 +49,7 @@ int32_t vorlagen_kompilieren(int first, int last, const std::string& page_kind_t
     return 0;
 }
 
-void vorlage_ausgeben(int32_t channel, int entry) {
+void vorlage_ausgeben(int32_t channel, Setting entry) {
     check_profile_index(entry, "vorlage_ausgeben");
     const Profileintrag& e = Profileinstellungen()[static_cast<size_t>(entry)];
     if (e.value.empty() || e.key.empty()) return;

@@ -8,7 +8,6 @@
 #include "foundation/string_helpers.h"
 #include "generation/output_paths.h"
 #include "generation/page_commit.h"
-#include "generation/page_keys.h"
 #include "generation/page_skeleton.h"
 #include "generation/run.h"
 #include "generation/script_variables.h"
@@ -90,7 +89,7 @@ Seitenverweise seitenverweise(const std::vector<Verzeichnissatz>& directories, s
         } else {
             plan.prev_nummer = page - 1;
             plan.prev_name = thumbseitenname(d, page - 1, rules);
-            plan.path_first_slot = kThumbPathFirst;
+            plan.path_first_slot = kSetHtmlPathFirst;
         }
         if (page >= pages) {
             if (rules.verweisfolge == "1") {
@@ -107,7 +106,7 @@ Seitenverweise seitenverweise(const std::vector<Verzeichnissatz>& directories, s
         } else {
             plan.next_nummer = page + 1;
             plan.next_name = thumbseitenname(d, page + 1, rules);
-            plan.path_last_slot = kThumbPathLast;
+            plan.path_last_slot = kSetHtmlPathLast;
         }
         plan.name = thumbseitenname(d, page, rules);
     } else {
@@ -119,19 +118,19 @@ Seitenverweise seitenverweise(const std::vector<Verzeichnissatz>& directories, s
             plan.next_name = thumbseitenname(directories[k - 1], 0, rules);
             next_prefix = group_prefix(directories[k - 1], rules);
         }
-        plan.path_first_slot = kThumbPathFirst;
-        plan.path_last_slot = kThumbPathLast;
+        plan.path_first_slot = kSetHtmlPathFirst;
+        plan.path_last_slot = kSetHtmlPathLast;
         plan.name = thumbseitenname(d, 0, rules);
     }
     if (!plan.prev_name.empty()) {
         plan.prev_ref = url_kodieren(prev_prefix + plan.prev_name + rules.endung);
-        plan.first_slot = kThumbFirst;
-        plan.prev_slot = kThumbPrev;
+        plan.first_slot = kSetHtmlFirst;
+        plan.prev_slot = kSetHtmlPrev;
     }
     if (!plan.next_name.empty()) {
         plan.next_ref = url_kodieren(next_prefix + plan.next_name + rules.endung);
-        plan.next_slot = kThumbNext;
-        plan.last_slot = kThumbLast;
+        plan.next_slot = kSetHtmlNext;
+        plan.last_slot = kSetHtmlLast;
     }
     return plan;
 }
@@ -175,14 +174,14 @@ void Thumbseiten::zelle_oeffnen(int32_t j) {
     ++BildNummerAufSeite;
     if (BildNummerAufSeite == 1) seite_oeffnen(j);
     if (zellen_in_zeile > lauf_.zustand.ThumbsProZeile) {
-        page_.vorlage(kThumbTrClose);
+        page_.vorlage(kSetHtmlThumbTrClose);
         zellen_in_zeile = 1;
     }
     if (zellen_in_zeile == 1) {
         ++zeile;
-        page_.vorlage(kThumbTrOpen);
+        page_.vorlage(kSetHtmlThumbTrOpen);
     }
-    page_.vorlage(kThumbTdOpen);
+    page_.vorlage(kSetHtmlThumbTdOpen);
 }
 
 void Thumbseiten::seite_oeffnen(int32_t j) {
@@ -219,21 +218,22 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
     page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb, &lauf_.seiten);
     if (run.Browserseite.empty()) run.Browserseite = path;
 
-    seitenkopf_schreiben(page_, {kThumbHead, kSetHtmlHeadDisable, kThumbTitle, kThumbBody});
-    if (!Profileinstellungen()[kThumbPostBody].value.empty()) {
-        page_.vorlage(kThumbPostBody);
+    seitenkopf_schreiben(page_, {kSetHtmlHead, kSetHtmlHeadDisableZantoscript, kSetHtmlTitle, kSetHtmlBody});
+    if (!Profileinstellungen()[kSetHtmlPostBody].value.empty()) {
+        page_.vorlage(kSetHtmlPostBody);
         page_.zeilenende();
     }
     if (setting_int(kSetRefPos) & kBarTop) navigationsleiste();
-    page_.vorlage(kThumbPreTable);
-    page_.vorlage(kThumbTableOpen);
+    page_.vorlage(kSetHtmlPreTable);
+    page_.vorlage(kSetHtmlThumbTableOpen);
 }
 
 void Thumbseiten::navigationsleiste() {
     const Laufzustand& run = lauf_.zustand;
     navigation_schreiben(page_, run.NavErweitert,
-                         {kThumbPrevPrev, plan_.first_slot, plan_.path_first_slot, 0, plan_.prev_slot, run.up_slot,
-                          plan_.next_slot, 0, plan_.path_last_slot, plan_.last_slot, kThumbNextNext});
+                         {kSetHtmlThumbPrevPrev, plan_.first_slot, plan_.path_first_slot, kNoSetting, plan_.prev_slot,
+                          run.up_slot, plan_.next_slot, kNoSetting, plan_.path_last_slot, plan_.last_slot,
+                          kSetHtmlThumbNextNext});
 }
 
 void Thumbseiten::zelle_schreiben(const ZNImageFile& record, bool thumbnails) {
@@ -246,11 +246,11 @@ void Thumbseiten::zelle_schreiben(const ZNImageFile& record, bool thumbnails) {
         variable_setzen(v.thumb_ref, url_kodieren(prefix + setting_text(kSetThumbDirname) + "/" + web + "/" +
                                                   record.TDateiname + "." + record.TDateiart));
     }
-    page_.vorlage(kThumbPicTag);
+    page_.vorlage(kSetHtmlThumbPicTag);
 }
 
 void Thumbseiten::zelle_schliessen(int32_t j) {
-    page_.vorlage(kThumbTdClose);
+    page_.vorlage(kSetHtmlThumbTdClose);
     const int64_t per_page = int64_t{lines_per_page_} * lauf_.zustand.ThumbsProZeile;
     if (BildNummerAufSeite != per_page && j != pictures_) return;
     seite_beenden();
@@ -259,13 +259,13 @@ void Thumbseiten::zelle_schliessen(int32_t j) {
 void Thumbseiten::seite_beenden() {
     const Skriptvariablen& v = lauf_.variablen;
     const int32_t ref_pos = setting_int(kSetRefPos);
-    page_.vorlage(kThumbTrClose);
-    page_.vorlage(kThumbTableClose);
+    page_.vorlage(kSetHtmlThumbTrClose);
+    page_.vorlage(kSetHtmlThumbTableClose);
     if (ref_pos & kBarBelowContent) navigationsleiste();
-    page_.vorlage(kThumbPostTable);
+    page_.vorlage(kSetHtmlPostTable);
     if (ref_pos & kBarAfterPost) navigationsleiste();
     erstellungsdatum_schreiben(page_, setting_int(kSetPrintDate), lauf_.zustand.ErstelltAmText);
-    page_.vorlage(kThumbFooter);
+    page_.vorlage(kSetHtmlThumbFooter);
     page_.zeilenende();
     page_.zeile("</body>");
     page_.zeile("</html>");

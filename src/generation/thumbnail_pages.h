@@ -34,7 +34,8 @@ struct Seitenverweise {
     int32_t next_nummer = 0;
     std::string prev_name, next_name;
     std::string prev_ref, next_ref;  // URL-encoded, with the directory prefix
-    int first_slot = 0, path_first_slot = 0, prev_slot = 0, next_slot = 0, path_last_slot = 0, last_slot = 0;
+    Setting first_slot = kNoSetting, path_first_slot = kNoSetting, prev_slot = kNoSetting, next_slot = kNoSetting,
+            path_last_slot = kNoSetting, last_slot = kNoSetting;
 };
 
 // The base name of a directory's thumbnail pages: its own name at levels 1

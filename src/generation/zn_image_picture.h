@@ -1,7 +1,7 @@
 #pragma once
 // The image pipeline's picture object as the run's picture object.
 #include "generation/run_picture.h"
-#include "image/picture/zn_image.h"
+#include "picture/zn_image.h"
 
 namespace galvora {
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "image/picture/picture_box_port.h"
+#include "picture/picture_box_port.h"
 
 namespace galvora::gui {
 

@@ -61,7 +61,7 @@ ProfilNeuDialog::ProfilNeuDialog(QWidget* parent)
 ModulNeuDialog::ModulNeuDialog(QWidget* parent, ZNModule& module)
     : NameDialog(parent, kModulNeuFenster, modulneu_designtexte(), "Modul_Bezeichner"), modell_(module) {}
 
-DateiartenDialog::DateiartenDialog(QWidget* parent, int eintragsnummer)
+DateiartenDialog::DateiartenDialog(QWidget* parent, Setting eintragsnummer)
     : NameDialog(parent, kDateiartenFenster, dateiarten_designtexte(), "Dateiarten"), modell_(eintragsnummer) {
     beschriftung()->setText(q(modell_.beschriftung()));
     eingabe()->setText(q(modell_.wert()));
@@ -111,7 +111,7 @@ std::shared_ptr<ZNModul> zeige_modul_neu(QWidget* parent, ZNModule& module) {
     return dialog.modul();
 }
 
-void zeige_dateiarten(QWidget* parent, int eintragsnummer) {
+void zeige_dateiarten(QWidget* parent, Setting eintragsnummer) {
     DateiartenDialog dialog(parent, eintragsnummer);
     dialog.exec();
 }

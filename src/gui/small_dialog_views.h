@@ -24,8 +24,8 @@ class ZNModule;
 std::string zeige_profil_neu(QWidget* parent);
 // The module created, nullptr when none was.
 std::shared_ptr<ZNModul> zeige_modul_neu(QWidget* parent, ZNModule& module);
-// Edits settings entry `eintragsnummer` (15 to 26).
-void zeige_dateiarten(QWidget* parent, int eintragsnummer);
+// Edits settings entry `eintragsnummer` (BMP_EXT to TIF_EXT).
+void zeige_dateiarten(QWidget* parent, Setting eintragsnummer);
 // The text confirmed with OK; nullopt when the box was closed otherwise.
 // With a title, the title stands in the caption and the prompt above the box.
 std::optional<std::string> zeige_eingabebox(QWidget* parent, const std::string& prompt, const std::string& preset,
@@ -80,7 +80,7 @@ private:
 class DateiartenDialog : public NameDialog {
     Q_OBJECT
 public:
-    DateiartenDialog(QWidget* parent, int eintragsnummer);
+    DateiartenDialog(QWidget* parent, Setting eintragsnummer);
 
 protected:
     bool bestaetigt(std::string& text) override { return modell_.ok(text); }

@@ -14,7 +14,6 @@ namespace galvora {
 
 namespace {
 
-constexpr int kZantoscriptFile = 79;
 constexpr double kPx = 15;
 
 TwipRect px(double left, double top, double width, double height) {
@@ -73,7 +72,7 @@ void IncludeFile::ZNSDatei_Change() {
     } else {
         box.state().back_colour = kLightRed;
     }
-    profilwert_setzen(kZantoscriptFile, text);
+    profilwert_setzen(kSetZantoscriptFile, text);
     dialog_.seite_laden(PageSlot::CZantoScript1);
     dialog_.changed();
 }

@@ -66,10 +66,10 @@ void PageControl::set_text(const std::string& text) { page_.set_text(*this, text
 
 // ---------------------------------------------------------------- ValueTarget
 
-ValueTarget ValueTarget::entry(int index) {
+ValueTarget ValueTarget::entry(Setting index) {
     check_profile_index(index, "ValueTarget");
     ValueTarget target;
-    target.index_ = index;
+    target.setting_ = index;
     return target;
 }
 
@@ -81,13 +81,13 @@ ValueTarget ValueTarget::property(std::function<std::string()> read, std::functi
 }
 
 std::string ValueTarget::read() const {
-    if (index_ >= 0) return profilwert(index_);
+    if (setting_) return profilwert(*setting_);
     return read_ ? read_() : std::string();
 }
 
 void ValueTarget::write(const std::string& value) const {
-    if (index_ >= 0) {
-        profilwert_setzen(index_, value);
+    if (setting_) {
+        profilwert_setzen(*setting_, value);
     } else if (write_) {
         write_(value);
     }

@@ -40,6 +40,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,7 @@
 
 #include "foundation/window_controls.h"
 #include "options/page_control.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -108,17 +110,17 @@ using ControlHandler = std::function<void(ControlEventArgs&)>;
 // table (profile pages) or a property of the edited object (effect editors).
 class ValueTarget {
 public:
-    static ValueTarget entry(int index);
+    static ValueTarget entry(Setting index);
     static ValueTarget property(std::function<std::string()> read, std::function<void(const std::string&)> write);
 
     std::string read() const;
     // Writes through profilwert_setzen, or through the property's setter.
     void write(const std::string& value) const;
     // The settings index, -1 for a property.
-    int index() const { return index_; }
+    int index() const { return setting_ ? *setting_ : -1; }
 
 private:
-    int index_ = -1;
+    std::optional<Setting> setting_;
     std::function<std::string()> read_;
     std::function<void(const std::string&)> write_;
 };

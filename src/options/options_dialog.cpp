@@ -7,7 +7,6 @@
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "foundation/registry.h"
-#include "generation/settings_access.h"
 #include "app/options_handoff.h"
 #include "options/directory_sort.h"
 #include "options/hand_off.h"
@@ -20,8 +19,6 @@
 namespace galvora {
 
 namespace {
-
-constexpr int kZantoscriptFile = 79;
 
 // The boxes in the order the load step places them and adds their fixed nodes.
 constexpr int kLoadOrder[] = {16, 7, 0, 12, 18, 13, 1, 11, 17, 6, 19, 5, 14, 2, 3, 4};
@@ -308,7 +305,7 @@ void Optionen::InitDialog() {
         }
         seite_laden(slot);
     }
-    include_.set_path(profilwert(kZantoscriptFile));
+    include_.set_path(profilwert(kSetZantoscriptFile));
     log_line("Optionen InitDialog END");
     changed();
 }

@@ -29,7 +29,7 @@ std::shared_ptr<ZNModul> ask_new_module(ZNModule& modules) {
     return answer && dialog.ok(*answer) ? dialog.modul() : nullptr;
 }
 
-void ask_extensions(int entry) {
+void ask_extensions(Setting entry) {
     designtexte_aufnehmen(kDateiartenFenster, dateiarten_designtexte());
     Dateiarten dialog(entry);
     std::optional<std::string> answer = ui_port().input_box(dialog.beschriftung(), dialog.wert());

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "profile/settings_table.h"
+
 namespace galvora {
 
 class ZNModul;
@@ -28,8 +30,8 @@ struct PageServices {
     // module, nullptr when cancelled.
     std::function<std::shared_ptr<ZNModul>(ZNModule&)> modul_neu;
     // "Dateiarten": shows and edits the extension list of one picture type,
-    // settings entry 15 to 26; a changed list is written to the entry.
-    std::function<void(int entry)> dateiarten;
+    // settings BMP_EXT to TIF_EXT; a changed list is written to the entry.
+    std::function<void(Setting entry)> dateiarten;
     // Opens a help topic: a page of the help, "#" and an anchor
     // ("zng_doc703.htm#exif"). Nothing while the program has no help file.
     std::function<void(const std::string& topic)> help_topic;

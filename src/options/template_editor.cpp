@@ -6,7 +6,6 @@
 #include "foundation/language.h"
 #include "foundation/messages.h"
 #include "generation/script_glue.h"
-#include "generation/settings_access.h"
 #include "image/picture_buffer.h"
 #include "options/editor_text.h"
 #include "options/options_dialog.h"
@@ -25,69 +24,71 @@ constexpr const char* kCompilerTitle = "ZantoScript Compiler";
 const std::vector<TemplateElement>& template_elements() {
     static const std::vector<TemplateElement> elements = {
         // Frame (start) page.
-        {15, "HTML_Frame_html_head", nullptr, 144, "HTML_FRAME_HEAD", "FrameHead"},
-        {15, "HTML_Frame_html_title", nullptr, 145, "HTML_FRAME_TITLE", "FrameDoctitle"},
-        {15, "HTML_Frame_content", "HTML_Frame_content_text", 146, "HTML_FRAME_CONTENT", "FrameContent"},
+        {15, "HTML_Frame_html_head", nullptr, kSetHtmlFrameHead, "HTML_FRAME_HEAD", "FrameHead"},
+        {15, "HTML_Frame_html_title", nullptr, kSetHtmlFrameTitle, "HTML_FRAME_TITLE", "FrameDoctitle"},
+        {15, "HTML_Frame_content", "HTML_Frame_content_text", kSetHtmlFrameContent, "HTML_FRAME_CONTENT",
+         "FrameContent"},
         // Index page.
-        {9, "HTML_ID_html_head", nullptr, 125, "HTML_INDEX_HEAD", "IndexHead"},
-        {9, "HTML_ID_html_title", nullptr, 126, "HTML_INDEX_TITLE", "IndexDoctitle"},
-        {9, "HTML_ID_body", nullptr, 127, "HTML_INDEX_BODY_TAG", "IndexBody"},
-        {9, "HTML_ID_post_body", nullptr, 128, "HTML_INDEX_POSTBODY", "IndexTitle"},
-        {9, "HTML_ID_pre_table", nullptr, 129, "HTML_INDEX_PRE_TABLE", "IndexPreTable"},
-        {9, "HTML_ID_table_Open", nullptr, 130, "HTML_INDEX_TABLE_OPEN", "IndexTableOpen"},
-        {9, "HTML_ID_tr_Open", nullptr, 131, "HTML_INDEX_TR_OPEN", "IndexTrOpen"},
-        {9, "HTML_ID_td_Open", nullptr, 133, "HTML_INDEX_TD_OPEN", "IndexTdOpen"},
-        {9, "HTML_ID_Eintrag", nullptr, 135, "HTML_INDEX_ENTRY", "IndexEntry"},
-        {9, "HTML_ID_td_Close", nullptr, 136, "HTML_INDEX_TD_CLOSE", "IndexTdClose"},
-        {9, "HTML_ID_tr_Close", nullptr, 137, "HTML_INDEX_TR_CLOSE", "IndexTrClose"},
-        {9, "HTML_ID_table_Close", nullptr, 138, "HTML_INDEX_TABLE_CLOSE", "IndexTableClose"},
-        {9, "HTML_ID_post_table", nullptr, 139, "HTML_INDEX_POST_TABLE", "IndexPostTable"},
-        {9, "HTML_ID_post_post_table", nullptr, 140, "HTML_INDEX_POST_POST_TABLE", "IndexPostPostTable"},
-        {9, "HTML_ID_abschluss", nullptr, 141, "HTML_INDEX_FOOTER", "IndexFooter"},
+        {9, "HTML_ID_html_head", nullptr, kSetHtmlIndexHead, "HTML_INDEX_HEAD", "IndexHead"},
+        {9, "HTML_ID_html_title", nullptr, kSetHtmlIndexTitle, "HTML_INDEX_TITLE", "IndexDoctitle"},
+        {9, "HTML_ID_body", nullptr, kSetHtmlIndexBodyTag, "HTML_INDEX_BODY_TAG", "IndexBody"},
+        {9, "HTML_ID_post_body", nullptr, kSetHtmlIndexPostbody, "HTML_INDEX_POSTBODY", "IndexTitle"},
+        {9, "HTML_ID_pre_table", nullptr, kSetHtmlIndexPreTable, "HTML_INDEX_PRE_TABLE", "IndexPreTable"},
+        {9, "HTML_ID_table_Open", nullptr, kSetHtmlIndexTableOpen, "HTML_INDEX_TABLE_OPEN", "IndexTableOpen"},
+        {9, "HTML_ID_tr_Open", nullptr, kSetHtmlIndexTrOpen, "HTML_INDEX_TR_OPEN", "IndexTrOpen"},
+        {9, "HTML_ID_td_Open", nullptr, kSetHtmlIndexTdOpen, "HTML_INDEX_TD_OPEN", "IndexTdOpen"},
+        {9, "HTML_ID_Eintrag", nullptr, kSetHtmlIndexEntry, "HTML_INDEX_ENTRY", "IndexEntry"},
+        {9, "HTML_ID_td_Close", nullptr, kSetHtmlIndexTdClose, "HTML_INDEX_TD_CLOSE", "IndexTdClose"},
+        {9, "HTML_ID_tr_Close", nullptr, kSetHtmlIndexTrClose, "HTML_INDEX_TR_CLOSE", "IndexTrClose"},
+        {9, "HTML_ID_table_Close", nullptr, kSetHtmlIndexTableClose, "HTML_INDEX_TABLE_CLOSE", "IndexTableClose"},
+        {9, "HTML_ID_post_table", nullptr, kSetHtmlIndexPostTable, "HTML_INDEX_POST_TABLE", "IndexPostTable"},
+        {9, "HTML_ID_post_post_table", nullptr, kSetHtmlIndexPostPostTable, "HTML_INDEX_POST_POST_TABLE",
+         "IndexPostPostTable"},
+        {9, "HTML_ID_abschluss", nullptr, kSetHtmlIndexFooter, "HTML_INDEX_FOOTER", "IndexFooter"},
         // Thumbnail page.
-        {8, "HTML_thumb_SD_html_head", nullptr, 149, "HTML_HEAD", "ThumbHead"},
-        {8, "HTML_thumb_SD_html_title", nullptr, 150, "HTML_TITLE", "ThumbDoctitle"},
-        {8, "HTML_thumb_SD_body", nullptr, 151, "HTML_BODY", "ThumbBody"},
-        {8, "HTML_thumb_SD_post_body", nullptr, 152, "HTML_POST_BODY", "ThumbTitle"},
-        {8, "HTML_thumb_SD_html_prev_prev", nullptr, 153, "HTML_THUMB_PREV_PREV", "ThumbPrevPrev"},
-        {8, "HTML_thumb_SD_html_first", nullptr, 154, "HTML_FIRST", "ThumbAllFirst"},
-        {8, "HTML_thumb_SD_html_path_first", nullptr, 155, "HTML_PATH_FIRST", "ThumbPathFirst"},
-        {8, "HTML_thumb_SD_html_prev", "HTML_thumb_SD_html_prev_einfach", 156, "HTML_PREV", "ThumbPrev"},
-        {8, "HTML_thumb_SD_html_up", "HTML_thumb_SD_html_up_einfach", 157, "HTML_UP", "ThumbUp"},
-        {8, "HTML_thumb_SD_html_next", "HTML_thumb_SD_html_next_einfach", 158, "HTML_NEXT", "ThumbNext"},
-        {8, "HTML_thumb_SD_html_path_last", nullptr, 159, "HTML_PATH_LAST", "ThumbPathLast"},
-        {8, "HTML_thumb_SD_html_last", nullptr, 160, "HTML_LAST", "ThumbAllLast"},
-        {8, "HTML_thumb_SD_html_next_next", nullptr, 161, "HTML_THUMB_NEXT_NEXT", "ThumbNextNext"},
-        {8, "HTML_thumb_SD_pre_table", nullptr, 162, "HTML_PRE_TABLE", "ThumbPreTable"},
-        {8, "HTML_thumb_SD_table_Open", nullptr, 163, "HTML_THUMB_TABLE_OPEN", "ThumbTableOpen"},
-        {8, "HTML_thumb_SD_tr_Open", nullptr, 165, "HTML_THUMB_TR_OPEN", "ThumbTrOpen"},
-        {8, "HTML_thumb_SD_td_Open", nullptr, 166, "HTML_THUMB_TD_OPEN", "ThumbTdOpen"},
-        {8, "HTML_thumb_SD_Pic", nullptr, 168, "HTML_THUMB_PIC_TAG", "ThumbPic"},
-        {8, "HTML_thumb_SD_td_Close", nullptr, 169, "HTML_THUMB_TD_CLOSE", "ThumbTdClose"},
-        {8, "HTML_thumb_SD_tr_Close", nullptr, 170, "HTML_THUMB_TR_CLOSE", "ThumbTrClose"},
-        {8, "HTML_thumb_SD_table_Close", nullptr, 171, "HTML_THUMB_TABLE_CLOSE", "ThumbTableClose"},
-        {8, "HTML_thumb_SD_post_table", nullptr, 172, "HTML_POST_TABLE", "ThumbPostTable"},
-        {8, "HTML_thumb_SD_abschluss", nullptr, 173, "HTML_THUMB_FOOTER", "ThumbFooter"},
+        {8, "HTML_thumb_SD_html_head", nullptr, kSetHtmlHead, "HTML_HEAD", "ThumbHead"},
+        {8, "HTML_thumb_SD_html_title", nullptr, kSetHtmlTitle, "HTML_TITLE", "ThumbDoctitle"},
+        {8, "HTML_thumb_SD_body", nullptr, kSetHtmlBody, "HTML_BODY", "ThumbBody"},
+        {8, "HTML_thumb_SD_post_body", nullptr, kSetHtmlPostBody, "HTML_POST_BODY", "ThumbTitle"},
+        {8, "HTML_thumb_SD_html_prev_prev", nullptr, kSetHtmlThumbPrevPrev, "HTML_THUMB_PREV_PREV", "ThumbPrevPrev"},
+        {8, "HTML_thumb_SD_html_first", nullptr, kSetHtmlFirst, "HTML_FIRST", "ThumbAllFirst"},
+        {8, "HTML_thumb_SD_html_path_first", nullptr, kSetHtmlPathFirst, "HTML_PATH_FIRST", "ThumbPathFirst"},
+        {8, "HTML_thumb_SD_html_prev", "HTML_thumb_SD_html_prev_einfach", kSetHtmlPrev, "HTML_PREV", "ThumbPrev"},
+        {8, "HTML_thumb_SD_html_up", "HTML_thumb_SD_html_up_einfach", kSetHtmlUp, "HTML_UP", "ThumbUp"},
+        {8, "HTML_thumb_SD_html_next", "HTML_thumb_SD_html_next_einfach", kSetHtmlNext, "HTML_NEXT", "ThumbNext"},
+        {8, "HTML_thumb_SD_html_path_last", nullptr, kSetHtmlPathLast, "HTML_PATH_LAST", "ThumbPathLast"},
+        {8, "HTML_thumb_SD_html_last", nullptr, kSetHtmlLast, "HTML_LAST", "ThumbAllLast"},
+        {8, "HTML_thumb_SD_html_next_next", nullptr, kSetHtmlThumbNextNext, "HTML_THUMB_NEXT_NEXT", "ThumbNextNext"},
+        {8, "HTML_thumb_SD_pre_table", nullptr, kSetHtmlPreTable, "HTML_PRE_TABLE", "ThumbPreTable"},
+        {8, "HTML_thumb_SD_table_Open", nullptr, kSetHtmlThumbTableOpen, "HTML_THUMB_TABLE_OPEN", "ThumbTableOpen"},
+        {8, "HTML_thumb_SD_tr_Open", nullptr, kSetHtmlThumbTrOpen, "HTML_THUMB_TR_OPEN", "ThumbTrOpen"},
+        {8, "HTML_thumb_SD_td_Open", nullptr, kSetHtmlThumbTdOpen, "HTML_THUMB_TD_OPEN", "ThumbTdOpen"},
+        {8, "HTML_thumb_SD_Pic", nullptr, kSetHtmlThumbPicTag, "HTML_THUMB_PIC_TAG", "ThumbPic"},
+        {8, "HTML_thumb_SD_td_Close", nullptr, kSetHtmlThumbTdClose, "HTML_THUMB_TD_CLOSE", "ThumbTdClose"},
+        {8, "HTML_thumb_SD_tr_Close", nullptr, kSetHtmlThumbTrClose, "HTML_THUMB_TR_CLOSE", "ThumbTrClose"},
+        {8, "HTML_thumb_SD_table_Close", nullptr, kSetHtmlThumbTableClose, "HTML_THUMB_TABLE_CLOSE", "ThumbTableClose"},
+        {8, "HTML_thumb_SD_post_table", nullptr, kSetHtmlPostTable, "HTML_POST_TABLE", "ThumbPostTable"},
+        {8, "HTML_thumb_SD_abschluss", nullptr, kSetHtmlThumbFooter, "HTML_THUMB_FOOTER", "ThumbFooter"},
         // Picture page.
-        {10, "HTML_BSD_html_head", nullptr, 176, "HTML_PIC_HEAD", "PicHead"},
-        {10, "HTML_BSD_html_title", nullptr, 177, "HTML_PIC_TITLE", "PicDoctitle"},
-        {10, "HTML_BSD_body", nullptr, 178, "HTML_PIC_BODY", "PicBody"},
-        {10, "HTML_BSD_post_body", nullptr, 179, "HTML_PIC_POST_BODY", "PicTitle"},
-        {10, "HTML_BSD_html_prev_prev", nullptr, 180, "HTML_PIC_PREV_PREV", "PicPrevPrev"},
-        {10, "HTML_BSD_html_first", nullptr, 181, "HTML_PIC_FIRST", "PicAllFirst"},
-        {10, "HTML_BSD_html_path_first", nullptr, 182, "HTML_PIC_PATH_FIRST", "PicPathFirst"},
-        {10, "HTML_BSD_html_page_first", nullptr, 183, "HTML_PIC_PAGE_FIRST", "PicPageFirst"},
-        {10, "HTML_BSD_html_prev", "HTML_BSD_html_prev_einfach", 184, "HTML_PIC_PREV", "PicPrev"},
-        {10, "HTML_BSD_html_up", "HTML_BSD_html_up_einfach", 185, "HTML_PIC_UP", "PicUp"},
-        {10, "HTML_BSD_html_next", "HTML_BSD_html_next_einfach", 186, "HTML_PIC_NEXT", "PicNext"},
-        {10, "HTML_BSD_html_page_last", nullptr, 187, "HTML_PIC_PAGE_LAST", "PicPageLast"},
-        {10, "HTML_BSD_html_path_last", nullptr, 188, "HTML_PIC_PATH_LAST", "PicPathLast"},
-        {10, "HTML_BSD_html_last", nullptr, 189, "HTML_PIC_LAST", "PicAllLast"},
-        {10, "HTML_BSD_html_next_next", nullptr, 190, "HTML_PIC_NEXT_NEXT", "PicNextNext"},
-        {10, "HTML_BSD_PrePic", nullptr, 191, "HTML_PIC_PREPIC", "PicPrePic"},
-        {10, "HTML_BSD_Pic", nullptr, 192, "HTML_PIC_PIC", "PicPic"},
-        {10, "HTML_BSD_PostPic", nullptr, 193, "HTML_PIC_POSTPIC", "PicPostPic"},
-        {10, "HTML_BSD_abschluss", nullptr, 194, "HTML_PIC_FOOTER", "PicFooter"},
+        {10, "HTML_BSD_html_head", nullptr, kSetHtmlPicHead, "HTML_PIC_HEAD", "PicHead"},
+        {10, "HTML_BSD_html_title", nullptr, kSetHtmlPicTitle, "HTML_PIC_TITLE", "PicDoctitle"},
+        {10, "HTML_BSD_body", nullptr, kSetHtmlPicBody, "HTML_PIC_BODY", "PicBody"},
+        {10, "HTML_BSD_post_body", nullptr, kSetHtmlPicPostBody, "HTML_PIC_POST_BODY", "PicTitle"},
+        {10, "HTML_BSD_html_prev_prev", nullptr, kSetHtmlPicPrevPrev, "HTML_PIC_PREV_PREV", "PicPrevPrev"},
+        {10, "HTML_BSD_html_first", nullptr, kSetHtmlPicFirst, "HTML_PIC_FIRST", "PicAllFirst"},
+        {10, "HTML_BSD_html_path_first", nullptr, kSetHtmlPicPathFirst, "HTML_PIC_PATH_FIRST", "PicPathFirst"},
+        {10, "HTML_BSD_html_page_first", nullptr, kSetHtmlPicPageFirst, "HTML_PIC_PAGE_FIRST", "PicPageFirst"},
+        {10, "HTML_BSD_html_prev", "HTML_BSD_html_prev_einfach", kSetHtmlPicPrev, "HTML_PIC_PREV", "PicPrev"},
+        {10, "HTML_BSD_html_up", "HTML_BSD_html_up_einfach", kSetHtmlPicUp, "HTML_PIC_UP", "PicUp"},
+        {10, "HTML_BSD_html_next", "HTML_BSD_html_next_einfach", kSetHtmlPicNext, "HTML_PIC_NEXT", "PicNext"},
+        {10, "HTML_BSD_html_page_last", nullptr, kSetHtmlPicPageLast, "HTML_PIC_PAGE_LAST", "PicPageLast"},
+        {10, "HTML_BSD_html_path_last", nullptr, kSetHtmlPicPathLast, "HTML_PIC_PATH_LAST", "PicPathLast"},
+        {10, "HTML_BSD_html_last", nullptr, kSetHtmlPicLast, "HTML_PIC_LAST", "PicAllLast"},
+        {10, "HTML_BSD_html_next_next", nullptr, kSetHtmlPicNextNext, "HTML_PIC_NEXT_NEXT", "PicNextNext"},
+        {10, "HTML_BSD_PrePic", nullptr, kSetHtmlPicPrepic, "HTML_PIC_PREPIC", "PicPrePic"},
+        {10, "HTML_BSD_Pic", nullptr, kSetHtmlPicPic, "HTML_PIC_PIC", "PicPic"},
+        {10, "HTML_BSD_PostPic", nullptr, kSetHtmlPicPostpic, "HTML_PIC_POSTPIC", "PicPostPic"},
+        {10, "HTML_BSD_abschluss", nullptr, kSetHtmlPicFooter, "HTML_PIC_FOOTER", "PicFooter"},
     };
     return elements;
 }
@@ -152,9 +153,9 @@ TemplateEditor::TemplateEditor(Optionen& dialog) : dialog_(dialog) {}
 
 PageControl& TemplateEditor::input() const { return dialog_.control("Tag_Input"); }
 
-std::string TemplateEditor::description(int entry) {
+std::string TemplateEditor::description(Setting entry) {
     check_profile_index(entry, "TemplateEditor");
-    return profileintrag_beschreibung()[static_cast<size_t>(entry)];
+    return profileintrag_beschreibung()[entry];
 }
 
 void TemplateEditor::wire() {
@@ -164,7 +165,7 @@ void TemplateEditor::wire() {
             if (name == nullptr) continue;
             for (const auto& control : d.all_controls()) {
                 if (control->name() != name) continue;
-                const int entry = element.entry;
+                const Setting entry = element.entry;
                 element_controls_.emplace_back(control.get(), entry);
                 if (control->control_kind() == PageControlKind::Label && control->state().caption.empty())
                     described_labels_.emplace_back(control.get(), entry);
@@ -188,7 +189,7 @@ void TemplateEditor::wire() {
     d.on(d.control("SyntaxTest"), ControlEvent::Click, [this](ControlEventArgs&) { SyntaxTest_Click(); });
 }
 
-void TemplateEditor::TagWaehlen(int index) {
+void TemplateEditor::TagWaehlen(Setting index) {
     check_profile_index(index, "TagWaehlen");
     PageControl& box = input();
     if (TagGeaendert) {
@@ -310,11 +311,11 @@ void TemplateEditor::aufbauen(int box) {
     }
 }
 
-std::string TemplateEditor::page_kind_name(int entry) const {
-    if (entry >= 144 && entry <= 146) return frame_page_name_;
-    if (entry >= 125 && entry <= 141) return index_page_name_;
-    if (entry >= 149 && entry <= 173) return thumb_page_name_;
-    if (entry >= 176 && entry <= 194) return picture_page_name_;
+std::string TemplateEditor::page_kind_name(Setting entry) const {
+    if (entry >= kSetHtmlFrameHead && entry <= kSetHtmlFrameContent) return frame_page_name_;
+    if (entry >= kSetHtmlIndexHead && entry <= kSetHtmlIndexFooter) return index_page_name_;
+    if (entry >= kSetHtmlHead && entry <= kSetHtmlThumbFooter) return thumb_page_name_;
+    if (entry >= kSetHtmlPicHead && entry <= kSetHtmlPicFooter) return picture_page_name_;
     return {};
 }
 
@@ -325,16 +326,19 @@ void TemplateEditor::SyntaxTest_Click() {
     // The stored value: pressing the button has taken the focus from the
     // text box, whose focus loss stored any edit.
     const std::string source = profilwert(TagIndex);
-    const bool head_disabled = (TagIndex == kSetHtmlFrameHead && switch_is_on(profilwert(kSetHtmlFrameHeadDisable))) ||
-                               (TagIndex == kSetHtmlIndexHead && switch_is_on(profilwert(kSetHtmlIndexHeadDisable))) ||
-                               (TagIndex == kSetHtmlHead && switch_is_on(profilwert(kSetHtmlHeadDisable))) ||
-                               (TagIndex == kSetHtmlPicHead && switch_is_on(profilwert(kSetHtmlBildHeadDisable)));
+    auto written_as_text = [this](Setting head, Setting disable) {
+        return TagIndex == head && switch_is_on(profilwert(disable));
+    };
+    const bool head_disabled = written_as_text(kSetHtmlFrameHead, kSetHtmlFrameHeadDisableZantoscript) ||
+                               written_as_text(kSetHtmlIndexHead, kSetHtmlIndexHeadDisableZantoscript) ||
+                               written_as_text(kSetHtmlHead, kSetHtmlHeadDisableZantoscript) ||
+                               written_as_text(kSetHtmlPicHead, kSetHtmlBildHeadDisableZantoscript);
     if (source.empty() || head_disabled) {
         meldung(kCompilerTitle, MB_ICON_INFORMATION, "ErrTagLastErr",
                 {kind, description(TagIndex), inq("Msg", "MsgSyntaxcheckNotNecessary")});
     } else {
         if (zns() == nullptr) script_objekt_anlegen();
-        const int32_t result = vorlage_uebersetzen(Profileinstellungen()[static_cast<size_t>(TagIndex)].key, source);
+        const int32_t result = vorlage_uebersetzen(Profileinstellungen()[TagIndex].key, source);
         const int style = result != 0 ? MB_ICON_EXCLAMATION : MB_ICON_INFORMATION;
         if (result != 0) {
             // The compiler counts in the stored text, whose lines end in CR LF;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "profile/settings_table.h"
+
 namespace galvora {
 
 class Optionen;
@@ -29,7 +31,7 @@ struct TemplateElement {
     int box;
     const char* control;
     const char* second_control;  // nullptr when there is none
-    int entry;
+    Setting entry;
     const char* settings_key;
     const char* description_key;
 };
@@ -71,7 +73,7 @@ public:
     void build();
 
     // ---- the editor's procedures
-    void TagWaehlen(int index);
+    void TagWaehlen(Setting index);
     void TagPositionAnzeigen();
     void TagHinweiseSetzen();
     void StartseiteAufbauen();
@@ -91,14 +93,14 @@ public:
 
     // ---- state
     bool TagGeaendert = false;
-    int32_t TagIndex = 0;
+    Setting TagIndex = kNoSetting;
     std::array<int32_t, 10> layout_basis_top{};
 
     // The page-kind name of an entry (the syntax test's first line); empty
     // for an entry of no page kind.
-    std::string page_kind_name(int entry) const;
+    std::string page_kind_name(Setting entry) const;
     // The description of an entry in the current language.
-    static std::string description(int entry);
+    static std::string description(Setting entry);
 
 private:
     // Element clicks, the text box's events and the syntax test button.
@@ -108,8 +110,8 @@ private:
 
     Optionen& dialog_;
     // Every control of an element with its entry, arrays and strips included.
-    std::vector<std::pair<PageControl*, int>> element_controls_;
-    std::vector<std::pair<PageControl*, int>> described_labels_;
+    std::vector<std::pair<PageControl*, Setting>> element_controls_;
+    std::vector<std::pair<PageControl*, Setting>> described_labels_;
     std::string row_word_;
     std::string column_word_;
     std::string click_hint_;

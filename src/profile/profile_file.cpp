@@ -57,7 +57,8 @@ std::string posix_path(std::string text) {
 }
 
 bool is_path_entry(size_t index) {
-    return index == 53 || index == 79 || index == 89 || index == 90;
+    return index == kSetClonePath || index == kSetZantoscriptFile || index == kSetDecoPool ||
+           index == kSetDecoSource;
 }
 
 // ---------------------------------------------------------------- effect keys
@@ -289,9 +290,9 @@ private:
         } else if (key.starts_with("IMAGE_EFFECT")) {
             picture_effect(key, value);
         } else if (key == "ENUM_PIC_POST_PIC") {
-            table_[193].value = value;
-            last_index_ = 193;
-            origins_[193] = {number_, std::string(raw_)};
+            table_[kSetHtmlPicPostpic].value = value;
+            last_index_ = kSetHtmlPicPostpic;
+            origins_[kSetHtmlPicPostpic] = {number_, std::string(raw_)};
         }
     }
 
@@ -378,22 +379,23 @@ class Upgrader {
 public:
     Upgrader(Profiltabelle& table, const ProfileEntryOrigins& origins) : table_(table), origins_(origins) {}
 
-    std::string& at(size_t index) { return table_[index].value; }
+    std::string& at(Setting index) { return table_[index].value; }
 
     // A value that is no number fails the read at the line it came from.
-    double number(size_t index) {
+    double number(Setting index) {
         double value = 0;
         if (!text_to_number(at(index), value)) {
-            if (index < origins_.size() && origins_[index].line_number > 0)
-                throw ProfileLineFailure{kTypeMismatch, origins_[index].line_number, origins_[index].line};
+            const auto i = static_cast<size_t>(index);
+            if (i < origins_.size() && origins_[i].line_number > 0)
+                throw ProfileLineFailure{kTypeMismatch, origins_[i].line_number, origins_[i].line};
             throw ProfileLineFailure{kTypeMismatch, 0, table_[index].key + "=" + at(index)};
         }
         return value;
     }
 
-    bool equals_one(size_t index) { return number(index) == 1; }
+    bool equals_one(Setting index) { return number(index) == 1; }
 
-    void increment(size_t index) { at(index) = number_to_text(number(index) + 1); }
+    void increment(Setting index) { at(index) = number_to_text(number(index) + 1); }
 
 private:
     Profiltabelle& table_;
@@ -458,41 +460,41 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
 void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins) {
     Upgrader u(table, origins);
     if (version < "2.09.02") {
-        u.at(130) = "<table " + u.at(132) + ">" + kCrLf;
-        u.at(133) = "<td " + u.at(134) + ">";
-        u.at(163) = "<table " + u.at(164) + ">" + kCrLf;
-        u.at(166) = "<td " + u.at(167) + ">";
+        u.at(kSetHtmlIndexTableOpen) = "<table " + u.at(kSetHtmlIndexTable) + ">" + kCrLf;
+        u.at(kSetHtmlIndexTdOpen) = "<td " + u.at(kSetHtmlIndexTdTag) + ">";
+        u.at(kSetHtmlThumbTableOpen) = "<table " + u.at(kSetHtmlTableTag) + ">" + kCrLf;
+        u.at(kSetHtmlThumbTdOpen) = "<td " + u.at(kSetHtmlThumbTdTag) + ">";
     }
     if (version < "2.09.05") {
-        if (!u.at(89).empty()) u.at(90) = u.at(89) + "/" + u.at(90);
-        if (u.equals_one(55)) {
-            u.at(56) = "False";
-            u.at(61) = "0";
+        if (!u.at(kSetDecoPool).empty()) u.at(kSetDecoSource) = u.at(kSetDecoPool) + "/" + u.at(kSetDecoSource);
+        if (u.equals_one(kSetCloneCopy)) {
+            u.at(kSetCloneConvert) = "False";
+            u.at(kSetCloneSelectedSide) = "0";
         }
     }
     if (version < "2.09.08") {
-        for (size_t index : {144, 125, 149, 176}) {
+        for (Setting index : {kSetHtmlFrameHead, kSetHtmlIndexHead, kSetHtmlHead, kSetHtmlPicHead}) {
             std::string& head = u.at(index);
             head = head.empty() ? std::string(kMetaLines) : kMetaLines + std::string(kCrLf) + head;
         }
     }
     if (version < "2.10.00") {
-        if (u.equals_one(55)) u.at(56) = "0";
-        u.increment(61);
-        u.increment(40);
-        if (u.equals_one(57)) u.at(61) = "0";
+        if (u.equals_one(kSetCloneCopy)) u.at(kSetCloneConvert) = "0";
+        u.increment(kSetCloneSelectedSide);
+        u.increment(kSetThumbSelectedSide);
+        if (u.equals_one(kSetCloneSizeOriginal)) u.at(kSetCloneSelectedSide) = "0";
     }
-    map_sort_code(u.at(28), {{"NAME", "1"}, {"DATUM", "2"}, {"ZUFALL", "5"}, {"ANZAHL", "6"}});
-    map_sort_code(u.at(84), {{"KEINE", "0"},
-                             {"NAME", "1"},
-                             {"DATUM", "2"},
-                             {"BYTES", "3"},
-                             {"DIMENSION", "4"},
-                             {"ZUFALL", "5"},
-                             {"ANZAHL", "6"},
-                             {"NUMNAME", "7"}});
-    map_direction(u.at(29));
-    map_direction(u.at(85));
+    map_sort_code(u.at(kSetDirSort), {{"NAME", "1"}, {"DATUM", "2"}, {"ZUFALL", "5"}, {"ANZAHL", "6"}});
+    map_sort_code(u.at(kSetThumbSortierung), {{"KEINE", "0"},
+                                              {"NAME", "1"},
+                                              {"DATUM", "2"},
+                                              {"BYTES", "3"},
+                                              {"DIMENSION", "4"},
+                                              {"ZUFALL", "5"},
+                                              {"ANZAHL", "6"},
+                                              {"NUMNAME", "7"}});
+    map_direction(u.at(kSetDirSortdirection));
+    map_direction(u.at(kSetThumbSortierrichtung));
 }
 
 // ---------------------------------------------------------------- file operations
@@ -519,8 +521,8 @@ int profil_speichern() {
     const std::string file = profildatei(folder, profile->Name());
 
     const std::string version = programmversion();
-    Profileinstellungen()[1].value = version;
-    geladene_Profileinstellungen()[1].value = version;
+    Profileinstellungen()[kSetVersion].value = version;
+    geladene_Profileinstellungen()[kSetVersion].value = version;
 
     // The file is written beside the old one and renamed into place, so a
     // failed write leaves the previous profile untouched.
@@ -549,7 +551,7 @@ void profil_lesen() {
     auto profile = aktuelles_profil();
     auto& table = geladene_Profileinstellungen();
     if (!profile || profile->art() == kProfileDefault) {
-        table[1].value = programmversion();
+        table[kSetVersion].value = programmversion();
     } else {
         const std::string file = profildatei(profile->path(), profile->Name());
         const std::string& title = profil_titel_laden();
@@ -564,7 +566,7 @@ void profil_lesen() {
         try {
             const ProfileEntryOrigins origins =
                 profile_lines_einlesen(*lines, table, LoadedCloneEffects(), LoadedProfileModules());
-            const std::string version = table[1].value;
+            const std::string version = table[kSetVersion].value;
             if (version < "2.09.00") {
                 meldung(title, MB_ICON_EXCLAMATION, "ErrProfileVersion", {version, file});
                 profil_laden(nullptr);
@@ -578,7 +580,7 @@ void profil_lesen() {
             return;
         }
     }
-    table[7].value = "0";
+    table[kSetJp2].value = "0";
 
     const auto& hooks = profile_hooks();
     if (hooks.show_current_profile) {

@@ -10,8 +10,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kSetKommentar = 2;
-
 class BatchMode : public AppTest {
 protected:
     // Runs the batch step on program arguments as the shell passes them;

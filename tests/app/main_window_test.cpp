@@ -19,8 +19,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kSetClonePath = 53;
-
 // A view that notes what the model asked of it, and what the window showed then.
 struct RecordingView : StartdialogAnsicht {
     std::vector<std::string> calls;

@@ -10,9 +10,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kSetClonePath = 53;
-constexpr int kSetCloneAppendBasename = 54;
-
 class RunStart : public AppTest {
 protected:
     void SetUp() override {
@@ -54,8 +51,8 @@ TEST_F(RunStart, MaskTableTrimsAndDropsEmptyEntries) {
     };
     for (const Case& c : cases) {
         set(kSetFilter, c.filter);
-        set(kSetTypeExtensionFirst + 3, c.jpg_ext);  // JPG_EXT
-        set(kSetTypeSwitchFirst + 1, c.emf ? "1" : "0");
+        set(kSetJpgExt, c.jpg_ext);
+        set(kSetEmf, c.emf ? "1" : "0");
         std::vector<std::string> masks;
         for (const ExtensionEntry& e : DateiendungenErmitteln()) masks.push_back(e.mask);
         EXPECT_EQ(masks, c.masks) << c.filter << " / " << c.jpg_ext;
@@ -190,7 +187,8 @@ TEST_F(RunStart, NothingSelectedAndNothingToMake) {
     expect_stop(msg("ErrNothingToDo"));
 
     set(kSetGenerateHtml, "1");
-    for (int index : {kSetGenerateFrame, kSetGenerateIndex, kSetGenerateThumbpages, kSetGeneratePicpage}) set(index, "0");
+    for (Setting index : {kSetGenerateFrame, kSetGenerateIndex, kSetGenerateThumbpages, kSetGeneratePicpage})
+        set(index, "0");
     expect_stop(msg("ErrHTMLNothingToDo"));
 }
 

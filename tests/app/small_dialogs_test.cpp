@@ -76,7 +76,7 @@ TEST_F(SmallDialogs, AnExistingProfileNameIsCreatedOnlyAfterYes) {
         std::string name = "Familie";
         ASSERT_TRUE(first.ok(name));
     }
-    profilwert_setzen(2, "zweite Fassung");
+    profilwert_setzen(kSetKommentar, "zweite Fassung");
     port.boxes.clear();
 
     port.answer = ID_NO;
@@ -151,8 +151,7 @@ TEST_F(SmallDialogs, NewModuleNames) {
 }
 
 TEST_F(SmallDialogs, PictureTypeExtensions) {
-    const int raw = 24;
-    Dateiarten dialog(raw);
+    Dateiarten dialog(kSetRawExt);
     EXPECT_EQ(dialog.beschriftung(), "Dateiarten des Bildtyps RAW");
     EXPECT_EQ(dialog.wert(), "CR2,CRW,DCR,DNG,MRW,NEF,ORF,PEF,RAF,RAW,SRF,SR2");
 
@@ -170,13 +169,13 @@ TEST_F(SmallDialogs, PictureTypeExtensions) {
 
     text = " CR2, nef ";
     EXPECT_TRUE(dialog.ok(text));
-    EXPECT_EQ(profilwert(raw), " CR2, nef ") << "stored as typed";
+    EXPECT_EQ(profilwert(kSetRawExt), " CR2, nef ") << "stored as typed";
     EXPECT_TRUE(profil_geaendert);
     EXPECT_EQ(port.boxes.size(), 1u);
 
-    EXPECT_EQ(Dateiarten(16).beschriftung(), "Dateiarten des Bildtyps EMF");
-    EXPECT_THROW(Dateiarten(197), std::out_of_range);
-    EXPECT_THROW(Dateiarten(-1), std::out_of_range);
+    EXPECT_EQ(Dateiarten(kSetEmfExt).beschriftung(), "Dateiarten des Bildtyps EMF");
+    EXPECT_THROW(Dateiarten(static_cast<Setting>(kProfileEntryCount)), std::out_of_range);
+    EXPECT_THROW(Dateiarten(static_cast<Setting>(-1)), std::out_of_range);
 }
 
 }  // namespace

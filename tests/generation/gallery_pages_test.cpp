@@ -13,19 +13,19 @@ protected:
     void plain_picture_templates() {
         set(kSetHtmlDoctype, "<!DOCTYPE html>");
         set(kSetHtmlHtml, "lang=\"de\"");
-        set(176, "H");
-        set(177, "T{doc}");
-        set(178, "");
-        set(179, "PB");
-        set(180, "[");
-        set(184, "<{prev_doc}>");
-        set(185, "^{up_doc}");
-        set(186, "<{next_doc}>");
-        set(190, "]");
-        set(191, "pre");
-        set(192, "{pic_ref}|{index_ref}");
-        set(193, "post");
-        set(194, "foot");
+        set(kSetHtmlPicHead, "H");
+        set(kSetHtmlPicTitle, "T{doc}");
+        set(kSetHtmlPicBody, "");
+        set(kSetHtmlPicPostBody, "PB");
+        set(kSetHtmlPicPrevPrev, "[");
+        set(kSetHtmlPicPrev, "<{prev_doc}>");
+        set(kSetHtmlPicUp, "^{up_doc}");
+        set(kSetHtmlPicNext, "<{next_doc}>");
+        set(kSetHtmlPicNextNext, "]");
+        set(kSetHtmlPicPrepic, "pre");
+        set(kSetHtmlPicPic, "{pic_ref}|{index_ref}");
+        set(kSetHtmlPicPostpic, "post");
+        set(kSetHtmlPicFooter, "foot");
         set(kSetHtmlBildPrintDate, "0");
     }
 };
@@ -40,8 +40,8 @@ TEST_F(GalleryPages, PicturePageIsWrittenByteForByte) {
               "<!DOCTYPE html>\r\n<html lang=\"de\">\r\n<head>\r\nH\r\n<title>Tb</title>\r\n</head>\r\n<body>\r\n"
               "PB[<a>^d<c>]\r\n\r\npre\r\n../../d/b.jpg|../index.html\r\npost\r\nfoot\r\n</body>\r\n</html>\r\n");
     // The head written as text keeps its braces.
-    set(kSetHtmlBildHeadDisable, "1");
-    set(176, "{ no script }");
+    set(kSetHtmlBildHeadDisableZantoscript, "1");
+    set(kSetHtmlPicHead, "{ no script }");
     erzeugung_durchfuehren();
     EXPECT_NE(page("d/a.html").find("<head>\r\n{ no script }\r\n\r\n<title>"), std::string::npos);
 }
@@ -90,7 +90,7 @@ TEST_F(GalleryPages, DirectoriesWithoutPicturesStayInTheRunWithoutPages) {
 }
 
 TEST_F(GalleryPages, PicturePagesLinkTheRunsAndTheDirectorysEnds) {
-    set(192, "{first_doc}|{last_doc}|{first_ref}|{last_ref}|{first_path_doc}|{last_path_doc}");
+    set(kSetHtmlPicPic, "{first_doc}|{last_doc}|{first_ref}|{last_ref}|{first_path_doc}|{last_path_doc}");
     add_directory("leer", "", {});
     add_directory("a", "", {"a1", "a2"});
     add_directory("b b", "", {"b1"});
@@ -115,8 +115,9 @@ TEST_F(GalleryPages, PicturePagesLinkTheRunsAndTheDirectorysEnds) {
 TEST_F(GalleryPages, RunWidePictureNumbersFollowTheCollectedOrder) {
     set(kSetGeneratePicpage, "0");
     set(kSetThumbSortierrichtung, "1");
-    for (int cell_frame : {165, 166, 169, 170}) set(cell_frame, "");
-    set(168, "[{imageinfo(0, count_cur_all_files, @FILENAME)}={file}]");
+    for (Setting cell_frame : {kSetHtmlThumbTrOpen, kSetHtmlThumbTdOpen, kSetHtmlThumbTdClose, kSetHtmlThumbTrClose})
+        set(cell_frame, "");
+    set(kSetHtmlThumbPicTag, "[{imageinfo(0, count_cur_all_files, @FILENAME)}={file}]");
     add_directory("leer", "", {});
     add_directory("a", "", {"a1", "a2", "a3"});
     add_directory("b", "", {"b1", "b2"});
@@ -160,8 +161,8 @@ TEST(PictureRunEnds, FirstAndLastDirectoryWithPictures) {
 TEST_F(GalleryPages, ThumbnailPagesSplitIntoNumberedPages) {
     set(kSetGeneratePicpage, "0");
     set(kSetHtmlSplit, "1");
-    set(166, "<td>");
-    set(168, "{count_page_files}/{count_pages}");
+    set(kSetHtmlThumbTdOpen, "<td>");
+    set(kSetHtmlThumbPicTag, "{count_page_files}/{count_pages}");
     add_directory("urlaub", "", numbered("p", 23));
     erzeugung_durchfuehren();
     ASSERT_TRUE(port.boxes.empty()) << box_texts()[0];
@@ -187,7 +188,7 @@ TEST_F(GalleryPages, ThumbnailPagesSplitIntoNumberedPages) {
 
 TEST_F(GalleryPages, NavigationBarsFollowRefPos) {
     set(kSetGeneratePicpage, "0");
-    set(153, "<nav>");
+    set(kSetHtmlThumbPrevPrev, "<nav>");
     set(kSetHtmlBildRefPos, "0");
     add_directory("a", "", {"p1"});
     for (const auto& [ref_pos, bars] : std::vector<std::pair<std::string, size_t>>{{"0", 0}, {"4", 1}, {"16", 1},
@@ -203,8 +204,8 @@ TEST_F(GalleryPages, IndexCountsEachDirectorysOwnPagesAndGroups) {
     set(kSetGeneratePicpage, "0");
     set(kSetGenerateIndex, "1");
     set(kSetHtmlIndexGroup, "1");
-    set(130, "<table>");
-    set(135, "{src_doc}:{count_pages}:{count_page_files}:{parent_path};");
+    set(kSetHtmlIndexTableOpen, "<table>");
+    set(kSetHtmlIndexEntry, "{src_doc}:{count_pages}:{count_page_files}:{parent_path};");
     add_directory("g1/a", "g1", numbered("a", 3));
     add_directory("g1/b", "g1", numbered("b", 25));
     add_directory("g2/c", "g2", {"c1"});
@@ -235,7 +236,7 @@ TEST_F(GalleryPages, EveryReferenceReachesItsFileAtEachLevel) {
             SetUp();
             set(kSetGenerateIndex, "1");
             set(kSetGenerateFrame, "1");
-            set(146, "<frameset><frame src=\"{index_ref}\"></frameset>");
+            set(kSetHtmlFrameContent, "<frameset><frame src=\"{index_ref}\"></frameset>");
             set(kSetNavExtended, "1");
             set(kSetHtmlBildNavExtended, "1");
             set(kSetHtmlSplit, "1");

@@ -52,8 +52,12 @@ TEST_F(GenerationRun, EarlyExitsShowTheirMessageAndTouchNothingOnDisk) {
              WorkingCloneEffects().add(stamp);
          },
          "Textstempel\r\nTextstamp\r\n\r\n"},
-        {"template", [this] { set(150, "ok\n{ wrong ( }"); }, "HTML-Thumbnailseite\r\n"},
-        {"index template though no index page", [this] { set(kSetGenerateIndex, "0"); set(130, "{ ( }"); },
+        {"template", [this] { set(kSetHtmlTitle, "ok\n{ wrong ( }"); }, "HTML-Thumbnailseite\r\n"},
+        {"index template though no index page",
+         [this] {
+             set(kSetGenerateIndex, "0");
+             set(kSetHtmlIndexTableOpen, "{ ( }");
+         },
          "HTML-Indexseite\r\n"},
         {"missing function", [] { ASSERT_EQ(uebersetze(0, 1, "modul_a", "function f() { return g(); }"), 0); },
          "ZantoScript-Funktion\r\ng\r\nnicht vorhanden.\r\n\r\nGerufen in Modul\r\nmodul_a"},
@@ -85,7 +89,7 @@ TEST_F(GenerationRun, EarlyExitsShowTheirMessageAndTouchNothingOnDisk) {
 }
 
 TEST_F(GenerationRun, CompileErrorsCarryTheLine) {
-    set(177, "Titel\n\n{ 1 + ; }");
+    set(kSetHtmlPicTitle, "Titel\n\n{ 1 + ; }");
     add_directory("a", "", {{"p1", 8, 6}});
     erzeugung_durchfuehren();
     ASSERT_EQ(port.boxes.size(), 1u);
@@ -94,8 +98,8 @@ TEST_F(GenerationRun, CompileErrorsCarryTheLine) {
 }
 
 TEST_F(GenerationRun, LiteralHeadStaysOutOfTheCompile) {
-    set(149, "<meta {broken (>");
-    set(kSetHtmlHeadDisable, "1");
+    set(kSetHtmlHead, "<meta {broken (>");
+    set(kSetHtmlHeadDisableZantoscript, "1");
     add_directory("a", "", {{"p1", 8, 6}});
     erzeugung_durchfuehren();
     EXPECT_TRUE(port.boxes.empty()) << box_texts()[0];
@@ -373,13 +377,13 @@ TEST_F(GenerationRun, LevelZeroNamesThePagesAfterTheDefault) {
     EXPECT_EQ(text("first_doc"), "default-1");
     EXPECT_EQ(text("last_doc"), "default-1");
     EXPECT_EQ(kept.Indexverweis, "");
-    EXPECT_EQ(kept.up_slot, 0);
+    EXPECT_EQ(kept.up_slot, kNoSetting);
 }
 
 TEST_F(GenerationRun, PictureObjectTakesTheProfilesSettings) {
     set(kSetGenerateClones, "1");
     set(kSetCloneMaxsize, "1");
-    set(kSetCloneMaxsizeBytes, "50000");
+    set(kSetCloneMaxsizebytes, "50000");
     set(kSetCloneTifCompmode, "2");
     set(kSetCloneSelectedSide, "4");
     set(kSetThumbSize, "77");
@@ -512,7 +516,7 @@ namespace {
 TEST_F(GenerationRun, OutputFoldersFollowTheSwitches) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, const char*>> settings;
+        std::vector<std::pair<Setting, const char*>> settings;
         std::vector<std::string> tree;
     };
     write_file(tmp.path() / "program" / "decopool" / "standard" / "home.gif", "GIF89a");

@@ -180,7 +180,7 @@ protected:
         };
     }
 
-    void set(int index, const std::string& value) { profilwert_setzen(index, value); }
+    void set(Setting index, const std::string& value) { profilwert_setzen(index, value); }
 
     // The user's profile folder, stored and made as the main window's start
     // does; the tests of profiles saved without that start call it.

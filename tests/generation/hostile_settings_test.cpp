@@ -1,8 +1,8 @@
 // Runs with settings a stranger's profile could hold: the run keeps its work
 // inside the output root and never takes the originals with it.
 #include "generation/gallery_test_support.h"
-#include "generation/page_keys.h"
 #include "generation/run_builtin_host.h"
+#include "profile/settings_table.h"
 
 namespace galvora::testing {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(HostileSettings, CleanUpSparesAChosenPictureFolderAlsoThroughALink) {
 // the gallery's. Such a name is refused before anything is written.
 TEST_F(HostileSettings, PageNamesWithAPathAreRefusedBeforeAnythingIsWritten) {
     struct Case {
-        int setting;
+        Setting setting;
         const char* value;
         int32_t level;
     };
@@ -108,7 +108,7 @@ TEST_F(HostileSettings, ScriptsWriteOnlyIntoTheOutputFolders) {
     std::string tmpl;
     for (const std::string& call : calls) tmpl += "{" + call + "}{ERRN_LAST}|";
     tmpl += "{write(\"" + (out / "html" / "notes.txt").string() + "\", \"inside\")}";
-    set(kPicPic, tmpl);
+    set(kSetHtmlPicPic, tmpl);
     add_directory("a", "", {"p1"});
     erzeugung_durchfuehren();
     EXPECT_TRUE(port.boxes.empty()) << box_texts()[0];

@@ -1,10 +1,10 @@
 #include <clocale>
 
 #include "generation/generation_test_support.h"
-#include "generation/page_keys.h"
 #include "generation/run_statistics.h"
 #include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
+#include "profile/settings_table.h"
 
 namespace galvora::testing {
 namespace {
@@ -48,14 +48,14 @@ TEST(PagePlan, TwentyThreePicturesMakeTwoPagesOnlyWhenSplit) {
     EXPECT_EQ(first.prev_name, "");
     EXPECT_EQ(first.next_name, "urlaub-2");
     EXPECT_EQ(first.next_ref, "urlaub-2.html");
-    EXPECT_EQ(first.path_first_slot, 0);
-    EXPECT_EQ(first.path_last_slot, kThumbPathLast);
+    EXPECT_EQ(first.path_first_slot, kNoSetting);
+    EXPECT_EQ(first.path_last_slot, kSetHtmlPathLast);
     const Seitenverweise second = seitenverweise(dirs, 1, 2, 2, rules(1, true, "1"));
     EXPECT_EQ(second.name, "urlaub-2");
     EXPECT_EQ(second.prev_ref, "urlaub-1.html");
     EXPECT_EQ(second.next_name, "");
-    EXPECT_EQ(second.path_first_slot, kThumbPathFirst);
-    EXPECT_EQ(second.path_last_slot, 0);
+    EXPECT_EQ(second.path_first_slot, kSetHtmlPathFirst);
+    EXPECT_EQ(second.path_last_slot, kNoSetting);
 }
 
 TEST(PagePlan, LinkOrdersBetweenPagesAndDirectories) {
@@ -83,10 +83,10 @@ TEST(PagePlan, LinkOrdersBetweenPagesAndDirectories) {
         EXPECT_EQ(plan.prev_nummer, c.prev_number);
         EXPECT_EQ(plan.next_nummer, c.next_number);
         // First and previous appear together, as do next and last.
-        EXPECT_EQ(plan.prev_slot != 0, !c.prev.empty());
-        EXPECT_EQ(plan.first_slot != 0, !c.prev.empty());
-        EXPECT_EQ(plan.next_slot != 0, !c.next.empty());
-        EXPECT_EQ(plan.last_slot != 0, !c.next.empty());
+        EXPECT_EQ(plan.prev_slot != kNoSetting, !c.prev.empty());
+        EXPECT_EQ(plan.first_slot != kNoSetting, !c.prev.empty());
+        EXPECT_EQ(plan.next_slot != kNoSetting, !c.next.empty());
+        EXPECT_EQ(plan.last_slot != kNoSetting, !c.next.empty());
     }
     // Without splitting the order is not read: neighbours are the other directories.
     for (const std::string order : {"1", "2", "3"}) {
@@ -94,7 +94,7 @@ TEST(PagePlan, LinkOrdersBetweenPagesAndDirectories) {
         EXPECT_EQ(plan.name, "urlaub");
         EXPECT_EQ(plan.prev_ref, "a.html");
         EXPECT_EQ(plan.next_ref, "c.html");
-        EXPECT_EQ(plan.path_first_slot, kThumbPathFirst);
+        EXPECT_EQ(plan.path_first_slot, kSetHtmlPathFirst);
     }
 }
 

@@ -212,7 +212,9 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
         ErrorInfo error;
         EXPECT_TRUE(pipeline.DoIt(i, jobs[i], error)) << "picture " << i << ": " << error.description;
         EXPECT_LE(own.others_running, 2) << "picture " << i;
-        if (i == 6 || i == 9) EXPECT_EQ(own.others_running, 0) << "picture " << i << " alone";
+        if (i == 6 || i == 9) {
+            EXPECT_EQ(own.others_running, 0) << "picture " << i << " alone";
+        }
     }
     EXPECT_TRUE(BudgetPicture::starved);
     // Only the picture larger than the budget was judged to pass it.

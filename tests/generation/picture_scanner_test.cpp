@@ -62,9 +62,9 @@ TEST_F(Scanner, PatternListFollowsTypesFiltersAndExtensions) {
     using List = std::vector<std::pair<std::string, int32_t>>;
     EXPECT_EQ(masks(), (List{{"*.JPG", 6}}));
     set(kSetFilter, "a*, b*");
-    set(4, "1");  // EMF with EMF,WMF
-    set(10, "1");
-    set(22, "PNG,JPG");
+    set(kSetEmf, "1");  // EMF with EMF,WMF
+    set(kSetPng, "1");
+    set(kSetPngExt, "PNG,JPG");
     EXPECT_EQ(masks(), (List{{"a*.EMF", 4}, {"a*.WMF", 4}, {"b*.EMF", 4}, {"b*.WMF", 4}, {"a*.JPG", 6},
                              {"b*.JPG", 6}, {"a*.PNG", 10}, {"a*.JPG", 10}, {"b*.PNG", 10}, {"b*.JPG", 10}}));
     set(kSetFilter, "");

@@ -13,10 +13,10 @@ namespace {
 class ScriptGlue : public GenerationTest {};
 
 TEST_F(ScriptGlue, CompilesEveryNonBlankEntryOfTheRangeUnderItsKey) {
-    set(150, "Titel {file}");
-    set(151, "   ");  // blanks only: not compiled
-    set(152, "");
-    EXPECT_EQ(vorlagen_kompilieren(149, 173, "kind"), 0);
+    set(kSetHtmlTitle, "Titel {file}");
+    set(kSetHtmlBody, "   ");  // blanks only: not compiled
+    set(kSetHtmlPostBody, "");
+    EXPECT_EQ(vorlagen_kompilieren(kSetHtmlHead, kSetHtmlThumbFooter, "kind"), 0);
     EXPECT_TRUE(skriptfunktion_vorhanden("HTML_TITLE"));
     EXPECT_TRUE(skriptfunktion_vorhanden("html_head"));
     EXPECT_FALSE(skriptfunktion_vorhanden("HTML_BODY"));
@@ -25,15 +25,16 @@ TEST_F(ScriptGlue, CompilesEveryNonBlankEntryOfTheRangeUnderItsKey) {
 }
 
 TEST_F(ScriptGlue, FirstFailingEntryStopsWithKindNameAndCompilerLine) {
-    set(150, "ok");
-    set(151, "line one\n{ x = ; }");
-    set(152, "{ also broken ( }");
-    EXPECT_NE(vorlagen_kompilieren(149, 173, "HTML-Thumbnailseite"), 0);
+    set(kSetHtmlTitle, "ok");
+    set(kSetHtmlBody, "line one\n{ x = ; }");
+    set(kSetHtmlPostBody, "{ also broken ( }");
+    EXPECT_NE(vorlagen_kompilieren(kSetHtmlHead, kSetHtmlThumbFooter, "HTML-Thumbnailseite"), 0);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].title, "ZantoScript Compiler");
     EXPECT_EQ(port.boxes[0].style, 48);
     const std::string& text = port.boxes[0].text;
-    EXPECT_EQ(text.rfind("HTML-Thumbnailseite\r\n" + profileintrag_beschreibung()[151] + "\r\n\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("HTML-Thumbnailseite\r\n" + profileintrag_beschreibung()[kSetHtmlBody] + "\r\n\r\n", 0), 0u)
+        << text;
     EXPECT_NE(text.find("2"), std::string::npos);  // the line of the error
     // Entries before the failing one stay compiled, the one after is never reached.
     EXPECT_TRUE(skriptfunktion_vorhanden("HTML_TITLE"));
@@ -41,14 +42,14 @@ TEST_F(ScriptGlue, FirstFailingEntryStopsWithKindNameAndCompilerLine) {
 }
 
 TEST_F(ScriptGlue, TemplatesRunIntoTheirChannelAndEmptyEntriesWriteNothing) {
-    set(150, "<b>{1+2}</b>");
-    set(151, "   ");
-    ASSERT_EQ(vorlagen_kompilieren(150, 151, "kind"), 0);
+    set(kSetHtmlTitle, "<b>{1+2}</b>");
+    set(kSetHtmlBody, "   ");
+    ASSERT_EQ(vorlagen_kompilieren(kSetHtmlTitle, kSetHtmlBody, "kind"), 0);
     std::ostringstream page;
     ausgabe_kanal_registrieren(3, &page);
-    vorlage_ausgeben(3, 150);
-    vorlage_ausgeben(3, 151);
-    vorlage_ausgeben(3, 152);
+    vorlage_ausgeben(3, kSetHtmlTitle);
+    vorlage_ausgeben(3, kSetHtmlBody);
+    vorlage_ausgeben(3, kSetHtmlPostBody);
     ausgabe_kanal_entfernen(3);
     EXPECT_EQ(page.str(), "<b>3</b>");
 }

@@ -235,7 +235,7 @@ TEST_F(Windows, NewModuleDialog) {
 }
 
 TEST_F(Windows, PictureTypeDialog) {
-    DateiartenDialog dialog(nullptr, 18);
+    DateiartenDialog dialog(nullptr, kSetJpgExt);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Galvora - Bild-Dateiart");
     EXPECT_EQ(child<QLabel>(dialog, "Label1")->text(), "Dateiarten des Bildtyps JPG");
@@ -252,7 +252,7 @@ TEST_F(Windows, PictureTypeDialog) {
     types->setText("JPG,JPEG,JPE");
     QTest::mouseClick(child<QPushButton>(dialog, "OKButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(profilwert(18), "JPG,JPEG,JPE");
+    EXPECT_EQ(profilwert(kSetJpgExt), "JPG,JPEG,JPE");
     EXPECT_TRUE(profil_geaendert);
 }
 
@@ -290,7 +290,7 @@ TEST_F(Windows, EveryGermanTextOfTheseWindowsIsInEnglish) {
     ZNModule modules;
     for (QDialog* window : std::vector<QDialog*>{new InformDialog(nullptr), new ProfilNeuDialog(nullptr),
                                                  new ModulNeuDialog(nullptr, modules),
-                                                 new DateiartenDialog(nullptr, 15)}) {
+                                                 new DateiartenDialog(nullptr, kSetBmpExt)}) {
         window->show();
         delete window;
     }

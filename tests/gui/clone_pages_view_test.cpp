@@ -24,35 +24,35 @@
 #include <regex>
 
 #include "foundation/path_helpers.h"
+#include "foundation/registry.h"
+#include "foundation/text_codec.h"
+#include "generation/run_state.h"
+#include "generation/settings_access.h"
+#include "german_locale.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options/form_view.h"
 #include "gui/options/options_dialog_view.h"
 #include "gui/options/qt_bridge.h"
 #include "gui/options_view_support.h"
-#include "image/picture/zn_image.h"
 #include "image/image_file_record.h"
-#include "german_locale.h"
+#include "image/picture_io.h"
+#include "image/picture_type.h"
 #include "options/options_test_support.h"
-#include "options/test_pictures.h"
 #include "options/pages/clone_effects_page.h"
 #include "options/pages/clone_page.h"
 #include "options/pages/clone_rename_page.h"
+#include "options/pages/effect_editor_support.h"
+#include "options/test_pictures.h"
+#include "options/value_encodings.h"
+#include "picture/zn_image.h"
 #include "profile/border.h"
 #include "profile/image_stamp.h"
 #include "profile/picture_effect.h"
 #include "profile/profile_file.h"
 #include "profile/profile_lists.h"
-#include "profile/text_stamp.h"
 #include "profile/profiles.h"
-#include "foundation/text_codec.h"
-#include "image/picture_io.h"
-#include "options/pages/effect_editor_support.h"
-#include "foundation/registry.h"
-#include "generation/run_state.h"
-#include "generation/settings_access.h"
-#include "image/picture_type.h"
-#include "options/value_encodings.h"
 #include "profile/script_modules.h"
+#include "profile/text_stamp.h"
 #include "script/engine.h"
 
 namespace galvora::testing {
@@ -61,7 +61,6 @@ namespace {
 constexpr int kBoxCloning = 12;
 constexpr int kBoxRename = 18;
 constexpr int kBoxEffects = 13;
-constexpr int kClonePathEntry = 53;
 
 class ClonePagesWindow : public OptionsTest {
 protected:
@@ -239,7 +238,7 @@ TEST_F(ClonePagesWindow, AListBuiltInTheEditorsIsSavedAndRunInBatchMode) {
         }
     } remove_stamp{stamp_file};
     const fs::path clones = tmp.path() / "clones";
-    load({{10, "1"}});  // PNG pictures are read (the file filter page's switch)
+    load({{kSetPng, "1"}});  // PNG pictures are read (the file filter page's switch)
     ASSERT_EQ(profil_neu("Effekte"), 1);
     ASSERT_EQ(aktuelles_profil()->Name(), "Effekte");
     dialogs.files = {stamp_file.string()};
@@ -616,7 +615,7 @@ TEST_F(ClonePagesWindow, AnEffectEditedInASavedListReachesTheClonesOfAPhoto) {
         const fs::path clones = tmp.path() / ("clones" + std::to_string(n));
         LoadedCloneEffects().clear();
         add_starting_list(LoadedCloneEffects());
-        load({{kSetGenerateClones, "1"}, {kClonePathEntry, clones.string()}});
+        load({{kSetGenerateClones, "1"}, {kSetClonePath, clones.string()}});
         ASSERT_EQ(profil_neu(name), 1);
         profil_laden(profil_per_name(name));
         ASSERT_EQ(WorkingCloneEffects().count(), 3);
@@ -773,7 +772,8 @@ TEST_F(ClonePagesWindow, ContactSheetOfEveryPageAndEditor) {
     // Each preview shows its own effect.
     registry_schreiben("LastSession", "showallcloneeffects", "0");
     optionen_freigeben();
-    load({{52, "1"}, {61, "4"}, {70, "1"}, {71, "%_$_#"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "4"}, {kSetCloneRename, "1"},
+          {kSetCloneRenameMask, "%_$_#"}});
     CCloneEffekte& list = WorkingCloneEffects();
     struct Shot {
         std::string caption;

@@ -324,7 +324,7 @@ TEST_P(LayoutFit, TheMainWindowTheAboutBoxAndTheSmallDialogs) {
     ZNModule modules;
     ProfilNeuDialog profile(&window());
     ModulNeuDialog module(&window(), modules);
-    DateiartenDialog types(&window(), 15);
+    DateiartenDialog types(&window(), kSetBmpExt);
     EingabeDialog input(&window(), "Wie heißt du?", "Bob", "Frage");
     for (QDialog* dialog : std::initializer_list<QDialog*>{&profile, &module, &types, &input}) {
         dialog->show();
@@ -386,7 +386,7 @@ protected:
             ZNModule modules;
             ProfilNeuDialog profile(&window());
             ModulNeuDialog module(&window(), modules);
-            DateiartenDialog types(&window(), 15);
+            DateiartenDialog types(&window(), kSetBmpExt);
             for (QDialog* dialog : std::initializer_list<QDialog*>{&profile, &module, &types}) {
                 dialog->show();
                 record_captions(*dialog, dialog->objectName().toStdString(), captions);

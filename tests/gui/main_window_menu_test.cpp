@@ -32,8 +32,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kSetDirSortDirection = 29;
-constexpr int kSetHtmlFolder = 81;
 constexpr int kBoxHtml = 6;
 constexpr int kBoxSort = 19;
 constexpr int kBoxGeneral = 16;
@@ -151,8 +149,8 @@ TEST_F(MainWindowMenu, OptionsTakenWithOkReachTheWindowAndTheNextRun) {
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(messages.boxes.empty());
     // OK took the working copy; the file is written only when the user saves it.
-    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlFolder].value, "galerie");
-    EXPECT_EQ(geladene_Profileinstellungen()[kSetDirSortDirection].value, "1");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlBase].value, "galerie");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetDirSortdirection].value, "1");
     // The hand-off rebuilt the tree in the order the sorting page set.
     EXPECT_EQ(DirSortDirection, 1);
     EXPECT_EQ(starting_with(tree_order()), (std::vector<std::string>{"gamma", "beta", "alpha"}));
@@ -200,9 +198,9 @@ TEST_F(MainWindowMenu, OptionsLeftWithCancelChangeNothing) {
         EXPECT_FALSE(view.isVisible());
     });
     expect_asked_to_discard();
-    EXPECT_EQ(profilwert(kSetHtmlFolder), "html");
-    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlFolder].value, "html");
-    EXPECT_EQ(profilwert(kSetDirSortDirection), geladene_Profileinstellungen()[kSetDirSortDirection].value);
+    EXPECT_EQ(profilwert(kSetHtmlBase), "html");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlBase].value, "html");
+    EXPECT_EQ(profilwert(kSetDirSortdirection), geladene_Profileinstellungen()[kSetDirSortdirection].value);
     EXPECT_EQ(DirSortDirection, 0);
     EXPECT_EQ(tree_order(), order);
     EXPECT_EQ(profile_file(), file_before);

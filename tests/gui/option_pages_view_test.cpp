@@ -238,42 +238,42 @@ TEST_F(OptionPagesWindow, EveryPageChangesTheProfileAndTheBatchRunMakesThatGalle
     ASSERT_TRUE(fs::exists(file));
     profil_schluessel_definieren();
     Profiltabelle expected = geladene_Profileinstellungen();
-    expected[1].value = programmversion();
-    const std::vector<std::pair<int, std::string>> edits = {
-        {2, "Rundreise durch alle Seiten"},
-        {10, "1"},
-        {28, "2"},
-        {31, "if (file == \"anders\") return @FALSE;\r\nreturn @TRUE;"},
-        {34, "vorschau"},
-        {38, "80"},
-        {39, "60"},
-        {40, "4"},
-        {41, "1"},
-        {42, "65280"},
-        {44, "75"},
-        {81, "galerie"},
-        {82, "1"},
-        {83, "htm"},
-        {85, "1"},
-        {86, "schmuck"},
-        {88, "0"},
-        {91, "0"},
-        {92, "<!DOCTYPE html>"},
-        {93, "lang=\"de\""},
-        {95, "1"},
-        {96, "willkommen"},
-        {99, "1"},
-        {100, "uebersicht"},
-        {102, "3"},
-        {109, "1"},
-        {110, "2"},
-        {111, "1"},
-        {113, "1"},
-        {117, "0"},
-        {118, "0"},
-        {150, "{gruss()} Album"},
+    expected[kSetVersion].value = programmversion();
+    const std::vector<std::pair<Setting, std::string>> edits = {
+        {kSetKommentar, "Rundreise durch alle Seiten"},
+        {kSetPng, "1"},
+        {kSetDirSort, "2"},
+        {kSetImageOracle, "if (file == \"anders\") return @FALSE;\r\nreturn @TRUE;"},
+        {kSetThumbDirname, "vorschau"},
+        {kSetThumbWidth, "80"},
+        {kSetThumbHeight, "60"},
+        {kSetThumbSelectedSide, "4"},
+        {kSetThumbFramefill, "1"},
+        {kSetThumbFramefillcolor, "65280"},
+        {kSetThumbQuality, "75"},
+        {kSetHtmlBase, "galerie"},
+        {kSetHtmlDirclean, "1"},
+        {kSetHtmlExtension, "htm"},
+        {kSetThumbSortierrichtung, "1"},
+        {kSetDecoPath, "schmuck"},
+        {kSetDecoCopyEver, "0"},
+        {kSetLaunchBrowser, "0"},
+        {kSetHtmlDoctype, "<!DOCTYPE html>"},
+        {kSetHtmlHtml, "lang=\"de\""},
+        {kSetGenerateFrame, "1"},
+        {kSetHtmlFrameFilename, "willkommen"},
+        {kSetGenerateIndex, "1"},
+        {kSetHtmlIndexFilename, "uebersicht"},
+        {kSetHtmlIndexEntriesPerLine, "3"},
+        {kSetHtmlSplit, "1"},
+        {kSetThumbsPerLine, "2"},
+        {kSetLinesPerPage, "1"},
+        {kSetNavExtended, "1"},
+        {kSetPrintDate, "0"},
+        {kSetGeneratePicpage, "0"},
+        {kSetHtmlTitle, "{gruss()} Album"},
     };
-    for (const auto& [index, value] : edits) expected[static_cast<size_t>(index)].value = value;
+    for (const auto& [index, value] : edits) expected[index].value = value;
     CCloneEffekte no_effects;
     ZNModule modules;
     modules.add("hilfe", kModuleText, kModuleCompiled);
@@ -341,19 +341,19 @@ TEST_F(OptionPagesWindow, CancelOnEveryPageLeavesTheProfileAsItWas) {
         const char* control;
         int index;
         const char* typed;  // nullptr: a click
-        int entry;
+        Setting entry;
     };
     const Case cases[] = {
-        {kBoxProfile, PageSlot::CProfil1, "Profil_Beschreibung", -1, "verworfen", 2},
-        {0, PageSlot::CDateifilter1, "bild_art", 6, nullptr, 10},
-        {0, PageSlot::CDateifilter1, "dateinamen", -1, "x*", 30},
-        {1, PageSlot::CThumbnails1, "thumbverzeichnis", -1, "verworfen", 34},
-        {1, PageSlot::CThumbnails1, "Seitenwahl", 3, nullptr, 40},
-        {5, PageSlot::CDeko1, "decopath", -1, "verworfen", 86},
-        {14, PageSlot::CHTMLStartseite1, "mit_HTML_Frameseite", -1, nullptr, 95},
-        {2, PageSlot::CHTMLIndex1, "mit_HTML_Indexfestlegung", -1, nullptr, 99},
-        {3, PageSlot::CHTMLThumbnails1, "thumbs_per_line", -1, "7", 110},
-        {4, PageSlot::CHTMLBildseite1, "mit_HTML_Bildfestlegung", -1, nullptr, 118},
+        {kBoxProfile, PageSlot::CProfil1, "Profil_Beschreibung", -1, "verworfen", kSetKommentar},
+        {0, PageSlot::CDateifilter1, "bild_art", 6, nullptr, kSetPng},
+        {0, PageSlot::CDateifilter1, "dateinamen", -1, "x*", kSetFilter},
+        {1, PageSlot::CThumbnails1, "thumbverzeichnis", -1, "verworfen", kSetThumbDirname},
+        {1, PageSlot::CThumbnails1, "Seitenwahl", 3, nullptr, kSetThumbSelectedSide},
+        {5, PageSlot::CDeko1, "decopath", -1, "verworfen", kSetDecoPath},
+        {14, PageSlot::CHTMLStartseite1, "mit_HTML_Frameseite", -1, nullptr, kSetGenerateFrame},
+        {2, PageSlot::CHTMLIndex1, "mit_HTML_Indexfestlegung", -1, nullptr, kSetGenerateIndex},
+        {3, PageSlot::CHTMLThumbnails1, "thumbs_per_line", -1, "7", kSetThumbsPerLine},
+        {4, PageSlot::CHTMLBildseite1, "mit_HTML_Bildfestlegung", -1, nullptr, kSetGeneratePicpage},
     };
     port.answer = ID_YES;
     for (const Case& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(OptionPagesWindow, CancelOnEveryPageLeavesTheProfileAsItWas) {
         });
         EXPECT_FALSE(ok);
         EXPECT_EQ(profilwert(c.entry), before);
-        EXPECT_EQ(geladene_Profileinstellungen()[static_cast<size_t>(c.entry)].value, before);
+        EXPECT_EQ(geladene_Profileinstellungen()[c.entry].value, before);
     }
 }
 
@@ -437,7 +437,7 @@ TEST_F(OptionPagesWindow, ScriptEditorColoursIndentsFindsAndOpensHelp) {
 }
 
 TEST_F(OptionPagesWindow, ContactSheetOfEveryPage) {
-    load({{95, "1"}, {99, "1"}});
+    load({{kSetGenerateFrame, "1"}, {kSetGenerateIndex, "1"}});
     ProfileModules().add("beispiel", "function beispiel(a) {\r\n  // ein Kommentar\r\n  return \"Text\" + a;\r\n}",
                          kModuleCompiled);
     dialog().seite_laden(PageSlot::CZantoScript2);

@@ -12,10 +12,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateFrame = 95;
-constexpr int kGenerateIndex = 99;
-constexpr int kRefPos = 115;
-
 TEST_F(OptionsWindow, PageWidgetAndOkReachTheNextRun) {
     const bool ok = open_and([](OptionenDialog& view) {
         click_tree_node(view, 6);
@@ -29,7 +25,7 @@ TEST_F(OptionsWindow, PageWidgetAndOkReachTheNextRun) {
         QTest::mouseClick(view.widget("OK"), Qt::LeftButton);
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(geladene_Profileinstellungen()[81].value, "galerie");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlBase].value, "galerie");
     EXPECT_TRUE(TreeRebuildRequested);
     run();
     EXPECT_NE(pages_below(base / "galerie").find("bild1"), std::string::npos);
@@ -42,7 +38,7 @@ TEST_F(OptionsWindow, TemplateEditAndOkByKeyboardReachTheNextRun) {
         ASSERT_TRUE(view.widget("Tag_Input")->isVisible());
         // A click on the title bar of the mock-up chooses the page title's template.
         QTest::mouseClick(view.widget("HTML_thumb_SD_html_title"), Qt::LeftButton);
-        ASSERT_EQ(view.model().editor().TagIndex, 150);
+        ASSERT_EQ(view.model().editor().TagIndex, kSetHtmlTitle);
         auto* input = qobject_cast<QPlainTextEdit*>(view.widget("Tag_Input"));
         ASSERT_EQ(QApplication::focusWidget(), input);
         input->selectAll();
@@ -70,8 +66,8 @@ TEST_F(OptionsWindow, CancelLeavesTheProfileAsItWas) {
     EXPECT_FALSE(ok);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].text, msg("MsgProfileChangesReject", {aktuelles_profil()->Name()}));
-    EXPECT_EQ(profilwert(81), "html");
-    EXPECT_EQ(geladene_Profileinstellungen()[81].value, "html");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "html");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlBase].value, "html");
     run();
     EXPECT_NE(pages_below(base / "html").find("bild1"), std::string::npos);
     EXPECT_FALSE(fs::exists(base / "verworfen"));
@@ -110,7 +106,7 @@ TEST_F(OptionsWindow, TabStaysInThePageAndEscCancels) {
     }
     EXPECT_EQ(boxes_after_esc, 1u);
     EXPECT_FALSE(open_after_esc);
-    EXPECT_EQ(profilwert(149), geladene_Profileinstellungen()[149].value);
+    EXPECT_EQ(profilwert(kSetHtmlHead), geladene_Profileinstellungen()[kSetHtmlHead].value);
 }
 
 TEST_F(OptionsWindow, F1OpensTheShownPagesHelpTopic) {
@@ -129,7 +125,13 @@ TEST_F(OptionsWindow, F1OpensTheShownPagesHelpTopic) {
 TEST_F(OptionsWindow, ScreenshotsOfTheFourTemplateMockups) {
     // Extended navigation above the table, the index grouped, the picture
     // page's full strip below its description.
-    load({{kGenerateFrame, "1"}, {kGenerateIndex, "1"}, {kRefPos, "4"}, {113, "1"}, {104, "1"}, {119, "1"}, {121, "16"}});
+    load({{kSetGenerateFrame, "1"},
+          {kSetGenerateIndex, "1"},
+          {kSetRefPos, "4"},
+          {kSetNavExtended, "1"},
+          {kSetHtmlIndexGroup, "1"},
+          {kSetHtmlBildNavExtended, "1"},
+          {kSetHtmlBildRefPos, "16"}});
     OptionenDialog view(optionen());
     view.show();
     QApplication::setActiveWindow(&view);

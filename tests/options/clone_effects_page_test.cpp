@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "effects/effect_calls.h"
 #include "foundation/registry.h"
-#include "image/picture/effect_calls.h"
 #include "options/options_test_support.h"
 #include "options/pages/clone_effects_page.h"
 #include "profile/border.h"

@@ -6,25 +6,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateClones = 52;
-constexpr int kClonePath = 53;
-constexpr int kCloneConvert = 56;
-constexpr int kCloneSize = 58;
-constexpr int kCloneSide = 61;
-constexpr int kCloneQuality = 64;
-constexpr int kCloneMaxSize = 65;
-constexpr int kCloneMaxSizeBytes = 66;
-constexpr int kCloneMinQuality = 67;
-constexpr int kCloneFilter = 68;
-constexpr int kClonePreserveDate = 76;
-constexpr int kCloneProgressive = 78;
-constexpr int kRename = 70;
-constexpr int kRenameMask = 71;
-constexpr int kRenameDigits = 72;
-constexpr int kRenameCase = 73;
-constexpr int kRenameFind = 74;
-constexpr int kRenameReplace = 75;
-
 class ClonePage : public OptionsTest {
 protected:
     OptionPage& page() { return *dialog().seite(PageSlot::CClonen1); }
@@ -33,7 +14,7 @@ protected:
 };
 
 TEST_F(ClonePage, MasterSwitchRaisesTreeThenThumbnailsAndEnablesThePage) {
-    load({{kGenerateClones, "0"}});
+    load({{kSetGenerateClones, "0"}});
     for (const auto& control : page().all_controls())
         EXPECT_EQ(control->state().enabled, control->name() == "CloneErzeugen") << control->id();
     std::vector<std::string> events;
@@ -43,7 +24,7 @@ TEST_F(ClonePage, MasterSwitchRaisesTreeThenThumbnailsAndEnablesThePage) {
     });
     page().connect(PageEvent::ClonenVerändert, [&] { events.push_back("thumbnails"); });
     page().user_click(c("CloneErzeugen"));
-    EXPECT_EQ(profilwert(kGenerateClones), "1");
+    EXPECT_EQ(profilwert(kSetGenerateClones), "1");
     EXPECT_EQ(events, (std::vector<std::string>{"tree", "thumbnails"}));
     EXPECT_TRUE(dialog().baum().contains("KEY13"));
     EXPECT_TRUE(dialog().baum().contains("KEY18"));
@@ -52,10 +33,10 @@ TEST_F(ClonePage, MasterSwitchRaisesTreeThenThumbnailsAndEnablesThePage) {
     // Off again: the controls keep their values, only the master is usable.
     page().user_text(c("ClonePfad"), "/srv/clones");
     page().user_click(c("CloneErzeugen"));
-    EXPECT_EQ(profilwert(kGenerateClones), "0");
+    EXPECT_EQ(profilwert(kSetGenerateClones), "0");
     EXPECT_FALSE(c("ClonePfad").state().enabled);
     EXPECT_EQ(c("ClonePfad").state().text, "/srv/clones");
-    EXPECT_EQ(profilwert(kClonePath), "/srv/clones");
+    EXPECT_EQ(profilwert(kSetClonePath), "/srv/clones");
 }
 
 TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
@@ -73,7 +54,7 @@ TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
         {"7", {}, true},  // no button: no box, but the area and the filter
     };
     for (const Case& k : cases) {
-        load({{kGenerateClones, "1"}, {kCloneSide, k.side}});
+        load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, k.side}});
         for (const char* box : {"CloneLängsteSeite", "CloneBreite", "CloneHöhe"}) {
             const bool expected = std::find(k.boxes.begin(), k.boxes.end(), box) != k.boxes.end();
             EXPECT_EQ(shown(box), expected) << k.side << " " << box;
@@ -81,7 +62,7 @@ TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
         EXPECT_EQ(shown("FrameAusdehnung"), k.area) << k.side;
         EXPECT_EQ(shown("CloneFilterFrame"), k.area) << k.side;
     }
-    load({{kGenerateClones, "1"}, {kCloneSide, "4"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "4"}});
     // Width, "x", height and "Pixel" stand in one row.
     EXPECT_EQ(c("CloneBreite").state().place.top, 810);
     EXPECT_EQ(c("CloneHöhe").state().place.top, 810);
@@ -91,20 +72,20 @@ TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
     EXPECT_TRUE(shown("Label", 26));
     // Clicking another side writes it and reshapes the page.
     page().user_click(c("CloneSeitenwahl", 3));
-    EXPECT_EQ(profilwert(kCloneSide), "3");
+    EXPECT_EQ(profilwert(kSetCloneSelectedSide), "3");
     EXPECT_TRUE(shown("CloneHöhe"));
     EXPECT_EQ(c("CloneHöhe").state().place.top, 540);
     EXPECT_FALSE(shown("CloneBreite"));
 }
 
 TEST_F(ClonePage, MaximumSizeMovesTheSliderToTheMinimumQuality) {
-    load({{kGenerateClones, "1"}, {kCloneQuality, "80"}, {kCloneMinQuality, "30"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneQuality, "80"}, {kSetCloneMinquality, "30"}});
     EXPECT_EQ(c("CloneQualität").state().value, 80);
     EXPECT_EQ(c("FrameQuality").state().caption, "Qualität");
     EXPECT_EQ(c("CloneMaxSizeText").state().caption, "max. Dateigröße festlegen");
     EXPECT_FALSE(shown("CloneMaxSizeBytes"));
     page().user_click(c("CloneMaxSize"));
-    EXPECT_EQ(profilwert(kCloneMaxSize), "1");
+    EXPECT_EQ(profilwert(kSetCloneMaxsize), "1");
     EXPECT_TRUE(shown("CloneMaxSizeBytes"));
     EXPECT_TRUE(shown("Label", 49));
     EXPECT_EQ(c("FrameQuality").state().caption, "min. Qualität");
@@ -114,32 +95,32 @@ TEST_F(ClonePage, MaximumSizeMovesTheSliderToTheMinimumQuality) {
     const TwipRect text = c("CloneMaxSizeText").state().place;
     EXPECT_EQ(c("CloneMaxSizeBytes").state().place.left, text.left + text.width + 60);
     page().user_value(c("CloneQualität"), 40);
-    EXPECT_EQ(profilwert(kCloneMinQuality), "40");
-    EXPECT_EQ(profilwert(kCloneQuality), "80");
+    EXPECT_EQ(profilwert(kSetCloneMinquality), "40");
+    EXPECT_EQ(profilwert(kSetCloneQuality), "80");
     EXPECT_EQ(c("CloneQualitätProzent").state().caption, "40%");
     // The caption text toggles the box as a click on it does.
     page().user_click(c("CloneMaxSizeText"));
-    EXPECT_EQ(profilwert(kCloneMaxSize), "0");
+    EXPECT_EQ(profilwert(kSetCloneMaxsize), "0");
     EXPECT_EQ(c("CloneQualität").state().value, 80);
     EXPECT_FALSE(shown("CloneMaxSizeBytes"));
 }
 
 TEST_F(ClonePage, NumberBoxesFallBackBelowTheirMinimum) {
-    load({{kGenerateClones, "1"}, {kCloneSide, "1"}, {kCloneMaxSize, "1"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneMaxsize, "1"}});
     struct Case {
         const char* box;
-        int index;
+        Setting index;
         const char* typed;
         const char* kept;
         const char* key;
     };
     const Case cases[] = {
-        {"CloneMaxSizeBytes", kCloneMaxSizeBytes, "999", "1000", "ErrClonesMaxSize"},
-        {"CloneMaxSizeBytes", kCloneMaxSizeBytes, "1000", "1000", nullptr},
-        {"CloneMaxSizeBytes", kCloneMaxSizeBytes, "viel", "1000", "ErrClonesMaxSize"},
-        {"CloneLängsteSeite", kCloneSize, "99", "640", "ErrClonesDimension"},
-        {"CloneLängsteSeite", kCloneSize, "100", "100", nullptr},
-        {"CloneLängsteSeite", kCloneSize, "", "640", "ErrClonesDimension"},
+        {"CloneMaxSizeBytes", kSetCloneMaxsizebytes, "999", "1000", "ErrClonesMaxSize"},
+        {"CloneMaxSizeBytes", kSetCloneMaxsizebytes, "1000", "1000", nullptr},
+        {"CloneMaxSizeBytes", kSetCloneMaxsizebytes, "viel", "1000", "ErrClonesMaxSize"},
+        {"CloneLängsteSeite", kSetCloneSize, "99", "640", "ErrClonesDimension"},
+        {"CloneLängsteSeite", kSetCloneSize, "100", "100", nullptr},
+        {"CloneLängsteSeite", kSetCloneSize, "", "640", "ErrClonesDimension"},
     };
     for (const Case& k : cases) {
         port.boxes.clear();
@@ -153,7 +134,7 @@ TEST_F(ClonePage, NumberBoxesFallBackBelowTheirMinimum) {
 }
 
 TEST_F(ClonePage, FilterListWritesItsCodeAndFileTypesOnlyShow) {
-    load({{kGenerateClones, "1"}, {kCloneSide, "1"}, {kCloneFilter, "-2"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneFilter, "-2"}});
     const ControlState& filter = c("CloneFilter").state();
     ASSERT_EQ(filter.items.size(), 13u);
     EXPECT_EQ(filter.items[static_cast<size_t>(filter.value)].text, "Linear 2x2");
@@ -161,9 +142,9 @@ TEST_F(ClonePage, FilterListWritesItsCodeAndFileTypesOnlyShow) {
     EXPECT_EQ(filter.items[12].image_key, "rot");
     page().user_choose(c("CloneFilter"), 5);
     EXPECT_EQ(filter.items[5].text, "Hermite");
-    EXPECT_EQ(profilwert(kCloneFilter), "11");
+    EXPECT_EQ(profilwert(kSetCloneFilter), "11");
     // A value no item carries keeps the choice.
-    load({{kGenerateClones, "1"}, {kCloneSide, "1"}, {kCloneFilter, "10"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneFilter, "10"}});
     EXPECT_EQ(c("CloneFilter").state().value, 5);
 
     EXPECT_TRUE(shown("FrameJPGOptionen"));
@@ -180,22 +161,22 @@ TEST_F(ClonePage, FilterListWritesItsCodeAndFileTypesOnlyShow) {
 // The two formats' options share one place: a page first shown with cloning
 // off shows only the chosen format's, and keeps showing them when turned off.
 TEST_F(ClonePage, OnlyTheChosenFormatsOptionsStandInTheirPlaceWhileOff) {
-    load({{kGenerateClones, "0"}});
+    load({{kSetGenerateClones, "0"}});
     EXPECT_TRUE(shown("FrameJPGOptionen"));
     EXPECT_FALSE(shown("FrameTIFOptionen"));
     page().user_click(c("CloneErzeugen"));
     page().user_choose(c("BildtypOptionen"), 1);
     page().user_click(c("CloneErzeugen"));
-    EXPECT_EQ(profilwert(kGenerateClones), "0");
+    EXPECT_EQ(profilwert(kSetGenerateClones), "0");
     EXPECT_FALSE(shown("FrameJPGOptionen"));
     EXPECT_TRUE(shown("FrameTIFOptionen"));
 }
 
 TEST_F(ClonePage, ProgressiveBoxShowsTheProfileAndDateKeepsItsValueWhileOff) {
-    load({{kGenerateClones, "1"}, {kCloneProgressive, "1"}, {kClonePreserveDate, "1"}});
+    load({{kSetGenerateClones, "1"}, {kSetCloneJpgProgressive, "1"}, {kSetClonePreserveDate, "1"}});
     EXPECT_EQ(c("JPGProgressive").state().value, 1);
     EXPECT_EQ(c("CloneDatumZeitErhalten").state().value, 1);
-    load({{kGenerateClones, "0"}, {kCloneProgressive, "0"}, {kClonePreserveDate, "0"}});
+    load({{kSetGenerateClones, "0"}, {kSetCloneJpgProgressive, "0"}, {kSetClonePreserveDate, "0"}});
     EXPECT_EQ(c("JPGProgressive").state().value, 0);
     // Filled only while cloning is on: it still shows what it showed.
     EXPECT_EQ(c("CloneDatumZeitErhalten").state().value, 1);
@@ -203,17 +184,17 @@ TEST_F(ClonePage, ProgressiveBoxShowsTheProfileAndDateKeepsItsValueWhileOff) {
 }
 
 TEST_F(ClonePage, ConvertingAndTheFolderChooser) {
-    load({{kGenerateClones, "1"}, {kClonePath, "/alt"}});
+    load({{kSetGenerateClones, "1"}, {kSetClonePath, "/alt"}});
     page().user_click(c("CloneKopieJPG"));
-    EXPECT_EQ(profilwert(kCloneConvert), "0");
+    EXPECT_EQ(profilwert(kSetCloneConvert), "0");
     page().user_click(c("ClonePfadFestlegen"));
     // "/alt" is not there: the dialog opens at the nearest folder above it.
     EXPECT_EQ(dialogs.folder_starts, std::vector<std::string>{"/"});
-    EXPECT_EQ(profilwert(kClonePath), "/alt");
+    EXPECT_EQ(profilwert(kSetClonePath), "/alt");
     dialogs.folders.push_back("/neu");
     page().user_click(c("ClonePfadFestlegen"));
     EXPECT_EQ(c("ClonePfad").state().text, "/neu");
-    EXPECT_EQ(profilwert(kClonePath), "/neu");
+    EXPECT_EQ(profilwert(kSetClonePath), "/neu");
 }
 
 class RenamePage : public OptionsTest {
@@ -242,7 +223,7 @@ TEST_F(RenamePage, ExamplesFollowEveryEdit) {
         {"%_$_#", "2", "2", "eins", "x", {"VERZEICHNISNAME_BILD-DATEINAME-X_01", "VERZEICHNISNAME_BILD-DATEINAME-ZWEI_02"}},
         {"#", "10", "0", "", "", {"0000000001", "0000000002"}},
     };
-    load({{kRename, "1"}});
+    load({{kSetCloneRename, "1"}});
     for (const Case& k : cases) {
         page().user_text(c("RenameSuche"), k.find);
         page().user_text(c("RenameErsatz"), k.replacement);
@@ -251,20 +232,20 @@ TEST_F(RenamePage, ExamplesFollowEveryEdit) {
         page().user_text(c("RenameMaske"), k.mask);
         EXPECT_EQ(examples(), k.shown) << k.mask;
         EXPECT_EQ(c("RenameZiffern").state().text, k.digits);
-        EXPECT_EQ(profilwert(kRenameMask), k.mask);
-        EXPECT_EQ(profilwert(kRenameDigits), k.digits);
-        EXPECT_EQ(profilwert(kRenameCase), k.case_mode);
-        EXPECT_EQ(profilwert(kRenameFind), k.find);
-        EXPECT_EQ(profilwert(kRenameReplace), k.replacement);
+        EXPECT_EQ(profilwert(kSetCloneRenameMask), k.mask);
+        EXPECT_EQ(profilwert(kSetCloneRenameDigits), k.digits);
+        EXPECT_EQ(profilwert(kSetCloneRenameCase), k.case_mode);
+        EXPECT_EQ(profilwert(kSetCloneRenameFind), k.find);
+        EXPECT_EQ(profilwert(kSetCloneRenameReplace), k.replacement);
     }
 }
 
 TEST_F(RenamePage, MasterAndTheDollarRule) {
-    load({{kRename, "0"}});
+    load({{kSetCloneRename, "0"}});
     for (const auto& control : page().all_controls())
         EXPECT_EQ(control->state().enabled, control->name() == "CloneUmbenennen") << control->id();
     page().user_click(c("CloneUmbenennen"));
-    EXPECT_EQ(profilwert(kRename), "1");
+    EXPECT_EQ(profilwert(kSetCloneRename), "1");
     EXPECT_TRUE(c("RenameMaske").state().enabled);
     // "clone_#" has no "$": the find/replace group is disabled.
     EXPECT_FALSE(c("RenameSuche").state().enabled);
@@ -278,12 +259,12 @@ TEST_F(RenamePage, MasterAndTheDollarRule) {
 }
 
 TEST_F(RenamePage, ValuesTheControlsCannotShowAreLeftAsTheyAre) {
-    load({{kRename, "1"}, {kRenameDigits, "12"}, {kRenameCase, "5"}});
+    load({{kSetCloneRename, "1"}, {kSetCloneRenameDigits, "12"}, {kSetCloneRenameCase, "5"}});
     EXPECT_EQ(c("RenameVScroll").state().value, 10);
     EXPECT_EQ(c("RenameZiffern").state().text, "10");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c("RenameSchreibweise", i).state().value, 0);
-    EXPECT_EQ(profilwert(kRenameDigits), "12");
-    EXPECT_EQ(profilwert(kRenameCase), "5");
+    EXPECT_EQ(profilwert(kSetCloneRenameDigits), "12");
+    EXPECT_EQ(profilwert(kSetCloneRenameCase), "5");
     EXPECT_FALSE(profil_geaendert);
 }
 

@@ -11,8 +11,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateHtml = 80;
-
 // A page that reports what the layout gave it, and can refuse it.
 class MeasuredPage : public OptionPage {
 public:

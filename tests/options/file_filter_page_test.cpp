@@ -9,11 +9,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kDirLevel = 27;
-constexpr int kFilter = 30;
-constexpr int kOracle = 31;
-constexpr int kPcdFormat = 32;
-
 class FileFilterPage : public OptionsTest {
 protected:
     CDateifilter& page() { return page_of<CDateifilter>(PageSlot::CDateifilter1); }
@@ -22,13 +17,13 @@ protected:
 };
 
 TEST_F(FileFilterPage, SelectAllTicksEveryOfferedTypeAndJp2IsNeverOffered) {
-    load({{6, "1"}, {7, "0"}, {10, "1"}});
+    load({{kSetJpg, "1"}, {kSetJp2, "0"}, {kSetPng, "1"}});
     EXPECT_FALSE(c("bild_art", 10).state().visible);
     EXPECT_FALSE(c("bild_art", 10).state().enabled);
     TreeRebuildRequested = false;
     page().user_click(c("AlleFormate"));
     for (int i = 0; i < 12; ++i) {
-        const int entry = CDateifilter::type_entry(i);
+        const Setting entry = CDateifilter::type_entry(i);
         EXPECT_EQ(profilwert(entry), i == 10 ? "0" : "1") << entry;
         EXPECT_EQ(c("bild_art", i).state().value, i == 10 ? 0 : 1) << i;
     }
@@ -36,37 +31,37 @@ TEST_F(FileFilterPage, SelectAllTicksEveryOfferedTypeAndJp2IsNeverOffered) {
 }
 
 TEST_F(FileFilterPage, PhotoCdResolutionFollowsItsType) {
-    load({{8, "0"}, {kPcdFormat, "3"}});
+    load({{kSetPcd, "0"}, {kSetPcdFormat, "3"}});
     EXPECT_FALSE(c("FramePCDFormat").state().enabled);
     EXPECT_EQ(c("PCD_FormatAuswahl").state().value, 2);
     page().user_click(c("bild_art", 4));
-    EXPECT_EQ(profilwert(8), "1");
+    EXPECT_EQ(profilwert(kSetPcd), "1");
     EXPECT_TRUE(c("FramePCDFormat").state().enabled);
     page().user_choose(c("PCD_FormatAuswahl"), 5);
-    EXPECT_EQ(profilwert(kPcdFormat), "6");
+    EXPECT_EQ(profilwert(kSetPcdFormat), "6");
     page().user_click(c("bild_art", 4));
     EXPECT_FALSE(c("FramePCDFormat").state().enabled);
     // Stored values the page cannot show choose nothing and are kept.
-    load({{kPcdFormat, "9"}, {kDirLevel, "4"}});
+    load({{kSetPcdFormat, "9"}, {kSetDirLevel, "4"}});
     EXPECT_EQ(c("PCD_FormatAuswahl").state().value, -1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c("Auswertelevel", i).state().value, 0);
-    EXPECT_EQ(profilwert(kPcdFormat), "9");
-    EXPECT_EQ(profilwert(kDirLevel), "4");
+    EXPECT_EQ(profilwert(kSetPcdFormat), "9");
+    EXPECT_EQ(profilwert(kSetDirLevel), "4");
     EXPECT_FALSE(profil_geaendert);
 }
 
 TEST_F(FileFilterPage, LevelMaskAndExtensions) {
     TreeRebuildRequested = false;
     page().user_click(c("Auswertelevel", 2));
-    EXPECT_EQ(profilwert(kDirLevel), "2");
+    EXPECT_EQ(profilwert(kSetDirLevel), "2");
     EXPECT_TRUE(TreeRebuildRequested);
     // The thumbnail pages follow at once.
     EXPECT_FALSE(dialog().seite(PageSlot::CHTMLThumbnails1)->control("html_default").state().enabled);
 
     page().user_text(c("dateinamen"), "IMG*");
-    EXPECT_EQ(profilwert(kFilter), "IMG*");
+    EXPECT_EQ(profilwert(kSetFilter), "IMG*");
     type_and_leave(page(), c("dateinamen"), "");
-    EXPECT_EQ(profilwert(kFilter), "*");
+    EXPECT_EQ(profilwert(kSetFilter), "*");
     EXPECT_EQ(c("dateinamen").state().text, "*");
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrMissingTemplate")});
 
@@ -80,7 +75,7 @@ TEST_F(FileFilterPage, LevelMaskAndExtensions) {
 }
 
 TEST_F(FileFilterPage, OracleIsStoredOnLeavingAndTestedAsATemplate) {
-    load({{kOracle, "if (bildname() == \"x\") {\r\n  return 0;\r\n}"}});
+    load({{kSetImageOracle, "if (bildname() == \"x\") {\r\n  return 0;\r\n}"}});
     EXPECT_EQ(oracle().state().text, "if (bildname() == \"x\") {\n  return 0;\n}");
     page().editor().user_focus_out(oracle());
     EXPECT_FALSE(profil_geaendert);
@@ -97,7 +92,7 @@ TEST_F(FileFilterPage, OracleIsStoredOnLeavingAndTestedAsATemplate) {
     ASSERT_LT(caret, static_cast<int32_t>(shown.size()));
     EXPECT_EQ(shown[static_cast<size_t>(caret)], U';') << caret;
     // A test writes nothing.
-    EXPECT_EQ(profilwert(kOracle), "if (bildname() == \"x\") {\r\n  return 0;\r\n}");
+    EXPECT_EQ(profilwert(kSetImageOracle), "if (bildname() == \"x\") {\r\n  return 0;\r\n}");
     EXPECT_FALSE(skriptfunktion_vorhanden("_oracle"));
 
     port.boxes.clear();
@@ -110,7 +105,7 @@ TEST_F(FileFilterPage, OracleIsStoredOnLeavingAndTestedAsATemplate) {
 
     TreeRebuildRequested = false;
     page().editor().user_focus_out(oracle());
-    EXPECT_EQ(profilwert(kOracle), "return 1;");
+    EXPECT_EQ(profilwert(kSetImageOracle), "return 1;");
     EXPECT_TRUE(TreeRebuildRequested);
 
     // Leaving the editor again without an edit asks for no new tree.

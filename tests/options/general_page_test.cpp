@@ -118,7 +118,7 @@ TEST_F(GeneralPage, ProfileFolder) {
     const fs::path folder = tmp.path() / "meine-profile";
     fs::create_directories(folder);
     write_file(folder / "Reise.qvp", profile_text(geladene_Profileinstellungen(), WorkingCloneEffects(), ProfileModules()));
-    profilwert_setzen(81, "geaendert");
+    profilwert_setzen(kSetHtmlBase, "geaendert");
     port.answer = ID_CANCEL;
     dialogs.folders.push_back(folder.string());
     page().user_click(c("ProfilPfadFestlegen"));

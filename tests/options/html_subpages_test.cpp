@@ -13,28 +13,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kDirLevel = 27;
-constexpr int kDecoPath = 86;
-constexpr int kDecoCopy = 87;
-constexpr int kDecoSource = 90;
-constexpr int kGenerateFrame = 95;
-constexpr int kFrameFilename = 96;
-constexpr int kFrameInBase = 97;
-constexpr int kGenerateIndex = 99;
-constexpr int kIndexFilename = 100;
-constexpr int kIndexPerLine = 102;
-constexpr int kIndexFirstPage = 103;
-constexpr int kGenerateThumbpages = 107;
-constexpr int kSplit = 109;
-constexpr int kThumbsPerLine = 110;
-constexpr int kLinesPerPage = 111;
-constexpr int kSplitDigits = 112;
-constexpr int kVerweisfolge = 114;
-constexpr int kRefPos = 115;
-constexpr int kGeneratePicpage = 118;
-constexpr int kPicVerweisfolge = 120;
-constexpr int kPicRefPos = 121;
-
 // Every control of the page enabled exactly when `enabled` says so.
 void expect_enabled(const OptionPage& page, const std::function<bool(const PageControl&)>& enabled) {
     for (const auto& c : page.all_controls()) EXPECT_EQ(c->state().enabled, enabled(*c)) << page.Name() << "/" << c->id();
@@ -45,12 +23,12 @@ TEST_F(OptionsTest, StartPageMasterSwitchAndFileName) {
     expect_enabled(page, [](const PageControl& c) { return c.name() == "mit_HTML_Frameseite"; });
     EXPECT_FALSE(dialog().baum().contains("KEY15"));
     page.user_click(page.control("mit_HTML_Frameseite"));
-    EXPECT_EQ(profilwert(kGenerateFrame), "1");
+    EXPECT_EQ(profilwert(kSetGenerateFrame), "1");
     EXPECT_TRUE(dialog().baum().contains("KEY15"));
     expect_enabled(page, [](const PageControl&) { return true; });
 
     page.user_click(page.control("Frame_in_Basisverzeichnis"));
-    EXPECT_EQ(profilwert(kFrameInBase), "1");
+    EXPECT_EQ(profilwert(kSetHtmlFrameInBasedir), "1");
     // Leaving an empty name or one with "*": the message first, then the default.
     struct Case {
         const char* typed;
@@ -61,12 +39,12 @@ TEST_F(OptionsTest, StartPageMasterSwitchAndFileName) {
         port.boxes.clear();
         type_and_leave(page, page.control("html_framefile_name"), k.typed);
         EXPECT_EQ(box_texts().back(), msg(k.key)) << k.typed;
-        EXPECT_EQ(profilwert(kFrameFilename), "start") << k.typed;
+        EXPECT_EQ(profilwert(kSetHtmlFrameFilename), "start") << k.typed;
     }
     port.boxes.clear();
     type_and_leave(page, page.control("html_framefile_name"), "willkommen");
     EXPECT_TRUE(port.boxes.empty());
-    EXPECT_EQ(profilwert(kFrameFilename), "willkommen");
+    EXPECT_EQ(profilwert(kSetHtmlFrameFilename), "willkommen");
 }
 
 class IndexPage : public OptionsTest {
@@ -91,10 +69,10 @@ TEST_F(IndexPage, FirstThumbnailPageFollowsTheDistribution) {
         {"0", "0", "1", false, 1, "1"},
     };
     for (const Case& k : cases) {
-        load({{kGenerateIndex, k.generate}, {kSplit, k.split}, {kIndexFirstPage, k.first}});
+        load({{kSetGenerateIndex, k.generate}, {kSetHtmlSplit, k.split}, {kSetHtmlIndexFirstThumbpage, k.first}});
         EXPECT_EQ(c("NurErsteThumbSeite").state().enabled, k.first_enabled) << k.generate << k.split;
         EXPECT_EQ(c("NurErsteThumbSeite").state().value, k.first_value) << k.generate << k.split;
-        EXPECT_EQ(profilwert(kIndexFirstPage), k.stored_first) << k.generate << k.split;
+        EXPECT_EQ(profilwert(kSetHtmlIndexFirstThumbpage), k.stored_first) << k.generate << k.split;
         EXPECT_EQ(c("mit_HTML_Indexfestlegung").state().enabled, true);
         EXPECT_EQ(c("Indexgruppierung").state().enabled, std::string(k.generate) == "1");
         EXPECT_TRUE(port.boxes.empty());
@@ -102,7 +80,7 @@ TEST_F(IndexPage, FirstThumbnailPageFollowsTheDistribution) {
 }
 
 TEST_F(IndexPage, SplittingTheThumbnailPagesOffersTheBoxAtOnce) {
-    load({{kGenerateIndex, "1"}, {kSplit, "0"}, {kIndexFirstPage, "1"}});
+    load({{kSetGenerateIndex, "1"}, {kSetHtmlSplit, "0"}, {kSetHtmlIndexFirstThumbpage, "1"}});
     auto& thumbs = page_of<CHTMLThumbnails>(PageSlot::CHTMLThumbnails1);
     thumbs.user_click(thumbs.control("einige_auf_seite"));
     EXPECT_TRUE(c("NurErsteThumbSeite").state().enabled);
@@ -112,7 +90,7 @@ TEST_F(IndexPage, SplittingTheThumbnailPagesOffersTheBoxAtOnce) {
 }
 
 TEST_F(IndexPage, FileNameAndEntriesPerLine) {
-    load({{kGenerateIndex, "1"}});
+    load({{kSetGenerateIndex, "1"}});
     struct Case {
         const char* typed;
         const char* key;  // nullptr: accepted as typed
@@ -129,14 +107,14 @@ TEST_F(IndexPage, FileNameAndEntriesPerLine) {
         } else {
             EXPECT_TRUE(port.boxes.empty()) << k.typed;
         }
-        EXPECT_EQ(profilwert(kIndexFilename), k.stored);
+        EXPECT_EQ(profilwert(kSetHtmlIndexFilename), k.stored);
     }
     for (const Case& k : {Case{"0", "ErrIndexCountEntriesPerLine", "6"}, Case{"x", "ErrIndexCountEntriesPerLine", "6"},
                           Case{"1", nullptr, "1"}, Case{"250", nullptr, "250"}}) {
         port.boxes.clear();
         type_and_leave(page(), c("indexeinträge_horizontal"), k.typed);
         EXPECT_EQ(box_texts(), k.key ? std::vector<std::string>{msg(k.key)} : std::vector<std::string>{}) << k.typed;
-        EXPECT_EQ(profilwert(kIndexPerLine), k.stored);
+        EXPECT_EQ(profilwert(kSetHtmlIndexEntriesPerLine), k.stored);
         EXPECT_EQ(c("indexeinträge_horizontal").state().text, k.stored);
     }
 }
@@ -148,21 +126,21 @@ protected:
 };
 
 TEST_F(ThumbnailPages, DistributionEnablesSplitControlsAndAsksForATreeOnlyWhenSplitting) {
-    load({{kSplit, "0"}});
+    load({{kSetHtmlSplit, "0"}});
     for (const char* name : {"lines_per_page", "SplitDigitCount", "SplitDigitCountVScroll", "Verweis_fortlaufend",
                              "Verweis_umlaufend", "Verweis_begrenzt"})
         EXPECT_FALSE(c(name).state().enabled) << name;
     EXPECT_TRUE(c("thumbs_per_line").state().enabled);
     TreeRebuildRequested = false;
     page().user_click(c("einige_auf_seite"));
-    EXPECT_EQ(profilwert(kSplit), "1");
+    EXPECT_EQ(profilwert(kSetHtmlSplit), "1");
     EXPECT_TRUE(TreeRebuildRequested);
     EXPECT_EQ(c("alle_auf_seite").state().value, 0);
     for (const char* name : {"lines_per_page", "SplitDigitCountVScroll", "Verweis_begrenzt"})
         EXPECT_TRUE(c(name).state().enabled) << name;
     TreeRebuildRequested = false;
     page().user_click(c("alle_auf_seite"));
-    EXPECT_EQ(profilwert(kSplit), "0");
+    EXPECT_EQ(profilwert(kSetHtmlSplit), "0");
     EXPECT_FALSE(TreeRebuildRequested);
 }
 
@@ -171,17 +149,17 @@ TEST_F(ThumbnailPages, NumberBoxes) {
         const char* box;
         const char* typed;
         const char* key;  // nullptr: accepted
-        int entry;
+        Setting entry;
         const char* stored;
     };
     const Case cases[] = {
-        {"thumbs_per_line", "0", "ErrCountPicPerLine", kThumbsPerLine, "6"},
-        {"thumbs_per_line", "3", nullptr, kThumbsPerLine, "3"},
-        {"lines_per_page", "0", nullptr, kLinesPerPage, "0"},
-        {"lines_per_page", "-1", "ErrCountLinesPerFile", kLinesPerPage, "10"},
-        {"lines_per_page", "zwei", "ErrCountLinesPerFile", kLinesPerPage, "10"},
+        {"thumbs_per_line", "0", "ErrCountPicPerLine", kSetThumbsPerLine, "6"},
+        {"thumbs_per_line", "3", nullptr, kSetThumbsPerLine, "3"},
+        {"lines_per_page", "0", nullptr, kSetLinesPerPage, "0"},
+        {"lines_per_page", "-1", "ErrCountLinesPerFile", kSetLinesPerPage, "10"},
+        {"lines_per_page", "zwei", "ErrCountLinesPerFile", kSetLinesPerPage, "10"},
     };
-    load({{kSplit, "1"}});
+    load({{kSetHtmlSplit, "1"}});
     for (const Case& k : cases) {
         port.boxes.clear();
         type_and_leave(page(), c(k.box), k.typed);
@@ -191,40 +169,40 @@ TEST_F(ThumbnailPages, NumberBoxes) {
     }
     // The digits of the page number: the scroll bar writes, the label shows it.
     page().user_value(c("SplitDigitCountVScroll"), 3);
-    EXPECT_EQ(profilwert(kSplitDigits), "3");
+    EXPECT_EQ(profilwert(kSetSplitDigits), "3");
     EXPECT_EQ(c("SplitDigitCount").state().caption, "3");
 }
 
 TEST_F(ThumbnailPages, LinkPositionsAreABitSetAndTheSequenceAButton) {
-    load({{kRefPos, "0"}, {kVerweisfolge, "7"}});
+    load({{kSetRefPos, "0"}, {kSetHtmlVerweisfolge, "7"}});
     for (int i : {2, 4, 5}) EXPECT_EQ(c("Verweisposition", i).state().value, 0);
     // A sequence no button stands for: none chosen, nothing written.
     for (const char* name : {"Verweis_fortlaufend", "Verweis_umlaufend", "Verweis_begrenzt"})
         EXPECT_EQ(c(name).state().value, 0);
-    EXPECT_EQ(profilwert(kVerweisfolge), "7");
+    EXPECT_EQ(profilwert(kSetHtmlVerweisfolge), "7");
     page().user_click(c("Verweisposition", 4));
-    EXPECT_EQ(profilwert(kRefPos), "16");
+    EXPECT_EQ(profilwert(kSetRefPos), "16");
     page().user_click(c("Verweisposition", 2));
     page().user_click(c("Verweisposition", 5));
-    EXPECT_EQ(profilwert(kRefPos), "52");
+    EXPECT_EQ(profilwert(kSetRefPos), "52");
     for (int i : {2, 4, 5}) page().user_click(c("Verweisposition", i));
-    EXPECT_EQ(profilwert(kRefPos), "0");
+    EXPECT_EQ(profilwert(kSetRefPos), "0");
     page().user_click(c("Verweis_umlaufend"));
-    EXPECT_EQ(profilwert(kVerweisfolge), "2");
+    EXPECT_EQ(profilwert(kSetHtmlVerweisfolge), "2");
     page().user_click(c("Verweis_begrenzt"));
-    EXPECT_EQ(profilwert(kVerweisfolge), "3");
+    EXPECT_EQ(profilwert(kSetHtmlVerweisfolge), "3");
     EXPECT_EQ(c("Verweis_umlaufend").state().value, 0);
     // The sequence is compared as text: "2.0" or " 2" names no button.
     for (const char* stored : {"2.0", " 2", "02"}) {
-        load({{kVerweisfolge, stored}});
+        load({{kSetHtmlVerweisfolge, stored}});
         for (const char* name : {"Verweis_fortlaufend", "Verweis_umlaufend", "Verweis_begrenzt"})
             EXPECT_EQ(c(name).state().value, 0) << stored << " " << name;
-        EXPECT_EQ(profilwert(kVerweisfolge), stored);
+        EXPECT_EQ(profilwert(kSetHtmlVerweisfolge), stored);
     }
-    load({{kVerweisfolge, "2"}});
+    load({{kSetHtmlVerweisfolge, "2"}});
     EXPECT_EQ(c("Verweis_umlaufend").state().value, 1);
     // A loaded bit set shows its bits without writing a half-filled sum.
-    load({{kRefPos, "36"}});
+    load({{kSetRefPos, "36"}});
     EXPECT_EQ(c("Verweisposition", 2).state().value, 1);
     EXPECT_EQ(c("Verweisposition", 4).state().value, 0);
     EXPECT_EQ(c("Verweisposition", 5).state().value, 1);
@@ -232,7 +210,7 @@ TEST_F(ThumbnailPages, LinkPositionsAreABitSetAndTheSequenceAButton) {
 }
 
 TEST_F(ThumbnailPages, FileNameBaseOnlyForTheBaseDirectoryAndMasterSwitch) {
-    load({{kDirLevel, "1"}});
+    load({{kSetDirLevel, "1"}});
     EXPECT_FALSE(c("html_default").state().enabled);
     EXPECT_TRUE(c("thumbs_per_line").state().enabled);
     // The file filter page's level reloads this page at once.
@@ -240,18 +218,18 @@ TEST_F(ThumbnailPages, FileNameBaseOnlyForTheBaseDirectoryAndMasterSwitch) {
     filter.user_click(filter.control("Auswertelevel", 0));
     EXPECT_TRUE(c("html_default").state().enabled);
     page().user_text(c("html_default"), "seite");
-    EXPECT_EQ(profilwert(108), "seite");
+    EXPECT_EQ(profilwert(kSetHtmlDefault), "seite");
 
-    load({{kGenerateThumbpages, "0"}});
+    load({{kSetGenerateThumbpages, "0"}});
     expect_enabled(page(), [](const PageControl& control) { return control.name() == "mit_HTML_Thumbnailfestlegung"; });
     page().user_click(c("mit_HTML_Thumbnailfestlegung"));
-    EXPECT_EQ(profilwert(kGenerateThumbpages), "1");
+    EXPECT_EQ(profilwert(kSetGenerateThumbpages), "1");
     EXPECT_TRUE(dialog().baum().contains("KEY8"));
 }
 
 TEST_F(OptionsTest, PicturePagesPage) {
     auto& page = page_of<CHTMLBildseite>(PageSlot::CHTMLBildseite1);
-    load({{kGeneratePicpage, "0"}, {kPicRefPos, "48"}, {kPicVerweisfolge, "3"}});
+    load({{kSetGeneratePicpage, "0"}, {kSetHtmlBildRefPos, "48"}, {kSetHtmlBildVerweisfolge, "3"}});
     expect_enabled(page, [](const PageControl& c) { return c.name() == "mit_HTML_Bildfestlegung"; });
     EXPECT_EQ(page.control("BS_HTML_Verweisposition", 4).state().value, 1);
     EXPECT_EQ(page.control("BS_HTML_Verweisposition", 5).state().value, 1);
@@ -261,13 +239,13 @@ TEST_F(OptionsTest, PicturePagesPage) {
     EXPECT_TRUE(dialog().baum().contains("KEY10"));
     expect_enabled(page, [](const PageControl&) { return true; });
     page.user_click(page.control("BS_HTML_Verweisposition", 4));
-    EXPECT_EQ(profilwert(kPicRefPos), "32");
+    EXPECT_EQ(profilwert(kSetHtmlBildRefPos), "32");
     page.user_click(page.control("BS_Verweis_fortlaufend"));
-    EXPECT_EQ(profilwert(kPicVerweisfolge), "1");
+    EXPECT_EQ(profilwert(kSetHtmlBildVerweisfolge), "1");
     EXPECT_EQ(page.control("BS_Verweis_begrenzt").state().value, 0);
-    load({{kPicVerweisfolge, "1.0"}});
+    load({{kSetHtmlBildVerweisfolge, "1.0"}});
     EXPECT_EQ(page.control("BS_Verweis_fortlaufend").state().value, 0);
-    EXPECT_EQ(profilwert(kPicVerweisfolge), "1.0");
+    EXPECT_EQ(profilwert(kSetHtmlBildVerweisfolge), "1.0");
 }
 
 class DecoPage : public OptionsTest {
@@ -295,60 +273,60 @@ TEST_F(DecoPage, SourceChosenInThePoolIsStoredByName) {
         dialogs.folders.push_back(k.chosen);
         page().user_click(c("DekoSammelpfadFestlegen"));
         EXPECT_EQ(c("DekoSammelPfad").state().text, k.chosen);
-        EXPECT_EQ(profilwert(kDecoSource), k.stored);
+        EXPECT_EQ(profilwert(kSetDecoSource), k.stored);
         EXPECT_EQ(c("DekoSammelPfad").state().back_colour, k.colour) << k.chosen;
     }
     // The chooser starts at the box's folder; cancelling changes nothing.
     page().user_click(c("DekoSammelpfadFestlegen"));
     EXPECT_EQ(dialogs.folder_starts.back(), pool_itself);
-    EXPECT_EQ(profilwert(kDecoSource), pool_itself);
+    EXPECT_EQ(profilwert(kSetDecoSource), pool_itself);
     // A folder that does not exist is stored all the same, on a red box; an
     // empty box has the window colour.
     page().user_text(c("DekoSammelPfad"), "/gibt/es/nicht");
-    EXPECT_EQ(profilwert(kDecoSource), "/gibt/es/nicht");
+    EXPECT_EQ(profilwert(kSetDecoSource), "/gibt/es/nicht");
     EXPECT_EQ(c("DekoSammelPfad").state().back_colour, kLightRed);
     page().user_text(c("DekoSammelPfad"), "");
-    EXPECT_EQ(profilwert(kDecoSource), "");
+    EXPECT_EQ(profilwert(kSetDecoSource), "");
     EXPECT_EQ(c("DekoSammelPfad").state().back_colour, kSysWindowBackground);
 }
 
 // A load that unticks the box must not run the user's untick: the profile
-// would lose its stored source (entry 90 "") by being opened, and a later
+// would lose its stored source (DECO_SOURCE "") by being opened, and a later
 // save would store the loss.
 TEST_F(DecoPage, UntickingForgetsTheSourceButLoadingKeepsIt) {
     EXPECT_EQ(c("DekoSammelPfad").state().text, pool("standard"));
     page().user_click(c("DekoClonen"));
-    EXPECT_EQ(profilwert(kDecoCopy), "0");
-    EXPECT_EQ(profilwert(kDecoSource), "");
+    EXPECT_EQ(profilwert(kSetDecoCopy), "0");
+    EXPECT_EQ(profilwert(kSetDecoSource), "");
     for (const char* name : {"DekoImmerKopieren", "DekoSammelpfadFestlegen", "DekoSammelPfad"})
         EXPECT_FALSE(c(name).state().enabled) << name;
     page().user_click(c("DekoClonen"));
     EXPECT_EQ(c("DekoSammelPfad").state().text, pool("standard"));
-    EXPECT_EQ(profilwert(kDecoSource), "standard");
+    EXPECT_EQ(profilwert(kSetDecoSource), "standard");
     EXPECT_TRUE(c("DekoSammelPfad").state().enabled);
 
     // A profile that copies no decoration still names its source: loading it
     // keeps the name, shows it disabled, and saving keeps it in the profile.
-    load({{kDecoCopy, "0"}, {kDecoSource, "/eigene/deko"}});
-    EXPECT_EQ(profilwert(kDecoSource), "/eigene/deko");
+    load({{kSetDecoCopy, "0"}, {kSetDecoSource, "/eigene/deko"}});
+    EXPECT_EQ(profilwert(kSetDecoSource), "/eigene/deko");
     EXPECT_EQ(c("DekoSammelPfad").state().text, "/eigene/deko");
     EXPECT_FALSE(c("DekoSammelPfad").state().enabled);
     EXPECT_FALSE(profil_geaendert);
-    load({{kDecoCopy, "1"}, {kDecoSource, "standard"}});
+    load({{kSetDecoCopy, "1"}, {kSetDecoSource, "standard"}});
     EXPECT_TRUE(c("DekoSammelPfad").state().enabled);
-    EXPECT_EQ(profilwert(kDecoSource), "standard");
+    EXPECT_EQ(profilwert(kSetDecoSource), "standard");
 }
 
 TEST_F(DecoPage, FolderNameRule) {
     TreeRebuildRequested = false;
     page().user_text(c("decopath"), "de:ko");
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrDecoInvalidCharacter")});
-    EXPECT_EQ(profilwert(kDecoPath), "de:ko");
+    EXPECT_EQ(profilwert(kSetDecoPath), "de:ko");
     EXPECT_TRUE(TreeRebuildRequested);
     port.boxes.clear();
     type_and_leave(page(), c("decopath"), "");
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrDecoMissingName")});
-    EXPECT_EQ(profilwert(kDecoPath), "deco");
+    EXPECT_EQ(profilwert(kSetDecoPath), "deco");
     EXPECT_EQ(c("decopath").state().text, "deco");
 }
 

@@ -11,9 +11,6 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int kZantoscriptFile = 79;
-constexpr int kHtmlHeadDisable = 116;
-
 class IncludeFileTest : public OptionsTest {
 protected:
     std::string write(const std::string& name, const std::string& bytes) {
@@ -34,7 +31,7 @@ TEST_F(IncludeFileTest, TypingLoadsAsSoonAsThePathNamesAFile) {
     const std::string file = write("inc.zsf", "!*helfer\r\n!+function h() { return 1; }\r\n");
     const std::string partial = file.substr(0, file.size() - 2);
     type(partial);
-    EXPECT_EQ(profilwert(kZantoscriptFile), partial);
+    EXPECT_EQ(profilwert(kSetZantoscriptFile), partial);
     EXPECT_EQ(colour(), kLightRed);
     EXPECT_TRUE(module_names().empty());
     type(file);
@@ -47,7 +44,7 @@ TEST_F(IncludeFileTest, TypingLoadsAsSoonAsThePathNamesAFile) {
     EXPECT_TRUE(module_names().empty());
     type("");
     EXPECT_EQ(colour(), kSysWindowBackground);
-    EXPECT_EQ(profilwert(kZantoscriptFile), "");
+    EXPECT_EQ(profilwert(kSetZantoscriptFile), "");
 }
 
 TEST_F(IncludeFileTest, UnreadableFileTurnsTheBoxRed) {
@@ -80,7 +77,7 @@ TEST_F(IncludeFileTest, ResetEmptiesListAndSettingButKeepsTheFile) {
     type(file);
     dialog().user_click(control("ZNSDateiResetAsButton"));
     EXPECT_TRUE(module_names().empty());
-    EXPECT_EQ(profilwert(kZantoscriptFile), "");
+    EXPECT_EQ(profilwert(kSetZantoscriptFile), "");
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -100,7 +97,7 @@ TEST_F(IncludeFileTest, SaveAndSaveAs) {
     EXPECT_EQ(control("ZNSDatei").state().text, target);
     EXPECT_EQ(colour(), kLightGreen);
     EXPECT_EQ(module_names(), std::vector<std::string>{"neu"});  // read back from the file written
-    EXPECT_EQ(profilwert(kZantoscriptFile), target);
+    EXPECT_EQ(profilwert(kSetZantoscriptFile), target);
 
     // Saving where nothing can be written: save turns red, save as changes nothing.
     const std::string blocked = (tmp.path() / "no-such-folder" / "x.zsf").string();
@@ -118,7 +115,7 @@ TEST_F(IncludeFileTest, SaveAndSaveAs) {
 
 TEST_F(IncludeFileTest, ProfileLoadSetsThePathAndReloadsOnlyWhenItChanges) {
     const std::string file = write("inc.zsf", "!*a\n!+x = 1;\n");
-    load({{kZantoscriptFile, file}});
+    load({{kSetZantoscriptFile, file}});
     EXPECT_EQ(control("ZNSDatei").state().text, file);
     EXPECT_EQ(module_names(), std::vector<std::string>{"a"});
     ScriptFileModules().item("a")->inhalt("edited");
@@ -133,7 +130,7 @@ protected:
         OptionsTest::SetUp();
         click_node(kBoxThumbLayout);
     }
-    void select_and_store(int entry, const std::string& editor_text) {
+    void select_and_store(Setting entry, const std::string& editor_text) {
         dialog().editor().TagWaehlen(entry);
         dialog().user_text(control("Tag_Input"), editor_text);
         dialog().user_focus_out(control("Tag_Input"));  // pressing the button takes the focus
@@ -141,18 +138,19 @@ protected:
 };
 
 TEST_F(SyntaxTestTest, EmptyTemplateNeedsNoTest) {
-    select_and_store(173, "");
+    select_and_store(kSetHtmlThumbFooter, "");
     dialog().user_click(control("SyntaxTest"));
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].title, "ZantoScript Compiler");
     EXPECT_EQ(port.boxes[0].style, MB_ICON_INFORMATION);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrTagLastErr", {"HTML-Thumbseite", TemplateEditor::description(173),
-                                                         "Syntaxtest nicht nötig"}));
+    EXPECT_EQ(port.boxes[0].text,
+              msg("ErrTagLastErr", {"HTML-Thumbseite", TemplateEditor::description(kSetHtmlThumbFooter),
+                                    "Syntaxtest nicht nötig"}));
 }
 
 TEST_F(SyntaxTestTest, HeadWithScriptSwitchedOffIsNotCompiled) {
-    profilwert_setzen(kHtmlHeadDisable, "1");
-    select_and_store(149, "{ kaputt ( }");
+    profilwert_setzen(kSetHtmlHeadDisableZantoscript, "1");
+    select_and_store(kSetHtmlHead, "{ kaputt ( }");
     dialog().user_click(control("SyntaxTest"));
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_NE(port.boxes[0].text.find("Syntaxtest nicht nötig"), std::string::npos);
@@ -160,8 +158,8 @@ TEST_F(SyntaxTestTest, HeadWithScriptSwitchedOffIsNotCompiled) {
 
 TEST_F(SyntaxTestTest, ErrorPutsTheCaretOnItWhateverTheLineBreaks) {
     // Line 3 holds the error; the stored text ends its lines with CR LF.
-    select_and_store(150, "<b>\nzwei\n{x = (;}");
-    ASSERT_EQ(profilwert(150), "<b>\r\nzwei\r\n{x = (;}");
+    select_and_store(kSetHtmlTitle, "<b>\nzwei\n{x = (;}");
+    ASSERT_EQ(profilwert(kSetHtmlTitle), "<b>\r\nzwei\r\n{x = (;}");
     (void)dialog().take_view_requests();
     dialog().user_click(control("SyntaxTest"));
     ASSERT_EQ(port.boxes.size(), 1u);
@@ -180,11 +178,12 @@ TEST_F(SyntaxTestTest, ErrorPutsTheCaretOnItWhateverTheLineBreaks) {
 }
 
 TEST_F(SyntaxTestTest, SuccessShowsTheCompilersText) {
-    select_and_store(150, "Titel {x = 1; x}");
+    select_and_store(kSetHtmlTitle, "Titel {x = 1; x}");
     dialog().user_click(control("SyntaxTest"));
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].style, MB_ICON_INFORMATION);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrTagLastErr", {"HTML-Thumbseite", TemplateEditor::description(150), "Code Ok"}));
+    EXPECT_EQ(port.boxes[0].text,
+              msg("ErrTagLastErr", {"HTML-Thumbseite", TemplateEditor::description(kSetHtmlTitle), "Code Ok"}));
     EXPECT_FALSE(zns()->fkt_oba.funktion_per_bezeichner("HTML_TITLE"));
 }
 

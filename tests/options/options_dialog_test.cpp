@@ -8,10 +8,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateClones = 52;
-constexpr int kHtmlBase = 81;
-constexpr int kHtmlTitle = 150;
-
 class DialogClosing : public OptionsTest {
 protected:
     void SetUp() override {
@@ -43,7 +39,7 @@ TEST_F(DialogClosing, OkAcceptsChangesWithoutWritingTheProfile) {
     edit_base("galerie");
     dialog().OK_Click();
     EXPECT_FALSE(dialog().sichtbar());
-    EXPECT_EQ(geladene_Profileinstellungen()[kHtmlBase].value, "galerie");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlBase].value, "galerie");
     EXPECT_TRUE(profil_ungespeichert);
     EXPECT_FALSE(profil_geaendert);
     EXPECT_EQ(user_profile_files(), 0u);
@@ -65,7 +61,7 @@ TEST_F(DialogClosing, CancelAnsweredNoKeepsEveryEditAndAsksAgain) {
     port.answer = ID_NO;
     dialog().Abbrechen_Click();
     EXPECT_TRUE(dialog().sichtbar());
-    EXPECT_EQ(profilwert(kHtmlBase), "galerie");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "galerie");
     dialog().Abbrechen_Click();
     ASSERT_EQ(port.boxes.size(), 2u);
     EXPECT_EQ(port.boxes[0].text, msg("MsgProfileChangesReject", {aktuelles_profil()->Name()}));
@@ -78,14 +74,14 @@ TEST_F(DialogClosing, CancelAnsweredYesRestoresAndReloadsThePages) {
     port.answer = ID_YES;
     dialog().Abbrechen_Click();
     EXPECT_FALSE(dialog().sichtbar());
-    EXPECT_EQ(profilwert(kHtmlBase), "html");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "html");
     EXPECT_EQ(dialog().seite(PageSlot::CHTML1)->control("htmlpath_base").state().text, "html");
     EXPECT_EQ(dialog().baum().selected(), "KEY6");
     EXPECT_FALSE(profil_geaendert);
 }
 
 TEST_F(DialogClosing, CancelFallsBackToTheProfilePageWhenItsNodeIsGone) {
-    profilwert_setzen(kGenerateClones, "1");
+    profilwert_setzen(kSetGenerateClones, "1");
     dialog().OptionenBaumAufbauen();
     click_node(13);
     port.answer = ID_YES;
@@ -104,7 +100,7 @@ TEST_F(DialogClosing, CloseBoxIsCancelOtherUnloadsGoThrough) {
     port.answer = ID_YES;
     EXPECT_TRUE(dialog().Form_QueryUnload(0));
     EXPECT_FALSE(dialog().sichtbar());
-    EXPECT_EQ(profilwert(kHtmlBase), "html");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "html");
     port.boxes.clear();
     for (int mode : {1, 2, 3, 4, 5}) EXPECT_FALSE(dialog().Form_QueryUnload(mode));
     EXPECT_TRUE(port.boxes.empty());
@@ -112,21 +108,21 @@ TEST_F(DialogClosing, CloseBoxIsCancelOtherUnloadsGoThrough) {
 
 TEST_F(DialogClosing, OkAndCancelTakeTheTemplateEditThatStillHasTheFocus) {
     click_node(8);
-    dialog().editor().TagWaehlen(kHtmlTitle);
+    dialog().editor().TagWaehlen(kSetHtmlTitle);
     dialog().user_text(control("Tag_Input"), "Neuer Titel");
     // OK pressed by keyboard: the text box never lost the focus.
     dialog().OK_Click();
-    EXPECT_EQ(geladene_Profileinstellungen()[kHtmlTitle].value, "Neuer Titel");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetHtmlTitle].value, "Neuer Titel");
 
     dialog().zeigen();
     dialog().user_text(control("Tag_Input"), "Verworfen");
     port.answer = ID_YES;
     dialog().Abbrechen_Click();
     ASSERT_EQ(port.boxes.size(), 1u);  // the edit counts as a change to reject
-    EXPECT_EQ(profilwert(kHtmlTitle), "Neuer Titel");
+    EXPECT_EQ(profilwert(kSetHtmlTitle), "Neuer Titel");
     // The page shown before is shown again, its layout starting at the head.
     EXPECT_EQ(dialog().sichtbare_box(), 8);
-    EXPECT_EQ(dialog().editor().TagIndex, 149);
+    EXPECT_EQ(dialog().editor().TagIndex, kSetHtmlHead);
 }
 
 TEST_F(OptionsTest, OpeningSizeFollowsTheStoredSizeWithinScreenAndMinimum) {

@@ -92,8 +92,8 @@ protected:
 
     // Loads a profile that differs from the defaults in these entries, as
     // reading a profile file and applying it does.
-    void load(const std::vector<std::pair<int, std::string>>& entries) {
-        for (const auto& [index, value] : entries) geladene_Profileinstellungen()[static_cast<size_t>(index)].value = value;
+    void load(const std::vector<std::pair<Setting, std::string>>& entries) {
+        for (const auto& [index, value] : entries) geladene_Profileinstellungen()[index].value = value;
         profil_anwenden();
         port.boxes.clear();
     }

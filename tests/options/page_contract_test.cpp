@@ -9,18 +9,8 @@
 namespace galvora::testing {
 namespace {
 
-// Free entries of the settings table the test page binds to.
-constexpr int kMaster = 33;   // THUMBNAILS
-constexpr int kName = 34;     // THUMB_DIRNAME
-constexpr int kCheck = 36;    // THUMBDIR_CLEAN
-constexpr int kNumber = 37;   // THUMB_SIZE
-constexpr int kOption = 40;   // THUMB_SELECTED_SIDE
-constexpr int kColour = 42;   // THUMB_FRAMEFILLCOLOR
-constexpr int kSlider = 44;   // THUMB_QUALITY
-constexpr int kBits = 115;    // REF_POS
-constexpr int kFolder = 53;   // CLONE_PATH
-constexpr int kLater = 92;    // HTML_DOCTYPE
-
+// A page with one control of every binding kind, bound to settings of the
+// settings table.
 class TestPage : public OptionPage {
 public:
     TestPage() : OptionPage("CTestSeite", 6000, 4000) {
@@ -44,22 +34,24 @@ public:
         auto& later = add(K::TextBox, "Spaeter", "", "", {});
         declare_events({PageEvent::BaumAnpassen, PageEvent::ClonenVerändert});
 
-        bind_master_switch(master, ValueTarget::entry(kMaster), {PageEvent::BaumAnpassen, PageEvent::ClonenVerändert});
-        bind_name_box(name, ValueTarget::entry(kName),
+        bind_master_switch(master, ValueTarget::entry(kSetThumbnails),
+                           {PageEvent::BaumAnpassen, PageEvent::ClonenVerändert});
+        bind_name_box(name, ValueTarget::entry(kSetThumbDirname),
                       {.default_name = "thumbs",
                        .invalid_key = "ErrThumbDirInvalidCharacter",
                        .missing_key = "ErrThumbDirMissingName",
                        .missing_key_only_when_empty = true,
                        .message_first = true});
-        bind_check_box(check, ValueTarget::entry(kCheck), [this] { ++check_writes; });
-        bind_number_box(number, ValueTarget::entry(kNumber), {.minimum = 20, .fallback = 100, .key = "ErrThumbDimension"});
-        bind_option_group("Seite", ValueTarget::entry(kOption), {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
-        bind_colour_button(colour, field, ValueTarget::entry(kColour), "ThumbFrameFillColor");
-        bind_slider(slider, ValueTarget::entry(kSlider));
-        bind_bit_set({{&b4, 4}, {&b16, 16}, {&b32, 32}}, ValueTarget::entry(kBits));
-        bind_text(path, ValueTarget::entry(kFolder));
+        bind_check_box(check, ValueTarget::entry(kSetThumbdirClean), [this] { ++check_writes; });
+        bind_number_box(number, ValueTarget::entry(kSetThumbSize),
+                        {.minimum = 20, .fallback = 100, .key = "ErrThumbDimension"});
+        bind_option_group("Seite", ValueTarget::entry(kSetThumbSelectedSide), {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+        bind_colour_button(colour, field, ValueTarget::entry(kSetThumbFramefillcolor), "ThumbFrameFillColor");
+        bind_slider(slider, ValueTarget::entry(kSetThumbQuality));
+        bind_bit_set({{&b4, 4}, {&b16, 16}, {&b32, 32}}, ValueTarget::entry(kSetRefPos));
+        bind_text(path, ValueTarget::entry(kSetClonePath));
         bind_folder_button(browse, path, {.root = 17, .prompt_key = "Prompt", .caption_key = "Caption"});
-        bind_text(later, ValueTarget::entry(kLater), WriteOn::LostFocus);
+        bind_text(later, ValueTarget::entry(kSetHtmlDoctype), WriteOn::LostFocus);
     }
     void narrower_rules() override {
         ++narrower_runs;
@@ -90,8 +82,15 @@ protected:
 // shown without a message (the run start checks the names it uses). A bit set
 // is filled in one step, so no half-built value is ever stored in between.
 TEST_F(PageContract, FillingShowsTheSettingsWithoutMarkingOrMessages) {
-    load({{kMaster, "1"}, {kName, "a:b"}, {kCheck, "1"}, {kNumber, "7"}, {kOption, "4"}, {kColour, "255"},
-          {kSlider, "75"}, {kBits, "48"}, {kFolder, "/srv"}});
+    load({{kSetThumbnails, "1"},
+          {kSetThumbDirname, "a:b"},
+          {kSetThumbdirClean, "1"},
+          {kSetThumbSize, "7"},
+          {kSetThumbSelectedSide, "4"},
+          {kSetThumbFramefillcolor, "255"},
+          {kSetThumbQuality, "75"},
+          {kSetRefPos, "48"},
+          {kSetClonePath, "/srv"}});
     page.InitDialog();
     EXPECT_FALSE(profil_geaendert);
     // An invalid name in a profile is shown as it is, without a message.
@@ -107,69 +106,69 @@ TEST_F(PageContract, FillingShowsTheSettingsWithoutMarkingOrMessages) {
     EXPECT_EQ(c("Bit", 16).state().value, 1);
     EXPECT_EQ(c("Bit", 32).state().value, 1);
     EXPECT_EQ(c("Pfad").state().text, "/srv");
-    EXPECT_EQ(profilwert(kBits), "48");
+    EXPECT_EQ(profilwert(kSetRefPos), "48");
 }
 
 TEST_F(PageContract, EncodingsOfWhatTheUserDoes) {
-    load({{kMaster, "1"}});
+    load({{kSetThumbnails, "1"}});
     page.InitDialog();
     page.user_click(c("Check"));
-    EXPECT_EQ(profilwert(kCheck), "1");
+    EXPECT_EQ(profilwert(kSetThumbdirClean), "1");
     page.user_click(c("Check"));
-    EXPECT_EQ(profilwert(kCheck), "0");
+    EXPECT_EQ(profilwert(kSetThumbdirClean), "0");
     EXPECT_EQ(page.check_writes, 2);
     page.user_click(c("Seite", 2));
-    EXPECT_EQ(profilwert(kOption), "3");
+    EXPECT_EQ(profilwert(kSetThumbSelectedSide), "3");
     EXPECT_EQ(c("Seite", 3).state().value, 0);
     page.user_value(c("Regler"), 90);
-    EXPECT_EQ(profilwert(kSlider), "90");
+    EXPECT_EQ(profilwert(kSetThumbQuality), "90");
     // Bit set: the sum of the ticked boxes, rebuilt on every click.
-    load({{kMaster, "1"}, {kBits, "0"}});
+    load({{kSetThumbnails, "1"}, {kSetRefPos, "0"}});
     page.InitDialog();
     page.user_click(c("Bit", 16));
-    EXPECT_EQ(profilwert(kBits), "16");
+    EXPECT_EQ(profilwert(kSetRefPos), "16");
     page.user_click(c("Bit", 4));
     page.user_click(c("Bit", 32));
-    EXPECT_EQ(profilwert(kBits), "52");
+    EXPECT_EQ(profilwert(kSetRefPos), "52");
     for (int bit : {4, 16, 32}) page.user_click(c("Bit", bit));
-    EXPECT_EQ(profilwert(kBits), "0");
+    EXPECT_EQ(profilwert(kSetRefPos), "0");
     // A free text written on leaving only.
     page.user_text(c("Spaeter"), "<!DOCTYPE html>");
-    EXPECT_EQ(profilwert(kLater), "");
+    EXPECT_EQ(profilwert(kSetHtmlDoctype), "");
     page.user_focus_out(c("Spaeter"));
-    EXPECT_EQ(profilwert(kLater), "<!DOCTYPE html>");
+    EXPECT_EQ(profilwert(kSetHtmlDoctype), "<!DOCTYPE html>");
 }
 
 TEST_F(PageContract, NameBoxWarnsWhileTypingAndPutsTheDefaultBackOnLeaving) {
-    load({{kMaster, "1"}});
+    load({{kSetThumbnails, "1"}});
     page.InitDialog();
     page.user_text(c("Name"), "a");
     page.user_text(c("Name"), "a/");
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrThumbDirInvalidCharacter")});
-    EXPECT_EQ(profilwert(kName), "a/");
+    EXPECT_EQ(profilwert(kSetThumbDirname), "a/");
     port.boxes.clear();
     page.user_focus_out(c("Name"));
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrThumbDirInvalidCharacter")});
     EXPECT_EQ(c("Name").state().text, "thumbs");
-    EXPECT_EQ(profilwert(kName), "thumbs");
+    EXPECT_EQ(profilwert(kSetThumbDirname), "thumbs");
     // Clearing is silent while typing; leaving the empty box names what is missing.
     port.boxes.clear();
     page.user_text(c("Name"), "");
     EXPECT_TRUE(port.boxes.empty());
-    EXPECT_EQ(profilwert(kName), "");
+    EXPECT_EQ(profilwert(kSetThumbDirname), "");
     page.user_focus_out(c("Name"));
     EXPECT_EQ(box_texts(), std::vector<std::string>{msg("ErrThumbDirMissingName")});
-    EXPECT_EQ(profilwert(kName), "thumbs");
+    EXPECT_EQ(profilwert(kSetThumbDirname), "thumbs");
     // A valid name is left alone.
     port.boxes.clear();
     page.user_text(c("Name"), "kleine");
     page.user_focus_out(c("Name"));
     EXPECT_TRUE(port.boxes.empty());
-    EXPECT_EQ(profilwert(kName), "kleine");
+    EXPECT_EQ(profilwert(kSetThumbDirname), "kleine");
 }
 
 TEST_F(PageContract, NumberBoxMinimumRule) {
-    load({{kMaster, "1"}});
+    load({{kSetThumbnails, "1"}});
     page.InitDialog();
     struct Case {
         const char* typed;
@@ -180,35 +179,35 @@ TEST_F(PageContract, NumberBoxMinimumRule) {
                           Case{"", "100", true}, Case{"25.5", "25.5", false}, Case{"-3", "100", true}}) {
         port.boxes.clear();
         page.user_text(c("Zahl"), k.typed);
-        EXPECT_EQ(profilwert(kNumber), k.typed);
+        EXPECT_EQ(profilwert(kSetThumbSize), k.typed);
         page.user_focus_out(c("Zahl"));
         EXPECT_EQ(c("Zahl").state().text, k.kept) << k.typed;
-        EXPECT_EQ(profilwert(kNumber), k.kept) << k.typed;
+        EXPECT_EQ(profilwert(kSetThumbSize), k.kept) << k.typed;
         EXPECT_EQ(port.boxes.size(), k.message ? 1u : 0u) << k.typed;
     }
 }
 
 TEST_F(PageContract, ValuesAControlCannotShowAreNeitherShownNorWritten) {
-    load({{kMaster, "1"}, {kOption, "9"}, {kSlider, "120"}, {kCheck, "ja"}});
+    load({{kSetThumbnails, "1"}, {kSetThumbSelectedSide, "9"}, {kSetThumbQuality, "120"}, {kSetThumbdirClean, "ja"}});
     page.InitDialog();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(c("Seite", i).state().value, 0);
     EXPECT_EQ(c("Regler").state().value, 90);
     EXPECT_EQ(c("Check").state().value, 0);
-    EXPECT_EQ(profilwert(kOption), "9");
-    EXPECT_EQ(profilwert(kSlider), "120");
-    EXPECT_EQ(profilwert(kCheck), "ja");
+    EXPECT_EQ(profilwert(kSetThumbSelectedSide), "9");
+    EXPECT_EQ(profilwert(kSetThumbQuality), "120");
+    EXPECT_EQ(profilwert(kSetThumbdirClean), "ja");
     EXPECT_FALSE(profil_geaendert);
 }
 
 TEST_F(PageContract, ColourButtonWritesOnlyANewColour) {
-    load({{kMaster, "1"}, {kColour, "16777215"}});
+    load({{kSetThumbnails, "1"}, {kSetThumbFramefillcolor, "16777215"}});
     page.InitDialog();
     dialogs.colours = {-1, 16777215, 0x00FF80};
     page.user_click(c("FarbeButton"));  // cancelled
     page.user_click(c("FarbeButton"));  // the colour shown already
     EXPECT_FALSE(profil_geaendert);
     page.user_click(c("FarbeButton"));
-    EXPECT_EQ(profilwert(kColour), std::to_string(0x00FF80));
+    EXPECT_EQ(profilwert(kSetThumbFramefillcolor), std::to_string(0x00FF80));
     EXPECT_EQ(c("Farbe").state().back_colour, 0x00FF80u);
     ASSERT_EQ(dialogs.colour_initials.size(), 3u);
     EXPECT_EQ(dialogs.colour_initials[0], 16777215);
@@ -216,13 +215,13 @@ TEST_F(PageContract, ColourButtonWritesOnlyANewColour) {
 }
 
 TEST_F(PageContract, FolderButtonStartsAtTheBoxAndLetsTheBoxWrite) {
-    load({{kMaster, "1"}, {kFolder, "/start"}});
+    load({{kSetThumbnails, "1"}, {kSetClonePath, "/start"}});
     page.InitDialog();
     dialogs.folders = {"", "/gewählt"};
     page.user_click(c("PfadButton"));
-    EXPECT_EQ(profilwert(kFolder), "/start");
+    EXPECT_EQ(profilwert(kSetClonePath), "/start");
     page.user_click(c("PfadButton"));
-    EXPECT_EQ(profilwert(kFolder), "/gewählt");
+    EXPECT_EQ(profilwert(kSetClonePath), "/gewählt");
     EXPECT_EQ(dialogs.folder_starts, (std::vector<std::string>{"/start", "/start"}));
 }
 
@@ -233,7 +232,7 @@ TEST_F(PageContract, MasterSwitchEnablesRaisesAndRefills) {
     };
     for (const Case& k : {Case{"1", true}, Case{"1.0", true}, Case{"0", false}, Case{"2", false}, Case{"-1", false},
                           Case{"x", false}}) {
-        load({{kMaster, k.value}, {kCheck, "0"}});
+        load({{kSetThumbnails, k.value}, {kSetThumbdirClean, "0"}});
         page.InitDialog();
         EXPECT_TRUE(c("Master").state().enabled) << k.value;
         EXPECT_EQ(c("Check").state().enabled, k.on) << k.value;
@@ -241,12 +240,12 @@ TEST_F(PageContract, MasterSwitchEnablesRaisesAndRefills) {
         // Narrower rules only while the master is on.
         EXPECT_FALSE(c("Zahl").state().enabled) << k.value;
     }
-    load({{kMaster, "0"}});
+    load({{kSetThumbnails, "0"}});
     page.InitDialog();
     const int runs = page.narrower_runs;
     events.clear();
     page.user_click(c("Master"));
-    EXPECT_EQ(profilwert(kMaster), "1");
+    EXPECT_EQ(profilwert(kSetThumbnails), "1");
     EXPECT_EQ(events, (std::vector<std::string>{"BaumAnpassen", "ClonenVerändert"}));
     EXPECT_EQ(page.narrower_runs, runs + 1);
     EXPECT_TRUE(c("Check").state().enabled);

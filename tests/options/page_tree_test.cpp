@@ -8,16 +8,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateClones = 52;
-constexpr int kGenerateHtml = 80;
-constexpr int kGenerateFrame = 95;
-constexpr int kGenerateIndex = 99;
-constexpr int kHtmlIndexGroup = 104;
-constexpr int kGenerateThumbpages = 107;
-constexpr int kGeneratePicpage = 118;
-constexpr int kDirSort = 28;
-constexpr int kDirSortDirection = 29;
-
 using Keys = std::vector<std::string>;
 
 TEST_F(OptionsTest, LoadStepMakesTheEightFixedNodesAndShowsTheProfilePage) {
@@ -76,13 +66,16 @@ TEST_F(OptionsTest, ConditionalNodesFollowTheSwitches) {
           "KEY9", "KEY3", "KEY4", "KEY10"}},
     };
     for (const Case& c : cases) {
-        load({{kGenerateClones, c.clones}, {kGenerateHtml, c.html}, {kGenerateFrame, c.frame},
-              {kGenerateIndex, c.index}, {kGenerateThumbpages, c.thumbs}, {kGeneratePicpage, c.pics}});
+        load({{kSetGenerateClones, c.clones}, {kSetGenerateHtml, c.html}, {kSetGenerateFrame, c.frame},
+              {kSetGenerateIndex, c.index}, {kSetGenerateThumbpages, c.thumbs}, {kSetGeneratePicpage, c.pics}});
         EXPECT_EQ(node_keys(), c.keys) << c.clones << c.html << c.frame << c.index << c.thumbs << c.pics;
     }
     // Switching HTML back on adds the six pages and then each template node whose switch is on.
-    load({{kGenerateHtml, "0"}, {kGenerateIndex, "1"}, {kGenerateThumbpages, "0"}, {kGeneratePicpage, "1"}});
-    profilwert_setzen(kGenerateHtml, "1");
+    load({{kSetGenerateHtml, "0"},
+          {kSetGenerateIndex, "1"},
+          {kSetGenerateThumbpages, "0"},
+          {kSetGeneratePicpage, "1"}});
+    profilwert_setzen(kSetGenerateHtml, "1");
     dialog().OptionenBaumAufbauen();
     EXPECT_TRUE(dialog().baum().contains("KEY9"));
     EXPECT_TRUE(dialog().baum().contains("KEY10"));
@@ -91,7 +84,7 @@ TEST_F(OptionsTest, ConditionalNodesFollowTheSwitches) {
 }
 
 TEST_F(OptionsTest, ARebuildLeavesExistingNodesAsTheyAre) {
-    load({{kGenerateClones, "1"}, {kGenerateHtml, "1"}, {kGenerateIndex, "1"}});
+    load({{kSetGenerateClones, "1"}, {kSetGenerateHtml, "1"}, {kSetGenerateIndex, "1"}});
     dialog().user_expanded("KEY12", false);
     click_node(13);
     const unsigned revision = dialog().baum().revision();
@@ -114,7 +107,7 @@ TEST_F(OptionsTest, EveryRebuildSetsTheMainWindowsTreeRequestAndOrder) {
     };
     for (const Case& c : {Case{"1", "5", "1", 5, 1}, Case{"1", "2", "0", 2, 0}, Case{"0", "6", "1", 1, 0},
                           Case{"1", "x", "y", 1, 0}}) {
-        load({{kGenerateHtml, c.html}, {kDirSort, c.sort}, {kDirSortDirection, c.direction}});
+        load({{kSetGenerateHtml, c.html}, {kSetDirSort, c.sort}, {kSetDirSortdirection, c.direction}});
         TreeRebuildRequested = false;
         dialog().OptionenBaumAufbauen();
         EXPECT_TRUE(TreeRebuildRequested);
@@ -124,7 +117,7 @@ TEST_F(OptionsTest, EveryRebuildSetsTheMainWindowsTreeRequestAndOrder) {
 }
 
 TEST_F(OptionsTest, NodeClickShowsThePageWithTitleHelpAndEditor) {
-    load({{kGenerateClones, "1"}, {kGenerateHtml, "1"}, {kGenerateFrame, "1"}, {kGenerateIndex, "1"}});
+    load({{kSetGenerateClones, "1"}, {kSetGenerateHtml, "1"}, {kSetGenerateFrame, "1"}, {kSetGenerateIndex, "1"}});
     struct Case {
         int box;
         const char* title;
@@ -167,7 +160,7 @@ TEST_F(OptionsTest, NodeClickShowsThePageWithTitleHelpAndEditor) {
 }
 
 TEST_F(OptionsTest, LanguageSwitchShowsAChildsOwnTextUntilClickedAgain) {
-    load({{kGenerateClones, "1"}, {kGenerateHtml, "1"}, {kGenerateIndex, "1"}});
+    load({{kSetGenerateClones, "1"}, {kSetGenerateHtml, "1"}, {kSetGenerateIndex, "1"}});
     click_node(13);
     EXPECT_EQ(control("Überschrift_Titel").state().caption, "Clonen, Effekte");
     dialog().InitLanguage();
@@ -180,7 +173,7 @@ TEST_F(OptionsTest, LanguageSwitchShowsAChildsOwnTextUntilClickedAgain) {
 
 TEST_F(OptionsTest, GroupMarkerOfTheIndexLayoutFollowsItsSwitch) {
     for (const auto& [value, shown] : std::vector<std::pair<const char*, bool>>{{"1", true}, {"0", false}, {"2", false}}) {
-        load({{kGenerateHtml, "1"}, {kGenerateIndex, "1"}, {kHtmlIndexGroup, value}});
+        load({{kSetGenerateHtml, "1"}, {kSetGenerateIndex, "1"}, {kSetHtmlIndexGroup, value}});
         click_node(9);
         EXPECT_EQ(control("shape_pfadgruppierung").state().visible, shown) << value;
     }

@@ -9,9 +9,6 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kKommentar = 2;
-constexpr int kHtmlBase = 81;
-
 // An input box that answers with one text.
 struct NamingPort : test::RecordingPort {
     std::optional<std::string> input_box(std::string_view, std::string_view) override { return name; }
@@ -45,8 +42,8 @@ protected:
     }
     static void write_profile(const fs::path& folder, const std::string& name, const std::string& comment) {
         Profiltabelle table = geladene_Profileinstellungen();
-        table[kKommentar].value = comment;
-        table[1].value = "2.09.05";
+        table[kSetKommentar].value = comment;
+        table[kSetVersion].value = "2.09.05";
         CCloneEffekte effects;
         ZNModule modules;
         write_file(folder / (name + ".qvp"), profile_text(table, effects, modules));
@@ -106,7 +103,7 @@ TEST_F(ProfilePage, ChoosingSwitchesAndTheButtonGoesBack) {
     EXPECT_EQ(previous(), "");
     EXPECT_EQ(c("ProfilVorher").state().tooltip, "Voreinstellung");
     EXPECT_EQ(c("Profil_Beschreibung").state().text, "erstes");
-    EXPECT_EQ(profilwert(kKommentar), "erstes");
+    EXPECT_EQ(profilwert(kSetKommentar), "erstes");
 
     page().user_click(c("ProfilVorher"));
     EXPECT_EQ(aktuelles_profil()->Name(), "Voreinstellung");
@@ -122,14 +119,14 @@ TEST_F(ProfilePage, ChoosingSwitchesAndTheButtonGoesBack) {
 }
 
 TEST_F(ProfilePage, UnsavedChangesOfTheDefaultProfileCannotBeSavedAndKeepIt) {
-    profilwert_setzen(kHtmlBase, "geaendert");
+    profilwert_setzen(kSetHtmlBase, "geaendert");
     port.answer = ID_YES;
     choose("Mitte");
     EXPECT_EQ(box_texts(), (std::vector<std::string>{msg("MsgProfileChangesSave", {"Voreinstellung"}),
                                                      msg("ErrProfileDefaultReadonly")}));
     EXPECT_EQ(aktuelles_profil()->Name(), "Voreinstellung");
     EXPECT_EQ(chosen(), "Voreinstellung");
-    EXPECT_EQ(profilwert(kHtmlBase), "geaendert");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "geaendert");
     EXPECT_EQ(previous(), "(none)");
 
     port.boxes.clear();
@@ -142,7 +139,7 @@ TEST_F(ProfilePage, UnsavedChangesOfTheDefaultProfileCannotBeSavedAndKeepIt) {
     port.answer = ID_NO;
     choose("Mitte");
     EXPECT_EQ(aktuelles_profil()->Name(), "Mitte");
-    EXPECT_EQ(profilwert(kHtmlBase), "html");
+    EXPECT_EQ(profilwert(kSetHtmlBase), "html");
 }
 
 TEST_F(ProfilePage, SaveDescriptionAndSaveAs) {
@@ -153,7 +150,7 @@ TEST_F(ProfilePage, SaveDescriptionAndSaveAs) {
     // A profile of the program's folder is saved as the user's own.
     choose("Zebra");
     page().user_text(c("Profil_Beschreibung"), "neu\nbeschrieben");
-    EXPECT_EQ(profilwert(kKommentar), "neu\r\nbeschrieben");
+    EXPECT_EQ(profilwert(kSetKommentar), "neu\r\nbeschrieben");
     page().user_click(c("profil_speichern"));
     const fs::path saved = fs::path(benutzerprofilordner()) / "Zebra.qvp";
     ASSERT_TRUE(fs::exists(saved));
@@ -172,7 +169,7 @@ TEST_F(ProfilePage, SaveDescriptionAndSaveAs) {
     EXPECT_EQ(aktuelles_profil()->Name(), "Kopie");
     EXPECT_EQ(chosen(), "Kopie");
     EXPECT_TRUE(ProfileSwitched);
-    EXPECT_EQ(profilwert(kKommentar), "neu\r\nbeschrieben");
+    EXPECT_EQ(profilwert(kSetKommentar), "neu\r\nbeschrieben");
     EXPECT_TRUE(fs::exists(fs::path(benutzerprofilordner()) / "Kopie.qvp"));
 }
 

@@ -10,18 +10,11 @@
 namespace galvora::testing {
 namespace {
 
-constexpr int kGenerateFrame = 95;
-constexpr int kGenerateIndex = 99;
-constexpr int kNavExtended = 113;
-constexpr int kRefPos = 115;
-constexpr int kPicNavExtended = 119;
-constexpr int kPicRefPos = 121;
-
 class TemplateEditing : public OptionsTest {
 protected:
     void SetUp() override {
         OptionsTest::SetUp();
-        load({{kGenerateFrame, "1"}, {kGenerateIndex, "1"}});
+        load({{kSetGenerateFrame, "1"}, {kSetGenerateIndex, "1"}});
         click_node(kBoxThumbLayout);
     }
     TemplateEditor& editor() { return dialog().editor(); }
@@ -35,7 +28,7 @@ TEST_F(TemplateEditing, SixtyElementsEachSelectTheirEntry) {
     std::set<int> entries;
     for (const TemplateElement& e : elements) {
         entries.insert(e.entry);
-        EXPECT_EQ(Profileinstellungen()[static_cast<size_t>(e.entry)].key, e.settings_key) << e.control;
+        EXPECT_EQ(Profileinstellungen()[e.entry].key, e.settings_key) << e.control;
         EXPECT_EQ(TemplateEditor::description(e.entry), inq("Profile", e.description_key)) << e.control;
         // Every control of the element, every member of an array, selects the entry.
         int members = 0;
@@ -44,7 +37,8 @@ TEST_F(TemplateEditing, SixtyElementsEachSelectTheirEntry) {
             for (const auto& c : dialog().all_controls()) {
                 if (c->name() != name) continue;
                 ++members;
-                editor().TagWaehlen(e.entry == 125 ? 126 : 125);  // another entry first
+                // another entry first
+                editor().TagWaehlen(e.entry == kSetHtmlIndexHead ? kSetHtmlIndexTitle : kSetHtmlIndexHead);
                 dialog().user_click(*c);
                 EXPECT_EQ(editor().TagIndex, e.entry) << c->id();
                 EXPECT_EQ(input().state().text, editor_text(profilwert(e.entry))) << c->id();
@@ -58,39 +52,40 @@ TEST_F(TemplateEditing, SixtyElementsEachSelectTheirEntry) {
         }
     }
     EXPECT_EQ(entries.size(), 60u);
-    for (int untouched : {132, 134, 164, 167}) EXPECT_EQ(entries.count(untouched), 0u) << untouched;
+    for (Setting untouched : {kSetHtmlIndexTable, kSetHtmlIndexTdTag, kSetHtmlTableTag, kSetHtmlThumbTdTag})
+        EXPECT_EQ(entries.count(untouched), 0u) << untouched;
     EXPECT_FALSE(profil_geaendert);
 }
 
 TEST_F(TemplateEditing, ChoosingAnotherElementStoresTheEditFirst) {
-    editor().TagWaehlen(150);
+    editor().TagWaehlen(kSetHtmlTitle);
     type("Titel\nzweite Zeile");
-    EXPECT_EQ(profilwert(150), "Galvora - Thumbnails");  // nothing per keystroke
-    editor().TagWaehlen(152);
-    EXPECT_EQ(profilwert(150), "Titel\r\nzweite Zeile");
-    EXPECT_EQ(editor().TagIndex, 152);
+    EXPECT_EQ(profilwert(kSetHtmlTitle), "Galvora - Thumbnails");  // nothing per keystroke
+    editor().TagWaehlen(kSetHtmlPostBody);
+    EXPECT_EQ(profilwert(kSetHtmlTitle), "Titel\r\nzweite Zeile");
+    EXPECT_EQ(editor().TagIndex, kSetHtmlPostBody);
     EXPECT_FALSE(editor().TagGeaendert);
     // The same element twice keeps the edit too.
     type("Seitentitel");
-    editor().TagWaehlen(152);
-    EXPECT_EQ(profilwert(152), "Seitentitel");
+    editor().TagWaehlen(kSetHtmlPostBody);
+    EXPECT_EQ(profilwert(kSetHtmlPostBody), "Seitentitel");
     EXPECT_EQ(input().state().text, "Seitentitel");
 }
 
 TEST_F(TemplateEditing, LosingTheFocusStoresAChangedTextOnly) {
-    editor().TagWaehlen(173);
+    editor().TagWaehlen(kSetHtmlThumbFooter);
     profil_geaendert = false;
     dialog().user_focus_out(input());
     EXPECT_FALSE(profil_geaendert);
     type("Fuß");
     dialog().user_focus_out(input());
-    EXPECT_EQ(profilwert(173), "Fuß");
+    EXPECT_EQ(profilwert(kSetHtmlThumbFooter), "Fuß");
     EXPECT_FALSE(editor().TagGeaendert);
 }
 
 TEST_F(TemplateEditing, StoredLineBreaksSurviveAnUnchangedText) {
     // The default head ends its lines in CR LF; the editor shows LF.
-    editor().TagWaehlen(149);
+    editor().TagWaehlen(kSetHtmlHead);
     EXPECT_EQ(input().state().text.find('\r'), std::string::npos);
     const std::string shown = input().state().text;
     type(shown + "x");
@@ -134,7 +129,7 @@ TEST_F(TemplateEditing, AltBackspaceAsksForUndo) {
     EXPECT_EQ(requests[0].first, &input());
     EXPECT_EQ(requests[0].second, ViewRequest::Undo);
     // Another element's text starts its own undo history.
-    dialog().editor().TagWaehlen(150);
+    dialog().editor().TagWaehlen(kSetHtmlTitle);
     bool reset = false;
     for (const auto& [control, request] : dialog().take_view_requests())
         reset = reset || (control == &input() && request == ViewRequest::ResetUndo);
@@ -142,7 +137,8 @@ TEST_F(TemplateEditing, AltBackspaceAsksForUndo) {
 }
 
 TEST_F(TemplateEditing, LayoutStartsAtTheHead) {
-    for (const auto& [box, head] : std::vector<std::pair<int, int>>{{15, 144}, {9, 125}, {8, 149}, {10, 176}}) {
+    for (const auto& [box, head] : std::vector<std::pair<int, Setting>>{
+             {15, kSetHtmlFrameHead}, {9, kSetHtmlIndexHead}, {8, kSetHtmlHead}, {10, kSetHtmlPicHead}}) {
         click_node(box);
         EXPECT_EQ(editor().TagIndex, head);
         EXPECT_EQ(control("Tag_Info_Bezeichnung").state().caption, TemplateEditor::description(head));
@@ -181,15 +177,20 @@ TEST(StripLayout, PositionBitsAndTheirOrder) {
 TEST_F(TemplateEditing, MockupsFollowNavigationAndPosition) {
     struct Case {
         int box;
-        int nav_entry;
-        int pos_entry;
+        Setting nav_entry;
+        Setting pos_entry;
         const char* extended;
         const char* position;
     };
-    for (const Case& c : {Case{8, kNavExtended, kRefPos, "1", "4"}, Case{8, kNavExtended, kRefPos, "0", "20"},
-                          Case{10, kPicNavExtended, kPicRefPos, "0", "16"}, Case{10, kPicNavExtended, kPicRefPos, "1", "0"},
-                          Case{8, kNavExtended, kRefPos, "0", "keine"}}) {
-        load({{kGenerateFrame, "1"}, {kGenerateIndex, "1"}, {c.nav_entry, c.extended}, {c.pos_entry, c.position}});
+    for (const Case& c : {Case{8, kSetNavExtended, kSetRefPos, "1", "4"},
+                          Case{8, kSetNavExtended, kSetRefPos, "0", "20"},
+                          Case{10, kSetHtmlBildNavExtended, kSetHtmlBildRefPos, "0", "16"},
+                          Case{10, kSetHtmlBildNavExtended, kSetHtmlBildRefPos, "1", "0"},
+                          Case{8, kSetNavExtended, kSetRefPos, "0", "keine"}}) {
+        load({{kSetGenerateFrame, "1"},
+              {kSetGenerateIndex, "1"},
+              {c.nav_entry, c.extended},
+              {c.pos_entry, c.position}});
         click_node(c.box);
         const bool picture = c.box == 10;
         const std::string prefix = picture ? "HTML_BSD_" : "HTML_thumb_SD_";
@@ -214,7 +215,7 @@ TEST_F(TemplateEditing, MockupsFollowNavigationAndPosition) {
                   expected.after_top);
     }
     // Repeated layouts start from the design tops and do not drift.
-    load({{kRefPos, "4"}});
+    load({{kSetRefPos, "4"}});
     click_node(8);
     const double once = control("HTML_thumb_SD_table").state().place.top;
     click_node(8);

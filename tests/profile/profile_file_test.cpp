@@ -31,7 +31,7 @@ ProfileEntryOrigins read_lines(const std::vector<std::string>& lines) {
     return profile_lines_einlesen(lines, geladene_Profileinstellungen(), LoadedCloneEffects(), LoadedProfileModules());
 }
 
-const std::string& loaded(int index) { return geladene_Profileinstellungen()[static_cast<size_t>(index)].value; }
+const std::string& loaded(Setting index) { return geladene_Profileinstellungen()[index].value; }
 
 class ProfileFileTest : public ProfileSandbox {};
 
@@ -39,13 +39,13 @@ class ProfileFileTest : public ProfileSandbox {};
 // values that exercise every part of the format.
 void fill_everything() {
     auto& table = geladene_Profileinstellungen();
-    table[2].value = "\r\nBeschreibung mit Umbruch\r\n";
-    table[30].value = " *.jpg ";
-    table[37].value = "05";
-    table[53].value = "/home/me/clones";
-    table[125].value = "<meta a>\r\n\r\n<meta b>\r\n";
-    table[193].value = "Ünïcödé € text";
-    table[196].value = "spare, never written";
+    table[kSetKommentar].value = "\r\nBeschreibung mit Umbruch\r\n";
+    table[kSetFilter].value = " *.jpg ";
+    table[kSetThumbSize].value = "05";
+    table[kSetClonePath].value = "/home/me/clones";
+    table[kSetHtmlIndexHead].value = "<meta a>\r\n\r\n<meta b>\r\n";
+    table[kSetHtmlPicPostpic].value = "Ünïcödé € text";
+    table.back().value = "spare, never written";  // the last index is spare
 
     auto& effects = WorkingCloneEffects();
     effects.clear();
@@ -96,10 +96,11 @@ TEST_F(ProfileFileTest, WrittenTextReadsBackByteForByte) {
 
     read_lines(split_lines(text));
 
-    for (int i = 1; i < 196; ++i) {
-        EXPECT_EQ(loaded(i), written_table[static_cast<size_t>(i)].value) << i;
+    const auto last_spare = static_cast<Setting>(kProfileEntryCount - 1);
+    for (int i = 1; i < last_spare; ++i) {
+        EXPECT_EQ(loaded(static_cast<Setting>(i)), written_table[static_cast<size_t>(i)].value) << i;
     }
-    EXPECT_EQ(loaded(196), "");
+    EXPECT_EQ(loaded(last_spare), "");
     ASSERT_EQ(LoadedProfileModules().count(), written_modules.count());
     for (long i = 1; i <= written_modules.count(); ++i) {
         EXPECT_EQ(LoadedProfileModules().item(i)->Name(), written_modules.item(i)->Name());
@@ -121,8 +122,8 @@ TEST_F(ProfileFileTest, WrittenTextReadsBackByteForByte) {
 
 TEST_F(ProfileFileTest, WriterFormatsLinesAsTheFileExpects) {
     Profiltabelle table{};
-    table[1] = {"VERSION", "2.11.02"};
-    table[125] = {"HTML_INDEX_HEAD", "a\r\nb\r\n"};
+    table[kSetVersion] = {"VERSION", "2.11.02"};
+    table[kSetHtmlIndexHead] = {"HTML_INDEX_HEAD", "a\r\nb\r\n"};
     CCloneEffekte effects;
     auto effect = std::make_shared<CBildEffekt>();
     effect->DoubleArray(1, 0.5);
@@ -168,12 +169,12 @@ TEST_F(ProfileFileTest, LinesAreRecognisedByTheirBeginning) {
         "!+replaced",
         "JP2=1",
     });
-    EXPECT_EQ(loaded(37), " 200") << "key in any case without its blanks; the value keeps its first blank";
-    EXPECT_EQ(loaded(30), " *.png") << "the value keeps its first blank";
-    EXPECT_EQ(loaded(176), "first\r\nsecond\r\nthird");
-    EXPECT_EQ(loaded(193), "old key\r\ncontinued");
-    EXPECT_EQ(loaded(53), "C:/Bilder/Klone") << "old Windows paths are read with /";
-    EXPECT_EQ(loaded(7), "1") << "only the full read forces JP2 to 0";
+    EXPECT_EQ(loaded(kSetThumbSize), " 200") << "key in any case without its blanks; the value keeps its first blank";
+    EXPECT_EQ(loaded(kSetFilter), " *.png") << "the value keeps its first blank";
+    EXPECT_EQ(loaded(kSetHtmlPicHead), "first\r\nsecond\r\nthird");
+    EXPECT_EQ(loaded(kSetHtmlPicPostpic), "old key\r\ncontinued");
+    EXPECT_EQ(loaded(kSetClonePath), "C:/Bilder/Klone") << "old Windows paths are read with /";
+    EXPECT_EQ(loaded(kSetJp2), "1") << "only the full read forces JP2 to 0";
     ASSERT_EQ(LoadedCloneEffects().count(), 1);
     auto stamp = std::dynamic_pointer_cast<CTextStamp>(LoadedCloneEffects().item(1));
     ASSERT_TRUE(stamp);
@@ -250,21 +251,21 @@ TEST_F(ProfileFileTest, OldProfilePassesEveryUpgradeStep) {
     });
     profil_aktualisieren(geladene_Profileinstellungen(), "2.09.01", origins);
     const std::string meta = "<meta name=\"generator\" content=\"Galvora\">\r\n<meta name=\"keywords\" content=\"Galvora\">";
-    EXPECT_EQ(loaded(130), "<table border=\"1\">\r\n");
-    EXPECT_EQ(loaded(133), "<td valign=\"top\">");
-    EXPECT_EQ(loaded(163), "<table border=\"2\">\r\n");
-    EXPECT_EQ(loaded(166), "<td >");
-    EXPECT_EQ(loaded(90), "C:/Pool/blau");
-    EXPECT_EQ(loaded(56), "0") << "\"False\" from 2.09.05, then \"0\" from 2.10.00";
-    EXPECT_EQ(loaded(61), "1") << "set to 0, then moved up by one";
-    EXPECT_EQ(loaded(40), "1");
-    EXPECT_EQ(loaded(144), meta);
-    EXPECT_EQ(loaded(149), meta + "\r\n<meta old>");
-    EXPECT_TRUE(loaded(125).starts_with(meta + "\r\n<meta name=\"generator\""));
-    EXPECT_EQ(loaded(28), "2");
-    EXPECT_EQ(loaded(84), "7");
-    EXPECT_EQ(loaded(29), "1");
-    EXPECT_EQ(loaded(85), "0");
+    EXPECT_EQ(loaded(kSetHtmlIndexTableOpen), "<table border=\"1\">\r\n");
+    EXPECT_EQ(loaded(kSetHtmlIndexTdOpen), "<td valign=\"top\">");
+    EXPECT_EQ(loaded(kSetHtmlThumbTableOpen), "<table border=\"2\">\r\n");
+    EXPECT_EQ(loaded(kSetHtmlThumbTdOpen), "<td >");
+    EXPECT_EQ(loaded(kSetDecoSource), "C:/Pool/blau");
+    EXPECT_EQ(loaded(kSetCloneConvert), "0") << "\"False\" from 2.09.05, then \"0\" from 2.10.00";
+    EXPECT_EQ(loaded(kSetCloneSelectedSide), "1") << "set to 0, then moved up by one";
+    EXPECT_EQ(loaded(kSetThumbSelectedSide), "1");
+    EXPECT_EQ(loaded(kSetHtmlFrameHead), meta);
+    EXPECT_EQ(loaded(kSetHtmlHead), meta + "\r\n<meta old>");
+    EXPECT_TRUE(loaded(kSetHtmlIndexHead).starts_with(meta + "\r\n<meta name=\"generator\""));
+    EXPECT_EQ(loaded(kSetDirSort), "2");
+    EXPECT_EQ(loaded(kSetThumbSortierung), "7");
+    EXPECT_EQ(loaded(kSetDirSortdirection), "1");
+    EXPECT_EQ(loaded(kSetThumbSortierrichtung), "0");
 }
 
 TEST_F(ProfileFileTest, OldProfileFileIsUpgradedWhenLoaded) {
@@ -274,30 +275,30 @@ TEST_F(ProfileFileTest, OldProfileFileIsUpgradedWhenLoaded) {
     profil_laden(profilliste().add(kProfileUser, "alt", user_dir.string()));
     EXPECT_TRUE(port.boxes.empty()) << last_box_text();
     EXPECT_EQ(aktuelles_profil()->Name(), "alt");
-    EXPECT_EQ(profilwert(1), "2.09.04") << "the version stays until the profile is saved";
-    EXPECT_EQ(profilwert(56), "0");
-    EXPECT_EQ(profilwert(61), "1");
-    EXPECT_EQ(profilwert(40), "2");
-    EXPECT_EQ(profilwert(176),
+    EXPECT_EQ(profilwert(kSetVersion), "2.09.04") << "the version stays until the profile is saved";
+    EXPECT_EQ(profilwert(kSetCloneConvert), "0");
+    EXPECT_EQ(profilwert(kSetCloneSelectedSide), "1");
+    EXPECT_EQ(profilwert(kSetThumbSelectedSide), "2");
+    EXPECT_EQ(profilwert(kSetHtmlPicHead),
               "<meta name=\"generator\" content=\"Galvora\">\r\n<meta name=\"keywords\" content=\"Galvora\">");
-    EXPECT_EQ(profilwert(84), "2");
-    EXPECT_EQ(profilwert(79), "D:/Skripte/a.zsf");
+    EXPECT_EQ(profilwert(kSetThumbSortierung), "2");
+    EXPECT_EQ(profilwert(kSetZantoscriptFile), "D:/Skripte/a.zsf");
 }
 
 TEST_F(ProfileFileTest, StepsAppliedOnlyAboveTheFilesVersion) {
     ProfileEntryOrigins origins = read_lines({"CLONE_COPY=1", "CLONE_SIZE_ORIGINAL=1", "CLONE_SELECTED_SIDE=3",
                                               "THUMB_SELECTED_SIDE=1", "HTML_INDEX_TABLE=x"});
     profil_aktualisieren(geladene_Profileinstellungen(), "2.09.04", origins);
-    EXPECT_EQ(loaded(56), "0");
-    EXPECT_EQ(loaded(61), "0") << "kept size: side reset after the increment";
-    EXPECT_EQ(loaded(40), "2");
-    EXPECT_NE(loaded(130), "<table x>\r\n") << "the 2.09.02 step is not applied";
+    EXPECT_EQ(loaded(kSetCloneConvert), "0");
+    EXPECT_EQ(loaded(kSetCloneSelectedSide), "0") << "kept size: side reset after the increment";
+    EXPECT_EQ(loaded(kSetThumbSelectedSide), "2");
+    EXPECT_NE(loaded(kSetHtmlIndexTableOpen), "<table x>\r\n") << "the 2.09.02 step is not applied";
 
     origins = read_lines({"THUMB_SORTIERUNG=17", "DIR_SORT=abc", "CLONE_SELECTED_SIDE=4"});
     profil_aktualisieren(geladene_Profileinstellungen(), "2.10.00", origins);
-    EXPECT_EQ(loaded(84), "17");
-    EXPECT_EQ(loaded(28), "1");
-    EXPECT_EQ(loaded(61), "4");
+    EXPECT_EQ(loaded(kSetThumbSortierung), "17");
+    EXPECT_EQ(loaded(kSetDirSort), "1");
+    EXPECT_EQ(loaded(kSetCloneSelectedSide), "4");
 }
 
 // The failure names the line the value stands on, as it stands there (also
@@ -332,9 +333,9 @@ TEST_F(ProfileFileTest, SaveAndLoadThroughTheUserFolder) {
     auto profile = profilliste().add(kProfileSystem, "Reise", system_dir.string());
     write_profile(system_dir, "Reise", {"VERSION=2.11.02", "THUMB_SIZE=150", "!*m", "!+x"});
     profil_laden(profile);
-    EXPECT_EQ(profilwert(37), "150");
+    EXPECT_EQ(profilwert(kSetThumbSize), "150");
 
-    profilwert_setzen(38, "99");
+    profilwert_setzen(kSetThumbWidth, "99");
     profilaenderungen_uebernehmen();
     ASSERT_EQ(profil_speichern(), 1);
     EXPECT_TRUE(port.boxes.empty()) << last_box_text();
@@ -344,12 +345,12 @@ TEST_F(ProfileFileTest, SaveAndLoadThroughTheUserFolder) {
     EXPECT_EQ(testing::file_bytes(system_dir / "Reise.qvp").find("THUMB_WIDTH"), std::string::npos)
         << "the program's profile is never written";
     EXPECT_EQ(registry_lesen("LastSession", "profile", ""), "reise");
-    EXPECT_EQ(profilwert(1), programmversion());
+    EXPECT_EQ(profilwert(kSetVersion), programmversion());
     EXPECT_FALSE(profil_ungespeichert);
 
     profil_laden(profile);
-    EXPECT_EQ(profilwert(37), "150");
-    EXPECT_EQ(profilwert(38), "99");
+    EXPECT_EQ(profilwert(kSetThumbSize), "150");
+    EXPECT_EQ(profilwert(kSetThumbWidth), "99");
     EXPECT_EQ(ProfileModules().item("m")->inhalt(), "x");
 }
 
@@ -360,7 +361,7 @@ TEST_F(ProfileFileTest, ReadForcesJp2OffAndCutsTheLastDataAtTheBar) {
     std::string shown;
     profile_hooks().show_current_profile = [&](const std::string& text) { shown = text; };
     profil_laden(profile);
-    EXPECT_EQ(profilwert(7), "0");
+    EXPECT_EQ(profilwert(kSetJp2), "0");
     EXPECT_EQ(registry_lesen("ProfilesLastData", "p", ""), "/pics");
     EXPECT_EQ(shown, product_name() + " - p");
 }
@@ -369,7 +370,7 @@ TEST_F(ProfileFileTest, ReadsWindows1252Files) {
     auto profile = profilliste().add(kProfileUser, "alt", user_dir.string());
     std::ofstream(user_dir / "alt.qvp", std::ios::binary) << "VERSION=2.10.00\r\nKOMMENTAR=Gr\xFC\xDF" "e\r\n";
     profil_laden(profile);
-    EXPECT_EQ(profilwert(2), "Grüße");
+    EXPECT_EQ(profilwert(kSetKommentar), "Grüße");
 }
 
 TEST_F(ProfileFileTest, DamagedProfilesFallBackToTheDefaultUntouched) {
@@ -396,7 +397,7 @@ TEST_F(ProfileFileTest, DamagedProfilesFallBackToTheDefaultUntouched) {
         EXPECT_EQ(port.boxes[0].text.rfind(c.message_start, 0), 0u) << port.boxes[0].text;
         EXPECT_EQ(port.boxes[0].title, "Profil laden");
         EXPECT_EQ(aktuelles_profil()->art(), kProfileDefault) << c.name;
-        EXPECT_EQ(profilwert(37), "120") << c.name;
+        EXPECT_EQ(profilwert(kSetThumbSize), "120") << c.name;
         EXPECT_EQ(LoadedCloneEffects().count(), 0) << c.name;
         EXPECT_EQ(testing::file_bytes(file), before) << "the damaged file is left as it was";
         if (std::string(c.name) == "line") {

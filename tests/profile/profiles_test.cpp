@@ -50,7 +50,7 @@ TEST_F(ProfilesTest, UserProfileShadowsAProgramProfileOfTheSameName) {
     EXPECT_EQ(profil_per_name("missing"), nullptr);
 
     profil_laden(shared);
-    EXPECT_EQ(profilwert(37), "2");
+    EXPECT_EQ(profilwert(kSetThumbSize), "2");
 }
 
 TEST_F(ProfilesTest, ListingLoadsTheLastRunsProfile) {
@@ -58,12 +58,12 @@ TEST_F(ProfilesTest, ListingLoadsTheLastRunsProfile) {
     registry_schreiben("LastSession", "profile", "urlaub");
     profile_auflisten();
     EXPECT_EQ(aktuelles_profil()->Name(), "Urlaub");
-    EXPECT_EQ(profilwert(37), "180");
+    EXPECT_EQ(profilwert(kSetThumbSize), "180");
 
     registry_schreiben("LastSession", "profile", "vanished");
     profile_auflisten();
     EXPECT_EQ(aktuelles_profil()->art(), kProfileDefault);
-    EXPECT_EQ(profilwert(37), "120");
+    EXPECT_EQ(profilwert(kSetThumbSize), "120");
     EXPECT_TRUE(port.boxes.empty());
 
     registry_schreiben("LastSession", "profile", "");
@@ -75,21 +75,21 @@ TEST_F(ProfilesTest, CommandLineOverridesChangeTheLoadedTable) {
     struct Case {
         const char* name;
         const char* argument;
-        int index;
+        Setting index;
         const char* result;
     };
     const Case cases[] = {
-        {"thumb_size", "200", 37, "200"},
-        {"$FILTER", "a", 30, "a*"},
-        {"FILTER$", "b", 30, "*b"},
-        {"$$Filter$", "c", 30, "*c*"},
+        {"thumb_size", "200", kSetThumbSize, "200"},
+        {"$FILTER", "a", kSetFilter, "a*"},
+        {"FILTER$", "b", kSetFilter, "*b"},
+        {"$$Filter$", "c", kSetFilter, "*c*"},
     };
     for (const auto& c : cases) {
         profil_laden(nullptr);
         std::string value = c.argument;
         EXPECT_EQ(profilwert_per_name_setzen(c.name, value), c.index) << c.name;
         EXPECT_EQ(value, c.result) << c.name;
-        EXPECT_EQ(geladene_Profileinstellungen()[static_cast<size_t>(c.index)].value, c.result) << c.name;
+        EXPECT_EQ(geladene_Profileinstellungen()[c.index].value, c.result) << c.name;
         EXPECT_NE(profilwert(c.index), c.result) << "the working copy changes only when applied";
         profil_anwenden();
         EXPECT_EQ(profilwert(c.index), c.result) << c.name;
@@ -142,10 +142,10 @@ TEST_F(ProfilesTest, AcceptCopiesWorkingIntoLoadedOnlyWhenSomethingChanged) {
     profilaenderungen_uebernehmen();
     EXPECT_FALSE(profil_ungespeichert);
 
-    profilwert_setzen(37, "77");
+    profilwert_setzen(kSetThumbSize, "77");
     WorkingCloneEffects().add(std::make_shared<CBildEffekt>());
     profilaenderungen_uebernehmen();
-    EXPECT_EQ(geladene_Profileinstellungen()[37].value, "77");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetThumbSize].value, "77");
     EXPECT_EQ(LoadedCloneEffects().count(), 1);
     EXPECT_TRUE(profil_ungespeichert);
     EXPECT_FALSE(profil_geaendert);
@@ -177,16 +177,16 @@ TEST_F(ProfilesTest, DiscardAsksAndRestoresOnYes) {
     profil_anwenden();
     compiles = 0;
 
-    profilwert_setzen(37, "300");
+    profilwert_setzen(kSetThumbSize, "300");
     port.answers = {ID_NO};
     EXPECT_EQ(profilaenderungen_verwerfen_fragen(), ID_NO);
-    EXPECT_EQ(profilwert(37), "300");
+    EXPECT_EQ(profilwert(kSetThumbSize), "300");
     EXPECT_EQ(port.boxes.back().text, "Das Profil\r\nVoreinstellung\r\nwurde verändert\r\n\r\nÄnderungen verwerfen?");
 
     ProfileModules().item("m")->status(kModuleCompileError);
     port.answers = {ID_YES};
     EXPECT_EQ(profilaenderungen_verwerfen_fragen(), ID_YES);
-    EXPECT_EQ(profilwert(37), "120");
+    EXPECT_EQ(profilwert(kSetThumbSize), "120");
     EXPECT_EQ(compiles, 1) << "discarding recompiles the modules";
     EXPECT_EQ(ProfileModules().item("m")->status(), kModuleCompiled);
     EXPECT_FALSE(profil_geaendert);
@@ -208,7 +208,7 @@ TEST_F(ProfilesTest, AskToSaveCoversScriptFileAndProfile) {
     auto profile = profilliste().add(kProfileUser, "save", user_dir.string());
     write_profile(user_dir, "save", {"VERSION=2.11.02"});
     profil_laden(profile);
-    profilwert_setzen(38, "55");
+    profilwert_setzen(kSetThumbWidth, "55");
     profilaenderungen_uebernehmen();
     port.answers = {ID_CANCEL};
     EXPECT_EQ(profilaenderungen_speichern_fragen(), ID_CANCEL);
@@ -218,16 +218,16 @@ TEST_F(ProfilesTest, AskToSaveCoversScriptFileAndProfile) {
     EXPECT_EQ(profilaenderungen_speichern_fragen(), 1);
     EXPECT_FALSE(profil_ungespeichert);
     profil_laden(profile);
-    EXPECT_EQ(profilwert(38), "55");
+    EXPECT_EQ(profilwert(kSetThumbWidth), "55");
 }
 
 TEST_F(ProfilesTest, CreateSavesANewUserProfileAndMakesItCurrent) {
-    profilwert_setzen(37, "222");
+    profilwert_setzen(kSetThumbSize, "222");
     ASSERT_EQ(profil_neu("Neu"), 1) << last_box_text();
     EXPECT_TRUE(std::filesystem::exists(user_dir / "Neu.qvp"));
     EXPECT_EQ(aktuelles_profil()->Name(), "Neu");
     EXPECT_EQ(aktuelles_profil()->art(), kProfileUser);
-    EXPECT_EQ(profilwert(37), "222") << "read back from its file";
+    EXPECT_EQ(profilwert(kSetThumbSize), "222") << "read back from its file";
     EXPECT_TRUE(profil_per_name("neu"));
 
     auto before = aktuelles_profil();

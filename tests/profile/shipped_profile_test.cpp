@@ -77,24 +77,24 @@ TEST_F(ShippedProfileTest, ReadBackAsProgramProfilesAndKeepTheirPromises) {
         EXPECT_EQ(aktuelles_profil(), profile);
         // Works without any switch: clones into a folder of their own,
         // made again only when the original changed, 1600 pixels long.
-        EXPECT_EQ(profilwert(52), "1");  // GENERATE_CLONES
-        EXPECT_FALSE(profilwert(53).empty()) << "CLONE_PATH";
-        EXPECT_EQ(profilwert(62), "1");  // CLONE_ONLY_IF_NEWER
-        EXPECT_EQ(profilwert(57), "0");  // CLONE_SIZE_ORIGINAL
-        EXPECT_EQ(profilwert(58), "1600");
-        EXPECT_GE(std::stoi(profilwert(44)), 80) << "THUMB_QUALITY";
-        EXPECT_EQ(profilwert(94), "1") << "HTML_CHANGED: an unchanged gallery rewrites no page";
-        EXPECT_EQ(profilwert(92), "<!DOCTYPE html>");
-        for (int head : {125, 149, 176})
+        EXPECT_EQ(profilwert(kSetGenerateClones), "1");
+        EXPECT_FALSE(profilwert(kSetClonePath).empty()) << "CLONE_PATH";
+        EXPECT_EQ(profilwert(kSetCloneOnlyIfNewer), "1");
+        EXPECT_EQ(profilwert(kSetCloneSizeOriginal), "0");
+        EXPECT_EQ(profilwert(kSetCloneSize), "1600");
+        EXPECT_GE(std::stoi(profilwert(kSetThumbQuality)), 80) << "THUMB_QUALITY";
+        EXPECT_EQ(profilwert(kSetHtmlChanged), "1") << "HTML_CHANGED: an unchanged gallery rewrites no page";
+        EXPECT_EQ(profilwert(kSetHtmlDoctype), "<!DOCTYPE html>");
+        for (Setting head : {kSetHtmlIndexHead, kSetHtmlHead, kSetHtmlPicHead})
             EXPECT_NE(profilwert(head).find("<meta name=\"viewport\""), std::string::npos) << head;
 
         // Made for a folder of albums: the window's tree shows them.
-        EXPECT_EQ(profilwert(27), "1") << "DIR_LEVEL";
-        EXPECT_EQ(profilwert(93).find("lang=\"" + shipped.language + "\""), 0u) << profilwert(93);
+        EXPECT_EQ(profilwert(kSetDirLevel), "1") << "DIR_LEVEL";
+        EXPECT_EQ(profilwert(kSetHtmlHtml).find("lang=\"" + shipped.language + "\""), 0u) << profilwert(kSetHtmlHtml);
 
         // A text stamp only where the description, in the pages' language,
         // promises one.
-        const std::string& description = profilwert(2);
+        const std::string& description = profilwert(kSetKommentar);
         EXPECT_FALSE(description.empty());
         bool stamped = false;
         for (int i = 1; i <= WorkingCloneEffects().count(); ++i)

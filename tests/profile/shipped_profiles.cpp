@@ -720,7 +720,7 @@ void set_common(const Words& w, std::string_view theme, int first_covers, const 
 
 std::string finish(const std::string& version) {
     profilaenderungen_uebernehmen();
-    geladene_Profileinstellungen()[1].value = version;
+    geladene_Profileinstellungen()[kSetVersion].value = version;
     return profile_text(geladene_Profileinstellungen(), WorkingCloneEffects(), LoadedProfileModules());
 }
 

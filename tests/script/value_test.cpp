@@ -361,7 +361,9 @@ TEST_F(ValueTest, AppendingGrowsTheTextInPlaceAndBooksItsBuffer) {
             a.wert.text_anhaengen("ab");
             erwartet += "ab";
             if (a.als_text().data() != puffer) ++umzuege, puffer = a.als_text().data();
-            if (i % 9973 == 0 && i > 0) EXPECT_EQ(wertspeicher_belegt(), vorher + a.als_text().capacity());
+            if (i % 9973 == 0 && i > 0) {
+                EXPECT_EQ(wertspeicher_belegt(), vorher + a.als_text().capacity());
+            }
         }
         EXPECT_EQ(a.als_text(), erwartet);
         EXPECT_LE(umzuege, 20u);

@@ -81,7 +81,7 @@ OptionenDialog::OptionenDialog(Optionen& model, QWidget* parent) : QDialog(paren
     PageServices& services = page_services();
     services.profil_neu = [this] { return zeige_profil_neu(this); };
     services.modul_neu = [this](ZNModule& modules) { return zeige_modul_neu(this, modules); };
-    services.dateiarten = [this](int entry) { zeige_dateiarten(this, entry); };
+    services.dateiarten = [this](Setting entry) { zeige_dateiarten(this, entry); };
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (updating_tree_ || current == nullptr) return;

@@ -22,9 +22,9 @@
 #include <memory>
 #include <string>
 
-#include "image/picture/picture_box_port.h"
 #include "options/option_page.h"
 #include "options/pages/clone_effect_editors.h"
+#include "picture/picture_box_port.h"
 #include "profile/clone_effect_list.h"
 
 namespace galvora {

@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "app/run_start.h"
 #include "foundation/dialog_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
@@ -13,9 +12,6 @@ namespace galvora {
 namespace {
 
 using K = PageControlKind;
-
-constexpr int kClonePath = 53;
-constexpr int kCloneAppendBasename = 54;
 
 struct Filter {
     const char* text;
@@ -107,15 +103,15 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     // Bound in the order the page fills its controls; the slider follows in fill().
     bind_master_switch(master, ValueTarget::entry(kSetGenerateClones),
                        {PageEvent::BaumAnpassen, PageEvent::ClonenVerändert});
-    bind_text(folder, ValueTarget::entry(kClonePath));
-    bind_check_box(append, ValueTarget::entry(kCloneAppendBasename));
+    bind_text(folder, ValueTarget::entry(kSetClonePath));
+    bind_check_box(append, ValueTarget::entry(kSetCloneAppendBasename));
     bind_check_box(convert, ValueTarget::entry(kSetCloneConvert), refill);
     bind_option_group("CloneSeitenwahl", ValueTarget::entry(kSetCloneSelectedSide), refill);
     bind_number_box(longest, ValueTarget::entry(kSetCloneSize), {100, 640, "ErrClonesDimension"});
     bind_number_box(width, ValueTarget::entry(kSetCloneWidth), {100, 640, "ErrClonesDimension"});
     bind_number_box(height, ValueTarget::entry(kSetCloneHeight), {100, 640, "ErrClonesDimension"});
     bind_check_box(max_size, ValueTarget::entry(kSetCloneMaxsize), [this] { max_size_clicked(); });
-    bind_number_box(bytes, ValueTarget::entry(kSetCloneMaxsizeBytes), {1000, 1000, "ErrClonesMaxSize"});
+    bind_number_box(bytes, ValueTarget::entry(kSetCloneMaxsizebytes), {1000, 1000, "ErrClonesMaxSize"});
     bind_option_group("TIFKomprimierung", ValueTarget::entry(kSetCloneTifCompmode));
     bind_check_box(exif, ValueTarget::entry(kSetCloneMetadata));
     bind_check_box(newer, ValueTarget::entry(kSetCloneOnlyIfNewer));
@@ -131,7 +127,7 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
 
     on(quality, ControlEvent::Change, [this](ControlEventArgs& args) {
         prozentlabel_setzen(args.control, control("CloneQualitätProzent"));
-        const int index = control("CloneMaxSize").state().value == 1 ? kSetCloneMinQuality : kSetCloneQuality;
+        const Setting index = control("CloneMaxSize").state().value == 1 ? kSetCloneMinquality : kSetCloneQuality;
         profilwert_setzen(index, std::to_string(args.control.state().value));
     });
     on(max_size_text, ControlEvent::Click, [this](ControlEventArgs&) {
@@ -150,7 +146,7 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
 
 void CClonen::fill() {
     OptionPage::fill();
-    show_quality(switch_is_on(profilwert(kSetCloneMaxsize)) ? kSetCloneMinQuality : kSetCloneQuality);
+    show_quality(switch_is_on(profilwert(kSetCloneMaxsize)) ? kSetCloneMinquality : kSetCloneQuality);
 
     for (const char* name : {"CloneLängsteSeite", "CloneBreite", "CloneHöhe", "CloneMaxSizeBytes"})
         control(name).state().visible = false;
@@ -265,10 +261,10 @@ void CClonen::max_size_clicked() {
     max_size_captions(on);
     control("CloneMaxSizeBytes").state().visible = on;
     control("Label", 49).state().visible = on;
-    show_quality(on ? kSetCloneMinQuality : kSetCloneQuality);
+    show_quality(on ? kSetCloneMinquality : kSetCloneQuality);
 }
 
-void CClonen::show_quality(int index) {
+void CClonen::show_quality(Setting index) {
     // Setting the slider runs its handler, which writes the value back to the
     // entry it now shows; a value it cannot show is shown at its nearest end
     // and written nowhere.

@@ -33,7 +33,7 @@ private:
     void max_size_clicked();
     void max_size_captions(bool on);
     // The quality slider shows the entry (quality or minimum quality).
-    void show_quality(int index);
+    void show_quality(Setting index);
     void show_format_options();
 };
 

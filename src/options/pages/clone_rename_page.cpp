@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/string_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/settings_table.h"
 
 namespace galvora {

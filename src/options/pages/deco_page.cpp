@@ -2,7 +2,6 @@
 
 #include "foundation/dialog_helpers.h"
 #include "foundation/path_helpers.h"
-#include "generation/settings_access.h"
 #include "app/common_dialogs.h"
 #include "profile/settings_table.h"
 

@@ -6,20 +6,16 @@
 #include <cmath>
 
 #include "image/draw_image.h"
-#include "image/picture/scale_factor.h"
 #include "image/pixel/draw.h"
 #include "image/resize_image.h"
 #include "options/option_page.h"
 #include "options/value_encodings.h"
+#include "picture/scale_factor.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
 
 namespace {
-
-constexpr int kFirstExtension = 15;  // BMP_EXT
-constexpr int kLastExtension = 26;   // TIF_EXT
-constexpr int kJpeg2000Extension = 19;
 
 constexpr uint32_t kLightBlue = 0xFFDDBB;  // RGB(187, 221, 255)
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -87,13 +83,14 @@ ErrorInfo bildvorschau(const PictureBuffer& backdrop, const PictureBuffer& pictu
 std::string bilddatei_filter(std::string_view all_description) {
     std::string all;
     std::string pairs;
-    for (int i = kFirstExtension; i <= kLastExtension; ++i) {
-        if (i == kJpeg2000Extension) continue;
+    for (int i = kSetTypeExtensionFirst; i <= kSetTypeExtensionLast; ++i) {
+        const Setting extensions = static_cast<Setting>(i);
+        if (extensions == kSetJp2Ext) continue;
         std::string pattern = "*.";
-        for (char c : profilwert(i)) pattern += c == ',' ? std::string(";*.") : std::string(1, c);
+        for (char c : profilwert(extensions)) pattern += c == ',' ? std::string(";*.") : std::string(1, c);
         if (!all.empty()) all += ';';
         all += pattern;
-        pairs += profileintrag_beschreibung()[static_cast<size_t>(i)];
+        pairs += profileintrag_beschreibung()[extensions];
         pairs += '\0';
         pairs += pattern;
         pairs += '\0';

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "foundation/messages.h"
-#include "generation/settings_access.h"
 #include "options/editor_text.h"
 #include "options/page_services.h"
 #include "profile/profile_script.h"
@@ -14,17 +13,17 @@ namespace galvora {
 
 namespace {
 
-constexpr int kPcdFormat = 32;
 constexpr int kJp2Box = 10;
 constexpr int kPcdBox = 4;
 
 struct TypeBox {
     const char* caption;
-    int entry;
+    Setting entry;
 };
 // In the order of the boxes' indices.
-constexpr TypeBox kTypes[] = {{"bmp", 3},  {"emf, wmf", 4}, {"gif", 5},  {"jpg", 6},  {"pcd", 8},  {"pcx", 9},
-                              {"png", 10}, {"psd", 11},     {"tga", 13}, {"tif", 14}, {"jp2", 7}, {"raw", 12}};
+constexpr TypeBox kTypes[] = {{"bmp", kSetBmp}, {"emf, wmf", kSetEmf}, {"gif", kSetGif}, {"jpg", kSetJpg},
+                              {"pcd", kSetPcd}, {"pcx", kSetPcx},      {"png", kSetPng}, {"psd", kSetPsd},
+                              {"tga", kSetTga}, {"tif", kSetTif},      {"jp2", kSetJp2}, {"raw", kSetRaw}};
 
 // The picture oracle is compiled as the one code block of a template.
 constexpr std::string_view kOracleOpen = "{\r\n";
@@ -32,7 +31,7 @@ constexpr std::string_view kOracleClose = "\r\n}";
 
 }  // namespace
 
-int CDateifilter::type_entry(int box) { return kTypes[static_cast<size_t>(box)].entry; }
+Setting CDateifilter::type_entry(int box) { return kTypes[static_cast<size_t>(box)].entry; }
 
 CDateifilter::CDateifilter() : OptionPage("CDateifilter", 8400, 7080) {
     using K = PageControlKind;
@@ -84,14 +83,14 @@ CDateifilter::CDateifilter() : OptionPage("CDateifilter", 8400, 7080) {
         });
         on(box, ControlEvent::MouseUp, [this, i](ControlEventArgs& args) {
             if (args.button != kRightButton) return;
-            if (page_services().dateiarten) page_services().dateiarten(kTypes[i].entry + 12);
+            if (page_services().dateiarten) page_services().dateiarten(type_extensions(kTypes[i].entry));
             request_tree_rebuild();
         });
     }
     // The resolutions are available while Photo CD pictures are taken.
     fill_step([this] { control("FramePCDFormat").set_enabled(control("bild_art", kPcdBox).state().value == 1); });
     fill_step([this, &resolution] {
-        const std::optional<int32_t> format = entry_as_int32(profilwert(kPcdFormat));
+        const std::optional<int32_t> format = entry_as_int32(profilwert(kSetPcdFormat));
         if (format && *format >= 1 && *format <= 6) {
             set_value(resolution, *format - 1);
         } else {
@@ -100,7 +99,7 @@ CDateifilter::CDateifilter() : OptionPage("CDateifilter", 8400, 7080) {
     });
     on(resolution, ControlEvent::Click, [](ControlEventArgs& args) {
         if (args.control.state().value < 0) return;
-        profilwert_setzen(kPcdFormat, std::to_string(args.control.state().value + 1));
+        profilwert_setzen(kSetPcdFormat, std::to_string(args.control.state().value + 1));
         request_tree_rebuild();
     });
     bind_text(mask, ValueTarget::entry(kSetFilter), WriteOn::Change, [] { request_tree_rebuild(); });

@@ -26,9 +26,9 @@ public:
     void BottomBorderHeight(int32_t twips) override;
     CZantoScriptModul& editor() { return editor_; }
 
-    // The settings entry of a type box's switch (3 to 14); its extensions are
-    // at that entry + 12.
-    static int type_entry(int box);
+    // The switch of a type box's picture type (its extensions are
+    // type_extensions of it).
+    static Setting type_entry(int box);
 
 protected:
     void language_texts() override;

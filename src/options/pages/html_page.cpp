@@ -1,6 +1,6 @@
 #include "options/pages/html_page.h"
 
-#include "generation/settings_access.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 

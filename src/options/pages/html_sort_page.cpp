@@ -1,14 +1,11 @@
 #include "options/pages/html_sort_page.h"
 
-#include "generation/settings_access.h"
 #include "options/directory_sort.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
 namespace {
-
-constexpr int kDirSort = 28;
-constexpr int kDirSortDirection = 29;
 
 struct Button {
     int index;
@@ -48,8 +45,8 @@ CHTMLSortierung::CHTMLSortierung() : OptionPage("CHTMLSortierung", 7560, 4680) {
         apply_directory_sort();
         request_tree_rebuild();
     };
-    bind_option_group("dirSort", ValueTarget::entry(kDirSort), directory_order_changed);
-    bind_option_group("dirSortDirection", ValueTarget::entry(kDirSortDirection), directory_order_changed);
+    bind_option_group("dirSort", ValueTarget::entry(kSetDirSort), directory_order_changed);
+    bind_option_group("dirSortDirection", ValueTarget::entry(kSetDirSortdirection), directory_order_changed);
     bind_option_group("ImageSort", ValueTarget::entry(kSetThumbSortierung));
     bind_option_group("ImageSortDirection", ValueTarget::entry(kSetThumbSortierrichtung));
 }

@@ -1,6 +1,5 @@
 #include "options/pages/index_page.h"
 
-#include "generation/settings_access.h"
 #include "profile/number_text.h"
 #include "profile/settings_table.h"
 
@@ -38,7 +37,7 @@ CHTMLIndex::CHTMLIndex() : OptionPage("CHTMLIndex", 7800, 3960) {
                     {.minimum = 1, .fallback = 6, .key = "ErrIndexCountEntriesPerLine"});
     bind_check_box(first, ValueTarget::entry(kSetHtmlIndexFirstThumbpage));
     bind_check_box(group, ValueTarget::entry(kSetHtmlIndexGroup));
-    bind_check_box(head, ValueTarget::entry(kSetHtmlIndexHeadDisable));
+    bind_check_box(head, ValueTarget::entry(kSetHtmlIndexHeadDisableZantoscript));
     bind_check_box(date, ValueTarget::entry(kSetHtmlIndexPrintDate));
 }
 

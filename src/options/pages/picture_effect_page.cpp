@@ -6,8 +6,8 @@
 
 #include "foundation/dialog_helpers.h"
 #include "foundation/log.h"
-#include "image/picture/scale_factor.h"
 #include "options/pages/effect_editor_support.h"
+#include "picture/scale_factor.h"
 
 namespace galvora {
 

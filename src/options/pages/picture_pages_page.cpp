@@ -1,6 +1,6 @@
 #include "options/pages/picture_pages_page.h"
 
-#include "generation/settings_access.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -39,7 +39,7 @@ CHTMLBildseite::CHTMLBildseite() : OptionPage("CHTMLBildseite", 7800, 3600) {
                  ValueTarget::entry(kSetHtmlBildRefPos));
     bind_option_group({{&continuous, 1}, {&cyclic, 2}, {&bounded, 3}}, ValueTarget::entry(kSetHtmlBildVerweisfolge), {},
                       true);
-    bind_check_box(head, ValueTarget::entry(kSetHtmlBildHeadDisable));
+    bind_check_box(head, ValueTarget::entry(kSetHtmlBildHeadDisableZantoscript));
     bind_check_box(date, ValueTarget::entry(kSetHtmlBildPrintDate));
 }
 

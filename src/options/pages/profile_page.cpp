@@ -27,8 +27,6 @@ namespace galvora {
 
 namespace {
 
-constexpr int kKommentar = 2;
-constexpr int kVersion = 1;
 constexpr int64_t kGrey = 0x808080;
 // The box's own colour (button face) behind the placeholder's lines.
 constexpr int64_t kBoxFace = 0xF0F0F0;
@@ -96,7 +94,7 @@ CProfil::CProfil() : OptionPage("CProfil", 7800, 5040) {
     on(remove, ControlEvent::Click, [this](ControlEventArgs&) { this->remove(); });
     // Writing back the text a fill put there changes nothing.
     on(description, ControlEvent::Change,
-       [](ControlEventArgs& args) { profilwert_setzen(kKommentar, stored_text(args.control.state().text)); });
+       [](ControlEventArgs& args) { profilwert_setzen(kSetKommentar, stored_text(args.control.state().text)); });
 }
 
 // ---------------------------------------------------------------- static parts
@@ -166,7 +164,7 @@ std::shared_ptr<const PictureBuffer> CProfil::sample_picture(const std::string& 
 // ---------------------------------------------------------------- the page
 
 void CProfil::setzeErstellversion() {
-    control("Erstellversion").state().caption = text_of("ProfileCreated") + " " + version_text(profilwert(kVersion));
+    control("Erstellversion").state().caption = text_of("ProfileCreated") + " " + version_text(profilwert(kSetVersion));
     changed();
 }
 
@@ -191,7 +189,7 @@ void CProfil::fill() {
     if (current) select(current->Name());
 
     raise(PageEvent::BaumAnpassen);
-    set_text(control("Profil_Beschreibung"), editor_text(profilwert(kKommentar)));
+    set_text(control("Profil_Beschreibung"), editor_text(profilwert(kSetKommentar)));
     const std::string previous = registry_lesen("LastSession", "profileprevious", "");
     control("ProfilVorher").state().tooltip = previous.empty() ? standardprofil()->Name() : previous;
 }

@@ -1,6 +1,6 @@
 #include "options/pages/start_page.h"
 
-#include "generation/settings_access.h"
+#include "profile/settings_table.h"
 
 namespace galvora {
 
@@ -25,7 +25,7 @@ CHTMLStartseite::CHTMLStartseite() : OptionPage("CHTMLStartseite", 7800, 2280) {
                    .missing_key_only_when_empty = true,
                    .message_first = true});
     bind_check_box(base, ValueTarget::entry(kSetHtmlFrameInBasedir));
-    bind_check_box(head, ValueTarget::entry(kSetHtmlFrameHeadDisable));
+    bind_check_box(head, ValueTarget::entry(kSetHtmlFrameHeadDisableZantoscript));
 }
 
 }  // namespace galvora

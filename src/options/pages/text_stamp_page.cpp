@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "effects/font_face.h"
 #include "foundation/dialog_helpers.h"
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
 #include "foundation/sorting.h"
 #include "generation/script_glue.h"
-#include "image/effects/font_face.h"
 #include "options/editor_text.h"
 #include "options/pages/effect_editor_support.h"
 #include "script/compiler.h"

@@ -1,7 +1,6 @@
 #include "options/pages/thumbnail_pages_page.h"
 
 #include "foundation/dialog_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/number_text.h"
 #include "profile/settings_table.h"
 
@@ -96,7 +95,7 @@ CHTMLThumbnails::CHTMLThumbnails() : OptionPage("CHTMLThumbnails", 7800, 5760) {
     fill_step(show_digits);
     bind_option_group({{&continuous, 1}, {&cyclic, 2}, {&bounded, 3}}, ValueTarget::entry(kSetHtmlVerweisfolge), {}, true);
     bind_text(base_name, ValueTarget::entry(kSetHtmlDefault));
-    bind_check_box(head, ValueTarget::entry(kSetHtmlHeadDisable));
+    bind_check_box(head, ValueTarget::entry(kSetHtmlHeadDisableZantoscript));
     bind_check_box(date, ValueTarget::entry(kSetPrintDate));
     bind_check_box(extended, ValueTarget::entry(kSetNavExtended));
     bind_bit_set({{&above_table, 4}, {&above_description, 16}, {&below_description, 32}},

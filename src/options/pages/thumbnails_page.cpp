@@ -1,7 +1,6 @@
 #include "options/pages/thumbnails_page.h"
 
 #include "foundation/dialog_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
@@ -81,8 +80,8 @@ CThumbnails::CThumbnails() : OptionPage("CThumbnails", 7800, 5760) {
     bind_option_group("Seitenwahl", ValueTarget::entry(kSetThumbSelectedSide), {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
                       refill);
     bind_check_box(fill, ValueTarget::entry(kSetThumbFramefill), refill);
-    bind_check_box(fits, ValueTarget::entry(kSetThumbFramefillColorFits), refill);
-    bind_colour_button(colour_button, colour, ValueTarget::entry(kSetThumbFramefillColor), "ThumbFrameFillColor");
+    bind_check_box(fits, ValueTarget::entry(kSetThumbFramefillcolorfits), refill);
+    bind_colour_button(colour_button, colour, ValueTarget::entry(kSetThumbFramefillcolor), "ThumbFrameFillColor");
     auto show_percent = [&quality, &percent] { prozentlabel_setzen(quality, percent); };
     bind_slider(quality, ValueTarget::entry(kSetThumbQuality), show_percent);
     fill_step(show_percent);

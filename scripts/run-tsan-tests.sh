@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the tests of the threaded parts in the ThreadSanitizer build (made with
+# GALVORA_TSAN=ON, see `make test`), as run-tests.sh runs a test build: as a
+# tester with an empty home folder that the tests must leave untouched.
+# run-tsan-tests.sh BUILD-FOLDER JOBS
+#
+# The tests: the unit tests of the worker threads, the effects split between
+# them, the threaded JPEG decoders, the output files' temporaries, the output
+# record and the picture pipeline; and the batch runs that take pictures
+# ahead on the workers while the run's thread writes the pages (the pipeline
+# test, two runs on one output, the output record's rows, turned photos,
+# metadata read by hooks and stamps, text stamps). The races found in these
+# parts so far showed only in the batch program, so it runs here too, with
+# four workers whatever the machine has and every picture that can be taken
+# ahead taken ahead (GALVORA_SERIAL=0; the pipeline test sets its own).
+# The build needs galvora, foundation_tests, generation_tests, image_tests and
+# effect_tests.
+#
+# A race, a lock-order inversion or any other report stops the process that
+# finds it (exit status 66). The reports go to files below the build folder,
+# so that one in a program whose messages a test does not show still fails
+# the step; they are shown at the end.
+set -u
+build=$(cd "$1" && pwd)
+jobs=${2:-$(nproc)}
+here=$(cd "$(dirname "$0")" && pwd)
+tests='^(OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
+tests+='|/DamagedJpeg\.'
+tests+='|^cli_(pipeline|two_runs|output_record|picture_orientation|picture_metadata|stamp_fonts|batch_run)_test$'
+
+reports=$build/tsan-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 log_path=$reports/report"
+export GALVORA_THREADS=4 GALVORA_SERIAL=0
+
+# GCC 12's ThreadSanitizer expects the program and its libraries where a
+# kernel that randomises addresses with up to 28 bits puts them; on a kernel
+# that randomises more (vm.mmap_rnd_bits=32, the default of newer distribution
+# kernels) it stops at start-up with "unexpected memory mapping". Address
+# randomisation, which these tests do not need, is therefore switched off for
+# them (setarch -R; every program a test starts inherits it), where the
+# system allows that: a container's system-call filter may refuse it.
+fixed=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  fixed=(setarch "$(uname -m)" -R)
+fi
+"${fixed[@]}" bash "$here/run-tests.sh" "$build" "$jobs" -R "$tests"
+rc=$?
+
+found=$(find "$reports" -type f | sort)
+if [ -n "$found" ]; then
+  echo "ThreadSanitizer reported in $(echo "$found" | wc -l) processes (all in $reports); the first:"
+  for f in $(echo "$found" | head -3); do cat "$f"; done
+  if grep -q 'unexpected memory mapping' $found; then
+    echo "ThreadSanitizer cannot run with this kernel's address randomisation, and it could not be"
+    echo "switched off here (setarch -R refused). Lower it: sysctl vm.mmap_rnd_bits=28"
+  fi
+  [ $rc -ne 0 ] || rc=1
+fi
+exit $rc
