@@ -1,7 +1,7 @@
 #include "generation/directory_loop.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -13,9 +13,9 @@
 #include "foundation/string_helpers.h"
 #include "generation/metadata_accessors.h"
 #include "generation/output_paths.h"
+#include "generation/loop_steps.h"
 #include "generation/page_commit.h"
 #include "generation/page_skeleton.h"
-#include "generation/loop_steps.h"
 #include "generation/picture_making.h"
 #include "generation/picture_pages.h"
 #include "generation/run.h"
@@ -76,10 +76,6 @@ void clear_picture_variables(const Skriptvariablen& v) {
         variable_setzen(*ref, int32_t{0});
     for (const ZNSWertRef* ref : {&v.src_doc, &v.src_ref, &v.pic_ref, &v.thumb_ref}) variable_setzen(*ref, "");
 }
-
-}  // namespace
-
-namespace {
 
 class Loop {
 public:
@@ -166,20 +162,14 @@ private:
         state_.BildNummerImPfad = j;
         port_.overall_progress_value(run_.BildNummerGesamt);
         if (state_.PfadbalkenAktiv) port_.path_progress_value(j);
-        const Nachbarindizes neighbours = nachbarindizes(job_.verzeichnisse, i, n, j);
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
 
         if (thumb_pages) {
             if (abbruch_pruefen()) return false;
             thumbs.zelle_oeffnen(j);
         }
-        variable_setzen(v_.count_cur_all_files, run_.BildNummerGesamt);
-        variable_setzen(v_.count_cur_file, j);
-        variable_setzen(v_.count_prev_file, neighbours.vorher);
-        variable_setzen(v_.count_next_file, neighbours.nachher);
-        variable_setzen(v_.count_cur_row, thumbs.zeile);
-        variable_setzen(v_.count_cur_file_in_row, thumbs.zellen_in_zeile);
-        variable_setzen(v_.count_cur_file_in_page, thumbs.BildNummerAufSeite);
+        bildzaehler_setzen(lauf_, i, n, j, run_.BildNummerGesamt,
+                           {thumbs.zeile, thumbs.zellen_in_zeile, thumbs.BildNummerAufSeite});
 
         // The picture was made (and shown) before the pages were planned: in
         // its turn the picture object stands for it as if it had just made

@@ -27,7 +27,6 @@
 #include "generation/script_stops.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
-#include "effects/text_stamp_draw.h"
 #include "picture/script_hooks.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"

@@ -54,12 +54,20 @@ void verzeichnisvariablen_setzen(const Lauf& lauf, int32_t i, int32_t n) {
     variable_setzen(v.path_absolute_original, job.basisverzeichnis + "/" + d.relativer_pfad);
 }
 
-Nachbarindizes nachbarindizes(const std::vector<Verzeichnissatz>& dirs, int32_t i, int32_t n, int32_t j) {
-    Nachbarindizes result;
-    if (j > 1) result.vorher = j - 1;
-    else if (i > 1) result.vorher = bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 2]);
-    result.nachher = j < bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]) ? j + 1 : (i == n ? 0 : 1);
-    return result;
+void bildzaehler_setzen(const Lauf& lauf, int32_t i, int32_t n, int32_t j, int32_t nummer, const Zellenlage& zelle) {
+    const std::vector<Verzeichnissatz>& dirs = lauf.auftrag.verzeichnisse;
+    int32_t vorher = 0;
+    if (j > 1) vorher = j - 1;
+    else if (i > 1) vorher = bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 2]);
+    const int32_t nachher = j < bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]) ? j + 1 : (i == n ? 0 : 1);
+    const Skriptvariablen& v = lauf.variablen;
+    variable_setzen(v.count_cur_all_files, nummer);
+    variable_setzen(v.count_cur_file, j);
+    variable_setzen(v.count_prev_file, vorher);
+    variable_setzen(v.count_next_file, nachher);
+    variable_setzen(v.count_cur_row, zelle.zeile);
+    variable_setzen(v.count_cur_file_in_row, zelle.in_zeile);
+    variable_setzen(v.count_cur_file_in_page, zelle.auf_seite);
 }
 
 bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image) {

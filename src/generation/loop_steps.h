@@ -1,7 +1,7 @@
 #pragma once
 // The steps that the making of the pictures (picture_making.h) and the
 // directory loop (directory_loop.h) share: the folders of a directory, its
-// variables, the neighbours of a picture, and a picture's failure.
+// variables, a picture's counters, and a picture's failure.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,12 +35,16 @@ std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d);
 // and byte totals, the absolute paths).
 void verzeichnisvariablen_setzen(const Lauf& lauf, int32_t i, int32_t n);
 
-// The indexes of the picture before and after picture j of directory i of
-// n: in the directory, or its last (first) picture in the one before (after).
-struct Nachbarindizes {
-    int32_t vorher = 0;
-    int32_t nachher = 0;
+// The counters scripts see for picture j of directory i of n: its running
+// number in the run, its number in the directory, the numbers of the
+// pictures before and after it (in the directory, or the last (first)
+// picture of the directory before (after)), and its place on its thumbnail
+// page (row, cell in the row, cell on the page; 0 without thumbnail pages).
+struct Zellenlage {
+    int32_t zeile = 0;
+    int32_t in_zeile = 0;
+    int32_t auf_seite = 0;
 };
-Nachbarindizes nachbarindizes(const std::vector<Verzeichnissatz>& dirs, int32_t i, int32_t n, int32_t j);
+void bildzaehler_setzen(const Lauf& lauf, int32_t i, int32_t n, int32_t j, int32_t nummer, const Zellenlage& zelle);
 
 }  // namespace galvora

@@ -169,11 +169,10 @@ int art(const std::string& path) {
     return static_cast<int>(guess_file_type(*bytes));
 }
 
-// True when the folder holds an entry besides `name` and this program's own
-// hidden files (the record, temporaries).
-// True when folder holds anything but name, the program's own hidden files
-// and the folders this run set up in it (a run stopped before it wrote
-// into a page folder leaves that folder's sub-folders only).
+// True when the folder holds an entry besides `name`, this program's own
+// hidden files (the record, temporaries) and the folders this run set up in
+// it (`own`; a run stopped before it wrote into a page folder leaves that
+// folder's sub-folders only).
 bool haelt_fremdes(const std::string& folder, const std::string& name, const std::set<std::string>& own) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {

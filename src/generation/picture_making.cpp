@@ -13,7 +13,6 @@
 #include "generation/run_port.h"
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
-#include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
@@ -28,8 +27,7 @@ namespace {
 class Making {
 public:
     explicit Making(Lauf& lauf)
-        : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), made_(lauf.herstellung), v_(lauf.variablen),
-          port_(lauf.port) {}
+        : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), made_(lauf.herstellung), port_(lauf.port) {}
 
     void run() {
         made_ = Bildherstellung{};
@@ -81,19 +79,13 @@ private:
     // False when the run is to stop (Cancel in the "Image-Error" question).
     bool picture_made(PicturePipeline& pipeline, int32_t i, int32_t n, int32_t j) {
         RunPicture& picture = *run_.AktuellesBild;
-        const Skriptvariablen& v = v_;
         // The running number the picture has in the pages, also for the
         // progress and the script built-ins while it is made.
         const int32_t number = ++run_.BildNummerGesamt;
         port_.overall_progress_value(number);
         run_.Seitenart = "Thumb";
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
-        const Nachbarindizes neighbours = nachbarindizes(job_.verzeichnisse, i, n, j);
-        variable_setzen(v.count_cur_all_files, number);
-        variable_setzen(v.count_cur_file, j);
-        variable_setzen(v.count_prev_file, neighbours.vorher);
-        variable_setzen(v.count_next_file, neighbours.nachher);
-        cell_counters(i, j);
+        bildzaehler_setzen(lauf_, i, n, j, number, cell(i, j));
 
         const PictureJob job = picture_job(i, j);
         picture.OriginalPfad(job.original_folder);
@@ -135,24 +127,20 @@ private:
         return !stop;
     }
 
-    // The row and cell counters the thumbnail page will give picture j.
-    void cell_counters(int32_t i, int32_t j) {
-        int32_t row = 0, in_row = 0, on_page = 0;
-        if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) {
-            const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-            const int64_t per_line = std::max<int64_t>(run_.ThumbsProZeile, 1);
-            const int64_t lines =
-                zeilen_pro_seite(bilder_im_verzeichnis(d), run_.ZeilenProSeite, setting_is_one(kSetHtmlSplit));
-            const int64_t per_page = std::max<int64_t>(lines * per_line, 1);
-            const int64_t k = (j - 1) % per_page;
-            on_page = static_cast<int32_t>(k + 1);
-            in_row = static_cast<int32_t>(k % per_line + 1);
-            row = static_cast<int32_t>(k / per_line + 1);
-        }
-        const Skriptvariablen& v = v_;
-        variable_setzen(v.count_cur_row, row);
-        variable_setzen(v.count_cur_file_in_row, in_row);
-        variable_setzen(v.count_cur_file_in_page, on_page);
+    // The place the thumbnail page will give picture j.
+    Zellenlage cell(int32_t i, int32_t j) const {
+        Zellenlage place;
+        if (!run_.HtmlErzeugen || !run_.ThumbseitenErzeugen) return place;
+        const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
+        const int64_t per_line = std::max<int64_t>(run_.ThumbsProZeile, 1);
+        const int64_t lines =
+            zeilen_pro_seite(bilder_im_verzeichnis(d), run_.ZeilenProSeite, setting_is_one(kSetHtmlSplit));
+        const int64_t per_page = std::max<int64_t>(lines * per_line, 1);
+        const int64_t k = (j - 1) % per_page;
+        place.auf_seite = static_cast<int32_t>(k + 1);
+        place.in_zeile = static_cast<int32_t>(k % per_line + 1);
+        place.zeile = static_cast<int32_t>(k / per_line + 1);
+        return place;
     }
 
     // What the picture object is given for picture j of directory i. The
@@ -210,7 +198,6 @@ private:
     Laufzustand& run_;
     LaufAuftrag& job_;
     Bildherstellung& made_;
-    const Skriptvariablen& v_;
     RunPort& port_;
     std::vector<size_t> first_;
     // Per directory, the positions (0-based) of the pictures that failed.
