@@ -70,25 +70,29 @@ void deselection_apply(Startdialog& window) {
 }
 
 // The sub-folders of `folder` that can be picture directories: neither one of
-// the run's output folders nor hidden, nor a link out of the base folder.
-std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, const std::string& folder) {
+// the run's output folders nor hidden, nor a link out of the base folder (the
+// log names such a link when `melden` is set).
+std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, const std::string& folder,
+                                                  bool melden = true) {
     std::vector<Verzeichnissatz> records = verzeichnis_einlesen(folder);
     std::erase_if(records, [&](const Verzeichnissatz& r) {
         return versteckter_name(r.name) || output.enthaelt(folder + "/" + r.name) ||
-               !baumeintrag_nehmen(folder + "/" + r.name, true);
+               !baumeintrag_nehmen(folder + "/" + r.name, melden);
     });
     return records;
 }
 
 // Whether a folder below `base`, one or two levels down, holds pictures:
-// what a level-0 profile leaves out of a folder of albums.
+// what a level-0 profile leaves out of a folder of albums. Only a hint: the
+// folders looked at are no part of the tree, so a link among them is not
+// named in the log.
 bool pictures_below(const Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base);
+    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base, false);
     for (const Verzeichnissatz& folder : folders)
         if (bilddateien_zaehlen(base + "/" + folder.name, window.AcceptedExtensions, oracle) > 0) return true;
     for (const Verzeichnissatz& folder : folders)
-        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name))
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name, false))
             if (bilddateien_zaehlen(base + "/" + folder.name + "/" + sub.name, window.AcceptedExtensions, oracle) > 0)
                 return true;
     return false;

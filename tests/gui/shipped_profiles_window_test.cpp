@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 #include <set>
 
@@ -121,9 +122,15 @@ TEST_P(FirstStartWindow, TakesTheAlbumProfileOfTheInterfacesLanguage) {
 
     // The built-in profile stays in the list. Over the same folder it finds
     // no picture, and the status line says that it takes only the folder's own.
+    // The folders it looked into for that are no part of its tree: a link
+    // among them that leads out of the base folder is not named in the log.
+    fs::create_directories(tmp.path() / "outside");
+    fs::create_directory_symlink(tmp.path() / "outside", base / "elsewhere");
     choose_profile(standardprofil()->Name());
     EXPECT_EQ(top_node(), "");
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), c.only_base_folder);
+    EXPECT_EQ(window().logging()->toPlainText().toStdString().find("elsewhere"), std::string::npos)
+        << window().logging()->toPlainText().toStdString();
     // A folder without pictures anywhere below it is simply empty.
     fs::create_directories(tmp.path() / "empty" / "none");
     choose_base(tmp.path() / "empty");
