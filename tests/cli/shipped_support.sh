@@ -93,8 +93,8 @@ make_tree() {  # level folder
   esac
 }
 
-snapshot() {  # folder -> "mtime size path" of every file but the decoration copies
-  find "$1" -type f -not -path '*/deco/*' -printf '%T@ %s %p\n' | sort
+snapshot() {  # folder -> "mtime size path" of every file, the decoration copies included
+  find "$1" -type f -printf '%T@ %s %p\n' | sort
 }
 
 # The profiles beside the program's sources, by name.
