@@ -74,7 +74,6 @@ bool MetadataBuiltinHost::bild_iptc_wert(int32_t nummer, std::string& text) {
 bool MetadataBuiltinHost::bild_iptc_werte(int32_t nummer, std::vector<std::string>& werte) {
     return galvora::bild_iptc_werte(nummer, werte);
 }
-
 int64_t MetadataBuiltinHost::bild_iptc_anzahl() { return galvora::bild_iptc_anzahl(); }
 bool MetadataBuiltinHost::bild_iptc_nummer(int64_t position, int64_t& nummer) {
     return galvora::bild_iptc_nummer(position, nummer);
