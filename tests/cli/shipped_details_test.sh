@@ -99,7 +99,6 @@ for row in "${stamps[@]}"; do
   # The changes hold no blanks but the one in the copyright notice.
   if [[ $changes == -EXIF:Copyright=* ]]; then args=("$changes"); else read -ra args <<<"$changes"; fi
   put "$from" "$s/shipped/$name.jpg" "${args[@]}"
-  cp "$s/shipped/$name.jpg" "$tmp/$name.jpg"
 done
 for profile in galerie gallery-english; do
   run "$profile" "$s/shipped" 0
@@ -110,7 +109,7 @@ for profile in galerie gallery-english; do
     mkdir -p "$XDG_DATA_HOME/galvora/profiles" "$s/$profile-$name"
     sed "s/^STAMP_TEXT=.*/STAMP_TEXT=$text/" "$(dirname "$galvora")/profiles/$profile.qvp" \
       >"$XDG_DATA_HOME/galvora/profiles/probe.qvp"
-    cp "$tmp/$name.jpg" "$s/$profile-$name/"
+    cp "$s/shipped/$name.jpg" "$s/$profile-$name/"
     run probe "$s/$profile-$name" 0
     check "$profile, $name: the stamp reads '$text'" \
       '[ $rc -eq 0 ] && cmp -s "$s/shipped/$profile/$name.jpg" "$s/$profile-$name/$profile/$name.jpg"'
