@@ -22,10 +22,18 @@ DevTools protocol on a pipe (no network port, no extra packages).
       exiftool reads from the original and its IPTC texts as text (escaped).
       Prints one line per fault and a summary; exits 1 when something failed.
 
+  gallery-browser.py details <base folder> <output folder> <level>
+      Without a browser: every picture page shows the details of its
+      original that exiftool reads, as check --details asks: the date taken
+      (from EXIF, else from IPTC), the place as a map link with signed
+      coordinates, camera, lens, exposure, photographer, copyright, title,
+      caption, and each keyword as a list item of its own.
+
   gallery-browser.py shoot <page> <out.png> <width>x<height>[m] [<page> <out.png> <size> ...]
       Writes screenshots of the pages' windows; "m" emulates a phone.
 """
 import base64
+import html
 import json
 import os
 import re
@@ -164,7 +172,8 @@ def url_path(url):
 
 # What every page must hold; answers a list of fault texts. Pictures are
 # loaded anew (a lazy picture below the fold would not load by itself), links
-# are read through the file system.
+# are read through the file system; the one link that leaves the gallery is
+# a place's link to the map, which is not followed (there is no network).
 PAGE_CHECK = r"""
 (async () => {
   const faults = [];
@@ -193,8 +202,10 @@ PAGE_CHECK = r"""
   }
   const refs = [...document.querySelectorAll('a[href], link[href]')].map(e => [e.getAttribute('href'), e.href])
     .concat([...document.querySelectorAll('script[src]')].map(e => [e.getAttribute('src'), e.src]));
-  for (const [written, url] of refs)
+  for (const [written, url] of refs) {
+    if (/^https:\/\/www\.openstreetmap\.org\/\?mlat=-?[0-9.]+&mlon=-?[0-9.]+#map=/.test(written)) continue;
     if (!url.startsWith('file:') || !(await exists(url))) faults.push('link reaches no file: ' + written);
+  }
   if (document.styleSheets.length === 0) faults.push('no stylesheet applies');
   // Pages carry no script of their own, so text from a picture's data can
   // never run as one.
@@ -216,6 +227,7 @@ PICTURE_FACTS = r"""
   }
   const link = selector => { const a = document.querySelector(selector); return a ? a.href : ''; };
   return {largest: best, text: document.body.innerText, html: document.body.innerHTML,
+          items: [...document.querySelectorAll('li')].map(li => li.textContent.trim()),
           next: link('a[rel~="next"]'), prev: link('a[rel~="prev"]'), up: link('a[data-nav="up"]'),
           script: !!document.querySelector('script[src$="navigation.js"]')};
 })()
@@ -305,7 +317,9 @@ def sharper_faults(choices, scale, output):
     return faults, sharper
 
 
-EXIF_TAGS = ["DateTimeOriginal", "Make", "Model", "ExposureTime", "FNumber", "ISO", "FocalLength", "LensModel"]
+EXIF_TAGS = ["DateTimeOriginal", "CreateDate", "Make", "Model", "ExposureTime", "FNumber", "ISO", "FocalLength",
+             "LensModel", "Artist", "Copyright"]
+IPTC_TAGS = ["ObjectName", "Caption-Abstract", "Keywords", "DateCreated", "TimeCreated", "By-line", "CopyrightNotice"]
 
 
 def number_text(value):
@@ -314,13 +328,52 @@ def number_text(value):
     return text[:-2] if text.endswith(".0") else text
 
 
+def degrees_text(value):
+    """Signed degrees to six places, without trailing zeros: 37.885, -122.6225."""
+    text = ("%.6f" % value).rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+def iso_time(year, month, day, hour, minute):
+    """The date as the pages' datetime attribute gives it, as exact as its
+    parts are valid: 2008-01-22T03:28, 2008-01-22, 2008-01 or 2008; else ""."""
+    def number_in(t, n, low, high):
+        return len(t) == n and t.isdigit() and low <= int(t) <= high
+    if not number_in(year, 4, 1, 9999):
+        return ""
+    if not number_in(month, 2, 1, 12):
+        return year
+    if not number_in(day, 2, 1, 31):
+        return "%s-%s" % (year, month)
+    if not number_in(hour, 2, 0, 23) or not number_in(minute, 2, 0, 59):
+        return "%s-%s-%s" % (year, month, day)
+    return "%s-%s-%sT%s:%s" % (year, month, day, hour, minute)
+
+
+def as_list(value):
+    return [str(v) for v in value] if isinstance(value, list) else [str(value)] if value not in (None, "") else []
+
+
+def degrees_stored(original):
+    """Whether the photo holds its latitude and longitude as degrees,
+    minutes and seconds (three rationals each), the form the pages show; a
+    text in their place is read differently by different readers."""
+    out = subprocess.run(["exiftool", "-v2", str(original)], capture_output=True, text=True, check=True).stdout
+    formats = re.findall(r"GPSL(?:atitude|ongitude) = .*\n.*\(\d+ bytes, ([a-z0-9]+)\[(\d+)\]\)", out)
+    return len(formats) == 2 and all(f.startswith("rational") and n == "3" for f, n in formats)
+
+
 def expected_details(original):
-    """The texts a picture page must show for its original, from exiftool."""
-    out = subprocess.run(["exiftool", "-j", "-n"] + ["-EXIF:" + t for t in EXIF_TAGS] +
-                         ["-IPTC:ObjectName", "-IPTC:Caption-Abstract", "-IPTC:Keywords", "-charset", "iptc=UTF8",
-                          str(original)],
+    """What a picture page must show for its original, from exiftool: pairs
+    of where ("text" shown, "html" written, "item" a list item of its own)
+    and what."""
+    out = subprocess.run(["exiftool", "-j", "-n", "-G"] + ["-EXIF:" + t for t in EXIF_TAGS] +
+                         ["-IPTC:" + t for t in IPTC_TAGS] +
+                         ["-Composite:GPSLatitude", "-Composite:GPSLongitude",
+                          "-charset", "iptc=UTF8", str(original)],
                          capture_output=True, text=True, check=True)
-    data = json.loads(out.stdout)[0]
+    data = {k.split(":", 1)[-1] if k.startswith(("EXIF:", "IPTC:")) else k: v
+            for k, v in json.loads(out.stdout)[0].items()}
     texts = []
     seconds = data.get("ExposureTime")
     if isinstance(seconds, (int, float)) and seconds > 0:
@@ -331,22 +384,68 @@ def expected_details(original):
         texts.append("ISO %d" % data["ISO"])
     if isinstance(data.get("FocalLength"), (int, float)) and data["FocalLength"] > 0:
         texts.append(number_text(data["FocalLength"]) + " mm")
-    taken = str(data.get("DateTimeOriginal", ""))
-    if re.match(r"\d{4}:\d\d:\d\d \d\d:\d\d", taken) and not taken.startswith("0000"):
-        texts.append('datetime="%s-%s-%sT%s"' % (taken[0:4], taken[5:7], taken[8:10], taken[11:16]))
-    model = str(data.get("Model", "")).strip()
-    if model:
-        texts.append(model)
-    lens = str(data.get("LensModel", "")).strip()
-    if lens and lens != "----":
-        texts.append(lens)
-    for key in ("ObjectName", "Caption-Abstract"):
-        if data.get(key):
-            texts.append(str(data[key]))
-    keywords = data.get("Keywords")
-    if keywords:
-        texts.extend(str(k) for k in (keywords if isinstance(keywords, list) else [keywords]))
-    return texts
+    found = [("text", t) for t in texts]
+    # The date taken: EXIF's, else the IPTC date with its time.
+    taken = ""
+    for key in ("DateTimeOriginal", "CreateDate"):
+        t = str(data.get(key, ""))
+        taken = taken or iso_time(t[0:4], t[5:7], t[8:10], t[11:13], t[14:16])
+    if not taken:
+        day = re.sub(r"\D", "", str(data.get("DateCreated", "")))
+        time_of_day = re.sub(r"\D", "", str(data.get("TimeCreated", "")))
+        taken = iso_time(day[0:4], day[4:6], day[6:8], time_of_day[0:2], time_of_day[2:4])
+    if taken:
+        found.append(("html", 'datetime="%s"' % taken))
+    # The place, where the photo holds it in degrees, minutes and seconds.
+    lat, lon = data.get("Composite:GPSLatitude"), data.get("Composite:GPSLongitude")
+    if isinstance(lat, (int, float)) and isinstance(lon, (int, float)) and (lat, lon) != (0, 0) \
+            and degrees_stored(original):
+        found.append(("html", 'href="https://www.openstreetmap.org/?mlat=%s&amp;mlon=%s#map='
+                      % (degrees_text(lat), degrees_text(lon))))
+        found.append(("text", "%s, %s" % (degrees_text(lat), degrees_text(lon))))
+    for key in ("Model", "LensModel", "ObjectName", "Caption-Abstract"):
+        value = str(data.get(key, "")).strip()
+        if value and value != "----":
+            found.append(("text", value))
+    # Photographer and copyright: IPTC's by-line, else EXIF's artist; EXIF's
+    # copyright, else IPTC's notice.
+    author = ", ".join(v.strip() for v in as_list(data.get("By-line")) if v.strip()) or \
+        str(data.get("Artist", "")).strip()
+    notice = str(data.get("Copyright", "")).strip() or str(data.get("CopyrightNotice", "")).strip()
+    found.extend(("text", t) for t in (author, notice) if t)
+    found.extend(("item", k.strip()) for k in as_list(data.get("Keywords")) if k.strip())
+    return found
+
+
+def detail_faults(original, text, page_html, items):
+    """The details of the original that a page with this text, HTML and list
+    items lacks."""
+    faults = []
+    for where, wanted in expected_details(original):
+        if (where == "item" and wanted not in items) or (where == "html" and wanted not in page_html) \
+                or (where == "text" and wanted not in text):
+            faults.append("details lack " + repr(wanted) + ("" if where == "text" else " (" + where + ")"))
+    return faults
+
+
+def check_details(base, output, level):
+    """The details of every picture page, read from the page files."""
+    faults = []
+    pages = picture_pages(base, output, level)
+    for page, original in sorted(pages.items()):
+        if not page.exists():
+            faults.append("no picture page " + str(page))
+            continue
+        page_html = page.read_text(encoding="utf-8")
+        text = html.unescape(re.sub(r"<[^>]+>", " ", page_html))
+        items = [html.unescape(re.sub(r"<[^>]+>", "", i)).strip()
+                 for i in re.findall(r"<li[^>]*>(.*?)</li>", page_html, re.S)]
+        faults.extend("%s: %s" % (page.relative_to(Path(output).resolve()), f)
+                      for f in detail_faults(original, text, page_html, items))
+    for f in faults:
+        print(f)
+    print("%s %d picture pages" % ("FAILED" if faults else "CHECKED", len(pages)))
+    return 1 if faults or not pages else 0
 
 
 def picture_pages(base, output, level):
@@ -417,10 +516,8 @@ def check(base, output, level, details):
                         faults.append(where + "picture shown %d pixels long, taken %d" %
                                       (largest["shown"], longer_sides[original]))
                 if details:
-                    for text in expected_details(original):
-                        haystack = facts["html"] if text.startswith("datetime=") else facts["text"]
-                        if text not in haystack:
-                            faults.append(where + "details lack " + repr(text))
+                    faults.extend(where + f for f in detail_faults(original, facts["text"], facts["html"],
+                                                                   facts["items"]))
                 if phone or not facts["script"]:
                     continue
                 # The arrow keys and Escape follow the page's own links.
@@ -483,6 +580,8 @@ def main(argv):
         args = argv[3:] if details else argv[2:]
         if len(args) == 3:
             return check(args[0], args[1], int(args[2]), details)
+    if len(argv) == 5 and argv[1] == "details":
+        return check_details(argv[2], argv[3], int(argv[4]))
     if len(argv) >= 5 and len(argv) % 3 == 2 and argv[1] == "shoot":
         return shoot([argv[i:i + 3] for i in range(2, len(argv), 3)])
     sys.exit(__doc__)

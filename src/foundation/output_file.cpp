@@ -409,10 +409,15 @@ bool OutputFile::commit_if_changed(bool& replaced) {
     replaced = false;
     if (!finish()) return false;
     if (same_file_contents(target_, temp_path_)) {
-        // Kept as it is, but asked all the same: the guard notes the file
-        // as the run's own output.
-        replace_guard_check(target_, temp_path_);
+        // Kept as it is, with its time, but asked all the same: the guard
+        // notes the file as the run's own output, and a file the run may not
+        // replace is not taken for its own either.
+        const int refused = replace_guard_check(target_, temp_path_);
         remove_temporary();
+        if (refused != 0) {
+            error_ = refused;
+            return false;
+        }
         committed_ = true;
         return true;
     }

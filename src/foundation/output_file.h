@@ -48,7 +48,8 @@ public:
     // of that fails or the replace guard refuses the target.
     bool commit();
     // As commit, but a target that already holds the same bytes stays as it
-    // is (the temporary is removed); `replaced` tells which happened.
+    // is, its time included (the temporary is removed); `replaced` tells
+    // which happened.
     bool commit_if_changed(bool& replaced);
     // Closes and removes the temporary file without touching the target.
     void discard();

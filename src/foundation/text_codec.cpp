@@ -276,8 +276,10 @@ std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::p
     return split_lines(decode_text(*bytes));
 }
 
-bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
-                       bool* failed_writing) {
+namespace {
+
+bool write_through_temporary(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
+                             bool* failed_writing, bool keep_same) {
     ec.clear();
     if (failed_writing != nullptr) *failed_writing = false;
     OutputFile out(path.string());
@@ -293,11 +295,23 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes
         return false;  // the temporary file goes with `out`
     }
     // What fails from here on is putting the file in place under its name.
-    if (!out.commit()) {
+    bool replaced = false;
+    if (!(keep_same ? out.commit_if_changed(replaced) : out.commit())) {
         ec = std::error_code(out.error() ? out.error() : EIO, std::generic_category());
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
+                       bool* failed_writing) {
+    return write_through_temporary(path, bytes, ec, failed_writing, false);
+}
+
+bool write_file_if_changed(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec) {
+    return write_through_temporary(path, bytes, ec, nullptr, true);
 }
 
 }  // namespace galvora

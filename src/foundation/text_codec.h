@@ -57,5 +57,8 @@ std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::p
 // that a caller can report the two steps apart.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                        bool* failed_writing = nullptr);
+// As write_file_atomic, but a target that already holds these bytes stays as
+// it is, with its time.
+bool write_file_if_changed(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec);
 
 }  // namespace galvora

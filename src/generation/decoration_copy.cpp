@@ -66,8 +66,10 @@ bool quelle_gueltig(const std::string& source, fs::path& resolved) {
 }
 
 // Copies through a temporary file in the target folder, so an existing file
-// is replaced only by a complete copy. The copy is readable by everyone at
-// most as far as the source was, and never executable or writable by others.
+// is replaced only by a complete copy, and a file that already holds the
+// same bytes stays as it is, with its time. The copy is readable by everyone
+// at most as far as the source was, and never executable or writable by
+// others.
 bool copy_whole(const fs::path& source, const fs::path& target, std::error_code& ec) {
     FILE* in = lesetor_oeffnen(source, Lesezweck::dekoration, ec);
     if (in == nullptr) return false;
@@ -92,7 +94,8 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
         err = EIO;
     }
     std::fclose(in);
-    if (ok && !out.commit()) {
+    bool replaced = false;
+    if (ok && !out.commit_if_changed(replaced)) {
         ok = false;
         err = out.error();
     }

@@ -70,6 +70,14 @@ bool bild_iptc_wert(std::int32_t number, std::string& text) {
     return true;
 }
 
+bool bild_iptc_werte(std::int32_t number, std::vector<std::string>& values) {
+    const ZNIPTC* record = current("bild_iptc_werte").IptcTag(number);
+    if (!record) return false;
+    values.clear();
+    for (std::size_t i = 0; i < record->anzahl(); ++i) values.push_back(record->wert(i));
+    return true;
+}
+
 std::int64_t bild_iptc_anzahl() { return current("bild_iptc_anzahl").IptcCount(); }
 
 bool bild_iptc_nummer(std::int64_t position, std::int64_t& number) {

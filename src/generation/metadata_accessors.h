@@ -9,6 +9,7 @@
 // the built-ins turn that into a silent @ERROR.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "image/metadata/picture_metadata.h"
 
@@ -48,6 +49,8 @@ bool bild_exif_tagname(std::int32_t section, std::int32_t tag, std::int32_t posi
 double bild_brennweitenfaktor(double x);
 // The IPTC text of a dataset (repeats joined with ",").
 bool bild_iptc_wert(std::int32_t number, std::string& text);
+// The values of a dataset one by one, as often as the picture repeats it.
+bool bild_iptc_werte(std::int32_t number, std::vector<std::string>& values);
 std::int64_t bild_iptc_anzahl();
 // The dataset number at a 1-based position.
 bool bild_iptc_nummer(std::int64_t position, std::int64_t& number);

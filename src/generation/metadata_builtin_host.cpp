@@ -71,6 +71,9 @@ std::optional<ExifDefinition> MetadataBuiltinHost::exif_definition(int32_t maker
 bool MetadataBuiltinHost::bild_iptc_wert(int32_t nummer, std::string& text) {
     return galvora::bild_iptc_wert(nummer, text);
 }
+bool MetadataBuiltinHost::bild_iptc_werte(int32_t nummer, std::vector<std::string>& werte) {
+    return galvora::bild_iptc_werte(nummer, werte);
+}
 int64_t MetadataBuiltinHost::bild_iptc_anzahl() { return galvora::bild_iptc_anzahl(); }
 bool MetadataBuiltinHost::bild_iptc_nummer(int64_t position, int64_t& nummer) {
     return galvora::bild_iptc_nummer(position, nummer);

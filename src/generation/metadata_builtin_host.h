@@ -21,6 +21,7 @@ public:
                                                   int32_t index) override;
 
     bool bild_iptc_wert(int32_t nummer, std::string& text) override;
+    bool bild_iptc_werte(int32_t nummer, std::vector<std::string>& werte) override;
     int64_t bild_iptc_anzahl() override;
     bool bild_iptc_nummer(int64_t position, int64_t& nummer) override;
     int32_t iptc_tag_suchen(const std::string& name) override;

@@ -89,7 +89,7 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
     }
     for (Seitenrueckhalt::Seite& page : held) {
         bool replaced = false;
-        const bool ok = page.only_if_changed ? page.file->commit_if_changed(replaced) : (replaced = page.file->commit());
+        const bool ok = page.file->commit_if_changed(replaced);
         const int error = page.file->error();
         page.file.reset();  // done with: its folder's descriptor goes now, not after thousands more
         if (!ok) {

@@ -155,8 +155,7 @@ bool Seitendatei::uebernehmen() {
         throw SeitendateiFehler(error_number_from_system(ec), page_path_, ec.message());
     }
     bool replaced = false;
-    const bool ok =
-        write_error == 0 && (only_if_changed_ ? file->commit_if_changed(replaced) : (replaced = file->commit()));
+    const bool ok = write_error == 0 && file->commit_if_changed(replaced);
     if (!ok) {
         // The written page may be incomplete: it never takes the old page's place.
         const int err = write_error != 0 ? write_error : file->error() != 0 ? file->error() : EIO;

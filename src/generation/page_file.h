@@ -4,8 +4,10 @@
 // two write forms of the page skeleton (a line ending in CR LF, or text that
 // the next write continues). The page is written to a temporary side file and
 // only committed into place when it is complete and every write, the close
-// included, succeeded: with replace-if-changed the old page stays when the
-// text is the same, otherwise the side file is renamed over it. A page that is
+// included, succeeded: the old page stays when the text is the same (with its
+// time, so that a copy of the gallery kept up to date by file times skips
+// it), otherwise the side file is renamed over it; replace-if-changed only
+// decides whether an unchanged page counts as written. A page that is
 // abandoned (a cancelled run, a write error, a full disk) never replaces the
 // page that was there. Pages are UTF-8: bytes of a name or a metadata text
 // that are not UTF-8 reach the page as U+FFFD.
@@ -71,8 +73,8 @@ public:
 
     // Closes the file and puts it into place, or, while the run holds its
     // pages back, hands the closed file over to be put into place at the
-    // run's end (false then). True when the page file changed
-    // (replace-if-changed: only when the text differs). Throws SeitendateiFehler
+    // run's end (false then). True when the page file changed (only when the
+    // text differs). Throws SeitendateiFehler
     // when the file could not be written or put into place (a full disk, a
     // file in the way that is no page of this gallery); the old page stays
     // then and the side file is gone.

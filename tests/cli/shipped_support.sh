@@ -38,12 +38,12 @@ for f in "$sony" "$xiaomi" "$canon" "$iphone" "$nikon" "$plain"; do
 done
 
 # A photo whose IPTC title, caption and keywords carry markup: the pages
-# must show it as text.
+# must show it as text; and its photographer.
 tagged=$tmp/tagged.jpg
 cp "$canon" "$tagged"
 exiftool -q -overwrite_original -charset iptc=UTF8 \
   '-IPTC:ObjectName=Abendlicht & Düne' '-IPTC:Caption-Abstract=Abend am "Meer" <b>fett</b> & mehr' \
-  '-IPTC:Keywords=Düne' '-IPTC:Keywords=<i>Meer</i>' "$tagged" ||
+  '-IPTC:Keywords=Düne' '-IPTC:Keywords=<i>Meer</i>' '-IPTC:By-line=Jana Weiß' "$tagged" ||
   { echo "FAILED: exiftool could not write the IPTC test data"; exit 1; }
 
 # The shipped profiles and the language of their pages.
@@ -53,11 +53,11 @@ declare -A language=([album]=de [album-english]=en [galerie]=de [gallery-english
 texts_de=('<html lang="de"' '>Alben</(a|li)>' '[0-9] Bilder?</' '</span> Zurück</a>' '>Weiter <span'
   '>Übersicht</a>' 'aria-label="Pfad"' 'aria-label="Blättern"' 'aria-label="Bildangaben"'
   'aria-label="Stichwörter"' '>Mit Galvora erstellt<' 'title="Nächstes Bild"' 'title="Zur Übersicht"'
-  '>[0-9]+\. (Februar|Dezember) [0-9]{4}, [0-9]{2}:[0-9]{2}<')
+  '>[0-9]+\. (Februar|Dezember) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Foto: ' 'title="Aufnahmeort auf der Karte"')
 texts_en=('<html lang="en"' '>Albums</(a|li)>' '[0-9] pictures?</' '</span> Previous</a>' '>Next <span'
   '>Overview</a>' 'aria-label="Breadcrumb"' 'aria-label="Pictures"' 'aria-label="Picture details"'
   'aria-label="Keywords"' '>Made with Galvora<' 'title="Next picture"' 'title="To the overview"'
-  '>[0-9]+ (February|December) [0-9]{4}, [0-9]{2}:[0-9]{2}<')
+  '>[0-9]+ (February|December) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Photo: ' 'title="Where it was taken, on the map"')
 
 put() {  # source destination
   mkdir -p "$(dirname "$2")" && cp "$1" "$2"
@@ -93,8 +93,8 @@ make_tree() {  # level folder
   esac
 }
 
-snapshot() {  # folder -> "mtime size path" of every file but the decoration copies
-  find "$1" -type f -not -path '*/deco/*' -printf '%T@ %s %p\n' | sort
+snapshot() {  # folder -> "mtime size path" of every file, the decoration copies included
+  find "$1" -type f -printf '%T@ %s %p\n' | sort
 }
 
 # The profiles beside the program's sources, by name.

@@ -96,6 +96,8 @@ TEST_F(TemplatesReadMetadata, ValuesNamesAndTextsReachThePage) {
     EXPECT_EQ(run("{exif(40962)}|{exifnice(40962, 0, 10)}"), "3000000000.0|3000000000.0");
     EXPECT_EQ(run("{iptc(\"Stichwörter\")}|{iptctagname(25)}|{imagecomment(\"p1\")}|{imagecommentkey(1)}"),
               "sea,beach|Stichwörter|Urlaub|P1");
+    // The repeated keywords one by one.
+    EXPECT_EQ(run("{iptccount(25)}|{iptc(25, 1)}|{iptc(\"Stichwörter\", 2)}|{iptccount(120)}"), "2|sea|beach|0");
 }
 
 TEST_F(TemplatesReadMetadata, NoCurrentPictureGivesError) {

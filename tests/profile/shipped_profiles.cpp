@@ -140,15 +140,35 @@ de|// Wert eines IPTC-Datensatzes; "", wenn das Bild ihn nicht hat
 en|// Value of an IPTC dataset; "" when the picture lacks it
 function iptc_text(dataset)
 {
-  n = iptccount();
-  if (type(n) != @INTEGER) return "";
+  if (iptccount(dataset) < 1) return "";
+  v = iptc(dataset);
+  if (type(v) != @STRING) return "";
+  return trim(v);
+}
+
+de|// Die Werte eines wiederholten IPTC-Datensatzes, jeder für sich (ein
+de|// Stichwort darf selbst ein Komma enthalten), durch t verbunden
+en|// The values of a repeated IPTC dataset, each on its own (a keyword may
+en|// hold a comma itself), joined by t
+function iptc_values(dataset, t)
+{
+  out = "";
+  for (i = 1; i <= iptccount(dataset); i = i + 1) {
+    v = trim(iptc(dataset, i));
+    if (v != "") out = out + (out == "" ? "" : t) + v;
+  }
+  return out;
+}
+
+de|// @TRUE, wenn der GPS-Teil der EXIF-Daten den Eintrag tag enthält
+en|// @TRUE when the GPS part of the EXIF data holds the entry tag
+function has_gps(tag)
+{
+  n = exifcount(@GPS);
+  if (type(n) != @INTEGER) return @FALSE;
   for (i = 1; i <= n; i = i + 1)
-    if (iptctag(i) == dataset) {
-      v = iptc(dataset);
-      if (type(v) == @STRING) return trim(v);
-      return "";
-    }
-  return "";
+    if (exiftag(i, @GPS) == tag) return @TRUE;
+  return @FALSE;
 }
 
 de|// Zahl eines EXIF-Bruchs "Zähler/Nenner"; 0, wenn keine Zahl
@@ -162,6 +182,16 @@ function fraction(r)
   if (!digits_only(n)) return 0.0;
   if (double(n) == 0) return 0.0;
   return double(z) / double(n);
+}
+
+de|// @TRUE, wenn r ein EXIF-Bruch "Zähler/Nenner" ist, dessen Nenner nicht 0 ist
+en|// @TRUE when r is an EXIF fraction "numerator/denominator" whose denominator is not 0
+function is_fraction(r)
+{
+  if (type(r) != @STRING) return @FALSE;
+  z = split(r, "/", 1);
+  n = split(r, "/", 2);
+  return digits_only(z) && digits_only(n) && double(n) != 0;
 }
 
 de|// Zahl mit höchstens einer Nachkommastelle: 5.6, 8, 10.3
@@ -211,18 +241,27 @@ function without_suffix(t, s)
   return t;
 }
 
+de|// Hersteller ohne seine Rechtsform: "CASIO COMPUTER CO.,LTD" wird zu
+de|// "CASIO COMPUTER", "OLYMPUS IMAGING CORP." zu "OLYMPUS"
+en|// The maker without its legal form: "CASIO COMPUTER CO.,LTD" becomes
+en|// "CASIO COMPUTER", "OLYMPUS IMAGING CORP." becomes "OLYMPUS"
+function maker()
+{
+  forms = "Ltd.|Ltd|Co.|Co|Corporation|Corp.|Corp|Inc.|Inc|Company|GmbH|AG|Imaging|Camera";
+  h = trim(replace(exif_text(271), ",", " "));
+  for (k = ""; k != h; ) {
+    k = h;
+    for (i = 1; split(forms, "|", i) != ""; i = i + 1) h = without_suffix(h, " " + split(forms, "|", i));
+  }
+  return h;
+}
+
 de|// Kamera: das Modell, mit dem Hersteller davor, wo das Modell ihn nicht nennt
 en|// Camera: the model, with the maker before it where the model does not name it
 function camera()
 {
-  h = exif_text(271);
+  h = maker();
   m = exif_text(272);
-  k = index(h, ",");
-  if (k > 0) h = trim(mid(h, 1, k - 1));
-  h = without_suffix(h, " Corporation");
-  h = without_suffix(h, " Corp.");
-  h = without_suffix(h, " Imaging");
-  h = without_suffix(h, " Camera");
   if (m == "") return h;
   for (i = 1; split(h, " ", i) != ""; i = i + 1) {
     w = lower(split(h, " ", i));
@@ -238,26 +277,139 @@ function lens()
   return o;
 }
 
-de|// Aufnahmezeitpunkt als <time>: "22. Januar 2008, 03:28"
-en|// Time taken as <time>: "22 January 2008, 03:28"
+de|// @TRUE, wenn t aus n Ziffern besteht und als Zahl von a bis b reicht
+en|// @TRUE when t is n digits whose number lies from a to b
+function number_in(t, n, a, b)
+{
+  return len(t) == n && digits_only(t) && integer(t) >= a && integer(t) <= b;
+}
+
+de|// Ein Zeitpunkt in der Form von HTML, so genau, wie die Teile gültig sind:
+de|// "2008-01-22T03:28", "2008-01-22", "2008-01" oder "2008"; sonst ""
+en|// A point in time in the form HTML takes, as exact as its parts are valid:
+en|// "2008-01-22T03:28", "2008-01-22", "2008-01" or "2008"; else ""
+function iso_time(j, mo, t, h, mi)
+{
+  if (!number_in(j, 4, 1, 9999)) return "";
+  if (!number_in(mo, 2, 1, 12)) return j;
+  if (!number_in(t, 2, 1, 31)) return j + "-" + mo;
+  if (!number_in(h, 2, 0, 23) || !number_in(mi, 2, 0, 59)) return j + "-" + mo + "-" + t;
+  return j + "-" + mo + "-" + t + "T" + h + ":" + mi;
+}
+
+de|// Aufnahmezeitpunkt aus EXIF, sonst aus dem IPTC-Datum (und seiner Uhrzeit)
+en|// Time taken from EXIF, else from the IPTC date (and its time)
+function taken_iso()
+{
+  for (i = 1; i <= 2; i = i + 1) {
+    d = exif_text(i == 1 ? 36867 : 36868);
+    e = iso_time(mid(d, 1, 4), mid(d, 6, 2), mid(d, 9, 2), mid(d, 12, 2), mid(d, 15, 2));
+    if (e != "") return e;
+  }
+  d = iptc_text(55);
+  t = iptc_text(60);
+  return iso_time(mid(d, 1, 4), mid(d, 5, 2), mid(d, 7, 2), mid(t, 1, 2), mid(t, 3, 2));
+}
+
+de|// Aufnahmezeitpunkt als <time>: "22. Januar 2008, 03:28", ohne Uhrzeit
+de|// "22. Januar 2008", ohne Tag "Januar 2008"
+en|// Time taken as <time>: "22 January 2008, 03:28", without the time
+en|// "22 January 2008", without the day "January 2008"
 function taken()
 {
-  d = exif_text(36867);
-  if (d == "") d = exif_text(36868);
-  if (len(d) < 16) return "";
-  j = mid(d, 1, 4);
-  mo = mid(d, 6, 2);
-  t = mid(d, 9, 2);
-  h = mid(d, 12, 2);
-  mi = mid(d, 15, 2);
-  if (!digits_only(j) || !digits_only(mo) || !digits_only(t) || !digits_only(h) || !digits_only(mi)) return "";
-  if (j == "0000" || integer(mo) < 1 || integer(mo) > 12 || integer(t) < 1) return "";
+  e = taken_iso();
+  if (e == "") return "";
 de|  months = "Januar,Februar,März,April,Mai,Juni,Juli,August,September,Oktober,November,Dezember";
-de|  day = string(integer(t)) + ". ";
 en|  months = "January,February,March,April,May,June,July,August,September,October,November,December";
-en|  day = string(integer(t)) + " ";
-  return "<time datetime=""" + j + "-" + mo + "-" + t + "T" + h + ":" + mi + """>"
-    + day + split(months, ",", integer(mo)) + " " + j + ", " + h + ":" + mi + "</time>";
+  t = mid(e, 1, 4);
+  if (len(e) >= 7) t = split(months, ",", integer(mid(e, 6, 2))) + " " + t;
+de|  if (len(e) >= 10) t = string(integer(mid(e, 9, 2))) + ". " + t;
+en|  if (len(e) >= 10) t = string(integer(mid(e, 9, 2))) + " " + t;
+  if (len(e) > 10) t = t + ", " + mid(e, 12, 5);
+  return "<time datetime=""" + e + """>" + t + "</time>";
+}
+
+de|// Eine Koordinate des Aufnahmeorts (2 Breite, 4 Länge) in Grad mit
+de|// Vorzeichen, Süden und Westen negativ, auf sechs Stellen nach dem Punkt
+de|// (rund 10 cm); "", wenn das Bild sie nicht in Grad, Minuten und Sekunden hält
+en|// A coordinate of the place taken (2 latitude, 4 longitude) in signed
+en|// degrees, south and west negative, to six places after the point (about
+en|// 10 cm); "" when the picture does not hold it in degrees, minutes and seconds
+function coordinate(tag)
+{
+  if (!has_gps(tag) || exifcomponentcount(tag, @GPS) != 3) return "";
+  for (i = 1; i <= 3; i = i + 1)
+    if (!is_fraction(exif(tag, i, @GPS))) return "";
+  x = exifnice(tag, 0, 2, @GPS);
+  if (type(x) != @DOUBLE) return "";
+  t = format("%.6!", x);
+  while (mid(t, len(t)) == "0") t = mid(t, 1, len(t) - 1);
+  if (mid(t, len(t)) == ".") t = mid(t, 1, len(t) - 1);
+  if (t == "-0") t = "0";
+  return t;
+}
+
+de|// Aufnahmeort als Verweis auf die Karte; "" ohne Ort (und bei 0, 0: dort
+de|// steht eine Kamera, die keinen Ort fand)
+en|// The place taken as a link to the map; "" without a place (and at 0, 0,
+en|// where a camera stands that found no place)
+function place(title)
+{
+  b = coordinate(2);
+  l = coordinate(4);
+  if (b == "" || l == "" || (b == "0" && l == "0")) return "";
+  return "<a class=""ort"" href=""https://www.openstreetmap.org/?mlat=" + b + "&amp;mlon=" + l + "#map=15/" + b
+    + "/" + l + """ title=""" + title + """>" + b + ", " + l + "</a>";
+}
+
+de|// Der Urheber: IPTC-Fotograf, sonst EXIF-Künstler
+en|// The author: the IPTC by-line, else the EXIF artist
+function byline()
+{
+  t = iptc_values(80, ", ");
+  if (t == "") t = exif_text(315);
+  return t;
+}
+
+de|// Der Urheberrechtsvermerk: EXIF (sein erster Teil, der des Fotografen),
+de|// sonst IPTC
+en|// The copyright notice: EXIF (its first part, the photographer's), else IPTC
+function copyright_text()
+{
+  w = "";
+  if (has_exif(33432)) w = exifnice(33432, 0, 1);
+  if (type(w) != @STRING) w = "";
+  w = trim(w);
+  if (w == "") w = iptc_text(116);
+  return w;
+}
+
+de|// Der Vermerk, wie er gezeigt wird: mit "©" davor, wo er selbst keins trägt
+en|// The notice as shown: with "©" before it where it carries none itself
+function copyright_line()
+{
+  w = copyright_text();
+  if (w == "") return "";
+  l = lower(w);
+  if (index(w, "©") > 0 || index(l, "(c)") > 0 || index(l, "copyright") > 0) return w;
+  return "© " + w;
+}
+
+de|// @TRUE, wenn t eine Jahreszahl von 1800 bis 2099 für sich enthält
+en|// @TRUE when t holds a year from 1800 to 2099 on its own
+function holds_year(t)
+{
+  n = 0;
+  for (i = 1; i <= len(t) + 1; i = i + 1) {
+    c = mid(t, i, 1);
+    if (c != "" && index("0123456789", c) > 0) {
+      n = n + 1;
+      continue;
+    }
+    if (n == 4 && number_in(mid(t, i - 4, 4), 4, 1800, 2099)) return @TRUE;
+    n = 0;
+  }
+  return @FALSE;
 }
 
 de|// Titel des Bildes: IPTC-Objektname oder -Überschrift, sonst der Dateiname
@@ -271,8 +423,10 @@ function picture_title()
   return t;
 }
 
-de|// Angaben zum Bild: Titel, Bildunterschrift, Aufnahmedaten, Stichwörter
-en|// Details of the picture: title, caption, shooting data, keywords
+de|// Angaben zum Bild: Titel, Bildunterschrift, Aufnahmedaten und -ort,
+de|// Fotograf und Urheberrecht, Stichwörter
+en|// Details of the picture: title, caption, shooting data and place,
+en|// photographer and copyright, keywords
 function picture_details()
 {
   t = "<h1>" + esc(picture_title()) + "</h1>";
@@ -280,6 +434,9 @@ function picture_details()
   if (u != "") t = t + "<p class=""text"">" + esc(u) + "</p>";
   z = "";
   a = taken();
+  if (a != "") z = z + "<li>" + a + "</li>";
+de|  a = place("Aufnahmeort auf der Karte");
+en|  a = place("Where it was taken, on the map");
   if (a != "") z = z + "<li>" + a + "</li>";
   a = camera();
   if (a != "") z = z + "<li>" + esc(a) + "</li>";
@@ -295,14 +452,19 @@ function picture_details()
   a = focal_length();
   if (a != "") w = w + (w == "" ? "" : " · ") + a;
   if (w != "") z = z + "<li>" + w + "</li>";
+  a = byline();
+de|  if (a != "") z = z + "<li>Foto: " + esc(a) + "</li>";
+en|  if (a != "") z = z + "<li>Photo: " + esc(a) + "</li>";
+  a = copyright_line();
+  if (a != "") z = z + "<li>" + esc(a) + "</li>";
   if (z != "") t = t + "<ul class=""exif"">" + z + "</ul>";
-  s = iptc_text(25);
-  if (s != "") {
-    z = "";
-    for (i = 1; split(s, ",", i) != ""; i = i + 1) z = z + "<li>" + esc(split(s, ",", i)) + "</li>";
-de|    t = t + "<ul class=""stichwoerter"" aria-label=""Stichwörter"">" + z + "</ul>";
-en|    t = t + "<ul class=""stichwoerter"" aria-label=""Keywords"">" + z + "</ul>";
+  z = "";
+  for (i = 1; i <= iptccount(25); i = i + 1) {
+    a = trim(iptc(25, i));
+    if (a != "") z = z + "<li>" + esc(a) + "</li>";
   }
+de|  if (z != "") t = t + "<ul class=""stichwoerter"" aria-label=""Stichwörter"">" + z + "</ul>";
+en|  if (z != "") t = t + "<ul class=""stichwoerter"" aria-label=""Keywords"">" + z + "</ul>";
   return t;
 }
 
@@ -373,22 +535,53 @@ function sharper(d, b, phone, desktop)
     + "px""";
 }
 
-de|// Titelbild des Albums d: das erste Querformat unter seinen ersten Bildern,
-de|// sonst sein erstes Bild; nach den ersten n Alben lädt es der Browser erst,
-de|// wenn es beim Blättern näher kommt. phone und desktop wie bei sharper.
-en|// Cover of album d: the first landscape picture among its first pictures,
-en|// else its first picture; after the first n albums it loads only as it
-en|// comes near while the visitor scrolls. phone and desktop as for sharper.
+de|// Merkt sich auf der Bildseite die längere Seite des Originals, bei den
+de|// ersten Bildern jedes Albums: Die Übersicht der Alben, die nach allen
+de|// Bildseiten entsteht, wählt danach ihre Titelbilder. Schreibt nichts.
+en|// Notes on the picture page the longer side of the original, for the first
+en|// pictures of each album: the overview of the albums, made after every
+en|// picture page, chooses its covers by them. Writes nothing.
+function note_original()
+{
+  global originals, count_cur_path, count_cur_file, dimx_original, dimy_original;
+  if (count_cur_file <= 20) originals[count_cur_path + "/" + count_cur_file] = max(dimx_original, dimy_original);
+  return "";
+}
+
+de|// Die längere Seite des Originals von Bild b des Albums d; 0, wenn unbekannt
+en|// The longer side of the original of picture b of album d; 0 when unknown
+function original_side(d, b)
+{
+  global originals;
+  v = originals[d + "/" + b];
+  if (type(v) != @INTEGER) return 0;
+  return v;
+}
+
+de|// Titelbild des Albums d, unter seinen ersten Bildern die groß genug sind
+de|// (die längere Seite mindestens halb so lang wie die längste unter ihnen,
+de|// so dass ein kleines Bild nicht Titelbild eines Albums großer Fotos wird):
+de|// das erste Querformat, sonst das erste; nach den ersten n Alben lädt es
+de|// der Browser erst, wenn es beim Blättern näher kommt. phone und desktop
+de|// wie bei sharper.
+en|// Cover of album d, among its first pictures those large enough (the
+en|// longer side at least half as long as the longest among them, so that a
+en|// small picture does not become the cover of an album of large photos):
+en|// the first landscape picture, else the first; after the first n albums it
+en|// loads only as it comes near while the visitor scrolls. phone and desktop
+en|// as for sharper.
 function cover(d, n, phone, desktop)
 {
   c = dirinfo(d, @COUNT);
   if (type(c) != @INTEGER || c < 1) return "";
-  b = 1;
-  for (i = 1; i <= c && i <= 20; i = i + 1)
-    if (imageinfo(d, i, @THUMBDIMX) > imageinfo(d, i, @THUMBDIMY)) {
-      b = i;
-      break;
-    }
+  c = min(c, 20);
+  longest = 0;
+  for (i = 1; i <= c; i = i + 1) longest = max(longest, original_side(d, i));
+  b = 0;
+  for (i = 1; i <= c && b == 0; i = i + 1)
+    if (2 * original_side(d, i) >= longest && imageinfo(d, i, @THUMBDIMX) > imageinfo(d, i, @THUMBDIMY)) b = i;
+  for (i = 1; i <= c && b == 0; i = i + 1)
+    if (2 * original_side(d, i) >= longest) b = i;
   r = imageinfo(d, b, @THUMBREF);
   if (type(r) != @STRING || r == "") return "";
   return "<img src=""" + r + """" + sharper(d, b, phone, desktop) + " width=""" + imageinfo(d, b, @THUMBDIMX)
@@ -437,24 +630,27 @@ function prefetch_next()
   return format("%\") + "<link rel=""prefetch"" href=""" + r + """>";
 }
 
-de|// Text des Schriftzugs: © Jahr der Aufnahme und Fotograf aus den Bilddaten
-en|// Text of the stamp: © the year taken and the photographer from the picture's data
+de|// Text des Schriftzugs: © Jahr der Aufnahme und Fotograf aus den
+de|// Bilddaten, mit einem Leerzeichen Rand. Ein Jahr, das der Vermerk schon
+de|// nennt, steht nicht zweimal da; ohne Aufnahmedatum steht keins da, ohne
+de|// Jahr und Namen kein Schriftzug.
+en|// Text of the stamp: © the year taken and the photographer from the
+en|// picture's data, with a blank for a margin. A year the notice names
+en|// already does not stand there twice; without a date taken there is none,
+en|// without year and name no stamp.
 function stamp_text()
 {
-  w = "";
-  if (has_exif(33432)) w = exifnice(33432, 0, 1);
-  if (type(w) != @STRING) w = "";
-  w = trim(w);
+  w = copyright_text();
   if (w == "") w = exif_text(315);
-  if (w == "") w = iptc_text(80);
+  if (w == "") w = iptc_values(80, ", ");
   w = replace(w, "©", "");
   w = replace(w, "(c)", "");
   w = replace(w, "(C)", "");
   w = trim(replace(w, "Copyright", ""));
-  j = mid(exif_text(36867), 1, 4);
-  if (!digits_only(j) || j == "0000") j = datepart(now(), "yyyy");
-  if (w == "") return "© " + j;
-  return "© " + j + " " + w;
+  j = mid(taken_iso(), 1, 4);
+  if (j != "" && !holds_year(w)) w = trim(j + " " + w);
+  if (w == "") return "";
+  return " © " + w + " ";
 }
 )zs";
 
@@ -685,7 +881,7 @@ void set_common(const Words& w, std::string_view theme, int first_covers, const 
 
     // Picture pages: the clone as large as the window allows, but never
     // larger than the picture was taken; paging, details.
-    set("HTML_PIC_HEAD", std::string(kHead) + "{prefetch_next()}");
+    set("HTML_PIC_HEAD", std::string(kHead) + "{prefetch_next()}{note_original()}");
     set("HTML_PIC_TITLE", "{esc(picture_title())} – {esc(album_name())}");
     set("HTML_PIC_BODY", "class=\"bild\"");
     set("HTML_PIC_POST_BODY",
@@ -795,7 +991,7 @@ std::string galerie_text(const Words& w, std::string_view folder, std::string_vi
     WorkingCloneEffects().add(frame);
     auto stamp = std::make_shared<CTextStamp>();
     stamp->Description("Copyright");
-    stamp->Text(" {stamp_text()} ");
+    stamp->Text("{stamp_text()}");
     stamp->Font("DejaVu Sans");
     stamp->Height(28);
     stamp->Position(9);

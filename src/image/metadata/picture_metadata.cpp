@@ -62,15 +62,23 @@ ZNExif* PictureMetadata::ExifAdd(std::int32_t section, std::int32_t tag, std::in
     return &list->back();
 }
 
+std::string ZNIPTC::wert(std::size_t i) const {
+    if (i >= anzahl()) return {};
+    const std::size_t begin = i == 0 ? 0 : wiederholungen[i - 1];
+    const std::size_t end = i < wiederholungen.size() ? wiederholungen[i] - 1 : inhalt.size();
+    return inhalt.substr(begin, end - begin);
+}
+
 const ZNIPTC* PictureMetadata::IptcAdd(std::int32_t tag, const std::string& value) {
     for (auto& record : iptc_) {
         if (record.tag == tag) {
             record.inhalt += ",";
+            record.wiederholungen.push_back(record.inhalt.size());
             record.inhalt += value;
             return &record;
         }
     }
-    iptc_.push_back(ZNIPTC{tag, value});
+    iptc_.push_back(ZNIPTC{tag, value, {}});
     return &iptc_.back();
 }
 

@@ -44,6 +44,14 @@ struct ZNExif {
 struct ZNIPTC {
     std::int32_t tag = 0;
     std::string inhalt;
+    // Where each repeat after the first begins in `inhalt`: a value may hold
+    // a comma itself ("Zürich, Schweiz"), so the joined text alone cannot
+    // tell the values apart.
+    std::vector<std::size_t> wiederholungen;
+
+    // How many times the dataset was stored, and the value of each (from 0).
+    std::size_t anzahl() const { return wiederholungen.size() + 1; }
+    std::string wert(std::size_t i) const;
 };
 
 struct ImageComment {

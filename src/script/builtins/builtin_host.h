@@ -63,6 +63,8 @@ public:
 
     // --- IPTC and comments of the current picture
     virtual bool bild_iptc_wert(int32_t nummer, std::string& text) = 0;
+    // The values of a dataset one by one, as often as the picture repeats it.
+    virtual bool bild_iptc_werte(int32_t nummer, std::vector<std::string>& werte) = 0;
     virtual int64_t bild_iptc_anzahl() = 0;
     virtual bool bild_iptc_nummer(int64_t position, int64_t& nummer) = 0;
     // Dataset number of the first IPTC definition of that name (any letter case); -1 when none.

@@ -115,7 +115,8 @@ void write_(Aufruf& a) {
         // A file the user may not write stays as it is, though its folder would allow a rename.
         else if (::access(pfad.c_str(), F_OK) == 0 && ::access(pfad.c_str(), W_OK) != 0)
             ec = std::make_error_code(std::errc::permission_denied);
-        else write_file_atomic(ziel, text, ec);
+        // The same text leaves the file as it is, with its time.
+        else write_file_if_changed(ziel, text, ec);
         if (ec) melden(dateifehler(ziel, ec));
     } else {
         if (fs::is_directory(ziel, ec)) ec = std::make_error_code(std::errc::is_a_directory);

@@ -18,22 +18,41 @@ int32_t iptc_nummer_zum_namen(const std::string& name) {
     return n;
 }
 
-void iptc_(Aufruf& a) {
-    a.anzahl_pruefen(0, 1);
-    if (a.anzahl() == 0) return a.wahrheit(host().bild_iptc_anzahl() > 0);
-    const ZNSVariable& x = a.arg(1);
-    int32_t nummer = 0;
-    if (x.typ == TYP_INTEGER) nummer = x.als_integer();
-    else if (x.typ == TYP_STRING) nummer = iptc_nummer_zum_namen(x.als_text());
-    else melden(QIM_ARGUMENTTYP);
-    std::string text;
-    if (!host().bild_iptc_wert(nummer, text)) melden(IPTC_FEHLT);
-    a.result().set_string(std::move(text));
+// The dataset number of a tag argument: a number, or a name of the definitions.
+int32_t iptc_nummer(const ZNSVariable& x) {
+    if (x.typ == TYP_INTEGER) return x.als_integer();
+    if (x.typ != TYP_STRING) melden(QIM_ARGUMENTTYP);
+    return iptc_nummer_zum_namen(x.als_text());
 }
 
+// iptc(tag) gives a repeated dataset joined with ","; iptc(tag, n) gives its
+// n-th value alone (0: joined as well), so that a keyword holding a comma
+// stays one keyword.
+void iptc_(Aufruf& a) {
+    a.anzahl_pruefen(0, 2);
+    if (a.anzahl() == 0) return a.wahrheit(host().bild_iptc_anzahl() > 0);
+    const int32_t nummer = iptc_nummer(a.arg(1));
+    const int32_t wiederholung = a.anzahl() == 2 ? a.integer_arg(2) : 0;
+    std::string text;
+    if (wiederholung == 0) {
+        if (!host().bild_iptc_wert(nummer, text)) melden(IPTC_FEHLT);
+        return a.result().set_string(std::move(text));
+    }
+    std::vector<std::string> werte;
+    if (!host().bild_iptc_werte(nummer, werte)) melden(IPTC_FEHLT);
+    if (wiederholung < 0 || static_cast<size_t>(wiederholung) > werte.size()) melden(IPTC_POSITION);
+    a.result().set_string(std::move(werte[static_cast<size_t>(wiederholung - 1)]));
+}
+
+// iptccount() counts the picture's datasets; iptccount(tag) how often the
+// picture holds that one (0 when not at all).
 void iptccount_(Aufruf& a) {
-    a.anzahl_pruefen(0, 0);
-    a.result().set_integer(static_cast<int32_t>(host().bild_iptc_anzahl()));
+    a.anzahl_pruefen(0, 1);
+    if (a.anzahl() == 0) return a.result().set_integer(static_cast<int32_t>(host().bild_iptc_anzahl()));
+    const int32_t nummer = iptc_nummer(a.arg(1));
+    std::vector<std::string> werte;
+    const size_t anzahl = host().bild_iptc_werte(nummer, werte) ? werte.size() : 0;
+    a.result().set_integer(static_cast<int32_t>(anzahl));
 }
 
 void iptctag_(Aufruf& a) {

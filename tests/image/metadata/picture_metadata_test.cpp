@@ -48,9 +48,17 @@ TEST(PictureMetadata, ListsAddFindAndCount) {
 
     pm.IptcAdd(25, "A");
     pm.IptcAdd(120, "Text");
-    pm.IptcAdd(25, "B");
+    pm.IptcAdd(25, "B, C");
+    pm.IptcAdd(25, "");
     EXPECT_EQ(pm.IptcCount(), 2);
-    EXPECT_EQ(pm.IptcTag(25)->inhalt, "A,B");
+    EXPECT_EQ(pm.IptcTag(25)->inhalt, "A,B, C,");
+    // Each value as stored, a comma inside it included.
+    ASSERT_EQ(pm.IptcTag(25)->anzahl(), 3u);
+    EXPECT_EQ(pm.IptcTag(25)->wert(0), "A");
+    EXPECT_EQ(pm.IptcTag(25)->wert(1), "B, C");
+    EXPECT_EQ(pm.IptcTag(25)->wert(2), "");
+    EXPECT_EQ(pm.IptcTag(120)->anzahl(), 1u);
+    EXPECT_EQ(pm.IptcTag(120)->wert(0), "Text");
     EXPECT_EQ(pm.IptcPos(2)->tag, 120);
     EXPECT_EQ(pm.IptcPos(3), nullptr);
     EXPECT_EQ(pm.IptcTag(5), nullptr);

@@ -2,6 +2,7 @@
 // Shared set-up of the built-in tests: a template run checked against its
 // output and ERRN_LAST, and a host that holds a picture's metadata, a run's
 // directories and the drawing calls it received.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -86,7 +87,7 @@ public:
     int32_t makernote_code = 0;
     double brennweitenfaktor = 1.5;
     std::vector<Definition> definitionen;
-    std::vector<std::pair<int32_t, std::string>> iptc;      // dataset, text
+    std::vector<std::pair<int32_t, std::string>> iptc;      // dataset, text; a number listed again repeats it
     std::map<int32_t, std::string> iptc_namen;              // definitions
     std::vector<std::pair<std::string, std::string>> kommentare;  // key, text
     std::vector<std::pair<std::string, std::vector<Bild>>> verzeichnisse;
@@ -128,16 +129,33 @@ public:
                 return d.def;
         return std::nullopt;
     }
+    // A dataset listed more than once is repeated, as a picture stores keywords.
     bool bild_iptc_wert(int32_t nummer, std::string& text) override {
-        for (const auto& [n, t] : iptc)
-            if (n == nummer) return text = t, true;
-        return false;
-    }
-    int64_t bild_iptc_anzahl() override { return static_cast<int64_t>(iptc.size()); }
-    bool bild_iptc_nummer(int64_t position, int64_t& nummer) override {
-        if (position < 1 || position > static_cast<int64_t>(iptc.size())) return false;
-        nummer = iptc[static_cast<size_t>(position - 1)].first;
+        std::vector<std::string> werte;
+        if (!bild_iptc_werte(nummer, werte)) return false;
+        text = werte.front();
+        for (size_t i = 1; i < werte.size(); ++i) text += "," + werte[i];
         return true;
+    }
+    bool bild_iptc_werte(int32_t nummer, std::vector<std::string>& werte) override {
+        werte.clear();
+        for (const auto& [n, t] : iptc)
+            if (n == nummer) werte.push_back(t);
+        return !werte.empty();
+    }
+    int64_t bild_iptc_anzahl() override { return static_cast<int64_t>(iptc_nummern().size()); }
+    bool bild_iptc_nummer(int64_t position, int64_t& nummer) override {
+        const std::vector<int32_t> nummern = iptc_nummern();
+        if (position < 1 || position > static_cast<int64_t>(nummern.size())) return false;
+        nummer = nummern[static_cast<size_t>(position - 1)];
+        return true;
+    }
+    // Each dataset number once, in the order of its first value.
+    std::vector<int32_t> iptc_nummern() const {
+        std::vector<int32_t> nummern;
+        for (const auto& [n, t] : iptc)
+            if (std::find(nummern.begin(), nummern.end(), n) == nummern.end()) nummern.push_back(n);
+        return nummern;
     }
     int32_t iptc_tag_suchen(const std::string& name) override {
         for (const auto& [n, t] : iptc_namen)

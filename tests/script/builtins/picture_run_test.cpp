@@ -37,6 +37,12 @@ TEST_F(PictureRunTest, IptcValuesAndComments) {
         {"{iptctag(\"Nichts\")}|{ERRN_LAST}", "@error|15", 15},
         {"{iptctagname(2.0)}|{ERRN_LAST}", "@error|3", 3},
         {"{iptctagname(99)}|{ERRN_LAST}", "@error|17", 17},
+        {"{iptccount(25)} {iptccount(\"Caption\")} {iptccount(5)} {iptc(25, 1)}|{iptc(25, 0)}", "1 1 0 Berg,Tal|Berg,Tal"},
+        {"{iptc(25, 2)}|{ERRN_LAST}", "@error|16", 16},
+        {"{iptccount(@TRUE)}|{ERRN_LAST}", "@error|3", 3},
+        {"{iptccount(\"Nichts\")}|{ERRN_LAST}", "@error|15", 15},
+        {"{iptc(120, \"1\")}|{ERRN_LAST}", "@error|3", 3},
+        {"{iptc(5, 1)}|{ERRN_LAST}", "@error|18", 18},
         {"{imagecomment()} {imagecommentcount()} {imagecomment(2)} {imagecomment(\"titel\")} {imagecommentkey(2)}",
          "@true 2 Meer Sonne Ort"},
         {"{imagecomment(0)}|{ERRN_LAST}", "@error|19", 19},
@@ -45,6 +51,15 @@ TEST_F(PictureRunTest, IptcValuesAndComments) {
         {"{imagecommentkey(3)}|{ERRN_LAST}", "@error|19", 19},
         {"{imagecommentkey(\"1\")}|{ERRN_LAST}", "@error|3", 3},
         {"{imagecommentcount(1)}|{ERRN_LAST}", "@error|2", 2},
+    });
+    // A repeated dataset whose values hold commas themselves: one by one
+    // they stay whole; joined, as before, they cannot be told apart.
+    host.iptc = {{25, "Zürich, Schweiz"}, {120, "Ein Bild"}, {25, "Meer"}};
+    pruefen({
+        {"{iptccount()} {iptccount(25)} {iptccount(\"keywords\")} {iptc(25)}|{iptc(25, 1)}|{iptc(\"keywords\", 2)}",
+         "2 2 2 Zürich, Schweiz,Meer|Zürich, Schweiz|Meer"},
+        {"{iptc(25, 3)}|{ERRN_LAST}", "@error|16", 16},
+        {"{iptc(25, -1)}|{ERRN_LAST}", "@error|16", 16},
     });
     host.iptc.clear();
     host.kommentare.clear();
