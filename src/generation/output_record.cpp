@@ -61,13 +61,15 @@ size_t steuerzeichen_bei(const std::string& text, size_t i) {
 
 // One name a line; a name may hold any byte but "/" and NUL, so the escape
 // character and every control character (the line breaks among them) are
-// written as %XX: a line of the record holds none.
+// written as %XX: a line of the record holds none. So is a leading "#",
+// which would make the line a comment (every version wrote "%" as "%25", so
+// "%23" in a record of an earlier version means what it meant there).
 std::string zeile(const std::string& name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string line;
     for (size_t i = 0; i < name.size(); ++i) {
         size_t n = steuerzeichen_bei(name, i);
-        if (n == 0 && name[i] != '%') {
+        if (n == 0 && name[i] != '%' && !(i == 0 && name[i] == '#')) {
             line += name[i];
             continue;
         }
@@ -90,23 +92,24 @@ int hexziffer(char c) {
 }
 
 // The name a line of the record gives, or none when the line is no line this
-// program writes: a record names plain names of its own folder only, so a
-// "/" (a path, an absolute one among them), "." or "..", a control character
-// or an escaped "/" or NUL makes the line, and with it the record, foreign.
+// program writes: a record names plain names of its own folder only. A
+// control character in the line, or a name that is a path ("/", an absolute
+// one among them), "." or ".." or holds a NUL, makes the line, and with it
+// the record, foreign. The name is judged as the file system would take it,
+// after the escapes: "..%2F..%2Fkeep.txt" is a path too.
 std::optional<std::string> name_aus_zeile(const std::string& line) {
     std::string name;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '/' || steuerzeichen_bei(line, i) != 0) return std::nullopt;
+        if (steuerzeichen_bei(line, i) != 0) return std::nullopt;
         if (line[i] == '%' && i + 2 < line.size() && hexziffer(line[i + 1]) >= 0 && hexziffer(line[i + 2]) >= 0) {
-            const char c = static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
-            if (c == '/' || c == '\0') return std::nullopt;
-            name += c;
+            name += static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
             i += 2;
         } else {
             name += line[i];
         }
     }
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return std::nullopt;
     return name;
 }
 

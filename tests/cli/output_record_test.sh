@@ -125,19 +125,36 @@ check "own clean-up: the user's files stay" \
   '[ "$(cat "$W/b/gal/readme.txt")" = mine ] && [ "$(cat "$W/b/gal/html/mine.html")" = mine ]'
 check "own clean-up: a script cannot write the record" '! grep -qx x "$W/b/gal/.galvora-record"'
 
-# --- names with control characters are the program's own all the same: its
-# record writes them escaped, reads them back as its own, and a later
-# clean-up removes the clone of a picture that has gone.
-rm -rf "$W"; mkdir -p "$W/home" "$W/b"
-odd=$(printf 'esc\033[2Jname\nline\t%%41')
-jpeg "$W/b/$odd.jpg"; jpeg "$W/b/plain.jpg"
-run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
-check "control characters: the record holds none" '! grep -q "[[:cntrl:]]" "$W/b/gal/.galvora-record"'
-rm "$W/b/$odd.jpg"
-run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
-check "control characters: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'
-check "control characters: the clone of the gone picture is removed" \
-  '[ ! -e "$W/b/gal/$odd.jpg" ] && [ -s "$W/b/gal/plain.jpg" ]'
+# --- names with control characters, a leading "#" (which begins a comment
+# in the record) or the record's escape character are the program's own all
+# the same: its record writes them escaped and reads them back as its own, a
+# second run replaces its own files, and a later clean-up removes the clone,
+# thumbnail and page of a picture that has gone.
+while IFS= read -r odd; do
+  odd=$(printf "$odd")
+  shown=$(printf %q "$odd")
+  rm -rf "$W"; mkdir -p "$W/home" "$W/b"
+  jpeg "$W/b/$odd.jpg"; jpeg "$W/b/plain.jpg"
+  made=("$W/b/gal/$odd.jpg" "$W/b/gal/thumbs/$odd.jpg" "$W/b/gal/html/$odd.html")
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
+  check "name $shown: made" 'for f in "${made[@]}"; do [ -s "$f" ] || { echo "missing: $f"; false; }; done'
+  check "name $shown: the records hold no control character" '! grep -rq "[[:cntrl:]]" --include=.galvora-record "$W/b/gal"'
+  convert -size 48x32 xc:blue "$W/b/$odd.jpg"
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
+  check "name $shown: a second run replaces its files" \
+    '[ $rc -eq 0 ] && ! grep -q "Nicht ersetzt" "$tmp/out.txt" || { tail -3 "$tmp/out.txt"; false; }'
+  rm "$W/b/$odd.jpg"
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
+  check "name $shown: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'
+  check "name $shown: the files of the gone picture are removed" \
+    'for f in "${made[@]}"; do [ ! -e "$f" ] || { echo "left: $f"; false; }; done && [ -s "$W/b/gal/plain.jpg" ]'
+done <<'NAMES'
+esc\033[2Jname\nline\t%%41
+#1
+#%%23 and #
+%%23
+%%2F..%%2Fname
+NAMES
 
 # --- a run that runs out of space keeps in its record only the names whose
 # files are there: a name it tried and never wrote stays the user's, so a file

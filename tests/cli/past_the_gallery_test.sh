@@ -270,6 +270,13 @@ check_record_naming_a_file_outside() {
   check "$row: the pages are made, under a record of the program's own" \
     '[ -f "$W/b/html/a.html" ] && ! grep -q "keep.txt\|mine.txt" "$W/b/html/.galvora-record"'
 }
+row_record_naming_a_file_outside_in_escapes() {
+  echo keep >"$W/keep.txt"
+  record "$W/b/html" "..%2F..%2Fkeep.txt" "..%2f..%2Fb%2Fa.jpg" "a.html"
+  sw=(/Level=0 /HTML_DIRCLEAN=1)
+  expect=0 message='Nicht beachtet: .*/html/\.galvora-record'
+}
+check_record_naming_a_file_outside_in_escapes() { check_record_naming_a_file_outside; }
 row_record_with_a_control_character() {
   record "$W/b/html" "mine.html" "$(printf 'evil\033[2J.html')"
   echo mine >"$W/b/html/mine.html"
