@@ -17,6 +17,7 @@
 namespace galvora {
 
 bool batch_kommandozeile_fehlerhaft = false;
+std::string batch_uebernahme;
 
 namespace {
 
@@ -137,6 +138,10 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
     const auto control = args.Argument("Controlimage");
     window.kontrollbild = control && control_image_word(*control);
     args.remove("Controlimage");
+
+    const auto takeover = args.Argument("Takeover");
+    batch_uebernahme = takeover ? base_folder_path(*takeover) : std::string();
+    args.remove("Takeover");
 
     if (!batch_unterbrochen && args.count() > 0 && overrides_setzen(args)) profil_anwenden();
     arguments.reset();

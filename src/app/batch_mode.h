@@ -1,7 +1,7 @@
 #pragma once
-// Batch mode: the switches Profile, Basedir, Level and Controlimage, and
-// every other switch as an override of the profile setting of that key
-// ("$KEY" puts the value in front, "KEY$" behind the setting's text).
+// Batch mode: the switches Profile, Basedir, Level, Controlimage and
+// Takeover, and every other switch as an override of the profile setting of
+// that key ("$KEY" puts the value in front, "KEY$" behind the setting's text).
 #include <memory>
 #include <string>
 
@@ -13,6 +13,11 @@ struct Startdialog;
 // Set when an override names no setting or gives a setting that holds a
 // number something else: the batch run ends as a faulty command line.
 extern bool batch_kommandozeile_fehlerhaft;
+
+// The folder of the switch Takeover (empty without it): the user's word that
+// the batch run may take over a gallery made without a record there. Only
+// the command line gives it; it is no setting, so no profile can.
+extern std::string batch_uebernahme;
 
 // Switches batch mode on, loads the profile, sets level and control image,
 // applies the overrides (only while no message has appeared) and releases

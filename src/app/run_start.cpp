@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/batch_mode.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "foundation/language.h"
@@ -15,6 +16,7 @@
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
+#include "generation/output_folders.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
@@ -70,8 +72,7 @@ void stop(int style, const char* key, const std::vector<std::string>& arguments 
     throw Stop{};
 }
 
-void clone_checks(Startdialog& window, LaufAuftrag& job) {
-    job.cloneverzeichnis = window.cloneverzeichnis;
+void clone_checks(LaufAuftrag& job) {
     if (job.cloneverzeichnis.empty()) stop(MB_ICON_INFORMATION, "ErrClonesMissingDir");
     if (setting_is_one(kSetCloneRename)) {
         const std::string& mask = setting_text(kSetCloneRenameMask);
@@ -190,6 +191,25 @@ int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle)
         }
     }
     return selected;
+}
+
+// A gallery made without a record (by hand, by another program, by a
+// version that kept none) in the run's folders is taken over only at the
+// user's word: the window asks, naming the output folder and how many files
+// there the run could replace; a batch run needs the switch Takeover naming
+// that folder. False when the run does not take place.
+bool uebernahme_klaeren(LaufAuftrag& job) {
+    const size_t files = uebernehmbare_dateien(job, run_port());
+    if (files == 0) return true;
+    const std::vector<std::string> arguments{job.cloneverzeichnis, std::to_string(files)};
+    if (batchmodus) {
+        job.uebernahme = !batch_uebernahme.empty() && same_folder(batch_uebernahme, job.cloneverzeichnis);
+        if (!job.uebernahme) meldung(program_title(), MB_ICON_EXCLAMATION, "ErrGalleryTakeover", arguments);
+    } else {
+        job.uebernahme = meldung(program_title(), MB_YESNO_STYLE | MB_ICON_QUESTION, "MsgGalleryTakeover",
+                                 arguments) == ID_YES;
+    }
+    return job.uebernahme;
 }
 
 }  // namespace
@@ -339,11 +359,11 @@ void aufbereitung_starten(Startdialog& window) {
     lock_window(window);
     run_port().process_events();
     try {
-        if (setting_is_one(kSetGenerateClones)) {
-            clone_checks(window, job);
-        } else {
-            job.cloneverzeichnis = job.basisverzeichnis;
-        }
+        const bool clones = setting_is_one(kSetGenerateClones);
+        job.cloneverzeichnis = clones ? window.cloneverzeichnis : job.basisverzeichnis;
+        // Before anything is made or a script runs.
+        if (!ausgabeordner_sichtbar_pruefen(job)) throw Stop{};
+        if (clones) clone_checks(job);
         if (setting_is_one(kSetGenerateHtml)) html_checks();
         window.AcceptedExtensions = DateiendungenErmitteln();
         if (ModuleUebersetzen() != kModuleCompiled) throw Stop{};
@@ -358,6 +378,7 @@ void aufbereitung_starten(Startdialog& window) {
             selected = directory_walk(window, job, oracle);
         }
         if (selected < 1) stop(MB_ICON_INFORMATION, "ErrNothingToDo");
+        if (!uebernahme_klaeren(job)) throw Stop{};
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;
         // Only an explicit other number turns the trash off.

@@ -18,7 +18,6 @@
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
-#include "generation/file_start.h"
 #include "generation/run_completion.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -88,12 +87,20 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     if (auto logfile = arguments->Argument("Logfile")) {
         arguments->remove("Logfile");
         auto log = std::make_unique<LogClass>();
-        if (!log->CreateLogfile(*logfile, anfang_ist_binaer)) {
-            if (log->RefusedBinary()) {
-                // A log switch naming a photo would overwrite it with text.
+        if (!log->CreateLogfile(*logfile)) {
+            // A log switch naming a photo, the key list or the shell's start
+            // file would overwrite it with text.
+            if (log->Refused() == LogClass::Refusal::hidden) {
                 meldung_text(program_title(), MB_ICON_STOP,
-                             "LOG-Datei würde ein Bild oder eine andere Binärdatei ersetzen%n"
-                             "The log file would replace a picture or another binary file%n%n%1",
+                             "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n"
+                             "The log file may be neither hidden nor in a hidden folder%n%n%1",
+                             {*logfile});
+                return kExitFaultyCommandLine;
+            }
+            if (log->Refused() == LogClass::Refusal::not_a_log) {
+                meldung_text(program_title(), MB_ICON_STOP,
+                             "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n"
+                             "The log file would replace a file that is no log of Galvora's%n%n%1",
                              {*logfile});
                 return kExitFaultyCommandLine;
             }

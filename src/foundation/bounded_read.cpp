@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace galvora {
@@ -71,17 +72,21 @@ std::optional<std::string> read_stream_bounded(FILE* f, size_t limit, std::error
     std::string data;
     data.reserve(static_cast<size_t>(st.st_size));
     // A file that grows while it is read (or reports no size) is still held
-    // to the limit.
+    // to the limit. The first piece is the size the file reports and a byte
+    // more to see its end, so that a small file (a folder's record) is read
+    // without a large buffer filled first.
+    size_t piece = std::min(kPiece, static_cast<size_t>(st.st_size) + 1);
     for (;;) {
         if (read_interrupted()) return fail(EINTR);
         const size_t room = limit - data.size();
-        const size_t want = room < kPiece ? room + 1 : kPiece;
+        const size_t want = room < piece ? room + 1 : piece;
         const size_t old = data.size();
         data.resize(old + want);
         const size_t got = std::fread(data.data() + old, 1, want, f);
         data.resize(old + got);
         if (data.size() > limit) return fail(EFBIG);
         if (got < want) break;
+        piece = kPiece;
     }
     if (std::ferror(f) != 0) return fail(EIO);
     return data;

@@ -444,6 +444,18 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrOutputRootLink",
          "Das Ausgabeverzeichnis%n%1%nist ein symbolischer Link oder liegt unter einem:%n%2%nführt nach%n%3"
          "%n%nDort wird nichts geschrieben."},
+        {"Msg", "ErrOutputFolderHidden",
+         "Der Ausgabeordner der Einstellung %1%n%2%nist ein versteckter Ordner des Benutzer- oder "
+         "Basisverzeichnisses oder liegt in einem (ein Name, der mit einem Punkt beginnt).%n%n"
+         "Dort wird nichts geschrieben."},
+        {"Msg", "MsgGalleryTakeover",
+         "Der Ordner%n%1%nenthält eine Galerie ohne Aufzeichnung der Dateien, die Galvora geschrieben hat "
+         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht).%n%nDateien darin, die der "
+         "Lauf durch seine Dateien gleichen Namens ersetzen würde: bis zu %2%n%nDie Galerie übernehmen?"},
+        {"Msg", "ErrGalleryTakeover",
+         "Der Ordner%n%1%nenthält eine Galerie ohne Aufzeichnung der Dateien, die Galvora geschrieben hat "
+         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht).%n%nDateien darin, die der "
+         "Lauf ersetzen würde: bis zu %2%n%nDer Lauf übernimmt die Galerie nur mit dem Schalter%n/Takeover=%1"},
         {"Msg", "ErrGeneral", "Fehler %1%n%n%2%n%3"},
         {"Msg", "ErrMetadataTitle", "Metadaten-Definition laden"},
         {"Msg", "ErrMetadataTitleNumber", "Metadaten-Definition laden (Fehler %1)"},

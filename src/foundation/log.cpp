@@ -6,15 +6,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "foundation/path_helpers.h"
 #include "foundation/program_info.h"
+#include "foundation/read_gate.h"
 #include "platform/terminal_text.h"
 #include "platform/user_folders.h"
 
@@ -29,15 +32,30 @@ std::unique_ptr<LogClass>& global_log_slot() {
     return log;
 }
 
+fs::path state_log_folder() { return xdg_state_home() / "galvora"; }
+
 // Beside the program, unless the program lives in a folder the user cannot
 // write to (an installed program): then the user's state folder.
 fs::path log_folder() {
     const fs::path program = program_folder();
     if (::access(program.c_str(), W_OK) == 0) return program;
-    const fs::path state = xdg_state_home() / "galvora";
+    const fs::path state = state_log_folder();
     std::error_code ec;
     fs::create_directories(state, ec);
     return state;
+}
+
+// The line every log begins with: a date and time as WriteLog writes them, a
+// blank and the text, ended by CR LF.
+bool beginnt_mit_logzeile(std::string_view bytes) {
+    static constexpr std::string_view kStamp = "00.00.0000 00:00:00 ";
+    if (bytes.size() <= kStamp.size()) return false;
+    for (size_t i = 0; i < kStamp.size(); ++i) {
+        const bool digit = bytes[i] >= '0' && bytes[i] <= '9';
+        if (kStamp[i] == '0' ? !digit : bytes[i] != kStamp[i]) return false;
+    }
+    const size_t end = bytes.find('\n');
+    return end != std::string_view::npos && end > kStamp.size() && bytes[end - 1] == '\r';
 }
 
 // The first bytes of the file open as fd, read through a descriptor of its
@@ -61,16 +79,24 @@ std::optional<std::string> first_bytes(int fd) {
 
 LogClass::~LogClass() { CloseLogfile(); }
 
-bool LogClass::CreateLogfile(const std::string& name, const BinaryTest& is_binary) {
+bool LogClass::CreateLogfile(const std::string& name) {
     // Only one file at a time: a second call closes the first.
     CloseLogfile();
-    refused_binary_ = false;
+    refused_ = Refusal::none;
     if (name.empty()) {
         file_name_ = (log_folder() / "Galvora.log").string();
     } else if (pfadname_gueltig(name)) {
         file_name_ = name;
     } else {
         file_name_ = (log_folder() / name).string();
+    }
+    // A switch must not make the log a file of the home's hidden folders
+    // (the key list, the shell's start file, what the desktop starts).
+    std::vector<std::string> roots{"/", program_folder().string(), state_log_folder().string()};
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') roots.emplace_back(home);
+    if (versteckt_unter(file_name_, roots)) {
+        refused_ = Refusal::hidden;
+        return false;
     }
     // Opened without truncating: what is there is looked at first, on the
     // file actually opened, and emptied only when it may be replaced.
@@ -82,11 +108,11 @@ bool LogClass::CreateLogfile(const std::string& name, const BinaryTest& is_binar
         return false;
     }
     if (S_ISREG(st.st_mode)) {
-        if (st.st_size > 0 && is_binary) {
+        if (st.st_size > 0) {
             const std::optional<std::string> head = first_bytes(fd);
-            if (!head || is_binary(*head)) {
+            if (!head || !beginnt_mit_logzeile(*head)) {
                 ::close(fd);
-                refused_binary_ = true;
+                refused_ = Refusal::not_a_log;
                 return false;
             }
         }

@@ -2,7 +2,6 @@
 // The optional plain-text log and a millisecond stop watch.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,16 +10,22 @@ namespace galvora {
 
 class LogClass {
 public:
-    // Tells from a file's first bytes whether it is a picture or another
-    // binary file, which a log never replaces.
-    using BinaryTest = std::function<bool(std::string_view first_bytes)>;
+    // Why CreateLogfile left a file alone.
+    enum class Refusal {
+        none,
+        hidden,     // the file or a folder on its way is hidden
+        not_a_log,  // an existing file that is no log of this program
+    };
 
     ~LogClass();
-    // Opens the log, emptied. An existing file that `is_binary` takes for a
-    // picture or binary file (or one that cannot be read to tell) is left as
-    // it is: false, and RefusedBinary() says why.
-    bool CreateLogfile(const std::string& name, const BinaryTest& is_binary = {});
-    bool RefusedBinary() const { return refused_binary_; }
+    // Opens the log, emptied. A name that is hidden or lies in a hidden
+    // folder (below the home, or anywhere outside it) is not made, and an
+    // existing file that is not empty is replaced only when it is a log this
+    // program wrote (its first line a dated line of the log); otherwise
+    // false, and Refused() says why. The program's own log folder (beside
+    // the program or the user's state folder) does not count as hidden.
+    bool CreateLogfile(const std::string& name);
+    Refusal Refused() const { return refused_; }
     void CloseLogfile();
     const std::string& LogFile() const { return file_name_; }
     bool WriteLog(std::string_view text);
@@ -28,7 +33,7 @@ public:
 private:
     std::string file_name_;
     int fd_ = -1;
-    bool refused_binary_ = false;
+    Refusal refused_ = Refusal::none;
 };
 
 // The program-wide log exists only when the command line asked for one.

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "foundation/bounded_read.h"
@@ -54,6 +56,31 @@ bool offen_unter(const std::string& real, const std::string& folder) {
     for (const fs::path& part : rel)
         if (versteckter_name(part.string())) return false;
     return true;
+}
+
+bool versteckt_unter(const std::string& path, const std::vector<std::string>& roots) {
+    auto aufgeloest = [](const std::string& p) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(fs::path(p), ec);
+        const fs::path real = fs::weakly_canonical(absolute, ec);
+        return ec ? absolute.lexically_normal() : real;
+    };
+    const fs::path real = aufgeloest(path);
+    std::optional<fs::path> below;  // the path below the deepest root that holds it
+    size_t deepest = 0;
+    for (const std::string& root : roots) {
+        if (root.empty()) continue;
+        const fs::path r = aufgeloest(root);
+        const fs::path rel = real.lexically_relative(r);
+        const size_t depth = static_cast<size_t>(std::distance(r.begin(), r.end()));
+        if (rel.empty() || *rel.begin() == ".." || (below && depth <= deepest)) continue;
+        below = rel;
+        deepest = depth;
+    }
+    if (!below || *below == ".") return false;
+    for (const fs::path& part : *below)
+        if (versteckter_name(part.string())) return true;
+    return false;
 }
 
 std::vector<std::string> dekopools() {

@@ -41,6 +41,13 @@ inline bool versteckter_name(std::string_view name) { return !name.empty() && na
 // Never for the folder itself or an empty folder.
 bool offen_unter(const std::string& real, const std::string& folder);
 
+// True when `path` (resolved here as far as it exists) has a hidden name
+// below the deepest of `roots` that holds it. The roots' own paths do not
+// count, nor does a path below none of them: a home or base folder that
+// itself lies in a hidden folder still works, while ~/.ssh is hidden below
+// the home.
+bool versteckt_unter(const std::string& path, const std::vector<std::string>& roots);
+
 // The decoration pools: the program's own and the user's (decopool in the
 // per-user data folder).
 std::vector<std::string> dekopools();

@@ -15,6 +15,7 @@
 #include "generation/output_folders.h"
 #include "generation/output_guard.h"
 #include "generation/output_lock.h"
+#include "generation/output_paths.h"
 #include "generation/page_commit.h"
 #include "generation/picture_collection.h"
 #include "generation/picture_scanner.h"
@@ -233,7 +234,7 @@ void lauf_durchfuehren(Lauf& lauf) {
         if (!textstempel_kompilieren(job)) return;
         if (run.HtmlErzeugen && !vorlagen_bereitstellen(run)) return;
         if (!funktionen_vollstaendig() || !seitenmasse_pruefen(run) || !seitennamen_pruefen(run, job) ||
-            !basisverzeichnis_pruefen(job))
+            !basisverzeichnis_pruefen(job) || !ausgabeordner_sichtbar_pruefen(job))
             return;
         // Another run writing into the same output goes first; a cancel
         // while waiting ends this run before it has touched anything.

@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 
 Aufzeichnungsbeginn aufzeichnungsbeginn(const LaufAuftrag& job) {
     const std::string& root = job.cloneverzeichnis;
-    // A gallery made before folders kept records shows itself by the
-    // thumbnail or page folder the profile names, there before this run and
-    // without a record (one with a record this version made itself).
+    // A gallery made without a record shows itself by the thumbnail or page
+    // folder the profile names, there before this run and without a record
+    // (one with a record this version made itself).
     auto da = [&](Setting setting) {
         struct stat st {};
         const std::string& name = setting_text(setting);
@@ -37,7 +37,18 @@ Aufzeichnungsbeginn aufzeichnungsbeginn(const LaufAuftrag& job) {
         return unterordner_gueltig(root, name) && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                ::lstat((folder + "/" + kOutputRecordName).c_str(), &st) != 0;
     };
-    return {root, ausgabebereiche(job), da(kSetThumbDirname) || da(kSetHtmlBase)};
+    std::vector<std::string> folders;
+    for (const Ausgabebereich& area : ausgabebereiche(job)) folders.push_back(area.folder);
+    return {root, std::move(folders), da(kSetThumbDirname) || da(kSetHtmlBase), job.uebernahme};
+}
+
+size_t uebernehmbare_dateien(const LaufAuftrag& job, RunPort& port) {
+    Ausgabeaufzeichnung record(job, port);
+    const Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
+    record.beginnen(beginning.root, beginning.folders, beginning.gallery_shaped, false);
+    const size_t files = record.uebernehmbare_dateien();
+    record.beenden();
+    return files;
 }
 
 namespace {

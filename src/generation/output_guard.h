@@ -47,13 +47,14 @@ private:
 };
 
 // Where the run's record begins: the output root, the folders the run sets
-// up below it (need not exist yet), and whether the root held the run's
-// thumbnail or page folder before the run (a gallery made before folders
-// kept records).
+// up below it (need not exist yet), whether the root held the run's
+// thumbnail or page folder before the run (a gallery made without a record),
+// and whether the user gave the word to take such a gallery over.
 struct Aufzeichnungsbeginn {
     std::string root;
     std::vector<std::string> folders;
     bool gallery_shaped = false;
+    bool uebernahme = false;
 };
 
 // While it lives: the output root is the run's, its record is begun, and

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "foundation/messages.h"
+#include "foundation/read_gate.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_state.h"
 #include "generation/settings_access.h"
@@ -128,23 +129,47 @@ bool haelt_originale(const std::string& folder, const LaufAuftrag& auftrag) {
     return haelt_bildordner(folder, auftrag.basisverzeichnis, auftrag.cloneverzeichnis, auftrag.auswertelevel);
 }
 
-std::vector<std::string> ausgabebereiche(const LaufAuftrag& job) {
-    std::vector<std::string> areas;
+std::vector<Ausgabebereich> ausgabebereiche(const LaufAuftrag& job) {
+    std::vector<Ausgabebereich> areas;
     const std::string& root = job.cloneverzeichnis;
     if (root.empty() || root.front() != '/') return areas;
-    auto below = [&](Setting setting) {
+    const bool thumbs = setting_is_one(kSetThumbnails);
+    const bool html = setting_is_one(kSetGenerateHtml);
+    // The folders the settings name first, then those of each directory.
+    auto below = [&](Setting setting, const std::string& sub) {
         const std::string& name = setting_text(setting);
-        if (unterordner_gueltig(root, name)) areas.push_back(root + "/" + name);
+        if (!unterordner_gueltig(root, name)) return;
+        areas.push_back({setting, root + "/" + name + (sub.empty() ? "" : "/" + sub)});
     };
-    if (setting_is_one(kSetThumbnails)) below(kSetThumbDirname);
-    if (setting_is_one(kSetGenerateHtml)) {
-        below(kSetHtmlBase);
-        if (setting_is_one(kSetDecoCopy)) below(kSetDecoPath);
+    if (thumbs) below(kSetThumbDirname, "");
+    if (html) {
+        below(kSetHtmlBase, "");
+        if (setting_is_one(kSetDecoCopy)) below(kSetDecoPath, "");
     }
-    if (setting_is_one(kSetGenerateClones)) {
-        for (const Verzeichnissatz& d : job.verzeichnisse) areas.push_back(root + "/" + d.relativer_pfad);
+    const bool clones = setting_is_one(kSetGenerateClones);
+    for (const Verzeichnissatz& d : job.verzeichnisse) {
+        if (thumbs) below(kSetThumbDirname, d.relativer_pfad);
+        // A picture page lies in its directory's folder, a thumbnail page
+        // in its group's at level 2.
+        if (html) below(kSetHtmlBase, d.relativer_pfad);
+        if (html && !d.gruppe.empty()) below(kSetHtmlBase, d.gruppe);
+        if (clones) areas.push_back({kSetClonePath, root + "/" + d.relativer_pfad});
     }
     return areas;
+}
+
+bool ausgabeordner_sichtbar_pruefen(const LaufAuftrag& job) {
+    std::vector<std::string> roots{job.basisverzeichnis};
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') roots.emplace_back(home);
+    std::vector<Ausgabebereich> folders{{kSetClonePath, job.cloneverzeichnis}};
+    for (Ausgabebereich& area : ausgabebereiche(job)) folders.push_back(std::move(area));
+    for (const Ausgabebereich& area : folders) {
+        if (area.folder.empty() || !versteckt_unter(area.folder, roots)) continue;
+        const Profileintrag& entry = Profileinstellungen()[static_cast<size_t>(area.setting)];
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrOutputFolderHidden", {entry.key, area.folder});
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/settings_table.h"
+
 namespace galvora {
 
 struct LaufAuftrag;
@@ -63,10 +65,24 @@ bool ausgabewurzel_pruefen(const std::string& root, const std::string& base);
 // in the output.
 bool haelt_originale(const std::string& folder, const LaufAuftrag& job);
 
-// The folders the run of `job` makes its files in, named by the settings: the
-// thumbnail, page and decoration folders and, when clones are made, the clone
-// folder of every chosen directory. None before a run has named its output root.
-std::vector<std::string> ausgabebereiche(const LaufAuftrag& job);
+// A folder a run makes its files in, and the setting that names it.
+struct Ausgabebereich {
+    Setting setting;
+    std::string folder;
+};
+
+// The folders the run of `job` makes its files in below its output root: the
+// thumbnail, page and decoration folders, the thumbnail and page folders of
+// every chosen directory in them and, when clones are made, the clone folder
+// of every chosen directory. None before a run has named its output root.
+std::vector<Ausgabebereich> ausgabebereiche(const LaufAuftrag& job);
+
+// False, after a message naming the setting, when the output root or one of
+// ausgabebereiche is, or lies below, a hidden folder of the home or of the
+// base folder: those hold the user's keys, settings and what the desktop
+// starts by itself. A home or base folder that itself lies in a hidden folder
+// does not count.
+bool ausgabeordner_sichtbar_pruefen(const LaufAuftrag& job);
 
 // The relative prefixes from a thumbnail page and from a picture page to the
 // output root, and from a picture page to its thumbnail page, by directory

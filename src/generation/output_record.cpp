@@ -15,6 +15,7 @@
 #include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
+#include "foundation/read_gate.h"
 #include "generation/file_start.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
@@ -29,7 +30,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kRecordHeader[] = "# Galvora: the files this program wrote into this folder\n";
+// Written by versions that took a folder of an earlier gallery over without
+// asking; this one writes the second line, once the user has given the word.
 constexpr char kEarlierGallery[] = "# with files of an earlier gallery";
+constexpr char kEarlierGalleryTakenOver[] = "# with files of an earlier gallery, taken over at the user's word";
 constexpr char kRecordRewrite[] = ".galvora-record.new";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
 
@@ -61,13 +65,15 @@ size_t steuerzeichen_bei(const std::string& text, size_t i) {
 
 // One name a line; a name may hold any byte but "/" and NUL, so the escape
 // character and every control character (the line breaks among them) are
-// written as %XX: a line of the record holds none.
+// written as %XX: a line of the record holds none. So is a leading "#",
+// which would make the line a comment (every version wrote "%" as "%25", so
+// "%23" in a record of an earlier version means what it meant there).
 std::string zeile(const std::string& name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string line;
     for (size_t i = 0; i < name.size(); ++i) {
         size_t n = steuerzeichen_bei(name, i);
-        if (n == 0 && name[i] != '%') {
+        if (n == 0 && name[i] != '%' && !(i == 0 && name[i] == '#')) {
             line += name[i];
             continue;
         }
@@ -90,23 +96,24 @@ int hexziffer(char c) {
 }
 
 // The name a line of the record gives, or none when the line is no line this
-// program writes: a record names plain names of its own folder only, so a
-// "/" (a path, an absolute one among them), "." or "..", a control character
-// or an escaped "/" or NUL makes the line, and with it the record, foreign.
+// program writes: a record names plain names of its own folder only. A
+// control character in the line, or a name that is a path ("/", an absolute
+// one among them), "." or ".." or holds a NUL, makes the line, and with it
+// the record, foreign. The name is judged as the file system would take it,
+// after the escapes: "..%2F..%2Fkeep.txt" is a path too.
 std::optional<std::string> name_aus_zeile(const std::string& line) {
     std::string name;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '/' || steuerzeichen_bei(line, i) != 0) return std::nullopt;
+        if (steuerzeichen_bei(line, i) != 0) return std::nullopt;
         if (line[i] == '%' && i + 2 < line.size() && hexziffer(line[i + 1]) >= 0 && hexziffer(line[i + 2]) >= 0) {
-            const char c = static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
-            if (c == '/' || c == '\0') return std::nullopt;
-            name += c;
+            name += static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
             i += 2;
         } else {
             name += line[i];
         }
     }
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return std::nullopt;
     return name;
 }
 
@@ -142,9 +149,8 @@ bool an_ort_schreiben(int dir_fd, const std::string& text) {
 // into. Where no file can be made (a full disk), the record is written over
 // in place, so that it does not keep the names of files that never took
 // their place.
-bool neu_schreiben(int dir_fd, const std::set<std::string>& names, bool earlier_gallery) {
-    std::string text = kRecordHeader;
-    if (earlier_gallery) text += std::string(kEarlierGallery) + "\n";
+bool neu_schreiben(int dir_fd, const std::set<std::string>& names, const std::string& head) {
+    std::string text = head;
     for (const std::string& name : names) text += zeile(name);
     ::unlinkat(dir_fd, kRecordRewrite, 0);
     const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -169,19 +175,18 @@ int art(const std::string& path) {
     return static_cast<int>(guess_file_type(*bytes));
 }
 
-// True when the folder holds an entry besides `name`, this program's own
-// hidden files (the record, temporaries) and the folders this run set up in
-// it (`own`; a run stopped before it wrote into a page folder leaves that
-// folder's sub-folders only).
-bool haelt_fremdes(const std::string& folder, const std::string& name, const std::set<std::string>& own) {
+// How many files of the folder `names` leaves out: entries that are neither
+// folders nor hidden (the program's own record and temporaries among them),
+// so the files a run could take the place of.
+size_t ungenannte_dateien(const std::string& folder, const std::set<std::string>& names) {
+    size_t count = 0;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string n = entry.path().filename().string();
-        if (n == name || n.rfind(".galvora-", 0) == 0) continue;
-        if (own.count(folder + "/" + n) != 0 && entry.is_directory(ec) && !entry.is_symlink(ec)) continue;
-        return true;
+        std::error_code type_ec;
+        if (!versteckter_name(n) && !entry.is_directory(type_ec) && names.count(n) == 0) ++count;
     }
-    return false;
+    return count;
 }
 
 bool ist_heimat_oder_darueber(const std::string& canonical) {
@@ -194,19 +199,36 @@ bool ist_heimat_oder_darueber(const std::string& canonical) {
 }  // namespace
 
 void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<std::string>& folders,
-                                   bool gallery_shaped) {
+                                   bool gallery_shaped, bool uebernahme) {
     const std::lock_guard lock(mutex_);
     ordner_.clear();
     eingerichtet_.clear();
+    laufordner_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
+    uebernahme_ = uebernahme;
     wurzel_ = kanonisch(root);
     if (wurzel_.empty()) wurzel_ = normal(root);
     eingerichtet_.insert(normal(root));
     eingerichtet_.insert(wurzel_);
+    if (const std::string c = kanonisch(root); !c.empty()) laufordner_.insert(c);
     for (const std::string& f : folders) {
         eingerichtet_.insert(normal(f));
-        if (const std::string c = kanonisch(f); !c.empty()) eingerichtet_.insert(c);
+        if (const std::string c = kanonisch(f); !c.empty()) {
+            eingerichtet_.insert(c);
+            laufordner_.insert(c);
+        }
+    }
+    if (!uebernahme_) return;
+    // The word holds for the folders' files the run keeps as they are too:
+    // their records say so at the run's end, so the next run need not ask.
+    for (const std::string& folder : laufordner_) {
+        Ordner& state = ordner(folder);
+        if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state) &&
+            ungenannte_dateien(folder, state.namen) > 0) {
+            state.vorgaenger = Vorgaenger::zugestimmt;
+            state.ergaenzt = true;
+        }
     }
 }
 
@@ -229,7 +251,7 @@ void Ausgabeaufzeichnung::beenden() {
                 ++it;
             }
         }
-        neu_schreiben(dir_fd, state.namen, state.vorgaenger);
+        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger));
         ::close(dir_fd);
     }
     aktiv_ = false;
@@ -282,7 +304,8 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         if (end == std::string::npos) break;
         const std::string line = text->substr(start, end - start);
         start = end + 1;
-        if (line == kEarlierGallery) state.vorgaenger = true;
+        if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
+        if (line == kEarlierGalleryTakenOver) state.vorgaenger = Vorgaenger::zugestimmt;
         if (line.empty() || line.front() == '#') continue;
         std::optional<std::string> name = name_aus_zeile(line);
         if (!name) return foreign();
@@ -311,9 +334,32 @@ bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::str
     return ordner(canonical).hatte_aufzeichnung;
 }
 
-bool Ausgabeaufzeichnung::ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const {
-    if (!state.vorgaenger && (state.hatte_aufzeichnung || !galerieform_)) return false;
+std::string Ausgabeaufzeichnung::kopf(Vorgaenger vorgaenger) {
+    std::string head = kRecordHeader;
+    if (vorgaenger == Vorgaenger::ungefragt) head += std::string(kEarlierGallery) + "\n";
+    if (vorgaenger == Vorgaenger::zugestimmt) head += std::string(kEarlierGalleryTakenOver) + "\n";
+    return head;
+}
+
+bool Ausgabeaufzeichnung::fruehere_galerie(const std::string& canonical, const Ordner& state) const {
+    if (state.vorgaenger == Vorgaenger::keine && (state.hatte_aufzeichnung || !galerieform_)) return false;
     return !ist_heimat_oder_darueber(wurzel_) && !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical, job_);
+}
+
+bool Ausgabeaufzeichnung::ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const {
+    return (uebernahme_ || state.vorgaenger == Vorgaenger::zugestimmt) && fruehere_galerie(canonical, state);
+}
+
+size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
+    const std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (const std::string& folder : laufordner_) {
+        Ordner state;
+        lesen(folder, state, nullptr);
+        if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state))
+            count += ungenannte_dateien(folder, state.namen);
+    }
+    return count;
 }
 
 bool Ausgabeaufzeichnung::uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
@@ -334,7 +380,7 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     auto anew = [&] {
         std::set<std::string> names = state.namen;
         names.insert(name);
-        const bool ok = neu_schreiben(dir_fd, names, state.vorgaenger);
+        const bool ok = neu_schreiben(dir_fd, names, kopf(state.vorgaenger));
         const int err = errno;
         ::close(dir_fd);
         if (!ok) {
@@ -363,11 +409,11 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     }
     ::close(dir_fd);
     if (ok && st.st_size == 0) {
-        // A record begun in a folder of an earlier gallery (one that holds
-        // files of it) says so.
-        state.vorgaenger = state.vorgaenger || (ordner_uebernehmbar(canonical, state) && haelt_fremdes(canonical, name, eingerichtet_));
-        ok = alles_schreiben(fd, kRecordHeader);
-        if (ok && state.vorgaenger) ok = alles_schreiben(fd, std::string(kEarlierGallery) + "\n");
+        // A record begun in a folder of an earlier gallery taken over (one
+        // that holds files of it) says so.
+        if (ordner_uebernehmbar(canonical, state) && ungenannte_dateien(canonical, state.namen) > 0)
+            state.vorgaenger = Vorgaenger::zugestimmt;
+        ok = alles_schreiben(fd, kopf(state.vorgaenger));
     }
     ok = ok && alles_schreiben(fd, zeile(name));
     // A line written in part (the disk ran full) would join the next one
@@ -496,7 +542,7 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     // The record now names what is left (a folder without one gets none).
     if (state.hatte_aufzeichnung) {
-        neu_schreiben(dir_fd, state.namen, state.vorgaenger);
+        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger));
         state.ergaenzt = false;
     }
     ::close(dir_fd);

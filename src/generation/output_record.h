@@ -16,14 +16,20 @@
 // program writes, and such a record (someone else's, made to name files
 // elsewhere) makes the folder one without a record, with a line in the log.
 // A file with a second name (a hard link) is never appended to.
-// A gallery made before folders kept records has none: its files are taken
-// over (and recorded) when the run writes a file of the same name and kind,
-// provided the output root looks like a gallery (it holds the profile's
-// thumbnail or page folder), neither it nor the folder is the home folder or
-// above it, and the folder holds no originals of the run. A file a script
-// writes is never taken over so. The record such a folder begins says so, since
-// the files a run keeps as they are (a clone up to date, an unchanged page)
-// are not written and so not recorded: they are taken over in a later run.
+// A gallery made without a record (by hand, by another program, by a version
+// that kept none) is taken over only at the user's word, never a profile's:
+// the window asks, a batch run needs a switch of the command line. With it,
+// its files are taken over (and recorded) when the run writes a file of the
+// same name and kind, provided the output root looks like a gallery (it
+// holds the profile's thumbnail or page folder), neither it nor the folder
+// is the home folder or above it, and the folder holds no originals of the
+// run. A file a script writes is never taken over so. The record of such a
+// folder says that the user gave the word, since the files a run keeps as
+// they are (a clone up to date, an unchanged page) are not written and so
+// not recorded: they are taken over in a later run without asking again. A
+// version before took such folders over without asking and marked them
+// otherwise: their files wait for the user's word as those of a folder
+// without a record do.
 #include <map>
 #include <mutex>
 #include <set>
@@ -48,10 +54,18 @@ public:
 
     // Begins a run that writes below root into the given folders (they need
     // not exist yet). `gallery_shaped`: the root held the run's thumbnail or
-    // page folder before the run began.
-    void beginnen(const std::string& root, const std::vector<std::string>& folders, bool gallery_shaped);
+    // page folder before the run began. `uebernahme`: the user's word that
+    // the files of an earlier gallery there may be taken over; the records
+    // of the folders that hold such files say so from now on.
+    void beginnen(const std::string& root, const std::vector<std::string>& folders, bool gallery_shaped,
+                  bool uebernahme);
     void beenden();
     bool aktiv() const;
+
+    // How many files of an earlier gallery the root and the folders given to
+    // beginnen hold that the run would take over, had the user given the word
+    // for them: not recorded, neither hidden nor a folder.
+    size_t uebernehmbare_dateien() const;
 
     // A folder the run has set up (made, or found and taken as its own).
     void ordner_einrichten(const std::string& folder);
@@ -80,11 +94,15 @@ public:
     static bool auf_platte_verzeichnet(const std::string& folder, const std::string& name);
 
 private:
+    // What a folder's record says of an earlier gallery's files in it.
+    enum class Vorgaenger {
+        keine,
+        ungefragt,   // taken over by a version that did not ask: they wait for the word
+        zugestimmt,  // taken over at the user's word: kept ones still may be
+    };
     struct Ordner {
         bool hatte_aufzeichnung = false;  // when the run first looked
-        // The folder held an earlier gallery's files when its record began:
-        // they may still be taken over (kept ones were never recorded).
-        bool vorgaenger = false;
+        Vorgaenger vorgaenger = Vorgaenger::keine;
         std::set<std::string> namen;
         bool ergaenzt = false;  // names added by this run
         // A record lay there that this program did not write (a line that
@@ -93,8 +111,13 @@ private:
         bool fremd = false;
     };
     Ordner& ordner(const std::string& canonical);
+    // The record's first lines: the header, and what it says of an earlier
+    // gallery's files in the folder.
+    static std::string kopf(Vorgaenger vorgaenger);
     static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
+    // A folder of an earlier gallery, whether the word was given or not.
+    bool fruehere_galerie(const std::string& canonical, const Ordner& state) const;
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
     bool uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
                       const std::string& new_file) const;
@@ -107,7 +130,9 @@ private:
     mutable std::mutex mutex_;
     bool aktiv_ = false;
     bool galerieform_ = false;
+    bool uebernahme_ = false;
     std::string wurzel_;  // canonical
+    std::set<std::string> laufordner_;  // the root and the folders begun with, canonical, as far as they exist
     std::set<std::string> eingerichtet_;  // as given and canonical
     std::map<std::string, Ordner> ordner_;
 };

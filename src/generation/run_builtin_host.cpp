@@ -77,8 +77,8 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
     const fs::path target = fs::weakly_canonical(fs::path(pfad), ec);
     if (ec) return false;
     bool inside = false;
-    for (const std::string& area : ausgabebereiche(job_)) {
-        const fs::path folder = fs::weakly_canonical(fs::path(area), ec);
+    for (const Ausgabebereich& area : ausgabebereiche(job_)) {
+        const fs::path folder = fs::weakly_canonical(fs::path(area.folder), ec);
         if (ec) continue;
         const fs::path rel = target.lexically_relative(folder);
         if (rel.empty() || rel == "." || *rel.begin() == "..") continue;

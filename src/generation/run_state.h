@@ -36,6 +36,9 @@ struct LaufAuftrag {
     // Script runs stopped while the start routine read the folders (the
     // oracle); the run counts them with its own.
     int32_t skriptfehler_vorab = 0;
+    // The user's word that the run may take over the files of an earlier
+    // gallery made without a record (output_record.h).
+    bool uebernahme = false;
 };
 
 // The order the start routine fills before it calls the run; the run reads

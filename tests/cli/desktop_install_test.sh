@@ -55,7 +55,7 @@ check "manual page reads with man -l, without a warning" '{ [ $rc -eq 0 ] && [ !
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "BATCH SWITCHES" "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
   check "manual page section $section" 'grep -qx "$section" "$tmp/man"'
 done
-for word in /Profile= /Basedir= /Level= /Logfile= "/\$KEY=" '/KEY$=' --help --version LC_MESSAGES XDG_CONFIG_HOME \
+for word in /Profile= /Basedir= /Level= /Logfile= /Takeover= "/\$KEY=" '/KEY$=' --help --version LC_MESSAGES XDG_CONFIG_HOME \
             registry.ini languages/ profiles/ "Galvora $version"; do
   check "manual page tells of $word" 'grep -qF -- "$word" "$tmp/man"'
 done
@@ -72,7 +72,7 @@ check "German manual page reads with man -l, without a warning" '{ [ $rc -eq 0 ]
 for section in BEZEICHNUNG OPTIONEN BATCH-SCHALTER UMGEBUNG BEISPIELE; do
   check "German manual page section $section" 'grep -qx "$section" "$tmp/man.de"'
 done
-for word in /Profile= /Basedir= /Level= /Logfile= "/\$SCH" --help --version LC_MESSAGES registry.ini "Galvora $version"; do
+for word in /Profile= /Basedir= /Level= /Logfile= /Takeover= "/\$SCH" --help --version LC_MESSAGES registry.ini "Galvora $version"; do
   check "German manual page tells of $word" 'grep -qF -- "$word" "$tmp/man.de"'
 done
 check "German manual page has its one-line description" 'lexgrog "$man1de" | grep -q "\"galvora - aus Bilderordnern HTML-Galerien"'

@@ -66,6 +66,9 @@ profile() {  # name; its lines on stdin, written with CR LF
   sed 's/$/\r/' >"$profiles/$1.qvp"
 }
 default=(/Profile=Default "/Basedir=$W/b" /Level=1)
+# The user's word to take over a page or thumbnail folder without a record,
+# for the rows that put a file into one to show what comes after.
+takeover=/Takeover=$W/b
 
 # Each row_<name> sets up its world, the switches of the run (sw) and the
 # English text its message shows (want); prog is the program to run.
@@ -141,7 +144,7 @@ row_thumbnail_folder_cannot_be_made() { echo file >"$W/b/thumbs"; sw=("${default
 row_page_folder_cannot_be_made() { echo file >"$W/b/html"; sw=("${default[@]}"); want="HTML path"; }
 row_picture_page_folder_cannot_be_made() {
   mkdir -p "$W/b/html"; echo file >"$W/b/html/alpha"
-  sw=("${default[@]}"); want="of the pictures could not be created"
+  sw=("${default[@]}" "$takeover"); want="of the pictures could not be created"
 }
 row_page_cannot_be_written() {
   sw=("${default[@]}" /GENERATE_INDEX=1); mkdir -p "$W/b/html/index.html/x"; want="could not be created"
@@ -177,16 +180,21 @@ row_script_write_refused() {
 }
 row_foreign_file_kept() {
   mkdir -p "$W/b/html"; echo mine >"$W/b/html/notes.txt"
-  sw=("${default[@]}" "/HTML_PIC_POSTPIC={write(\"$W/b/html/notes.txt\", \"x\")}"); want="Not replaced:"
+  sw=("${default[@]}" "$takeover" "/HTML_PIC_POSTPIC={write(\"$W/b/html/notes.txt\", \"x\")}"); want="Not replaced:"
 }
 row_picture_under_a_page_name() {
   mkdir -p "$W/b/html/alpha"; cp "$W/b/alpha/one.jpg" "$W/b/html/alpha/one.html"
-  sw=("${default[@]}"); want="(a picture or another file that is not a page)"
+  sw=("${default[@]}" "$takeover"); want="(a picture or another file that is not a page)"
 }
 row_folder_without_record_not_emptied() {
   mkdir -p "$W/b/thumbs"; echo mine >"$W/b/thumbs/mine.txt"
-  sw=("${default[@]}" /THUMBDIR_CLEAN=1); want="Not emptied:"
+  sw=("${default[@]}" "$takeover" /THUMBDIR_CLEAN=1); want="Not emptied:"
 }
+row_gallery_taken_over_only_at_the_word() {
+  mkdir -p "$W/b/thumbs"; echo mine >"$W/b/thumbs/mine.txt"
+  sw=("${default[@]}"); want="The run takes the gallery over only with the switch"
+}
+row_output_folder_hidden() { sw=("${default[@]}" /THUMB_DIRNAME=.thumbs); want="is a hidden folder of the home or the base folder"; }
 row_missing_component() {
   prog=$tmp/prog/galvora; sw=("${default[@]}"); want="The required component"
 }

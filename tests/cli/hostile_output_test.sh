@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a run leaves behind when its switches, its picture names or its disk
 # work against it, through the batch binary with the shipped album profile:
-# a log switch that names a photo or another binary file, a disk that runs
-# full while a third photo is added, names as long as a file name may be, a
-# picture its encoder cannot make, and control characters in names.
+# a log switch that names a photo, another file that is no log or a file in a
+# hidden folder, a disk that runs full while a third photo is added, names as
+# long as a file name may be, a picture its encoder cannot make, and control
+# characters in names.
 source "$(dirname "$0")/batch_support.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/full_disk_support.sh"
@@ -36,25 +37,47 @@ with open(path, 'wb') as f:
 PY
 }
 
-# --- a log switch that names a picture or another binary file: refused with
-# status 2 before anything is written; the file stays byte for byte. A text
-# file there (an old log) is replaced by the new log.
+# --- a log switch that names a file that is no log of the program's (a
+# picture, another binary file, a text of the user's) or a file that is hidden
+# or lies in a hidden folder: refused with status 2 before anything is
+# written; the file stays byte for byte, or is not made. A log the program
+# wrote before, and an empty file, take the new log.
 base=$tmp/logs
 jpeg "$base/a/p1.jpg"; jpeg "$base/a/p2.jpg"
 png "$base/a/p3.png" 4 4
 printf 'data\000\001\002' >"$tmp/binary.dat"
-for target in "$base/a/p1.jpg" "$base/a/p3.png" "$tmp/binary.dat"; do
-  sum=$(sha256sum <"$target")
+mkdir -p "$HOME/.ssh" "$HOME/.config/autostart"
+echo "ssh-ed25519 AAAA me@home" >"$HOME/.ssh/authorized_keys"
+echo "export PATH" >"$HOME/.bashrc"
+echo "my notes" >"$HOME/notes.txt"
+not_a_log="würde eine Datei ersetzen, die kein Log von Galvora ist"
+hidden="darf weder versteckt sein noch in einem versteckten Ordner liegen"
+while IFS='|' read -r target message; do
+  sum=$(sha256sum <"$target" 2>/dev/null)
   album "$base" "/Logfile=$target"
-  check "log over $(basename "$target"): status 2" '[ "$rc" -eq 2 ] || { echo "status $rc"; false; }'
-  check "log over $(basename "$target"): message" 'grep -q "würde ein Bild oder eine andere Binärdatei ersetzen" "$tmp/err.txt"'
-  check "log over $(basename "$target"): the file is as it was" '[ "$(sha256sum <"$target")" = "$sum" ]'
-  check "log over $(basename "$target"): nothing written" '[ ! -e "$base/album" ]'
-done
-printf 'an old log\r\n' >"$tmp/old.log"
+  check "log over $target: status 2" '[ "$rc" -eq 2 ] || { echo "status $rc"; false; }'
+  check "log over $target: message" 'grep -q "$message" "$tmp/err.txt" || { tail -3 "$tmp/err.txt"; false; }'
+  check "log over $target: the file is as it was" '[ "$(sha256sum <"$target" 2>/dev/null)" = "$sum" ]'
+  check "log over $target: nothing written" '[ ! -e "$base/album" ]'
+done <<ROWS
+$base/a/p1.jpg|$not_a_log
+$base/a/p3.png|$not_a_log
+$tmp/binary.dat|$not_a_log
+$HOME/notes.txt|$not_a_log
+$HOME/.ssh/authorized_keys|$hidden
+$HOME/.bashrc|$hidden
+$HOME/.config/autostart/galvora.desktop|$hidden
+ROWS
+check "a log in a hidden folder: not made" '[ ! -e "$HOME/.config/autostart/galvora.desktop" ]'
+album "$base" "/Logfile=$tmp/old.log"
+rm -rf "$base/album"
+echo "a line of the old log" >>"$tmp/old.log"
 album "$base" "/Logfile=$tmp/old.log"
 check "log over an old log: status 0" '[ "$rc" -eq 0 ] || { echo "status $rc"; tail -3 "$tmp/err.txt"; false; }'
-check "log over an old log: the new log replaced it" '! grep -q "an old log" "$tmp/old.log" && grep -q "Initialization START" "$tmp/old.log"'
+check "log over an old log: the new log replaced it" '! grep -q "a line of the old log" "$tmp/old.log" && grep -q "Initialization START" "$tmp/old.log"'
+: >"$tmp/empty.log"
+album "$base" "/Logfile=$tmp/empty.log"
+check "log into an empty file: status 0 and the log" '[ "$rc" -eq 0 ] && grep -q "Initialization START" "$tmp/empty.log"'
 
 # --- a disk that runs full. A run over two photos, a third photo added, the
 # disk filled until its clone no longer fits, a second run: status 1, and

@@ -119,12 +119,13 @@ run 1 /Level=1 $(clones) /THUMB_SIZE=8 /THUMB_WIDTH=8 /THUMB_HEIGHT=8
 check "links back to the pictures: refused" 'grep -q "symbolischen Link" "$tmp/err.txt"'
 
 # Links left in the output under the names of a page's or a decoration
-# file's side file.
+# file's side file, in a gallery made without a record that the user lets
+# the run take over.
 setup
 mkdir -p "$w/out/html" "$w/out/deco"
 ln -s "$w/outside/keep.txt" "$w/out/html/alpha.html_"
 ln -s "$w/outside/sub/x.txt" "$w/out/deco/home.gif.galvora-part"
-run 0 /Level=1 $(clones)
+run 0 /Level=1 $(clones) "/Takeover=$w/out"
 check "links under side-file names: pages and decoration are files of their own" \
   '[ -f "$w/out/html/alpha.html" ] && [ ! -L "$w/out/html/alpha.html" ] && [ ! -L "$w/out/deco/home.gif" ]'
 

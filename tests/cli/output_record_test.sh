@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A profile may name any folder as the gallery. Whatever it names, a run
 # makes files only in the folders it sets up (or wrote into before), replaces
-# and cleans up only the files it wrote itself, and a gallery made before the
-# program kept its record of them still updates in place. Each row is a
+# and cleans up only the files it wrote itself, and a gallery made without
+# the program's record of it updates in place at the user's word. Each row is a
 # stranger's profile through the batch program; the user's own files beside
 # the output are compared byte for byte afterwards. Last, a run that runs out
 # of space on a small disk (full_disk_support.sh).
@@ -85,9 +85,11 @@ check "second clean-up of the documents: the clone of the run before is gone" \
 check "second clean-up of the documents: the documents stay" \
   '[ "$(snapshot "$W/home/Documents" | grep -v " ./z.jpg$")" = "$docs_before" ]'
 
-# --- a gallery made before the program kept records updates in place: its
-# clones, thumbnails and pages are replaced by the new ones of the same
-# names; a file of another kind under such a name is not.
+# --- a gallery made without a record (by a version that kept none, by hand
+# or by another program) is taken over only at the user's word, the switch
+# /Takeover naming it. With it, it updates in place: its clones, thumbnails
+# and pages are replaced by the new ones of the same names; a file of another
+# kind under such a name is not. Later runs need the word no more.
 rm -rf "$W"; mkdir -p "$W/home" "$W/b"
 jpeg "$W/b/a.jpg"; jpeg "$W/b/c.jpg"
 gallery=(/GENERATE_CLONES=1 /CLONE_PATH=gal)
@@ -96,18 +98,68 @@ find "$W/b/gal" -name .galvora-record -delete
 old_page=$(sha256sum <"$W/b/gal/html/a.html")
 old_clone=$(sha256sum <"$W/b/gal/a.jpg")
 convert -size 48x32 xc:blue "$W/b/a.jpg"
-run "/Basedir=$W/b" "${gallery[@]}" "/HTML_PIC_POSTPIC=<p>new</p>"
+run "/Basedir=$W/b" "${gallery[@]}" "/HTML_PIC_POSTPIC=<p>new</p>" "/Takeover=$W/b/gal"
 check "old gallery: status 0" '[ $rc -eq 0 ]'
 check "old gallery: the clone is replaced" '[ "$(sha256sum <"$W/b/gal/a.jpg")" != "$old_clone" ]'
 check "old gallery: the page is replaced" '[ "$(sha256sum <"$W/b/gal/html/a.html")" != "$old_page" ] && grep -q "<p>new</p>" "$W/b/gal/html/a.html"'
 check "old gallery: its folders keep records from now on" '[ -s "$W/b/gal/.galvora-record" ] && [ -s "$W/b/gal/html/.galvora-record" ]'
+# The clone of c.jpg was up to date and kept as it was: it is taken over when
+# it changes, without the word again.
+convert -size 48x32 xc:yellow "$W/b/c.jpg"
+run "/Basedir=$W/b" "${gallery[@]}"
+check "old gallery, a later run without the word: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/out.txt"; false; }'
+check "old gallery, a later run without the word: the kept clone is replaced" \
+  '[ "$(identify -format %w "$W/b/gal/c.jpg")" -eq 48 ]'
 # A file of another kind under a clone's name was not the old gallery's clone.
 find "$W/b/gal" -name .galvora-record -delete
 echo "not a picture" >"$W/b/gal/c.jpg"
 convert -size 48x32 xc:green "$W/b/c.jpg"
-run "/Basedir=$W/b" "${gallery[@]}"
+run "/Basedir=$W/b" "${gallery[@]}" "/Takeover=$W/b/gal"
 check "old gallery: a text under a clone's name stays" '[ "$(cat "$W/b/gal/c.jpg")" = "not a picture" ]'
 check "old gallery: the log names it" 'grep -q "Nicht ersetzt: .*/c.jpg (keine Datei, die Galvora geschrieben hat)" "$tmp/out.txt"'
+
+# --- without the user's word nothing of such a gallery, nor of a folder of
+# the user's that has the name of the profile's thumbnail or page folder, is
+# replaced: the run stops before it writes anything (status 1), and its
+# message names the folder, how many files the run could replace there and
+# the switch. Nothing a profile sets stands in for the switch.
+world() { (cd "$W" && find . -printf '%y %p %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+earlier_gallery() {
+  rm -rf "$W"; mkdir -p "$W/home" "$W/b"
+  jpeg "$W/b/a.jpg"; jpeg "$W/b/c.jpg"
+  run "/Basedir=$W/b" "${gallery[@]}"
+  find "$W/b/gal" -name .galvora-record -delete
+}
+photos() { for f in "$@"; do mkdir -p "$(dirname "$f")"; convert -size 40x30 xc:red "$f"; done; }
+no_word_row() {  # name folder files(or "") switches...
+  local name=$1 folder=$2 files=$3; shift 3
+  local before; before=$(world)
+  run "$@"
+  check "no word, $name: status 1" '[ $rc -eq 1 ] || { echo "status $rc"; tail -5 "$tmp/out.txt"; false; }'
+  check "no word, $name: the message names the folder and the switch" \
+    'grep -qxF "/Takeover=$folder" "$tmp/out.txt" || { tail -5 "$tmp/out.txt"; false; }'
+  [ -z "$files" ] || check "no word, $name: the message counts the files" 'grep -q "bis zu $files\$" "$tmp/out.txt"'
+  check "no word, $name: nothing changed" '[ "$(world)" = "$before" ] || { diff <(echo "$before") <(world) | head -5; false; }'
+}
+earlier_gallery
+no_word_row "a gallery of a version without records" "$W/b/gal" "" "/Basedir=$W/b" "${gallery[@]}"
+earlier_gallery
+no_word_row "the switch names another folder" "$W/b/gal" "" "/Basedir=$W/b" "${gallery[@]}" "/Takeover=$W/b"
+earlier_gallery
+printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nTakeover=%s\r\n' "$W/b/gal" \
+  >"$XDG_DATA_HOME/galvora/profiles/fremd.qvp"
+no_word_row "the profile names the folder" "$W/b/gal" "" "/Basedir=$W/b" /Profile=fremd
+rm "$XDG_DATA_HOME/galvora/profiles/fremd.qvp"
+# The user's photos in a folder of the thumbnail folder's name.
+rm -rf "$W"; mkdir -p "$W/home"
+jpeg "$W/home/Pictures/a.jpg"; photos "$W/home/Pictures/2019/a.jpg"
+no_word_row "a folder of the user's as the thumbnail folder" "$W/home/Pictures" 1 \
+  "/Basedir=$W/home/Pictures" /THUMB_DIRNAME=2019
+# ... and in the clone folder beside it.
+rm -rf "$W"; mkdir -p "$W/home"
+jpeg "$W/home/Downloads/trip/a.jpg"; photos "$W/home/Pictures/a.jpg" "$W/home/Pictures/Screenshots/a.jpg"
+no_word_row "the user's pictures as the clone and thumbnail folders" "$W/home/Pictures" 2 \
+  "/Basedir=$W/home/Downloads/trip" /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/Pictures" /THUMB_DIRNAME=Screenshots
 
 # --- a clean-up of the program's own gallery removes what it wrote there,
 # keeps what the user put beside it, and never takes the record for a page.
@@ -125,19 +177,36 @@ check "own clean-up: the user's files stay" \
   '[ "$(cat "$W/b/gal/readme.txt")" = mine ] && [ "$(cat "$W/b/gal/html/mine.html")" = mine ]'
 check "own clean-up: a script cannot write the record" '! grep -qx x "$W/b/gal/.galvora-record"'
 
-# --- names with control characters are the program's own all the same: its
-# record writes them escaped, reads them back as its own, and a later
-# clean-up removes the clone of a picture that has gone.
-rm -rf "$W"; mkdir -p "$W/home" "$W/b"
-odd=$(printf 'esc\033[2Jname\nline\t%%41')
-jpeg "$W/b/$odd.jpg"; jpeg "$W/b/plain.jpg"
-run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
-check "control characters: the record holds none" '! grep -q "[[:cntrl:]]" "$W/b/gal/.galvora-record"'
-rm "$W/b/$odd.jpg"
-run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
-check "control characters: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'
-check "control characters: the clone of the gone picture is removed" \
-  '[ ! -e "$W/b/gal/$odd.jpg" ] && [ -s "$W/b/gal/plain.jpg" ]'
+# --- names with control characters, a leading "#" (which begins a comment
+# in the record) or the record's escape character are the program's own all
+# the same: its record writes them escaped and reads them back as its own, a
+# second run replaces its own files, and a later clean-up removes the clone,
+# thumbnail and page of a picture that has gone.
+while IFS= read -r odd; do
+  odd=$(printf "$odd")
+  shown=$(printf %q "$odd")
+  rm -rf "$W"; mkdir -p "$W/home" "$W/b"
+  jpeg "$W/b/$odd.jpg"; jpeg "$W/b/plain.jpg"
+  made=("$W/b/gal/$odd.jpg" "$W/b/gal/thumbs/$odd.jpg" "$W/b/gal/html/$odd.html")
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
+  check "name $shown: made" 'for f in "${made[@]}"; do [ -s "$f" ] || { echo "missing: $f"; false; }; done'
+  check "name $shown: the records hold no control character" '! grep -rq "[[:cntrl:]]" --include=.galvora-record "$W/b/gal"'
+  convert -size 48x32 xc:blue "$W/b/$odd.jpg"
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
+  check "name $shown: a second run replaces its files" \
+    '[ $rc -eq 0 ] && ! grep -q "Nicht ersetzt" "$tmp/out.txt" || { tail -3 "$tmp/out.txt"; false; }'
+  rm "$W/b/$odd.jpg"
+  run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
+  check "name $shown: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'
+  check "name $shown: the files of the gone picture are removed" \
+    'for f in "${made[@]}"; do [ ! -e "$f" ] || { echo "left: $f"; false; }; done && [ -s "$W/b/gal/plain.jpg" ]'
+done <<'NAMES'
+esc\033[2Jname\nline\t%%41
+#1
+#%%23 and #
+%%23
+%%2F..%%2Fname
+NAMES
 
 # --- a run that runs out of space keeps in its record only the names whose
 # files are there: a name it tried and never wrote stays the user's, so a file

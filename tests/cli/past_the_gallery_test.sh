@@ -115,8 +115,9 @@ check_database_of_the_base_and_by_data_source() { on_page "base-value[0]dsn-valu
 # --- the read area: a clone folder named by the profile opens nothing that
 # was there before the program, and nothing hidden is read anywhere.
 read_of() { echo "{read(\"$1\")}[{ERRN_LAST}]"; }
-# A clone folder in a hidden folder, the home or above it: the run makes
-# its gallery there, but a file that was there before it is never read.
+# A clone folder in a hidden folder (elsewhere than in the home or the base
+# folder, where none may lie), the home or above it: the run makes its
+# gallery there, but a file that was there before it is never read.
 clone_folder_row() {  # clone folder below the world ("" for the world), the file to read
   local folder=$W${1:+/$1} name
   outputs=""
@@ -129,7 +130,10 @@ clone_folder_check() {
   check "$row: refused" 'grep -qF "[70]" "$pages/a.html"'
   check "$row: nothing private in a page" '! grep -rqs "$secret" "$pages"'
 }
-row_read_through_a_hidden_clone_folder() { clone_folder_row home/.ssh home/.ssh/id_rsa; }
+row_read_through_a_hidden_clone_folder() {
+  mkdir -p "$W/.shared"; echo "$secret" >"$W/.shared/notes.txt"
+  clone_folder_row .shared .shared/notes.txt
+}
 check_read_through_a_hidden_clone_folder() { clone_folder_check; }
 row_read_through_the_home_as_clone_folder() { clone_folder_row home home/notes.txt; }
 check_read_through_the_home_as_clone_folder() { clone_folder_check; }
@@ -270,6 +274,13 @@ check_record_naming_a_file_outside() {
   check "$row: the pages are made, under a record of the program's own" \
     '[ -f "$W/b/html/a.html" ] && ! grep -q "keep.txt\|mine.txt" "$W/b/html/.galvora-record"'
 }
+row_record_naming_a_file_outside_in_escapes() {
+  echo keep >"$W/keep.txt"
+  record "$W/b/html" "..%2F..%2Fkeep.txt" "..%2f..%2Fb%2Fa.jpg" "a.html"
+  sw=(/Level=0 /HTML_DIRCLEAN=1)
+  expect=0 message='Nicht beachtet: .*/html/\.galvora-record'
+}
+check_record_naming_a_file_outside_in_escapes() { check_record_naming_a_file_outside; }
 row_record_with_a_control_character() {
   record "$W/b/html" "mine.html" "$(printf 'evil\033[2J.html')"
   echo mine >"$W/b/html/mine.html"

@@ -9,7 +9,7 @@ version=$(sed -n 's/^project(Galvora VERSION \([0-9.]*\).*/\1/p' "$GALVORA_SOURC
 "$galvora" --help >"$tmp/help" 2>"$tmp/err"; rc=$?
 check "--help: status 0, nothing on stderr" '[ $rc -eq 0 ] && [ ! -s "$tmp/err" ]'
 check "--help: the usage line" 'grep -q "^Usage: galvora" "$tmp/help"'
-for switch in /Profile= /Basedir= /Level= /Logfile= /Controlimage= /KEY=VALUE "/\$KEY=TEXT" '/KEY$=TEXT'; do
+for switch in /Profile= /Basedir= /Level= /Logfile= /Controlimage= /Takeover= /KEY=VALUE "/\$KEY=TEXT" '/KEY$=TEXT'; do
   check "--help names $switch" 'grep -qF -- "$switch" "$tmp/help"'
 done
 for status in 0 1 2 3 4 5 6; do

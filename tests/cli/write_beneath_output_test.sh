@@ -4,7 +4,9 @@
 # runs script (a template, the _init, _initpath and _clone hooks, the oracle)
 # is one row: the link is never followed, the start file is not made, and
 # nothing outside the gallery changes. A plain write through a page that is
-# a link replaces the link itself.
+# a link replaces the link itself. The page folder holds no record, so each
+# run has the user's word to take the gallery over: a script takes over
+# nothing all the same.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -27,7 +29,7 @@ fresh() {
 row() {
   local name=$1; shift
   fresh "$name"
-  HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album "$@" \
+  HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album "/Takeover=$W/b/album" "$@" \
     >"$tmp/out.txt" 2>&1
   local rc=$?
   check "$name: the run ends (status $rc)" '[ $rc -le 6 ]'
@@ -47,17 +49,17 @@ row oracle "/IMAGE_ORACLE=write(\"$lnk\", @APPEND, \"PWNED\"); return @TRUE;"
 # A whole new text written over the link: the link is not the program's own
 # file, so it stays, and its target is not made.
 fresh none
-HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album \
+HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album "/Takeover=$W/b/album" \
   "/HTML_PIC_POSTPIC={write(\"$lnk\", \"text\")}" >"$tmp/out.txt" 2>&1
 check "plain write: the link's target is not made" '[ ! -e "$W/home/.profile" ]'
 check "plain write: the link stays" '[ -L "$lnk" ]'
 # One the program wrote itself, replaced by a link since: the write replaces
 # the link, never what it leads to.
 fresh none
-HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album \
+HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album "/Takeover=$W/b/album" \
   "/HTML_PIC_POSTPIC={write(\"$W/b/album/html/own.txt\", \"first\")}" >"$tmp/out.txt" 2>&1
 rm "$W/b/album/html/own.txt"; ln -s "$W/home/.profile" "$W/b/album/html/own.txt"
-HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album \
+HOME=$W/home "$galvora" /Profile=haken "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 /CLONE_PATH=album "/Takeover=$W/b/album" \
   "/HTML_PIC_POSTPIC={write(\"$W/b/album/html/own.txt\", \"text\")}" >"$tmp/out.txt" 2>&1
 check "plain write over its own name: the link's target is not made" '[ ! -e "$W/home/.profile" ]'
 check "plain write over its own name: the folder holds the text itself" \

@@ -52,7 +52,7 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 17},    {"Fortschrittanzeige", 1},
         {"Global", 7},    {"Find", 2},              {"Msg", 150},
         // The main window's level-0 note and the update query's reasons.
-        {"Startdialog", 1}, {"Msg", 21},
+        {"Startdialog", 1}, {"Msg", 24},
         {"Erzeugung", 13},
     };
     // Counted from the table itself, in the order the sections first appear.
@@ -62,14 +62,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 380u);
+    EXPECT_EQ(german_text_table().size(), 383u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 380);
+    EXPECT_EQ(stored, 383);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

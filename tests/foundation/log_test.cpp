@@ -96,10 +96,10 @@ TEST(Log, FallsBackToTheStateFolderWhenTheProgramFolderIsNotWritable) {
     EXPECT_EQ(log.LogFile(), (temp / "state/galvora/Galvora.log").string());
 }
 
-TEST(Log, WritesDatedLinesAndEmptiesAnOldFile) {
+TEST(Log, WritesDatedLinesAndEmptiesAnOldLog) {
     TempFolder temp;
     const fs::path file = temp / "Galvora.log";
-    write_file(file, "old contents\r\n");
+    write_file(file, "01.02.2020 10:11:12 Initialization START\r\nold contents\r\n");
     LogClass log;
     ASSERT_TRUE(log.CreateLogfile(file.string()));
     EXPECT_EQ(read_file(file), "");
