@@ -12,12 +12,13 @@ namespace galvora {
 
 namespace {
 
-// Type code 0: the reader recognises the format by the file's content.
-PictureBuffer read_with_imaging_layer(const std::string& file) {
+// Type code 0: the reader recognises the format by the file's content. A
+// stamp picture keeps its own transparency (a logo's clear background).
+PictureBuffer read_with_imaging_layer(const std::string& file, AlphaPlane& alpha) {
     PictureBuffer buffer;
     int32_t width = 0;
     int32_t height = 0;
-    ReadImage(file, 0, buffer, width, height);
+    ReadImageWithAlpha(file, 0, buffer, alpha, width, height);
     return buffer;
 }
 
@@ -39,6 +40,7 @@ void EffectPicture::set_missing_name_error() {
 
 void EffectPicture::refuse() {
     picture_.release();
+    alpha_.clear();
     real_path_.clear();
     abgewiesen_ = true;
     error_ = ErrorInfo{70, "CImageStamp:Name", "Imagestamp outside the read area: " + name_};
@@ -54,6 +56,7 @@ bool EffectPicture::set_name(std::string_view name) {
 void EffectPicture::load() {
     error_.clear();
     picture_.release();
+    alpha_.clear();
     real_path_.clear();
     abgewiesen_ = false;
     if (name_.empty()) {
@@ -76,13 +79,15 @@ void EffectPicture::load() {
             FILE* f;
             ~Close() { std::fclose(f); }
         } close{file};
-        picture_ = read_with_imaging_layer(geoeffnet_als(file));
+        picture_ = read_with_imaging_layer(geoeffnet_als(file), alpha_);
         real_path_ = real;
     } catch (const GalvoraError& e) {
         picture_.release();
+        alpha_.clear();
         error_ = e.info();
     } catch (const std::exception& e) {
         picture_.release();
+        alpha_.clear();
         error_ = ErrorInfo{7, "ReadImage", e.what()};
     }
 }

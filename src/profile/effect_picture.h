@@ -36,6 +36,8 @@ public:
 
     const std::string& name() const { return name_; }
     const PictureBuffer& picture() const { return picture_; }
+    // The picture's own transparency (empty for an opaque picture).
+    const AlphaPlane& alpha() const { return alpha_; }
     const ErrorInfo& error() const { return error_; }
     // True when the last load was refused by the read gate.
     bool abgewiesen() const { return abgewiesen_; }
@@ -48,6 +50,7 @@ private:
     std::string name_;
     std::string real_path_;  // the file the picture was read from
     PictureBuffer picture_;
+    AlphaPlane alpha_;
     ErrorInfo error_;
     bool abgewiesen_ = false;
 };

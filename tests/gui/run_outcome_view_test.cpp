@@ -18,11 +18,14 @@
 
 #include "foundation/language.h"
 #include "foundation/messages.h"
+#include "foundation/read_gate.h"
 #include "generation/run_state.h"
 #include "generation/run_statistics.h"
 #include "gui/control_picture_box.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_test_support.h"
+#include "profile/image_stamp.h"
+#include "profile/profile_lists.h"
 
 namespace galvora::testing {
 namespace {
@@ -278,6 +281,80 @@ TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {
     wait_for_message();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_NE(messages.boxes[0].text.find(gallery), std::string::npos) << messages.boxes[0].text;
+}
+
+// A profile whose image stamp lies elsewhere (among the user's documents) is
+// stopped before anything is made, with one question that names the picture
+// and the user's decoration pool. No leaves everything as it was; Yes copies
+// the logo into the pool, and the run stamps every clone with the copy, which
+// the profile names from then on: the next run asks nothing.
+TEST_F(RunOutcome, AStampFromElsewhereIsOfferedForTheUsersPoolBeforeAnythingIsMade) {
+    stop();
+    const fs::path logo = tmp.path() / "home" / "Documents" / "logo.png";
+    fs::create_directories(logo.parent_path());
+    QImage green(24, 24, QImage::Format_RGB32);
+    green.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(green.save(QString::fromStdString(logo.string()), "PNG"));
+    const fs::path profile = tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp"));
+    write_file(profile, read_file(profile) + "STAMP_IMAGE_DESCRIPTION=Logo\r\nSTAMP_IMAGE=" + logo.string() +
+                            "\r\nSTAMP_IMAGE_POSITION=1\r\nSTAMP_IMAGE_OFFSETX=0\r\nSTAMP_IMAGE_OFFSETY=0\r\n"
+                            "STAMP_IMAGE_OPACITY=100\r\n");
+    ASSERT_EQ(start(), kExitDone);
+    choose_base(base);
+
+    gui::QtUiPort boxes;
+    set_ui_port(&boxes);
+    struct BackToRecording {
+        test::RecordingPort& port;
+        ~BackToRecording() { set_ui_port(&port); }
+    } back{messages};
+    // Each run asks once; the box's own button answers (a box without it is
+    // cancelled, so that the run ends).
+    auto run_answering = [this](QMessageBox::StandardButton answer) {
+        std::string asked;
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                ASSERT_NE(box, nullptr) << "no message box";
+                asked = box->text().toStdString();
+                QAbstractButton* button = box->button(answer);
+                if (button == nullptr) {
+                    ADD_FAILURE() << "no such button: " << asked;
+                    box->reject();
+                    return;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
+        return asked;
+    };
+    const fs::path copy = fs::path(eigener_dekopool()) / "logo.png";
+
+    std::string asked = run_answering(QMessageBox::No);
+    EXPECT_NE(asked.find(logo.string()), std::string::npos) << asked;
+    EXPECT_NE(asked.find(eigener_dekopool()), std::string::npos) << asked;
+    EXPECT_FALSE(fs::exists(out)) << "nothing is made";
+    EXPECT_FALSE(fs::exists(copy)) << "nothing is copied";
+
+    asked = run_answering(QMessageBox::Yes);
+    EXPECT_NE(asked.find(logo.string()), std::string::npos) << asked;
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(read_file(copy), read_file(logo));
+    ASSERT_EQ(LoadedCloneEffects().count(), 1);
+    EXPECT_EQ(dynamic_cast<const CImageStamp&>(*LoadedCloneEffects().item(1)).Name(), copy.string());
+    const std::vector<std::string> made = clones();
+    ASSERT_EQ(made.size(), 8u);
+    for (const std::string& clone : made) {
+        // The top left corner of every clone is the green logo.
+        const QColor corner = QImage(QString::fromStdString((out / clone).string())).pixelColor(6, 6);
+        EXPECT_GT(corner.green(), 200) << clone;
+        EXPECT_LT(corner.red() + corner.blue(), 80) << clone;
+    }
+
+    set_ui_port(&messages);
+    messages.boxes.clear();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
 }  // namespace
