@@ -188,10 +188,11 @@ void put_int_fields(std::string& out, const IntField<Effect> (&fields)[N], const
     for (const auto& field : fields) put_int(out, field.key, (effect.*field.get)());
 }
 
-// With `descriptions` false, each effect's description line stays empty: the
-// effect as it shapes a clone.
-void put_effect(std::string& out, const CCloneEffekt& effect, bool descriptions = true) {
-    const auto description = [&](const CCloneEffekt& e) { return descriptions ? single_line(e.Description()) : ""; };
+// With `as_stored` false, the lines of each effect's description and of the
+// file name of its picture stay empty: what the effect does to a clone.
+void put_effect(std::string& out, const CCloneEffekt& effect, bool as_stored = true) {
+    const auto description = [&](const CCloneEffekt& e) { return as_stored ? single_line(e.Description()) : ""; };
+    const auto picture = [&](const std::string& name) { return as_stored ? single_line(name) : ""; };
     switch (effect.art()) {
         case CCloneEffekt::Art::TextStamp: {
             const auto& s = static_cast<const CTextStamp&>(effect);
@@ -204,7 +205,7 @@ void put_effect(std::string& out, const CCloneEffekt& effect, bool descriptions 
         case CCloneEffekt::Art::ImageStamp: {
             const auto& s = static_cast<const CImageStamp&>(effect);
             put_line(out, "STAMP_IMAGE_DESCRIPTION", description(s));
-            put_line(out, "STAMP_IMAGE", single_line(s.Name()));
+            put_line(out, "STAMP_IMAGE", picture(s.Name()));
             put_int_fields(out, kImageStampFields, s);
             break;
         }
@@ -213,7 +214,7 @@ void put_effect(std::string& out, const CCloneEffekt& effect, bool descriptions 
             put_line(out, "BORDER_DESCRIPTION", description(b));
             for (const auto& field : kBorderFields) {
                 if (std::string_view(field.key) == "BORDER_IMAGE_ARRANGEMENT") {
-                    put_line(out, "BORDER_IMAGE_NAME", single_line(b.Bildname()));
+                    put_line(out, "BORDER_IMAGE_NAME", picture(b.Bildname()));
                 }
                 put_int(out, field.key, (b.*field.get)());
             }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # With "make a clone only when the picture is new or changed" on, a clone is
 # kept only while what shaped it is the same: each row runs a profile, changes
-# one thing that shapes the clones or the thumbnails (a stamp added, an effect,
-# the quality, a frame, the stamp picture's content, the thumbnails' quality)
-# and runs again. What changed is made anew; what did not keep their files and
-# their times. An unchanged rerun rewrites nothing.
+# one thing that shapes the clones or the thumbnails (a stamp added, an
+# effect, the quality, a frame, the stamp picture's content, the thumbnails'
+# quality) or one that does not (the stamp picture's file name), and runs
+# again. What changed is made anew; what did not keep their files and their
+# times. An unchanged rerun rewrites nothing.
 source "$(dirname "$0")/batch_support.sh" "$1"
 # fontconfig keeps a little of its configuration to the end (text stamps).
 echo "leak:libfontconfig.so" >"$tmp/lsan.supp"
@@ -31,8 +32,8 @@ frame() {  # colour
 effect() {  # kind
   printf '%s\n' IMAGE_EFFECT_DESCRIPTION=Wirkung "IMAGE_EFFECT_TYPE=$1"
 }
-image_stamp() {
-  printf '%s\n' STAMP_IMAGE_DESCRIPTION=Logo "STAMP_IMAGE=$base/logo/logo.png" STAMP_IMAGE_POSITION=1 \
+image_stamp() {  # [the picture's file in the logo folder]
+  printf '%s\n' STAMP_IMAGE_DESCRIPTION=Logo "STAMP_IMAGE=$base/logo/${1:-logo.png}" STAMP_IMAGE_POSITION=1 \
     STAMP_IMAGE_OFFSETX=0 STAMP_IMAGE_OFFSETY=0 STAMP_IMAGE_OPACITY=100
 }
 
@@ -55,9 +56,20 @@ rows=(
   "the quality changed|text_stamp Q|/CLONE_QUALITY=95|text_stamp Q|/CLONE_QUALITY=20|new|kept"
   "a frame changed|frame 16777215||frame 0||new|kept"
   "the stamp picture's content changed|image_stamp||image_stamp||new|kept"
+  "the stamp picture moved, its content the same|image_stamp||image_stamp moved.png||kept|kept"
   "the thumbnails' quality changed|:|/THUMB_QUALITY=90|:|/THUMB_QUALITY=15|kept|new"
   "nothing changed|both||both||kept|kept"
 )
+# One run of a row: the profile with the effect list the command writes, and
+# the switches.
+run_row() {  # which command switches...
+  local which=$1 effects=$2
+  shift 2
+  mapfile -t lines < <(eval "$effects")
+  profile "${lines[@]}"
+  run "$@"
+  check "$name: the $which run ends well" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+}
 for row in "${rows[@]}"; do
   IFS='|' read -r name first first_switch second second_switch clones thumbs <<<"$row"
   rm -rf "$base"
@@ -65,22 +77,17 @@ for row in "${rows[@]}"; do
   convert -size 64x48 gradient:'#3060c0-#f0d080' "$base/a.jpg"
   convert -size 64x48 gradient:'#20a040-#e0e0ff' "$base/b.jpg"
   convert -size 12x12 xc:'#ff0000' "$base/logo/logo.png"
+  cp "$base/logo/logo.png" "$base/logo/moved.png"
   # The originals older than anything a run makes.
   touch -d '2020-01-01 12:00' "$base/a.jpg" "$base/b.jpg"
-  mapfile -t lines < <(eval "$first")
-  profile "${lines[@]}"
-  run $first_switch
-  check "$name: the first run ends well" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  run_row first "$first" $first_switch
   clones_before=$(files_of "$base/gal")
   thumbs_before=$(files_of "$base/gal/thumbs")
   record_before=$(cat "$base/gal/.galvora-record")
   [ "$name" = "the stamp picture's content changed" ] && convert -size 12x12 xc:'#0000ff' "$base/logo/logo.png"
   # A second later, so that a file written again has another time.
   sleep 1.1
-  mapfile -t lines < <(eval "$second")
-  profile "${lines[@]}"
-  run $second_switch
-  check "$name: the second run ends well" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  run_row second "$second" $second_switch
   clones_after=$(files_of "$base/gal")
   thumbs_after=$(files_of "$base/gal/thumbs")
   check "$name: two clones and two thumbnails" \

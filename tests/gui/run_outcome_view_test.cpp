@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "foundation/language.h"
@@ -83,6 +84,39 @@ protected:
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 
+    // The program's own message boxes while it lives, instead of the
+    // recording port.
+    struct QtBoxes {
+        explicit QtBoxes(test::RecordingPort& recording) : recording(recording) { set_ui_port(&boxes); }
+        ~QtBoxes() { set_ui_port(&recording); }
+        QtBoxes(const QtBoxes&) = delete;
+        QtBoxes& operator=(const QtBoxes&) = delete;
+        test::RecordingPort& recording;
+        gui::QtUiPort boxes;
+    };
+
+    // Starts a run that asks once and answers with the box's own button (a
+    // box without that button is cancelled, so that the run ends); the text
+    // it asked.
+    std::string run_answering(QMessageBox::StandardButton answer) {
+        std::string asked;
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                ASSERT_NE(box, nullptr) << "no message box";
+                asked = box->text().toStdString();
+                QAbstractButton* button = box->button(answer);
+                if (button == nullptr) {
+                    ADD_FAILURE() << "no such button: " << asked;
+                    box->reject();
+                    return;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
+        return asked;
+    }
+
     // Waits for a message that comes from another thread, however long the
     // machine takes: the events are processed as they come.
     void wait_for_message() {
@@ -127,28 +161,7 @@ TEST_F(RunOutcome, APhotoThatCannotBeReadIsAskedAboutAndNamedInTheLogBox) {
     ASSERT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
 
     // The program's own message boxes, for this test.
-    gui::QtUiPort boxes;
-    set_ui_port(&boxes);
-    struct BackToRecording {
-        test::RecordingPort& port;
-        ~BackToRecording() { set_ui_port(&port); }
-    } back{messages};
-    // Each run asks once; the box's own buttons answer.
-    auto run_answering = [this](QMessageBox::StandardButton answer) {
-        std::string asked;
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* box = qobject_cast<QMessageBox*>(dialog);
-                ASSERT_NE(box, nullptr) << "no message box";
-                asked = box->text().toStdString();
-                ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
-                ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
-                QTest::mouseClick(box->button(answer), Qt::LeftButton);
-            },
-            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
-        return asked;
-    };
-
+    const QtBoxes boxes(messages);
     // OK goes on: every other picture is made, and the log box names the one left out.
     std::string asked = run_answering(QMessageBox::Ok);
     EXPECT_EQ(asked.rfind("Image-Error", 0), 0u) << asked;
@@ -302,32 +315,7 @@ TEST_F(RunOutcome, AStampFromElsewhereIsOfferedForTheUsersPoolBeforeAnythingIsMa
     ASSERT_EQ(start(), kExitDone);
     choose_base(base);
 
-    gui::QtUiPort boxes;
-    set_ui_port(&boxes);
-    struct BackToRecording {
-        test::RecordingPort& port;
-        ~BackToRecording() { set_ui_port(&port); }
-    } back{messages};
-    // Each run asks once; the box's own button answers (a box without it is
-    // cancelled, so that the run ends).
-    auto run_answering = [this](QMessageBox::StandardButton answer) {
-        std::string asked;
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* box = qobject_cast<QMessageBox*>(dialog);
-                ASSERT_NE(box, nullptr) << "no message box";
-                asked = box->text().toStdString();
-                QAbstractButton* button = box->button(answer);
-                if (button == nullptr) {
-                    ADD_FAILURE() << "no such button: " << asked;
-                    box->reject();
-                    return;
-                }
-                QTest::mouseClick(button, Qt::LeftButton);
-            },
-            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
-        return asked;
-    };
+    std::optional<QtBoxes> boxes(std::in_place, messages);
     const fs::path copy = fs::path(eigener_dekopool()) / "logo.png";
 
     std::string asked = run_answering(QMessageBox::No);
@@ -351,7 +339,7 @@ TEST_F(RunOutcome, AStampFromElsewhereIsOfferedForTheUsersPoolBeforeAnythingIsMa
         EXPECT_LT(corner.red() + corner.blue(), 80) << clone;
     }
 
-    set_ui_port(&messages);
+    boxes.reset();
     messages.boxes.clear();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
