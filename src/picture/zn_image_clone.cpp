@@ -367,6 +367,9 @@ bool ZNImage::make_clone(Run& run) {
         r.CBytes = clamp_bytes(facts.bytes);
         r.CDatum = facts.date;
     }
+    // A folder that was made only for this clone (in its turn, after the
+    // question) records now what its clones are made with.
+    anders_hergestellt(clone_dir_, Ausgabeart::clone);
     clone_made_ = true;
     return true;
 }

@@ -118,6 +118,8 @@ bool ZNImage::make_thumbnail(Run& run) {
             error, "WriteImage")) {
         return fail(run, run.thumb_path, error);
     }
+    // As for the clone: a folder made since the question records it now.
+    anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail);
     thumb_made_ = true;
     return true;
 }
