@@ -84,11 +84,10 @@ void effektbild_ausserhalb(const std::string& picture, const std::function<void(
     if (meldung_text(program_title(), MB_YESNO_STYLE | MB_ICON_QUESTION | MB_DEFAULT_SECOND, question, arguments) !=
         ID_YES)
         throw Stop{};
-    std::error_code ec;
-    const std::string copy = in_den_dekopool_kopieren(picture, ec);
+    long error = 0;
+    const std::string copy = effektbild_in_den_dekopool(picture, error);
     if (copy.empty())
-        stop(MB_ICON_EXCLAMATION, "ErrEffectPictureCopy",
-             {picture, eigener_dekopool(), std::to_string(error_number_from_system(ec))});
+        stop(MB_ICON_EXCLAMATION, "ErrEffectPictureCopy", {picture, eigener_dekopool(), std::to_string(error)});
     use_copy(copy);
     profilaenderungen_uebernehmen();
 }

@@ -47,14 +47,6 @@ std::vector<std::string> dekopools();
 // The user's own decoration pool.
 std::string eigener_dekopool();
 
-// Copies a file the user chose (a stamp or frame picture from elsewhere) into
-// their own decoration pool, where the read area takes it, and returns the
-// copy's path. A file of the same name and content there serves as it is;
-// one of that name with other content keeps it, and the copy gets a number
-// ("logo-2.png"). A leading dot is left off the name. Empty, with ec set,
-// when the file is no regular file or cannot be read or copied.
-std::string in_den_dekopool_kopieren(const std::string& file, std::error_code& ec);
-
 // The judge of the read area: true when the file at `real` (absolute, links
 // resolved, not hidden itself) may be read for `zweck`.
 using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck)>;

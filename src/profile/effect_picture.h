@@ -21,6 +21,14 @@ namespace galvora {
 using EffectPictureReader = std::function<PictureBuffer(const std::string& file)>;
 void set_effect_picture_reader(EffectPictureReader reader);
 
+// Copies a picture the user chose (a stamp or frame picture from elsewhere)
+// into their own decoration pool, where the read area takes it, and returns
+// the copy's path. A file of the same name and content there serves as it is;
+// one of that name with other content keeps it, and the copy gets a number
+// ("logo-2.png"). A leading dot is left off the name. Empty, with the error's
+// number, when the file is no regular file or no picture, or cannot be copied.
+std::string effektbild_in_den_dekopool(const std::string& file, long& error_number);
+
 class EffectPicture {
 public:
     EffectPicture();

@@ -440,7 +440,8 @@ std::array<int, 3> rgb_at(const QImage& image, int x, int y) {
 // base folder, which the run may not read) is copied into the user's own
 // decoration pool, a message says where, and the effect names the copy, as
 // the dialog's OK keeps it; the same file again takes the same copy, another
-// file of that name one with a number.
+// file of that name one with a number. A file that is no picture is not
+// copied: the message says why, and the effect keeps its picture.
 TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
     struct Case {
         int entry;           // of the add menu
@@ -451,6 +452,17 @@ TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
     const fs::path elsewhere = tmp.path() / "documents";
     const fs::path logo = write_picture(elsewhere / "logo.png", 20, 16);
     const fs::path other = write_picture(elsewhere / "more" / "logo.png", 12, 12);
+    const fs::path notes = elsewhere / "notes.png";
+    write_file(notes, "no picture\n");
+    long no_picture = 0;
+    try {
+        int32_t width = 0;
+        int32_t height = 0;
+        GetImageDims(notes.string(), 0, width, height);
+    } catch (const GalvoraError& e) {
+        no_picture = e.number();
+    }
+    ASSERT_NE(no_picture, 0);
     const fs::path pool = eigener_dekopool();
     for (const Case& c : {Case{1, "CBildStempel1", "Bildwahl", "StempelBild"},
                           Case{2, "CRahmen1", "RahmenBildWahl", "RahmenBildname"}}) {
@@ -458,14 +470,14 @@ TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
         fs::remove_all(pool);
         profil_laden();
         port.boxes.clear();
-        dialogs.files = {logo.string(), logo.string(), other.string()};
+        dialogs.files = {logo.string(), logo.string(), other.string(), notes.string()};
         std::vector<std::string> shown;
         const bool ok = open_and([&](OptionenDialog& view) {
             FormView& page = first_effect(view, c.entry);
             QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
             FormView& editor = editor_form(view, c.editor);
             if (c.entry == 2) tick(widget_in<QRadioButton>(editor, "InnenAussen", 2));  // a picture frame
-            for (int pick = 0; pick < 3; ++pick) {
+            for (int pick = 0; pick < 4; ++pick) {
                 QTest::mouseClick(widget_in<QPushButton>(editor, c.button), Qt::LeftButton);
                 shown.push_back(widget_in<QLineEdit>(editor, c.path_box)->text().toStdString());
             }
@@ -474,10 +486,13 @@ TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
         ASSERT_TRUE(ok);
         const std::string first = (pool / "logo.png").string();
         const std::string second = (pool / "logo-2.png").string();
-        EXPECT_EQ(shown, (std::vector<std::string>{first, first, second}));
-        EXPECT_EQ(box_texts(), (std::vector<std::string>{msg("MsgEffectPictureCopied", {logo.string(), first}),
-                                                         msg("MsgEffectPictureCopied", {logo.string(), first}),
-                                                         msg("MsgEffectPictureCopied", {other.string(), second})}));
+        EXPECT_EQ(shown, (std::vector<std::string>{first, first, second, second}));
+        EXPECT_EQ(box_texts(),
+                  (std::vector<std::string>{
+                      msg("MsgEffectPictureCopied", {logo.string(), first}),
+                      msg("MsgEffectPictureCopied", {logo.string(), first}),
+                      msg("MsgEffectPictureCopied", {other.string(), second}),
+                      msg("ErrEffectPictureCopy", {notes.string(), pool.string(), std::to_string(no_picture)})}));
         EXPECT_EQ(tree_of(pool), (std::vector<std::string>{"logo-2.png", "logo.png"}));
         EXPECT_EQ(read_file(first), read_file(logo));
         EXPECT_EQ(read_file(second), read_file(other));

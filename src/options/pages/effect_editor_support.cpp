@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "foundation/file_helpers.h"
 #include "foundation/messages.h"
 #include "foundation/read_gate.h"
 #include "image/draw_image.h"
@@ -14,6 +13,7 @@
 #include "image/resize_image.h"
 #include "options/option_page.h"
 #include "options/value_encodings.h"
+#include "profile/effect_picture.h"
 #include "picture/scale_factor.h"
 #include "profile/settings_table.h"
 
@@ -33,10 +33,11 @@ std::string gewaehltes_effektbild(const std::string& chosen) {
         return chosen;
     // What the user picks in the window is theirs to use: it goes where
     // stamps and frame pictures may be read from.
-    const std::string copy = in_den_dekopool_kopieren(chosen, ec);
+    long error = 0;
+    const std::string copy = effektbild_in_den_dekopool(chosen, error);
     if (copy.empty()) {
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrEffectPictureCopy",
-                {chosen, eigener_dekopool(), std::to_string(error_number_from_system(ec))});
+                {chosen, eigener_dekopool(), std::to_string(error)});
         return {};
     }
     meldung(program_title(), MB_ICON_INFORMATION, "MsgEffectPictureCopied", {chosen, copy});
