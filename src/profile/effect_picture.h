@@ -4,7 +4,9 @@
 // gate (read_gate.h): a stamp or frame picture comes from the base folder, a
 // decoration pool, a profile folder or the program's resources, never from
 // elsewhere of the user's. A picture the gate refused has an error of its
-// own (abgewiesen()): a run fails each clone it would stamp or frame.
+// own (abgewiesen()): a run stops at its start, and in the window the user
+// may have it copied into their own decoration pool (effektbild_in_den_dekopool).
+// A PNG picture keeps its own transparency beside its pixels (alpha()).
 #include <functional>
 #include <string>
 #include <string_view>

@@ -13,8 +13,8 @@
 #include "image/resize_image.h"
 #include "options/option_page.h"
 #include "options/value_encodings.h"
-#include "profile/effect_picture.h"
 #include "picture/scale_factor.h"
+#include "profile/effect_picture.h"
 #include "profile/settings_table.h"
 
 namespace galvora {

@@ -1,9 +1,10 @@
 #pragma once
 // What the clone-effect editors share: the frame or stamp picture the user
-// chooses, the checkerboard their picture previews are drawn on, how a picture is fitted into a preview box, the file
-// types offered when a frame or stamp picture is chosen, the nine position
-// cells of the stamps, the tolerance of a transparent colour in percent, and
-// numbers written as the value labels show them.
+// chooses, the checkerboard their picture previews are drawn on, how a
+// picture is fitted into a preview box, the file types offered when a frame
+// or stamp picture is chosen, the nine position cells of the stamps, the
+// tolerance of a transparent colour in percent, and numbers written as the
+// value labels show them.
 #include <cstdint>
 #include <string>
 #include <string_view>
