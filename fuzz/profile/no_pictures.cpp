@@ -11,4 +11,12 @@ void ReadImage(const std::string& path, int32_t, PictureBuffer&, int32_t&, int32
     throw GalvoraError(53, "ReadImage", "File not found: " + path);
 }
 
+void ReadImageWithAlpha(const std::string& path, int32_t, PictureBuffer&, AlphaPlane&, int32_t&, int32_t&) {
+    throw GalvoraError(53, "ReadImage", "File not found: " + path);
+}
+
+void GetImageDims(const std::string& path, int32_t, int32_t&, int32_t&, PictureBuffer*, CapturedMetadata*) {
+    throw GalvoraError(53, "GetImageDims", "File not found: " + path);
+}
+
 }  // namespace galvora

@@ -1,6 +1,7 @@
 #include "app/run_start.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "foundation/dialog_helpers.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
+#include "foundation/read_gate.h"
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
@@ -29,6 +31,7 @@
 #include "profile/image_stamp.h"
 #include "profile/number_text.h"
 #include "profile/profile_lists.h"
+#include "profile/profiles.h"
 #include "profile/script_modules.h"
 #include "script/compiler.h"
 #include "script/engine.h"
@@ -72,6 +75,25 @@ void stop(int style, const char* key, const std::vector<std::string>& arguments 
     throw Stop{};
 }
 
+// A stamp or frame picture outside the read area (a stranger's profile may
+// name any file) stops the run. In the window the user may have it copied
+// into their own decoration pool: the run then goes on with the copy, which
+// the profile names from now on (a change still to be saved).
+void effektbild_ausserhalb(const std::string& picture, const std::function<void(const std::string&)>& use_copy) {
+    const std::vector<std::string> arguments{picture, eigener_dekopool()};
+    if (batchmodus) stop(MB_ICON_EXCLAMATION, "ErrEffectPictureOutside", arguments);
+    const std::string question = inq("Msg", "ErrEffectPictureOutside") + "%n%n" + inq("Msg", "MsgEffectPictureCopy");
+    if (meldung_text(program_title(), MB_YESNO_STYLE | MB_ICON_QUESTION | MB_DEFAULT_SECOND, question, arguments) !=
+        ID_YES)
+        throw Stop{};
+    long error = 0;
+    const std::string copy = effektbild_in_den_dekopool(picture, error);
+    if (copy.empty())
+        stop(MB_ICON_EXCLAMATION, "ErrEffectPictureCopy", {picture, eigener_dekopool(), std::to_string(error)});
+    use_copy(copy);
+    profilaenderungen_uebernehmen();
+}
+
 void clone_checks(LaufAuftrag& job) {
     if (job.cloneverzeichnis.empty()) stop(MB_ICON_INFORMATION, "ErrClonesMissingDir");
     if (setting_is_one(kSetCloneRename)) {
@@ -93,6 +115,29 @@ void clone_checks(LaufAuftrag& job) {
     // originals.
     if (same_folder(job.cloneverzeichnis, job.basisverzeichnis))
         stop(MB_ICON_INFORMATION, "ErrClonesDirIsBase", {job.cloneverzeichnis});
+    // Before anything is made: a stamp or frame picture that cannot be used
+    // stops the run with nothing written.
+    const CCloneEffekte& effects = WorkingCloneEffects();
+    for (long i = 1; i <= effects.count(); ++i) {
+        auto effect = effects.item(i);
+        if (auto* stamp = dynamic_cast<CImageStamp*>(effect.get())) {
+            stamp->BildbereichPruefen();
+            if (stamp->BildAbgewiesen())
+                effektbild_ausserhalb(stamp->Name(), [stamp](const std::string& copy) { stamp->Name(copy); });
+            if (stamp->pRGB().empty())
+                stop(MB_ICON_INFORMATION, "ErrImagestamp",
+                     {stamp->Name(), std::to_string(stamp->ErrNumber()), stamp->ErrSource(), stamp->ErrDescription()});
+        } else if (auto* border = dynamic_cast<CBorder*>(effect.get())) {
+            if (border->RahmenArt() != kPictureFrame) continue;
+            border->BildbereichPruefen();
+            if (border->BildAbgewiesen())
+                effektbild_ausserhalb(border->Bildname(), [border](const std::string& copy) { border->Bildname(copy); });
+            if (border->pRGB().empty())
+                stop(MB_ICON_INFORMATION, "ErrBorderImage",
+                     {border->Bildname(), std::to_string(border->ErrNumber()), border->ErrSource(),
+                      border->ErrDescription()});
+        }
+    }
     // A profile's clone folder that is a link, or lies below one, would take
     // the run's folders elsewhere (into the home folder).
     if (!ausgabewurzel_pruefen(job.cloneverzeichnis, job.basisverzeichnis)) throw Stop{};
@@ -102,24 +147,6 @@ void clone_checks(LaufAuftrag& job) {
     } catch (const GalvoraError& e) {
         // The message names the folder that could not be made.
         stop(MB_ICON_INFORMATION, "ErrClonesErrMkdir", {std::to_string(e.number()), reached});
-    }
-    const CCloneEffekte& effects = WorkingCloneEffects();
-    for (long i = 1; i <= effects.count(); ++i) {
-        auto effect = effects.item(i);
-        // A picture outside the read area fails each clone it would be
-        // laid on, with its error; one that cannot be read stops the run.
-        if (auto* stamp = dynamic_cast<CImageStamp*>(effect.get())) {
-            stamp->BildbereichPruefen();
-            if (stamp->pRGB().empty() && !stamp->BildAbgewiesen())
-                stop(MB_ICON_INFORMATION, "ErrImagestamp",
-                     {stamp->Name(), std::to_string(stamp->ErrNumber()), stamp->ErrSource(), stamp->ErrDescription()});
-        } else if (auto* border = dynamic_cast<CBorder*>(effect.get())) {
-            border->BildbereichPruefen();
-            if (border->RahmenArt() == kPictureFrame && border->pRGB().empty() && !border->BildAbgewiesen())
-                stop(MB_ICON_INFORMATION, "ErrBorderImage",
-                     {border->Bildname(), std::to_string(border->ErrNumber()), border->ErrSource(),
-                      border->ErrDescription()});
-        }
     }
 }
 

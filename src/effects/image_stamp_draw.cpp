@@ -20,19 +20,21 @@ ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp) {
     }
     if (stamp->Strecken() == 1) {
         PictureBuffer stretched;
+        AlphaPlane stretched_alpha;
         try {
-            ResizeImage(stamp->pRGB(), picture.width(), picture.height(), stretched, kStretchFilter);
+            ResizeImageWithAlpha(stamp->pRGB(), stamp->Alpha(), picture.width(), picture.height(), stretched,
+                                 stretched_alpha, kStretchFilter);
         } catch (const GalvoraError& e) {
             return e.info();  // the overlay is left out: there is no stretched stamp to lay
         }
         return DrawImage(picture, stretched, 0, 0, stamp->deckkraft(), stamp->TransparenteFarbeNutzen(),
-                         stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz());
+                         stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz(), stretched_alpha);
     }
     int32_t x = 0, y = 0;
     stamp_position(stamp->Position(), stamp->OffsetX(), stamp->OffsetY(), picture.width(), picture.height(),
                    stamp->Breite(), stamp->Höhe(), x, y);
     return DrawImage(picture, stamp->pRGB(), x, y, stamp->deckkraft(), stamp->TransparenteFarbeNutzen(),
-                     stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz());
+                     stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz(), stamp->Alpha());
 }
 
 }  // namespace galvora

@@ -410,6 +410,16 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrStampFontMissing",
          "Textstempel%n%1%n%nFür die Schrift %2 ist keine Schriftdatei vorhanden (fontconfig findet keine "
          "Schrift)"},
+        // A stamp or frame picture from outside the folders they are read
+        // from, and its copy into the user's own decoration pool.
+        {"Msg", "ErrEffectPictureOutside",
+         "Das Bild%n%1%nliegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden: "
+         "Basisverzeichnis, Profilordner, Programmdateien und Deko-Pools wie der eigene%n%2"},
+        {"Msg", "MsgEffectPictureCopy", "In den eigenen Deko-Pool kopieren und weitermachen?"},
+        {"Msg", "MsgEffectPictureCopied",
+         "Das Bild%n%1%nliegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden.%n%n"
+         "Es wurde in den eigenen Deko-Pool kopiert:%n%2%n%nDas Profil verwendet diese Kopie."},
+        {"Msg", "ErrEffectPictureCopy", "Das Bild%n%1%nkonnte nicht in den Deko-Pool%n%2%nkopiert werden (Fehler %3)"},
 
         // The main window over a folder of albums with a profile of level 0,
         // and why the update query found nothing.

@@ -19,6 +19,7 @@ enum : int {
     MB_ICON_QUESTION = 32,
     MB_ICON_EXCLAMATION = 48,
     MB_ICON_INFORMATION = 64,
+    MB_DEFAULT_SECOND = 0x100,  // the second button answers Enter
 };
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 

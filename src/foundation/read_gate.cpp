@@ -83,9 +83,9 @@ bool versteckt_unter(const std::string& path, const std::vector<std::string>& ro
     return false;
 }
 
-std::vector<std::string> dekopools() {
-    return {(program_folder() / "decopool").string(), (fs::path(spezialordner_pfad(26)) / "decopool").string()};
-}
+std::vector<std::string> dekopools() { return {(program_folder() / "decopool").string(), eigener_dekopool()}; }
+
+std::string eigener_dekopool() { return (fs::path(spezialordner_pfad(26)) / "decopool").string(); }
 
 void set_lesebereich(Lesebereich judge) {
     const std::lock_guard lock(judge_mutex());

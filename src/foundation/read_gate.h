@@ -51,6 +51,8 @@ bool versteckt_unter(const std::string& path, const std::vector<std::string>& ro
 // The decoration pools: the program's own and the user's (decopool in the
 // per-user data folder).
 std::vector<std::string> dekopools();
+// The user's own decoration pool.
+std::string eigener_dekopool();
 
 // The judge of the read area: true when the file at `real` (absolute, links
 // resolved, not hidden itself) may be read for `zweck`.

@@ -28,6 +28,7 @@
 #include "generation/script_stops.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
+#include "generation/shaping_settings.h"
 #include "picture/script_hooks.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -222,6 +223,8 @@ void lauf_durchfuehren(Lauf& lauf) {
     std::optional<AusgabeschutzAktiv> schutz;
     // Inside the guard's time: the held pages take their places under it.
     std::optional<SeitenZurueckhalten> seiten_zurueckhalten;
+    // Inside the record's time: the pictures ask it what their folders' files were made with.
+    std::optional<HerstellungspruefungAktiv> herstellungspruefung;
     try {
         if (zns() == nullptr) {
             script_objekt_anlegen();
@@ -247,6 +250,7 @@ void lauf_durchfuehren(Lauf& lauf) {
         opened = true;
         lauf_einrichten(lauf);
         run.bildkonfiguration = bildobjekt_konfigurieren(*run.AktuellesBild, run_effects(job));
+        herstellungspruefung.emplace(lauf, run_effects(job));
         run.BilderGesamt = 0;
         run.BildNummerGesamt = 0;
         laufpfade_setzen(lauf);
@@ -264,6 +268,8 @@ void lauf_durchfuehren(Lauf& lauf) {
         // A run stopped while its pictures were collected (a picture that
         // cannot be read, answered with Cancel) makes nothing.
         if (lauf.abschnitte.verzeichnisschleife && !CancelRequested) lauf.abschnitte.verzeichnisschleife(lauf);
+        // Made to the end: the folders record what their files were made with.
+        if (!CancelRequested && run.Schreibfehler == 0) lauf.aufzeichnung.herstellung_bestaetigen();
         completing = true;
         abschliessen(lauf, true);
     } catch (const GalvoraError& e) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,9 @@ constexpr char kRecordHeader[] = "# Galvora: the files this program wrote into t
 constexpr char kEarlierGallery[] = "# with files of an earlier gallery";
 constexpr char kEarlierGalleryTakenOver[] = "# with files of an earlier gallery, taken over at the user's word";
 constexpr char kRecordRewrite[] = ".galvora-record.new";
+// "# <kind> made with <fingerprint>": what the files of a kind were made with.
+constexpr char kMadeWith[] = " made with ";
+constexpr char kGemischt[] = "?";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
 
 std::string kanonisch(const std::string& path) {
@@ -143,14 +147,23 @@ bool an_ort_schreiben(int dir_fd, const std::string& text) {
     return ok;
 }
 
+// The record's lines of what its files were made with.
+std::string herstellungszeilen(const std::map<std::string, std::string>& hergestellt) {
+    std::string lines;
+    for (const auto& [art, merkmal] : hergestellt) lines += "# " + art + kMadeWith + merkmal + "\n";
+    return lines;
+}
+
 // Writes the record of the folder anew, sorted by name, and puts it in place
 // in one step. The new record is a file made afresh: one left under its name
 // (perhaps a second name of a file elsewhere) is taken away, never written
 // into. Where no file can be made (a full disk), the record is written over
 // in place, so that it does not keep the names of files that never took
 // their place.
-bool neu_schreiben(int dir_fd, const std::set<std::string>& names, const std::string& head) {
+bool neu_schreiben(int dir_fd, const std::set<std::string>& names, const std::string& head,
+                   const std::map<std::string, std::string>& hergestellt) {
     std::string text = head;
+    text += herstellungszeilen(hergestellt);
     for (const std::string& name : names) text += zeile(name);
     ::unlinkat(dir_fd, kRecordRewrite, 0);
     const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -240,7 +253,8 @@ void Ausgabeaufzeichnung::beenden() {
     // A name whose file never took its place (a stopped run) or has gone
     // since leaves the record with it.
     for (auto& [folder, state] : ordner_) {
-        if (!state.ergaenzt) continue;
+        // A record that is there also takes what its files were made with.
+        if (!state.ergaenzt && !(state.hergestellt_ergaenzt && state.hatte_aufzeichnung)) continue;
         const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dir_fd < 0) continue;
         for (auto it = state.namen.begin(); it != state.namen.end();) {
@@ -251,7 +265,7 @@ void Ausgabeaufzeichnung::beenden() {
                 ++it;
             }
         }
-        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger));
+        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
         ::close(dir_fd);
     }
     aktiv_ = false;
@@ -306,6 +320,8 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         start = end + 1;
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
         if (line == kEarlierGalleryTakenOver) state.vorgaenger = Vorgaenger::zugestimmt;
+        if (const size_t made = line.find(kMadeWith); line.starts_with("# ") && made != std::string::npos)
+            state.hergestellt[line.substr(2, made - 2)] = line.substr(made + std::strlen(kMadeWith));
         if (line.empty() || line.front() == '#') continue;
         std::optional<std::string> name = name_aus_zeile(line);
         if (!name) return foreign();
@@ -326,6 +342,42 @@ bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, cons
     Ordner state;
     lesen(canonical, state, nullptr);
     return state.namen.count(name) != 0;
+}
+
+bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const std::string& art,
+                                             const std::string& merkmal) {
+    const std::lock_guard lock(mutex_);
+    if (!aktiv_) return false;
+    const std::string canonical = kanonisch(folder);
+    if (canonical.empty()) return false;  // no folder, so nothing made there yet
+    Ordner& state = ordner(canonical);
+    const auto found = state.hergestellt.find(art);
+    if (found == state.hergestellt.end()) {
+        state.hergestellt[art] = merkmal;
+        state.hergestellt_ergaenzt = true;
+        return false;
+    }
+    if (found->second == merkmal) return false;
+    state.neu_hergestellt[art] = merkmal;
+    if (found->second != kGemischt) {
+        // Said before the first file is made anew.
+        found->second = kGemischt;
+        const int dir_fd = ::open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir_fd >= 0) {
+            neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
+            ::close(dir_fd);
+        }
+    }
+    return true;
+}
+
+void Ausgabeaufzeichnung::herstellung_bestaetigen() {
+    const std::lock_guard lock(mutex_);
+    for (auto& [folder, state] : ordner_) {
+        for (const auto& [art, merkmal] : state.neu_hergestellt) state.hergestellt[art] = merkmal;
+        state.hergestellt_ergaenzt = state.hergestellt_ergaenzt || !state.neu_hergestellt.empty();
+        state.neu_hergestellt.clear();
+    }
 }
 
 bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::string& canonical) {
@@ -380,7 +432,7 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     auto anew = [&] {
         std::set<std::string> names = state.namen;
         names.insert(name);
-        const bool ok = neu_schreiben(dir_fd, names, kopf(state.vorgaenger));
+        const bool ok = neu_schreiben(dir_fd, names, kopf(state.vorgaenger), state.hergestellt);
         const int err = errno;
         ::close(dir_fd);
         if (!ok) {
@@ -414,6 +466,7 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
         if (ordner_uebernehmbar(canonical, state) && ungenannte_dateien(canonical, state.namen) > 0)
             state.vorgaenger = Vorgaenger::zugestimmt;
         ok = alles_schreiben(fd, kopf(state.vorgaenger));
+        if (ok) ok = alles_schreiben(fd, herstellungszeilen(state.hergestellt));
     }
     ok = ok && alles_schreiben(fd, zeile(name));
     // A line written in part (the disk ran full) would join the next one
@@ -542,7 +595,7 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     // The record now names what is left (a folder without one gets none).
     if (state.hatte_aufzeichnung) {
-        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger));
+        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
         state.ergaenzt = false;
     }
     ::close(dir_fd);

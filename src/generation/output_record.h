@@ -30,6 +30,9 @@
 // version before took such folders over without asking and marked them
 // otherwise: their files wait for the user's word as those of a folder
 // without a record do.
+// A clone or thumbnail folder's record also says what its files were made
+// with (a fingerprint of the settings that shape them), so that a file is
+// kept as up to date only while those settings are the same.
 #include <map>
 #include <mutex>
 #include <set>
@@ -87,6 +90,17 @@ public:
     // only recorded sub-folders are cleaned.
     bool leeren(const std::string& folder, int flags);
 
+    // True when the files of kind `art` ("clones", "thumbnails") in `folder`
+    // were made with other settings than `merkmal` (their fingerprint), so
+    // that none of them is up to date. A record that says nothing of them (an
+    // earlier version's, or none yet) takes them as made with `merkmal`. Once
+    // a folder answered so, its record says its files are mixed until the
+    // run confirms its settings: a run stopped half way leaves each of them
+    // to be made anew, whatever settings come next.
+    bool anders_hergestellt(const std::string& folder, const std::string& art, const std::string& merkmal);
+    // The run made what it set out to: the folders record its settings.
+    void herstellung_bestaetigen();
+
     // True when the record of `folder` names `name`: a file the program
     // wrote there (the read area takes it, see read_area.h).
     bool verzeichnet(const std::string& folder, const std::string& name);
@@ -109,6 +123,13 @@ private:
         // names no plain file of the folder): taken as none, and written
         // anew once the run records a name there.
         bool fremd = false;
+        // What the files here were made with, by kind, as the record says
+        // (kGemischt: not all alike); what this run makes them with where
+        // that differs, until it confirms; and whether the record is to say
+        // more than it does.
+        std::map<std::string, std::string> hergestellt;
+        std::map<std::string, std::string> neu_hergestellt;
+        bool hergestellt_ergaenzt = false;
     };
     Ordner& ordner(const std::string& canonical);
     // The record's first lines: the header, and what it says of an earlier

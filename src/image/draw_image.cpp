@@ -10,16 +10,19 @@
 namespace galvora {
 
 ErrorInfo DrawImage(PictureBuffer& target, const PictureBuffer& stamp, int32_t x, int32_t y, int32_t opacity,
-                    int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance) {
+                    int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance,
+                    const AlphaPlane& alpha) {
     const bool transparent = use_transparent_colour == 1;
-    if (target.empty() || stamp.empty()) {
+    const bool alpha_fits = alpha.empty() || alpha.size() == static_cast<size_t>(stamp.width()) * stamp.height();
+    if (target.empty() || stamp.empty() || !alpha_fits) {
         return ErrorInfo{imaging_error_number(ImagingFault::bad_argument), "DrawImage",
                          transparent ? "IS_OverlayRGBTrans" : "IS_OverlayImage"};
     }
+    const uint8_t* own_alpha = alpha.empty() ? nullptr : alpha.data();
     if (transparent) {
-        overlay_transparent(target, stamp, x, y, opacity / 100.0, transparent_colour, tolerance);
+        overlay_transparent(target, stamp, x, y, opacity / 100.0, transparent_colour, tolerance, own_alpha);
     } else {
-        overlay_image(target, stamp, x, y, opacity / 100.0);
+        overlay_image(target, stamp, x, y, opacity / 100.0, own_alpha);
     }
     return {};
 }

@@ -12,12 +12,15 @@ namespace galvora {
 // Lays stamp over target at (x, y) with opacity in percent. With
 // use_transparent_colour 1, stamp pixels within tolerance of
 // transparent_colour (0x00BBGGRR) are left out, the tolerance being the sum
-// of the squared channel differences (0 to 195075). Positions outside the
-// picture and stamps larger than it are clipped. Returns the error record:
-// empty on success, else fault + 1000, "DrawImage", "IS_OverlayRGBTrans" or
+// of the squared channel differences (0 to 195075). A stamp with an alpha
+// plane of its own (its size, or empty for an opaque stamp) shows each pixel
+// by its alpha on top of the opacity. Positions outside the picture and
+// stamps larger than it are clipped. Returns the error record: empty on
+// success, else fault + 1000, "DrawImage", "IS_OverlayRGBTrans" or
 // "IS_OverlayImage".
 ErrorInfo DrawImage(PictureBuffer& target, const PictureBuffer& stamp, int32_t x, int32_t y, int32_t opacity,
-                    int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance);
+                    int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance,
+                    const AlphaPlane& alpha = {});
 
 // Top-left corner of a stamp of stamp_width x stamp_height on a picture of
 // width x height: position 1..9 picks a cell of the 3 x 3 grid row by row

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "image/large_block.h"
 
@@ -67,6 +68,10 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
 };
+
+// A picture's own transparency beside its buffer: one byte a pixel, row by
+// row, 0 transparent to 255 opaque. Empty: the picture is opaque.
+using AlphaPlane = std::vector<uint8_t>;
 
 // Colours are 0x00BBGGRR: red in the low byte.
 inline uint32_t make_colour(uint8_t r, uint8_t g, uint8_t b) {

@@ -52,11 +52,12 @@ int32_t guessed_type(FileSource& src) {
 }
 
 // Reads pixels of a known type; throws ImagingFailure.
-PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h) {
+PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
+                           AlphaPlane* alpha = nullptr) {
     if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
     switch (code) {
         case picture_type::jpeg: return jpeg_read(src.file(), meta, min_w, min_h);
-        case picture_type::png: return png_read(src.file(), meta);
+        case picture_type::png: return png_read(src.file(), meta, alpha);
         case picture_type::gif: return gif_read(src.file());
         case picture_type::tiff: {
             PictureBuffer b = tiff_read(src.file());
@@ -105,9 +106,10 @@ MetafileFormat metafile_format_for(const std::string& path) {
 }
 
 void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-                int32_t min_w, int32_t min_h, CapturedMetadata* meta) {
+                int32_t min_w, int32_t min_h, CapturedMetadata* meta, AlphaPlane* alpha = nullptr) {
     buffer.release();
     if (meta) meta->clear();
+    if (alpha) alpha->clear();
     FileSource src(path);
     if (!src.is_open()) raise(ImagingFault::cannot_open, "ReadImage", "IS_OpenFileSource");
     try {
@@ -138,14 +140,16 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
                 return;
             }
         }
-        buffer = read_by_type(src, code, meta, min_w, min_h);
+        buffer = read_by_type(src, code, meta, min_w, min_h, alpha);
     } catch (const ImagingFailure& e) {
         buffer.release();
         if (meta) meta->clear();
+        if (alpha) alpha->clear();
         raise(e.fault(), "ReadImage", "IS_ReadXXX");
     } catch (const std::bad_alloc&) {
         buffer.release();
         if (meta) meta->clear();
+        if (alpha) alpha->clear();
         raise(ImagingFault::out_of_memory, "ReadImage", "IS_ReadXXX");
     }
     width = buffer.width();
@@ -212,6 +216,11 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
                CapturedMetadata* meta) {
     read_image(path, type_code, buffer, width, height, 0, 0, meta);
+}
+
+void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffer& buffer, AlphaPlane& alpha,
+                        int32_t& width, int32_t& height) {
+    read_image(path, type_code, buffer, width, height, 0, 0, nullptr, &alpha);
 }
 
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,

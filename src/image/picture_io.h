@@ -31,6 +31,12 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
                CapturedMetadata* meta = nullptr);
 
+// As ReadImage, with the picture's own transparency: alpha gets it for a PNG
+// with an alpha channel or a transparent colour, and is left empty for any
+// other picture (an opaque one).
+void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffer& buffer, AlphaPlane& alpha,
+                        int32_t& width, int32_t& height);
+
 // As ReadImage, for a picture that is about to be reduced to at most
 // min_width x min_height: a JPEG is decoded at the smallest DCT scale that
 // still gives at least twice that size (never above the full size); other

@@ -1,5 +1,6 @@
 #include "image/resize_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -42,6 +43,39 @@ void ResizeImage(const PictureBuffer& source, int32_t target_width, int32_t targ
         resample(source, target, shrinking ? resize_mode_for_filter(filter_code) : resample_mode::bilinear);
     } catch (const std::bad_alloc&) {
         throw imaging_error(ImagingFault::out_of_memory, "ResizeImage", description);
+    }
+}
+
+void ResizeImageWithAlpha(const PictureBuffer& source, const AlphaPlane& alpha, int32_t target_width,
+                          int32_t target_height, PictureBuffer& target, AlphaPlane& target_alpha, int32_t filter_code) {
+    target_alpha.clear();
+    if (alpha.empty()) {
+        ResizeImage(source, target_width, target_height, target, filter_code);
+        return;
+    }
+    if (alpha.size() != static_cast<size_t>(source.width()) * source.height())
+        throw imaging_error(ImagingFault::bad_argument, "ResizeImage", "IS_ResizeImage");
+    // Colours weighted by their alpha, and the alpha itself as a grey
+    // picture, each resampled alike.
+    PictureBuffer weighted = source.copy();
+    PictureBuffer grey = PictureBuffer::allocate(source.width(), source.height());
+    uint8_t* c = weighted.data();
+    uint8_t* g = grey.data();
+    for (const uint8_t a : alpha) {
+        for (int k = 0; k < 3; ++k, ++c) *c = static_cast<uint8_t>((*c * a + 127) / 255);
+        g[0] = g[1] = g[2] = a;
+        g += 3;
+    }
+    PictureBuffer grey_resized;
+    ResizeImage(weighted, target_width, target_height, target, filter_code);
+    ResizeImage(grey, target_width, target_height, grey_resized, filter_code);
+    target_alpha.resize(static_cast<size_t>(target.width()) * target.height());
+    c = target.data();
+    const uint8_t* r = grey_resized.data();
+    for (uint8_t& a : target_alpha) {
+        a = *r;
+        r += 3;
+        for (int k = 0; k < 3; ++k, ++c) *c = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (*c * 255 + a / 2) / a));
     }
 }
 

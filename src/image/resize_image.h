@@ -21,6 +21,13 @@ int resize_mode_for_filter(int32_t filter_code);
 void ResizeImage(const PictureBuffer& source, int32_t target_width, int32_t target_height, PictureBuffer& target,
                  int32_t filter_code);
 
+// As ResizeImage for a picture with an alpha plane of its own (empty: the
+// picture is opaque, and target_alpha stays empty): the colours are resampled
+// weighted by their alpha, so that no transparent pixel lends its colour to
+// the edge of what shows, and the alpha plane is resampled alike.
+void ResizeImageWithAlpha(const PictureBuffer& source, const AlphaPlane& alpha, int32_t target_width,
+                          int32_t target_height, PictureBuffer& target, AlphaPlane& target_alpha, int32_t filter_code);
+
 // The mean colour of the buffer as 0x00BBGGRR (0 for an empty buffer).
 int32_t GetAverageColour(const PictureBuffer& buffer);
 

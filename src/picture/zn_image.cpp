@@ -10,6 +10,22 @@
 
 namespace galvora {
 
+namespace {
+
+Herstellungspruefung& herstellungspruefung() {
+    static Herstellungspruefung check;
+    return check;
+}
+
+}  // namespace
+
+void set_herstellungspruefung(Herstellungspruefung check) { herstellungspruefung() = std::move(check); }
+
+bool anders_hergestellt(const std::string& folder, Ausgabeart art) {
+    const Herstellungspruefung& check = herstellungspruefung();
+    return check && check(folder, art);
+}
+
 std::string picture_file_path(const std::string& folder, const std::string& name, const std::string& extension) {
     std::string file = name + "." + extension;
     if (folder.empty()) return file;

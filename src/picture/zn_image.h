@@ -11,6 +11,7 @@
 // date) or copies the original unchanged, then makes the thumbnail and draws
 // the preview into the picture box when one is set.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,17 @@ namespace galvora {
 
 class CCloneEffekt;
 class CCloneEffekte;
+
+// The kinds of file DoIt makes in an output folder.
+enum class Ausgabeart { clone, thumbnail };
+// The run's judgement of the files already in an output folder: true when
+// the clones (or thumbnails) there were made with other settings than the
+// run's own, so that none of them is up to date whatever its date and size.
+// It is asked for every clone and thumbnail before it is judged or made.
+// Installed by a run for its length; without one, files are judged by their
+// dates and sizes alone.
+using Herstellungspruefung = std::function<bool(const std::string& folder, Ausgabeart art)>;
+void set_herstellungspruefung(Herstellungspruefung check);
 
 class ZNImage {
 public:

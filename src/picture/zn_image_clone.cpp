@@ -240,6 +240,9 @@ void ZNImage::decide_clone(Run& run) {
     if (clone_effects_on_ && !run.copy_only)
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
+    // Asked also for a clone made anyway: a folder whose clones are made
+    // anew records that before the first of them is written.
+    if (anders_hergestellt(clone_dir_, Ausgabeart::clone)) run.remake_clone = true;
     r.CDimX = target.width;
     r.CDimY = target.height;
 }
@@ -364,6 +367,9 @@ bool ZNImage::make_clone(Run& run) {
         r.CBytes = clamp_bytes(facts.bytes);
         r.CDatum = facts.date;
     }
+    // A folder that was made only for this clone (in its turn, after the
+    // question) records now what its clones are made with.
+    anders_hergestellt(clone_dir_, Ausgabeart::clone);
     clone_made_ = true;
     return true;
 }

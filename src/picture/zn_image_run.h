@@ -43,6 +43,9 @@ private:
     ZNImage& owner_;
 };
 
+// The installed judgement (see set_herstellungspruefung): false without one.
+bool anders_hergestellt(const std::string& folder, Ausgabeart art);
+
 // "dir/name": the folder and a file name joined with one separator.
 std::string picture_file_path(const std::string& folder, const std::string& name, const std::string& extension);
 

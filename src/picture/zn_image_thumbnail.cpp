@@ -77,6 +77,7 @@ bool ZNImage::make_thumbnail(Run& run) {
 
     // The original's date counts also for a thumbnail made from the clone.
     if (r.TDatum < r.ODatum || r.TDimX != box_width || r.TDimY != box_height) run.remake_thumb = true;
+    if (anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail)) run.remake_thumb = true;
     r.TDimX = box_width;
     r.TDimY = box_height;
     if (!run.remake_thumb) return true;
@@ -117,6 +118,8 @@ bool ZNImage::make_thumbnail(Run& run) {
             error, "WriteImage")) {
         return fail(run, run.thumb_path, error);
     }
+    // As for the clone: a folder made since the question records it now.
+    anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail);
     thumb_made_ = true;
     return true;
 }

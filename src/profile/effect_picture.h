@@ -4,7 +4,9 @@
 // gate (read_gate.h): a stamp or frame picture comes from the base folder, a
 // decoration pool, a profile folder or the program's resources, never from
 // elsewhere of the user's. A picture the gate refused has an error of its
-// own (abgewiesen()): a run fails each clone it would stamp or frame.
+// own (abgewiesen()): a run stops at its start, and in the window the user
+// may have it copied into their own decoration pool (effektbild_in_den_dekopool).
+// A PNG picture keeps its own transparency beside its pixels (alpha()).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,14 @@ namespace galvora {
 using EffectPictureReader = std::function<PictureBuffer(const std::string& file)>;
 void set_effect_picture_reader(EffectPictureReader reader);
 
+// Copies a picture the user chose (a stamp or frame picture from elsewhere)
+// into their own decoration pool, where the read area takes it, and returns
+// the copy's path. A file of the same name and content there serves as it is;
+// one of that name with other content keeps it, and the copy gets a number
+// ("logo-2.png"). A leading dot is left off the name. Empty, with the error's
+// number, when the file is no regular file or no picture, or cannot be copied.
+std::string effektbild_in_den_dekopool(const std::string& file, long& error_number);
+
 class EffectPicture {
 public:
     EffectPicture();
@@ -36,6 +46,8 @@ public:
 
     const std::string& name() const { return name_; }
     const PictureBuffer& picture() const { return picture_; }
+    // The picture's own transparency (empty for an opaque picture).
+    const AlphaPlane& alpha() const { return alpha_; }
     const ErrorInfo& error() const { return error_; }
     // True when the last load was refused by the read gate.
     bool abgewiesen() const { return abgewiesen_; }
@@ -48,6 +60,7 @@ private:
     std::string name_;
     std::string real_path_;  // the file the picture was read from
     PictureBuffer picture_;
+    AlphaPlane alpha_;
     ErrorInfo error_;
     bool abgewiesen_ = false;
 };

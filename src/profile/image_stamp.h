@@ -30,6 +30,9 @@ public:
     const PictureBuffer& pRGB() const { return picture_.picture(); }
     int32_t Breite() const { return picture_.picture().width(); }
     int32_t Höhe() const { return picture_.picture().height(); }
+    // The stamp picture's own transparency, honoured with the opacity
+    // (empty for an opaque picture).
+    const AlphaPlane& Alpha() const { return picture_.alpha(); }
     long ErrNumber() const { return picture_.error().number; }
     const std::string& ErrSource() const { return picture_.error().source; }
     const std::string& ErrDescription() const { return picture_.error().description; }

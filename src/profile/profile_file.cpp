@@ -188,11 +188,15 @@ void put_int_fields(std::string& out, const IntField<Effect> (&fields)[N], const
     for (const auto& field : fields) put_int(out, field.key, (effect.*field.get)());
 }
 
-void put_effect(std::string& out, const CCloneEffekt& effect) {
+// With `as_stored` false, the lines of each effect's description and of the
+// file name of its picture stay empty: what the effect does to a clone.
+void put_effect(std::string& out, const CCloneEffekt& effect, bool as_stored = true) {
+    const auto description = [&](const CCloneEffekt& e) { return as_stored ? single_line(e.Description()) : ""; };
+    const auto picture = [&](const std::string& name) { return as_stored ? single_line(name) : ""; };
     switch (effect.art()) {
         case CCloneEffekt::Art::TextStamp: {
             const auto& s = static_cast<const CTextStamp&>(effect);
-            put_line(out, "STAMP_TEXT_DESCRIPTION", single_line(s.Description()));
+            put_line(out, "STAMP_TEXT_DESCRIPTION", description(s));
             put_line(out, "STAMP_TEXT", with_continuations(s.Text(), "+"));
             put_line(out, "STAMP_TEXT_FONT", single_line(s.Font()));
             put_int_fields(out, kTextStampFields, s);
@@ -200,17 +204,17 @@ void put_effect(std::string& out, const CCloneEffekt& effect) {
         }
         case CCloneEffekt::Art::ImageStamp: {
             const auto& s = static_cast<const CImageStamp&>(effect);
-            put_line(out, "STAMP_IMAGE_DESCRIPTION", single_line(s.Description()));
-            put_line(out, "STAMP_IMAGE", single_line(s.Name()));
+            put_line(out, "STAMP_IMAGE_DESCRIPTION", description(s));
+            put_line(out, "STAMP_IMAGE", picture(s.Name()));
             put_int_fields(out, kImageStampFields, s);
             break;
         }
         case CCloneEffekt::Art::Border: {
             const auto& b = static_cast<const CBorder&>(effect);
-            put_line(out, "BORDER_DESCRIPTION", single_line(b.Description()));
+            put_line(out, "BORDER_DESCRIPTION", description(b));
             for (const auto& field : kBorderFields) {
                 if (std::string_view(field.key) == "BORDER_IMAGE_ARRANGEMENT") {
-                    put_line(out, "BORDER_IMAGE_NAME", single_line(b.Bildname()));
+                    put_line(out, "BORDER_IMAGE_NAME", picture(b.Bildname()));
                 }
                 put_int(out, field.key, (b.*field.get)());
             }
@@ -218,7 +222,7 @@ void put_effect(std::string& out, const CCloneEffekt& effect) {
         }
         case CCloneEffekt::Art::BildEffekt: {
             const auto& e = static_cast<const CBildEffekt&>(effect);
-            put_line(out, "IMAGE_EFFECT_DESCRIPTION", single_line(e.Description()));
+            put_line(out, "IMAGE_EFFECT_DESCRIPTION", description(e));
             put_int(out, "IMAGE_EFFECT_TYPE", e.Bildeffektart());
             for (int i = 1; i <= 10; ++i) put_int(out, std::string(kLongPrefix) + two_digits(i), e.LongArray(i));
             for (int i = 1; i <= 10; ++i) {
@@ -437,6 +441,12 @@ std::string profile_text(const Profiltabelle& table, const CCloneEffekte& effect
         out += with_continuations(module->inhalt(), "!+");
         out += kCrLf;
     }
+    return out;
+}
+
+std::string effekte_wirkung(const CCloneEffekte& effects) {
+    std::string out;
+    for (const auto& effect : effects) put_effect(out, *effect, false);
     return out;
 }
 

@@ -26,6 +26,11 @@ void profil_lesen();
 // The file's text (lines ended by CR LF) for a table, an effect list and a module list.
 std::string profile_text(const Profiltabelle& table, const CCloneEffekte& effects, const ZNModule& modules);
 
+// The effect lines of that text without the effects' descriptions and the
+// file names of their pictures: what the list does to a clone, in list
+// order, but for the content of its pictures.
+std::string effekte_wirkung(const CCloneEffekte& effects);
+
 // A line that could not be read or converted.
 struct ProfileLineFailure {
     long error_number;  // 6 overflow, 9 subscript out of range, 13 type mismatch

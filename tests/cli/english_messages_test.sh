@@ -162,6 +162,12 @@ row_image_stamp_picture_missing() {
     "$W/nowhere.png" | profile logo
   sw=(/Profile=logo "/Basedir=$W/b" /Level=1); want="Problem with image stamp"
 }
+row_image_stamp_picture_outside() {
+  jpeg "$W/elsewhere/logo.jpg"
+  printf 'VERSION=2.11.02\nGENERATE_CLONES=1\nCLONE_PATH=web\nSTAMP_IMAGE_DESCRIPTION=logo\nSTAMP_IMAGE=%s\n' \
+    "$W/elsewhere/logo.jpg" | profile outside
+  sw=(/Profile=outside "/Basedir=$W/b" /Level=1); want="lies outside the folders image stamps and frame pictures"
+}
 row_frame_picture_missing() {
   printf 'VERSION=2.11.02\nGENERATE_CLONES=1\nCLONE_PATH=web\nBORDER_DESCRIPTION=frame\nBORDER_TYPE=2\nBORDER_IMAGE_NAME=%s\n' \
     "$W/nowhere.png" | profile framed

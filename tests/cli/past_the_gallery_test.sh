@@ -209,22 +209,29 @@ check_links_inside_the_base_folder() {
 }
 
 # --- image stamps and frame pictures: from the base folder, a profile
-# folder, the resources or a decoration pool only; a refused one fails each
-# clone with the stamp's error.
+# folder, the resources or a decoration pool only; one from elsewhere stops
+# the run before anything is written, with one message that names it and
+# where stamps may lie.
 stamp_profile() {  # picture
   printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nSTAMP_IMAGE_DESCRIPTION=Marke\r\nSTAMP_IMAGE=%s\r\nSTAMP_IMAGE_OPACITY=100\r\nSTAMP_IMAGE_STRETCH=1\r\n' \
     "$1" >"$profiles/marke.qvp"
   profile=/Profile=marke
   outputs="b/gal"
 }
+refused_picture_checks() {
+  check "$row: the message names the picture and the user's pool" \
+    'grep -qxF "$W/private/x.png" "$tmp/err.txt" && grep -qxF "$pool" "$tmp/err.txt"'
+  check "$row: one message, no picture error" \
+    '[ "$(grep -c "liegt außerhalb der Ordner" "$tmp/err.txt")" -eq 1 ] && ! grep -q "Image-Error" "$tmp/err.txt"'
+  check "$row: nothing is written, no clone folder made" '[ ! -e "$W/b/gal" ] && [ ! -e "$W/b/html" ]'
+  check "$row: nothing is copied into the pool" '[ -z "$(ls -A "$pool")" ]'
+}
 row_stamp_from_a_private_picture() {
   stamp_profile "$W/private/x.png"
   sw=(/Level=0)
-  expect=4 message='Image-Error 70.*CImageStamp:Name'
+  expect=1 message='liegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden'
 }
-check_stamp_from_a_private_picture() {
-  check "$row: no clone carries the private picture" '[ ! -e "$W/b/gal/a.jpg" ] && [ ! -e "$W/b/gal/c.jpg" ]'
-}
+check_stamp_from_a_private_picture() { refused_picture_checks; }
 row_stamp_from_the_users_pool() {
   convert -size 24x16 xc:'#00ff00' "$pool/logo.png"
   stamp_profile "$pool/logo.png"
@@ -248,11 +255,9 @@ row_frame_picture_from_a_private_picture() {
   profile=/Profile=rahmen
   outputs="b/gal"
   sw=(/Level=0)
-  expect=4 message='Image-Error 70.*CImageStamp:Name'
+  expect=1 message='liegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden'
 }
-check_frame_picture_from_a_private_picture() {
-  check "$row: no clone is framed with it" '[ ! -e "$W/b/gal/a.jpg" ]'
-}
+check_frame_picture_from_a_private_picture() { refused_picture_checks; }
 
 # --- records: a record of someone else's, with a line naming a file
 # elsewhere or a control character, removes nothing; a file with a second

@@ -50,7 +50,7 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CDateifilter", 1}, {"CThumbnails", 1},    {"CAllgemeines", 2},  {"CTextStempel", 5},
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 17},    {"Fortschrittanzeige", 1},
-        {"Global", 7},    {"Find", 2},              {"Msg", 150},
+        {"Global", 7},    {"Find", 2},              {"Msg", 154},
         // The main window's level-0 note and the update query's reasons.
         {"Startdialog", 1}, {"Msg", 24},
         {"Erzeugung", 13},
@@ -62,14 +62,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 383u);
+    EXPECT_EQ(german_text_table().size(), 387u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 383);
+    EXPECT_EQ(stored, 387);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

@@ -20,10 +20,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 #include <regex>
 
 #include "foundation/path_helpers.h"
+#include "foundation/read_gate.h"
 #include "foundation/registry.h"
 #include "foundation/text_codec.h"
 #include "generation/run_state.h"
@@ -424,6 +426,134 @@ TEST_F(ClonePagesWindow, AGermanLocaleShowsACommaAndSavesAPoint) {
     const std::string text = read_file(profildatei(benutzerprofilordner(), "Komma"));
     EXPECT_NE(text.find("IMAGE_EFFECT_DOUBLEVALUE_01=1.51\r\n"), std::string::npos) << text;
     EXPECT_FALSE(std::regex_search(text, std::regex("=-?[0-9]+,[0-9]"))) << text;
+}
+
+// ---------------------------------------------------------------- stamp and frame pictures
+
+// The colour of a pixel as (red, green, blue).
+std::array<int, 3> rgb_at(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return {c.red(), c.green(), c.blue()};
+}
+
+// A stamp or frame picture the user picks from elsewhere (a folder beside the
+// base folder, which the run may not read) is copied into the user's own
+// decoration pool, a message says where, and the effect names the copy, as
+// the dialog's OK keeps it; the same file again takes the same copy, another
+// file of that name one with a number. A file that is no picture is not
+// copied: the message says why, and the effect keeps its picture.
+TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
+    struct Case {
+        int entry;           // of the add menu
+        const char* editor;  // and its button and path box
+        const char* button;
+        const char* path_box;
+    };
+    const fs::path elsewhere = tmp.path() / "documents";
+    const fs::path logo = write_picture(elsewhere / "logo.png", 20, 16);
+    const fs::path other = write_picture(elsewhere / "more" / "logo.png", 12, 12);
+    const fs::path notes = elsewhere / "notes.png";
+    write_file(notes, "no picture\n");
+    long no_picture = 0;
+    try {
+        int32_t width = 0;
+        int32_t height = 0;
+        GetImageDims(notes.string(), 0, width, height);
+    } catch (const GalvoraError& e) {
+        no_picture = e.number();
+    }
+    ASSERT_NE(no_picture, 0);
+    const fs::path pool = eigener_dekopool();
+    for (const Case& c : {Case{1, "CBildStempel1", "Bildwahl", "StempelBild"},
+                          Case{2, "CRahmen1", "RahmenBildWahl", "RahmenBildname"}}) {
+        SCOPED_TRACE(c.editor);
+        fs::remove_all(pool);
+        profil_laden();
+        port.boxes.clear();
+        dialogs.files = {logo.string(), logo.string(), other.string(), notes.string()};
+        std::vector<std::string> shown;
+        const bool ok = open_and([&](OptionenDialog& view) {
+            FormView& page = first_effect(view, c.entry);
+            QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+            FormView& editor = editor_form(view, c.editor);
+            if (c.entry == 2) tick(widget_in<QRadioButton>(editor, "InnenAussen", 2));  // a picture frame
+            for (int pick = 0; pick < 4; ++pick) {
+                QTest::mouseClick(widget_in<QPushButton>(editor, c.button), Qt::LeftButton);
+                shown.push_back(widget_in<QLineEdit>(editor, c.path_box)->text().toStdString());
+            }
+            qobject_cast<QPushButton*>(view.widget("OK"))->click();
+        });
+        ASSERT_TRUE(ok);
+        const std::string first = (pool / "logo.png").string();
+        const std::string second = (pool / "logo-2.png").string();
+        EXPECT_EQ(shown, (std::vector<std::string>{first, first, second, second}));
+        EXPECT_EQ(box_texts(),
+                  (std::vector<std::string>{
+                      msg("MsgEffectPictureCopied", {logo.string(), first}),
+                      msg("MsgEffectPictureCopied", {logo.string(), first}),
+                      msg("MsgEffectPictureCopied", {other.string(), second}),
+                      msg("ErrEffectPictureCopy", {notes.string(), pool.string(), std::to_string(no_picture)})}));
+        EXPECT_EQ(tree_of(pool), (std::vector<std::string>{"logo-2.png", "logo.png"}));
+        EXPECT_EQ(read_file(first), read_file(logo));
+        EXPECT_EQ(read_file(second), read_file(other));
+        // The accepted list names the last copy, and its picture is loaded.
+        ASSERT_EQ(LoadedCloneEffects().count(), 1);
+        const auto effect = LoadedCloneEffects().item(1);
+        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get())) {
+            EXPECT_EQ(stamp->Name(), second);
+            EXPECT_EQ(stamp->ErrNumber(), 0);
+        } else {
+            const auto& frame = dynamic_cast<const CBorder&>(*effect);
+            EXPECT_EQ(frame.Bildname(), second);
+            EXPECT_EQ(frame.ErrNumber(), 0);
+        }
+    }
+}
+
+// A logo with an alpha channel shows the checkerboard through its clear
+// parts in the editor's preview, and its opaque square at the stamp's
+// opacity; with the opacity at 100 % the square covers the board.
+TEST_F(ClonePagesWindow, TheStampPreviewShowsTheBoardThroughAClearLogo) {
+    const fs::path logo = pool() / "clear.png";
+    QImage clear(20, 20, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) clear.setPixelColor(x, y, QColor(255, 0, 0));
+    ASSERT_TRUE(clear.save(QString::fromStdString(logo.string()), "PNG"));
+    dialogs.files = {logo.string()};
+    QImage at_half;
+    QImage at_full;
+    Einpassung drawn;
+    QImage board;
+    const bool ok = open_and([&](OptionenDialog& view) {
+        FormView& page = first_effect(view, 1);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+        FormView& image = editor_form(view, "CBildStempel1");
+        QTest::mouseClick(widget_in<QPushButton>(image, "Bildwahl"), Qt::LeftButton);
+        drawn = dynamic_cast<CBildStempel&>(image.page()).gezeichnet();
+        QWidget* preview = widget_in(image, "StempelBildWahl");
+        board = to_image(schachbrett(preview->width(), preview->height())).convertToFormat(QImage::Format_RGB32);
+        at_half = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        widget_in<QSlider>(image, "StempelBildDeckkraft")->setValue(100);
+        QApplication::processEvents();
+        at_full = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        qobject_cast<QPushButton*>(view.widget("OK"))->click();
+    });
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(drawn.width, 20) << "drawn at its own size";
+    ASSERT_FALSE(at_half.isNull());
+    for (const QImage& shown : {at_half, at_full}) {
+        // The clear corners and edges: the board as it is.
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{18, 2}, std::pair{3, 17}, std::pair{16, 16}})
+            EXPECT_EQ(rgb_at(shown, drawn.left + x, drawn.top + y), rgb_at(board, drawn.left + x, drawn.top + y))
+                << x << "," << y;
+    }
+    const auto board_in_square = rgb_at(board, drawn.left + 10, drawn.top + 10);
+    const auto half = rgb_at(at_half, drawn.left + 10, drawn.top + 10);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(half[static_cast<size_t>(k)], ((k == 0 ? 255 : 0) + board_in_square[static_cast<size_t>(k)]) / 2.0, 1)
+            << k;
+    EXPECT_EQ(rgb_at(at_full, drawn.left + 10, drawn.top + 10), (std::array<int, 3>{255, 0, 0}));
 }
 
 // ---------------------------------------------------------------- a loaded list edited

@@ -14,15 +14,19 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "foundation/language.h"
 #include "foundation/messages.h"
+#include "foundation/read_gate.h"
 #include "generation/run_state.h"
 #include "generation/run_statistics.h"
 #include "gui/control_picture_box.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_test_support.h"
+#include "profile/image_stamp.h"
+#include "profile/profile_lists.h"
 
 namespace galvora::testing {
 namespace {
@@ -80,6 +84,39 @@ protected:
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 
+    // The program's own message boxes while it lives, instead of the
+    // recording port.
+    struct QtBoxes {
+        explicit QtBoxes(test::RecordingPort& recording) : recording(recording) { set_ui_port(&boxes); }
+        ~QtBoxes() { set_ui_port(&recording); }
+        QtBoxes(const QtBoxes&) = delete;
+        QtBoxes& operator=(const QtBoxes&) = delete;
+        test::RecordingPort& recording;
+        gui::QtUiPort boxes;
+    };
+
+    // Starts a run that asks once and answers with the box's own button (a
+    // box without that button is cancelled, so that the run ends); the text
+    // it asked.
+    std::string run_answering(QMessageBox::StandardButton answer) {
+        std::string asked;
+        with_modal_dialog(
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                ASSERT_NE(box, nullptr) << "no message box";
+                asked = box->text().toStdString();
+                QAbstractButton* button = box->button(answer);
+                if (button == nullptr) {
+                    ADD_FAILURE() << "no such button: " << asked;
+                    box->reject();
+                    return;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
+        return asked;
+    }
+
     // Waits for a message that comes from another thread, however long the
     // machine takes: the events are processed as they come.
     void wait_for_message() {
@@ -124,28 +161,7 @@ TEST_F(RunOutcome, APhotoThatCannotBeReadIsAskedAboutAndNamedInTheLogBox) {
     ASSERT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
 
     // The program's own message boxes, for this test.
-    gui::QtUiPort boxes;
-    set_ui_port(&boxes);
-    struct BackToRecording {
-        test::RecordingPort& port;
-        ~BackToRecording() { set_ui_port(&port); }
-    } back{messages};
-    // Each run asks once; the box's own buttons answer.
-    auto run_answering = [this](QMessageBox::StandardButton answer) {
-        std::string asked;
-        with_modal_dialog(
-            [&](QWidget* dialog) {
-                auto* box = qobject_cast<QMessageBox*>(dialog);
-                ASSERT_NE(box, nullptr) << "no message box";
-                asked = box->text().toStdString();
-                ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
-                ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
-                QTest::mouseClick(box->button(answer), Qt::LeftButton);
-            },
-            [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
-        return asked;
-    };
-
+    const QtBoxes boxes(messages);
     // OK goes on: every other picture is made, and the log box names the one left out.
     std::string asked = run_answering(QMessageBox::Ok);
     EXPECT_EQ(asked.rfind("Image-Error", 0), 0u) << asked;
@@ -278,6 +294,55 @@ TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {
     wait_for_message();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_NE(messages.boxes[0].text.find(gallery), std::string::npos) << messages.boxes[0].text;
+}
+
+// A profile whose image stamp lies elsewhere (among the user's documents) is
+// stopped before anything is made, with one question that names the picture
+// and the user's decoration pool. No leaves everything as it was; Yes copies
+// the logo into the pool, and the run stamps every clone with the copy, which
+// the profile names from then on: the next run asks nothing.
+TEST_F(RunOutcome, AStampFromElsewhereIsOfferedForTheUsersPoolBeforeAnythingIsMade) {
+    stop();
+    const fs::path logo = tmp.path() / "home" / "Documents" / "logo.png";
+    fs::create_directories(logo.parent_path());
+    QImage green(24, 24, QImage::Format_RGB32);
+    green.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(green.save(QString::fromStdString(logo.string()), "PNG"));
+    const fs::path profile = tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp"));
+    write_file(profile, read_file(profile) + "STAMP_IMAGE_DESCRIPTION=Logo\r\nSTAMP_IMAGE=" + logo.string() +
+                            "\r\nSTAMP_IMAGE_POSITION=1\r\nSTAMP_IMAGE_OFFSETX=0\r\nSTAMP_IMAGE_OFFSETY=0\r\n"
+                            "STAMP_IMAGE_OPACITY=100\r\n");
+    ASSERT_EQ(start(), kExitDone);
+    choose_base(base);
+
+    std::optional<QtBoxes> boxes(std::in_place, messages);
+    const fs::path copy = fs::path(eigener_dekopool()) / "logo.png";
+
+    std::string asked = run_answering(QMessageBox::No);
+    EXPECT_NE(asked.find(logo.string()), std::string::npos) << asked;
+    EXPECT_NE(asked.find(eigener_dekopool()), std::string::npos) << asked;
+    EXPECT_FALSE(fs::exists(out)) << "nothing is made";
+    EXPECT_FALSE(fs::exists(copy)) << "nothing is copied";
+
+    asked = run_answering(QMessageBox::Yes);
+    EXPECT_NE(asked.find(logo.string()), std::string::npos) << asked;
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(read_file(copy), read_file(logo));
+    ASSERT_EQ(LoadedCloneEffects().count(), 1);
+    EXPECT_EQ(dynamic_cast<const CImageStamp&>(*LoadedCloneEffects().item(1)).Name(), copy.string());
+    const std::vector<std::string> made = clones();
+    ASSERT_EQ(made.size(), 8u);
+    for (const std::string& clone : made) {
+        // The top left corner of every clone is the green logo.
+        const QColor corner = QImage(QString::fromStdString((out / clone).string())).pixelColor(6, 6);
+        EXPECT_GT(corner.green(), 200) << clone;
+        EXPECT_LT(corner.red() + corner.blue(), 80) << clone;
+    }
+
+    boxes.reset();
+    messages.boxes.clear();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
 }  // namespace

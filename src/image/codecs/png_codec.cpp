@@ -176,8 +176,24 @@ void png_warning_fn(png_structp, png_const_charp) {}
 struct PngDecodeState {
     PictureBuffer buffer;
     std::vector<png_bytep> rows;
+    // Asked for: the picture's own transparency, kept beside its colours.
+    AlphaPlane* alpha = nullptr;
+    std::vector<png_byte> with_alpha;  // the decoded RGBA rows, split at the end
     ImagingFault fault = ImagingFault::bad_data;
 };
+
+// The RGBA rows split into the colours and the alpha plane.
+void split_alpha(PngDecodeState& st) {
+    const size_t pixels = static_cast<size_t>(st.buffer.width()) * static_cast<size_t>(st.buffer.height());
+    st.alpha->resize(pixels);
+    uint8_t* rgb = st.buffer.data();
+    const png_byte* rgba = st.with_alpha.data();
+    for (size_t i = 0; i < pixels; ++i, rgb += 3, rgba += 4) {
+        std::memcpy(rgb, rgba, 3);
+        (*st.alpha)[i] = rgba[3];
+    }
+    st.with_alpha = {};
+}
 
 bool decode(FILE* in, PngDecodeState* st) {
     PngErrorState err;
@@ -224,19 +240,24 @@ bool decode(FILE* in, PngDecodeState* st) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    // A transparent colour (tRNS) becomes an alpha channel by the expansion.
+    const bool keep_alpha = st->alpha != nullptr && ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                                                     png_get_valid(png, info, PNG_INFO_tRNS) != 0);
     png_set_expand(png);
     png_set_strip_16(png);
-    png_set_strip_alpha(png);
+    if (!keep_alpha) png_set_strip_alpha(png);
     png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 3) {
+    const size_t channels = keep_alpha ? 4 : 3;
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * channels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     try {
         st->buffer = PictureBuffer::allocate(static_cast<int32_t>(w), static_cast<int32_t>(h));
         st->rows.resize(h);
+        if (keep_alpha) st->with_alpha.resize(static_cast<size_t>(w) * h * channels);
     } catch (const ImagingFailure& e) {
         st->fault = e.fault();
         png_destroy_read_struct(&png, &info, nullptr);
@@ -246,10 +267,13 @@ bool decode(FILE* in, PngDecodeState* st) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    for (png_uint_32 y = 0; y < h; ++y) st->rows[y] = st->buffer.row(static_cast<int32_t>(y));
+    for (png_uint_32 y = 0; y < h; ++y)
+        st->rows[y] = keep_alpha ? st->with_alpha.data() + static_cast<size_t>(y) * w * channels
+                                 : st->buffer.row(static_cast<int32_t>(y));
     png_read_image(png, st->rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (keep_alpha) split_alpha(*st);
     return true;
 }
 
@@ -294,8 +318,10 @@ void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* 
     walk_chunks(in, width, height, meta);
 }
 
-PictureBuffer png_read(FILE* in, CapturedMetadata* meta) {
+PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha) {
+    if (alpha) alpha->clear();
     PngDecodeState st;
+    st.alpha = alpha;
     if (std::fseek(in, 0, SEEK_SET) != 0 || !decode(in, &st)) throw ImagingFailure(st.fault);
     if (meta) {
         int32_t w = 0, h = 0;

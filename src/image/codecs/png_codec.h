@@ -13,8 +13,10 @@ namespace galvora {
 void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta);
 
 // Decodes the file to 24-bit RGB: palettes and grey levels are expanded,
-// 16-bit channels reduced to 8 bits, an alpha channel dropped.
-PictureBuffer png_read(FILE* in, CapturedMetadata* meta);
+// 16-bit channels reduced to 8 bits, an alpha channel dropped. With `alpha`
+// given, a picture with an alpha channel or a transparent colour keeps its
+// transparency there (one byte a pixel); for any other it is left empty.
+PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha = nullptr);
 
 // Writes 8-bit truecolour; texts from *texts (may be null) as tEXt chunks
 // when they are ASCII, else as iTXt (keywords must be ASCII).

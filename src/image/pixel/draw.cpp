@@ -156,7 +156,8 @@ void draw_ellipse(PictureBuffer& target, int64_t colour, int32_t cx, int32_t cy,
 namespace {
 
 template <typename Skip>
-void overlay(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity, Skip skip) {
+void overlay(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity,
+             const uint8_t* alpha, Skip skip) {
     if (target.empty() || source.empty()) return;
     const double a = clamp_opacity(opacity);
     if (a <= 0) return;
@@ -166,13 +167,16 @@ void overlay(PictureBuffer& target, const PictureBuffer& source, int32_t x, int3
         return;
     for (int32_t ty = ty0; ty < ty1; ++ty) {
         const uint8_t* s = source.pixel(tx0 - x, ty - y);
+        const uint8_t* m = alpha != nullptr ? alpha + static_cast<size_t>(ty - y) * source.width() + (tx0 - x) : nullptr;
         uint8_t* t = target.pixel(tx0, ty);
         for (int32_t tx = tx0; tx < tx1; ++tx, s += 3, t += 3) {
-            if (skip(s)) continue;
-            if (a >= 1.0) {
+            // The pixel's own alpha weighs in with the opacity.
+            const double weight = m != nullptr ? a * *m++ / 255.0 : a;
+            if (skip(s) || weight <= 0) continue;
+            if (weight >= 1.0) {
                 t[0] = s[0], t[1] = s[1], t[2] = s[2];
             } else {
-                blend_pixel(t, s[0], s[1], s[2], a);
+                blend_pixel(t, s[0], s[1], s[2], weight);
             }
         }
     }
@@ -180,18 +184,19 @@ void overlay(PictureBuffer& target, const PictureBuffer& source, int32_t x, int3
 
 }  // namespace
 
-void overlay_image(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity) {
-    overlay(target, source, x, y, opacity, [](const uint8_t*) { return false; });
+void overlay_image(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity,
+                   const uint8_t* alpha) {
+    overlay(target, source, x, y, opacity, alpha, [](const uint8_t*) { return false; });
 }
 
 void overlay_transparent(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity,
-                         int64_t transparent_colour, int32_t tolerance) {
+                         int64_t transparent_colour, int32_t tolerance, const uint8_t* alpha) {
     const int tr = colour_red(transparent_colour), tg = colour_green(transparent_colour),
               tb = colour_blue(transparent_colour);
     // The tolerance is a distance in colour space: the sum of the squared
     // channel differences (0 to 3 * 255 * 255), as the image stamps store it.
     const int tol = std::max(tolerance, 0);
-    overlay(target, source, x, y, opacity, [&](const uint8_t* s) {
+    overlay(target, source, x, y, opacity, alpha, [&](const uint8_t* s) {
         const int dr = s[0] - tr;
         const int dg = s[1] - tg;
         const int db = s[2] - tb;

@@ -26,14 +26,16 @@ void draw_ellipse(PictureBuffer& target, int64_t colour, int32_t cx, int32_t cy,
                   double opacity, bool antialias);
 
 // Lays source over target with its top-left corner at (x, y), blended with
-// the opacity.
-void overlay_image(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity);
+// the opacity. With `alpha` (one byte a source pixel, 0 to 255), each pixel
+// is blended with the opacity times its own alpha.
+void overlay_image(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity,
+                   const uint8_t* alpha = nullptr);
 
 // As overlay_image, but source pixels within tolerance of the transparent
 // colour are left out: the sum of the squared red, green and blue differences
 // is at most the tolerance (0 to 195075).
 void overlay_transparent(PictureBuffer& target, const PictureBuffer& source, int32_t x, int32_t y, double opacity,
-                         int64_t transparent_colour, int32_t tolerance);
+                         int64_t transparent_colour, int32_t tolerance, const uint8_t* alpha = nullptr);
 
 // Blends source onto target at (x, y), each pixel weighted by its byte in
 // mask (source width * height bytes): 255 gives the source pixel, 0 keeps the

@@ -4,13 +4,17 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 
+#include "foundation/messages.h"
+#include "foundation/read_gate.h"
 #include "image/draw_image.h"
 #include "image/pixel/draw.h"
 #include "image/resize_image.h"
 #include "options/option_page.h"
 #include "options/value_encodings.h"
 #include "picture/scale_factor.h"
+#include "profile/effect_picture.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
@@ -21,6 +25,24 @@ constexpr uint32_t kLightBlue = 0xFFDDBB;  // RGB(187, 221, 255)
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
+
+std::string gewaehltes_effektbild(const std::string& chosen) {
+    // A file that is not there (or no file) fails to load as it is.
+    std::error_code ec;
+    if (lesetor_erlaubt(chosen, Lesezweck::effektbild) || !std::filesystem::is_regular_file(chosen, ec))
+        return chosen;
+    // What the user picks in the window is theirs to use: it goes where
+    // stamps and frame pictures may be read from.
+    long error = 0;
+    const std::string copy = effektbild_in_den_dekopool(chosen, error);
+    if (copy.empty()) {
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrEffectPictureCopy",
+                {chosen, eigener_dekopool(), std::to_string(error)});
+        return {};
+    }
+    meldung(program_title(), MB_ICON_INFORMATION, "MsgEffectPictureCopied", {chosen, copy});
+    return copy;
+}
 
 int32_t pixels_of(double twips) { return round_half_even(twips / kTwipsPerPixel); }
 
@@ -66,16 +88,18 @@ bool bildpunkt_unter_maus(const Einpassung& place, int32_t picture_width, int32_
 
 ErrorInfo bildvorschau(const PictureBuffer& backdrop, const PictureBuffer& picture, const Einpassung& place,
                        int32_t opacity, int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance,
-                       PictureBuffer& out) {
+                       PictureBuffer& out, const AlphaPlane& alpha) {
     out.release();
     PictureBuffer scaled;
+    AlphaPlane scaled_alpha;
     try {
-        ResizeImage(picture, place.width, place.height, scaled, -2);
+        ResizeImageWithAlpha(picture, alpha, place.width, place.height, scaled, scaled_alpha, -2);
     } catch (const GalvoraError& error) {
         return error.info();
     }
     PictureBuffer composed = backdrop.copy();
-    DrawImage(composed, scaled, place.left, place.top, opacity, use_transparent_colour, transparent_colour, tolerance);
+    DrawImage(composed, scaled, place.left, place.top, opacity, use_transparent_colour, transparent_colour, tolerance,
+              scaled_alpha);
     out = std::move(composed);
     return {};
 }

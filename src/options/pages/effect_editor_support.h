@@ -1,9 +1,10 @@
 #pragma once
-// What the clone-effect editors share: the checkerboard their picture
-// previews are drawn on, how a picture is fitted into a preview box, the file
-// types offered when a frame or stamp picture is chosen, the nine position
-// cells of the stamps, the tolerance of a transparent colour in percent, and
-// numbers written as the value labels show them.
+// What the clone-effect editors share: the frame or stamp picture the user
+// chooses, the checkerboard their picture previews are drawn on, how a
+// picture is fitted into a preview box, the file types offered when a frame
+// or stamp picture is chosen, the nine position cells of the stamps, the
+// tolerance of a transparent colour in percent, and numbers written as the
+// value labels show them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ int32_t pixels_of(double twips);
 // Colours of the position cells and the side boxes.
 inline constexpr uint32_t kCellOn = 0x00FF00;   // green
 inline constexpr uint32_t kCellOff = 0xFFFFFF;  // white
+
+// The picture the user chose in the file dialog for a stamp or a frame, as
+// the profile is to name it: one the read area takes, as it is; one from
+// elsewhere is copied into the user's own decoration pool first, and a
+// message says where. Empty when it could not be copied (the message says
+// so). A name that is no file is left as it is, to fail as it loads.
+std::string gewaehltes_effektbild(const std::string& chosen);
 
 // A checkerboard of 5 x 5 pixel cells, light blue (187, 221, 255) at the top
 // left and white, cells at the right and bottom edges cut.
@@ -49,11 +57,12 @@ bool bildpunkt_unter_maus(const Einpassung& place, int32_t picture_width, int32_
 
 // The preview of a frame or stamp picture: the picture resampled to the fitted
 // size (filter -2) and laid over a copy of the backdrop at its place, with the
-// opacity and the transparent colour as the run draws a stamp. On a failed
-// resampling `out` is left empty and the error returned.
+// opacity, the transparent colour and the picture's own alpha (empty: opaque)
+// as the run draws a stamp. On a failed resampling `out` is left empty and the
+// error returned.
 ErrorInfo bildvorschau(const PictureBuffer& backdrop, const PictureBuffer& picture, const Einpassung& place,
                        int32_t opacity, int32_t use_transparent_colour, int64_t transparent_colour, int32_t tolerance,
-                       PictureBuffer& out);
+                       PictureBuffer& out, const AlphaPlane& alpha = {});
 
 // The file types of the picture chooser of frames and stamps: first all
 // supported extensions under `all_description`, then one pair per picture

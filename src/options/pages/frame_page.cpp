@@ -263,9 +263,10 @@ void CRahmen::choose_picture() {
     const std::string path =
         ShowFileDialog(false, bilddatei_filter(text_of("BorderImageSupportedImageTypes")),
                                      name.state().text, "", text_of("BorderImageSelectImage"), kFileMustExist);
-    if (!path.empty()) {
-        border_->Bildname(path);
-        name.state().text = path;
+    const std::string picture = path.empty() ? path : gewaehltes_effektbild(path);
+    if (!picture.empty()) {
+        border_->Bildname(picture);
+        name.state().text = picture;
     }
     ResetDialog();
     RahmenBildAnzeigen();

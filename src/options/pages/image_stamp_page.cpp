@@ -170,7 +170,9 @@ void CBildStempel::choose_picture() {
         ShowFileDialog(false, bilddatei_filter(text_of("ImageStampSupportedImageTypes")),
                                      path.state().text, "", text_of("ImageStampSelectImage"), kFileMustExist);
     if (chosen.empty()) return;
-    stamp_->Name(chosen);
+    const std::string picture = gewaehltes_effektbild(chosen);
+    if (picture.empty()) return;
+    stamp_->Name(picture);
     path.state().text = stamp_->Name();
     ResetDialog();
     VorschauZeichnen();
@@ -191,7 +193,7 @@ void CBildStempel::VorschauZeichnen() {
     drawn_ = place;
     const ErrorInfo error =
         bildvorschau(backdrop_, picture, place, stamp_->deckkraft(), stamp_->TransparenteFarbeNutzen(),
-                     stamp_->TransparenteFarbe(), stamp_->TransparenzFarbtoleranz(), preview_);
+                     stamp_->TransparenteFarbe(), stamp_->TransparenzFarbtoleranz(), preview_, stamp_->Alpha());
     if (!error.empty()) return;
     control("StempelBildTransparentfarbe").state().back_colour = static_cast<uint32_t>(stamp_->TransparenteFarbe());
     raise(PageEvent::ImageStampChanged);

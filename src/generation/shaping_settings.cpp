@@ -1,0 +1,93 @@
+#include "generation/shaping_settings.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <initializer_list>
+#include <string_view>
+
+#include "generation/run.h"
+#include "generation/settings_access.h"
+#include "picture/script_hooks.h"
+#include "picture/zn_image.h"
+#include "profile/border.h"
+#include "profile/image_stamp.h"
+#include "profile/profile_file.h"
+#include "profile/profile_lists.h"
+
+namespace galvora {
+
+namespace {
+
+// 64-bit FNV-1a over everything added, as sixteen hex digits.
+class Fingerabdruck {
+public:
+    void add(std::string_view bytes) {
+        for (const unsigned char c : bytes) {
+            hash_ ^= c;
+            hash_ *= 1099511628211u;
+        }
+    }
+    void add(const uint8_t* bytes, size_t size) { add(std::string_view(reinterpret_cast<const char*>(bytes), size)); }
+    void add_settings(std::initializer_list<Setting> settings) {
+        for (const Setting index : settings) {
+            add(Profileinstellungen()[static_cast<size_t>(index)].key);
+            add("=");
+            add(setting_text(index));
+            add("\n");
+        }
+    }
+    // A stamp or frame picture by its content, whatever its file is called.
+    void add_picture(const PictureBuffer& picture, const AlphaPlane& alpha) {
+        add(std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + "\n");
+        if (!picture.empty()) add(picture.data(), picture.size_bytes());
+        add(alpha.data(), alpha.size());
+    }
+    std::string hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016" PRIx64, hash_);
+        return text;
+    }
+
+private:
+    uint64_t hash_ = 14695981039346656037u;
+};
+
+}  // namespace
+
+Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
+    Fingerabdruck clones;
+    clones.add_settings({kSetCloneConvert, kSetCloneSelectedSide, kSetCloneSize, kSetCloneWidth, kSetCloneHeight,
+                         kSetCloneQuality, kSetCloneMaxsize, kSetCloneMaxsizebytes, kSetCloneMinquality,
+                         kSetCloneFilter, kSetCloneMetadata, kSetCloneTifCompmode, kSetCloneJpgProgressive});
+    clones.add(effekte_wirkung(effects));
+    for (const auto& effect : effects) {
+        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get())) {
+            clones.add_picture(stamp->pRGB(), stamp->Alpha());
+        } else if (const auto* border = dynamic_cast<const CBorder*>(effect.get())) {
+            clones.add_picture(border->pRGB(), {});
+        }
+    }
+    // A "_clone" hook draws what its script says, and its script may call
+    // any function of the modules.
+    if (script_function_defined("_clone")) {
+        for (const ZNModule* modules : {&ProfileModules(), &ScriptFileModules()})
+            for (const auto& module : *modules) clones.add(module->inhalt());
+    }
+    Fingerabdruck thumbnails;
+    thumbnails.add_settings({kSetThumbClone, kSetThumbSelectedSide, kSetThumbSize, kSetThumbWidth, kSetThumbHeight,
+                             kSetThumbQuality, kSetThumbFramefill, kSetThumbFramefillcolor,
+                             kSetThumbFramefillcolorfits, kSetThumbEnlarge});
+    return {clones.hex(), thumbnails.hex()};
+}
+
+HerstellungspruefungAktiv::HerstellungspruefungAktiv(Lauf& lauf, const CCloneEffekte& effects) {
+    set_herstellungspruefung([&record = lauf.aufzeichnung, merkmale = herstellungsmerkmale(effects)](
+                                 const std::string& folder, Ausgabeart art) {
+        return art == Ausgabeart::clone ? record.anders_hergestellt(folder, "clones", merkmale.clones)
+                                        : record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
+    });
+}
+
+HerstellungspruefungAktiv::~HerstellungspruefungAktiv() { set_herstellungspruefung(nullptr); }
+
+}  // namespace galvora
