@@ -34,11 +34,7 @@ std::string resolved(const std::string& path) {
 bool judged_allowed(const std::string& real, Lesezweck zweck) {
     if (real.empty() || real.front() != '/') return false;
     if (versteckter_name(fs::path(real).filename().string())) return false;
-    Lesebereich judge;
-    {
-        const std::lock_guard lock(judge_mutex());
-        judge = judge_slot();
-    }
+    const Lesebereich judge = lesebereich();
     return !judge || judge(real, zweck);
 }
 
@@ -72,6 +68,8 @@ Lesebereich lesebereich() {
 
 FILE* lesetor_oeffnen(const fs::path& path, Lesezweck zweck, std::error_code& ec, std::string* real) {
     FILE* f = open_regular_file(path, ec);
+    // A way out of the read root the path names leads outside the area.
+    if (f == nullptr && ec.value() == EXDEV) ec = std::error_code(kAusserhalbDesLesebereichs, std::generic_category());
     if (f == nullptr) return nullptr;
     const std::string reached = descriptor_path(fileno(f));
     if (!judged_allowed(reached, zweck)) {
@@ -94,5 +92,23 @@ std::optional<std::string> lesetor_lesen(const fs::path& path, Lesezweck zweck, 
 bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) { return judged_allowed(resolved(path), zweck); }
 
 std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
+
+Lesetordatei::Lesetordatei(const fs::path& path, Lesezweck zweck) { file_ = lesetor_oeffnen(path, zweck, ec_); }
+
+Lesetordatei::~Lesetordatei() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+Lesetordatei::Lesetordatei(Lesetordatei&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), ec_(other.ec_) {}
+
+Lesetordatei& Lesetordatei::operator=(Lesetordatei&& other) noexcept {
+    if (this != &other) {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = std::exchange(other.file_, nullptr);
+        ec_ = other.ec_;
+    }
+    return *this;
+}
 
 }  // namespace galvora

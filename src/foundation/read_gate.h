@@ -58,8 +58,8 @@ inline constexpr int kAusserhalbDesLesebereichs = EPERM;
 
 // Opens `path` for reading through the gate: nullptr with ec set when it is
 // no regular file (EISDIR, EACCES), is hidden or lies outside the read area
-// (kAusserhalbDesLesebereichs). `real`, when given, gets the path the
-// kernel opened.
+// (kAusserhalbDesLesebereichs, also for a link that leads out of the read
+// root the path names). `real`, when given, gets the path the kernel opened.
 FILE* lesetor_oeffnen(const std::filesystem::path& path, Lesezweck zweck, std::error_code& ec,
                       std::string* real = nullptr);
 
@@ -74,5 +74,25 @@ bool lesetor_erlaubt(const std::string& path, Lesezweck zweck);
 // The name under which a file opened through the gate is opened again by a
 // reader that takes names only: the same file, whatever happens to the path.
 std::string geoeffnet_als(FILE* file);
+
+// A file opened through the gate for as long as the object lives; readers
+// that take names only read it by name(), never by its path again.
+class Lesetordatei {
+public:
+    Lesetordatei() = default;
+    Lesetordatei(const std::filesystem::path& path, Lesezweck zweck);
+    ~Lesetordatei();
+    Lesetordatei(Lesetordatei&& other) noexcept;
+    Lesetordatei& operator=(Lesetordatei&& other) noexcept;
+
+    explicit operator bool() const { return file_ != nullptr; }
+    // Why the open failed (as lesetor_oeffnen sets it).
+    const std::error_code& fehler() const { return ec_; }
+    std::string name() const { return file_ != nullptr ? geoeffnet_als(file_) : std::string(); }
+
+private:
+    FILE* file_ = nullptr;
+    std::error_code ec_;
+};
 
 }  // namespace galvora

@@ -1,6 +1,7 @@
 #include "generation/read_area.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "foundation/program_info.h"
 #include "generation/output_record.h"
@@ -37,6 +38,16 @@ bool nirgends_versteckt(const std::string& real) {
     return true;
 }
 
+// The folders of the read area of `job`, the roots its files are opened
+// beneath: the base folder, the output root, the program's resources, the
+// user's profile folder and the decoration pools.
+std::vector<std::string> lesewurzeln(const LaufAuftrag& job) {
+    std::vector<std::string> roots{job.basisverzeichnis, job.cloneverzeichnis, program_folder().string(),
+                                   benutzerprofilordner()};
+    for (const std::string& pool : dekopools()) roots.push_back(pool);
+    return roots;
+}
+
 }  // namespace
 
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
@@ -55,7 +66,8 @@ bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag&
     return zweck == Lesezweck::skriptdatei && nirgends_versteckt(real);
 }
 
-LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record) : previous_(lesebereich()) {
+LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record)
+    : previous_(lesebereich()), roots_(lesewurzeln(job)) {
     set_lesebereich([&job, record](const std::string& real, Lesezweck zweck) {
         return im_lesebereich(real, zweck, job, record);
     });

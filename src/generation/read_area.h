@@ -15,6 +15,7 @@
 // Nothing hidden below any of those folders is read.
 #include <string>
 
+#include "foundation/beneath_root.h"
 #include "foundation/read_gate.h"
 
 namespace galvora {
@@ -29,7 +30,8 @@ bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag&
                     Ausgabeaufzeichnung* record);
 
 // While it lives, the read area of `job` (with the files `record` names)
-// judges the read gate; the judge before comes back after it.
+// judges the read gate, and its files are opened beneath its folders; the
+// judge and the roots before come back after it.
 class LesebereichAktiv {
 public:
     LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record);
@@ -39,6 +41,7 @@ public:
 
 private:
     Lesebereich previous_;
+    ReadRoots roots_;
 };
 
 // The program's judge outside a run: the read area of the order the start
