@@ -46,8 +46,9 @@ bool offen_unter(const std::string& real, const std::string& folder);
 std::vector<std::string> dekopools();
 
 // The judge of the read area: true when the file at `real` (absolute, links
-// resolved, not hidden itself) may be read for `zweck`.
-using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck)>;
+// resolved, not hidden itself) may be read for `zweck`; with `ordner`, true
+// when the folder at `real` is one of the area's folders or lies in one.
+using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck, bool ordner)>;
 void set_lesebereich(Lesebereich judge);
 // The judge in force (none: every regular file may be read).
 Lesebereich lesebereich();
@@ -74,6 +75,14 @@ bool lesetor_erlaubt(const std::string& path, Lesezweck zweck);
 // The name under which a file opened through the gate is opened again by a
 // reader that takes names only: the same file, whatever happens to the path.
 std::string geoeffnet_als(FILE* file);
+
+// True when `path` names a place of the read area for `zweck`, resolved as
+// an open through the gate would resolve it: a file the gate would read or
+// refuse only for its kind (a folder, a special file), a folder of the
+// area, or a name that is not there below such a folder (with no hidden
+// name on the way). Outside the read area a path tells nothing, whether
+// something is there or not. Without a judge every place is.
+bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck);
 
 // A file opened through the gate for as long as the object lives; readers
 // that take names only read it by name(), never by its path again.

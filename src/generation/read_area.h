@@ -25,9 +25,11 @@ struct LaufAuftrag;
 
 // True when `real` lies in the read area of `job` for `zweck`. The files the
 // program wrote are those `record` names (the run's, as it writes them), or
-// with none those the records on disk name.
+// with none those the records on disk name. With `ordner`, true for a folder
+// of the area: one of the folders above (the output root and the folders
+// the run makes its files in) or one below them.
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
-                    Ausgabeaufzeichnung* record);
+                    Ausgabeaufzeichnung* record, bool ordner = false);
 
 // While it lives, the read area of `job` (with the files `record` names)
 // judges the read gate, and its files are opened beneath its folders; the
