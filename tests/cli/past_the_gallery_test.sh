@@ -232,9 +232,9 @@ check_links_inside_the_base_folder() {
 # --- image stamps and frame pictures: from the base folder, a profile
 # folder, the resources or a decoration pool only; a refused one fails each
 # clone with the stamp's error.
-stamp_profile() {  # picture
-  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nSTAMP_IMAGE_DESCRIPTION=Marke\r\nSTAMP_IMAGE=%s\r\nSTAMP_IMAGE_OPACITY=100\r\nSTAMP_IMAGE_STRETCH=1\r\n' \
-    "$1" >"$profiles/marke.qvp"
+stamp_profile() {  # picture [clone folder]
+  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=%s\r\nSTAMP_IMAGE_DESCRIPTION=Marke\r\nSTAMP_IMAGE=%s\r\nSTAMP_IMAGE_OPACITY=100\r\nSTAMP_IMAGE_STRETCH=1\r\n' \
+    "${2:-gal}" "$1" >"$profiles/marke.qvp"
   profile=/Profile=marke
   outputs="b/gal"
 }
@@ -245,6 +245,20 @@ row_stamp_from_a_private_picture() {
 }
 check_stamp_from_a_private_picture() {
   check "$row: no clone carries the private picture" '[ ! -e "$W/b/gal/a.jpg" ] && [ ! -e "$W/b/gal/c.jpg" ]'
+}
+# A file the program wrote into an output outside the base folder (a
+# thumbnail of an earlier run) is no stamp picture either.
+row_stamp_from_the_runs_own_output() {
+  HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" \
+    >/dev/null 2>&1
+  stamp_profile "$W/out/thumbs/a.jpg" "$W/out"
+  outputs="out"
+  sw=(/Level=0)
+  expect=4 message='Image-Error 70.*CImageStamp:Name'
+}
+check_stamp_from_the_runs_own_output() {
+  check "$row: the stamp picture is one the program wrote" \
+    '[ -f "$W/out/thumbs/a.jpg" ] && grep -qx "a.jpg" "$W/out/thumbs/.galvora-record"'
 }
 row_stamp_from_the_users_pool() {
   convert -size 24x16 xc:'#00ff00' "$pool/logo.png"
