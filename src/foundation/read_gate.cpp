@@ -96,8 +96,6 @@ std::optional<std::string> lesetor_lesen(const fs::path& path, Lesezweck zweck, 
 
 bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) { return judged_allowed(resolved(path), zweck); }
 
-std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
-
 bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
     if (!lesebereich()) return true;
     // The nearest place on the way that is there; the names below it must

@@ -74,7 +74,7 @@ bool lesetor_erlaubt(const std::string& path, Lesezweck zweck);
 
 // The name under which a file opened through the gate is opened again by a
 // reader that takes names only: the same file, whatever happens to the path.
-std::string geoeffnet_als(FILE* file);
+inline std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
 
 // True when `path` names a place of the read area for `zweck`, resolved as
 // an open through the gate would resolve it: a file the gate would read or
