@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "foundation/beneath_root.h"
+
 namespace galvora {
 
 namespace {
@@ -23,7 +25,7 @@ bool read_interrupted() { return interrupt_check != nullptr && interrupt_check()
 
 FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec) {
     ec.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open_in_read_root(path.string(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         ec = std::error_code(errno, std::generic_category());
         return nullptr;

@@ -17,9 +17,11 @@ namespace galvora {
 // script and definition files, settings): far more than any of them holds.
 inline constexpr size_t kComponentFileLimit = size_t{64} << 20;
 
-// Opens path for reading without blocking (O_NONBLOCK, O_CLOEXEC) and keeps
-// it only when the descriptor is a regular file; otherwise nullptr with ec
-// set (a folder EISDIR, any other kind EACCES, like a file one may not read).
+// Opens path for reading without blocking (O_NONBLOCK, O_CLOEXEC), beneath
+// its read root when it lies below one (beneath_root.h), and keeps it only
+// when the descriptor is a regular file; otherwise nullptr with ec set (a
+// folder EISDIR, any other kind EACCES, like a file one may not read; a way
+// out of its read root EXDEV).
 FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec);
 
 // The path the kernel reached for an open descriptor (links resolved).

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/beneath_root.h"
 #include "foundation/worker_threads.h"
 
 namespace galvora {
@@ -63,20 +63,6 @@ std::mutex& root_mutex() {
 std::string& output_root_path() {
     static std::string root;
     return root;
-}
-
-// The part of `folder` below `root` ("" for root itself); false when the
-// folder does not lie below it as text.
-bool relative_below(const std::string& root, const std::string& folder, std::string& rel) {
-    if (root.empty() || folder.compare(0, root.size(), root) != 0) return false;
-    if (folder.size() == root.size()) {
-        rel.clear();
-        return true;
-    }
-    if (root.back() != '/' && folder[root.size()] != '/') return false;
-    rel = folder.substr(root.size());
-    while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
-    return true;
 }
 
 // Walks rel below dir_fd one folder at a time, never through a link and
@@ -139,10 +125,7 @@ int open_folder_for_writing(const std::string& folder) {
     // leads out of it.
     const int root_fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (root_fd < 0 || rel.empty()) return root_fd;
-    open_how how{};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    int fd = static_cast<int>(::syscall(SYS_openat2, root_fd, rel.c_str(), &how, sizeof how));
+    int fd = open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
     if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
     const int err = errno;
     ::close(root_fd);

@@ -1,5 +1,9 @@
 #include "foundation/read_gate.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <iterator>
@@ -7,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/beneath_root.h"
 #include "foundation/bounded_read.h"
 #include "foundation/path_helpers.h"
 #include "foundation/program_info.h"
@@ -33,15 +38,11 @@ std::string resolved(const std::string& path) {
 }
 
 // The judgement of a path the kernel reached.
-bool judged_allowed(const std::string& real, Lesezweck zweck) {
+bool judged_allowed(const std::string& real, Lesezweck zweck, bool ordner = false) {
     if (real.empty() || real.front() != '/') return false;
     if (versteckter_name(fs::path(real).filename().string())) return false;
-    Lesebereich judge;
-    {
-        const std::lock_guard lock(judge_mutex());
-        judge = judge_slot();
-    }
-    return !judge || judge(real, zweck);
+    const Lesebereich judge = lesebereich();
+    return !judge || judge(real, zweck, ordner);
 }
 
 }  // namespace
@@ -99,6 +100,8 @@ Lesebereich lesebereich() {
 
 FILE* lesetor_oeffnen(const fs::path& path, Lesezweck zweck, std::error_code& ec, std::string* real) {
     FILE* f = open_regular_file(path, ec);
+    // A way out of the read root the path names leads outside the area.
+    if (f == nullptr && ec.value() == EXDEV) ec = std::error_code(kAusserhalbDesLesebereichs, std::generic_category());
     if (f == nullptr) return nullptr;
     const std::string reached = descriptor_path(fileno(f));
     if (!judged_allowed(reached, zweck)) {
@@ -120,6 +123,46 @@ std::optional<std::string> lesetor_lesen(const fs::path& path, Lesezweck zweck, 
 
 bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) { return judged_allowed(resolved(path), zweck); }
 
-std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
+bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
+    if (!lesebereich()) return true;
+    // The nearest place on the way that is there; the names below it must
+    // not be hidden.
+    fs::path place = path.empty() ? fs::path(".") : fs::path(path);
+    for (;;) {
+        const int fd = open_in_read_root(place.string(), O_PATH | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            const bool ordner = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+            const std::string reached = descriptor_path(fd);
+            ::close(fd);
+            return judged_allowed(reached, zweck, ordner);
+        }
+        // Out of its read root, or a way the kernel refuses (a loop of links):
+        // nothing to tell.
+        if (errno != ENOENT && errno != ENOTDIR && errno != EACCES) return false;
+        if (versteckter_name(place.filename().string())) return false;
+        const fs::path up = place.has_relative_path() ? place.parent_path() : place;
+        if (up == place) return false;
+        place = up.empty() ? fs::path(".") : up;
+    }
+}
+
+Lesetordatei::Lesetordatei(const fs::path& path, Lesezweck zweck) { file_ = lesetor_oeffnen(path, zweck, ec_); }
+
+Lesetordatei::~Lesetordatei() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+Lesetordatei::Lesetordatei(Lesetordatei&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), ec_(other.ec_) {}
+
+Lesetordatei& Lesetordatei::operator=(Lesetordatei&& other) noexcept {
+    if (this != &other) {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = std::exchange(other.file_, nullptr);
+        ec_ = other.ec_;
+    }
+    return *this;
+}
 
 }  // namespace galvora

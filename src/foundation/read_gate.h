@@ -55,8 +55,9 @@ std::vector<std::string> dekopools();
 std::string eigener_dekopool();
 
 // The judge of the read area: true when the file at `real` (absolute, links
-// resolved, not hidden itself) may be read for `zweck`.
-using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck)>;
+// resolved, not hidden itself) may be read for `zweck`; with `ordner`, true
+// when the folder at `real` is one of the area's folders or lies in one.
+using Lesebereich = std::function<bool(const std::string& real, Lesezweck zweck, bool ordner)>;
 void set_lesebereich(Lesebereich judge);
 // The judge in force (none: every regular file may be read).
 Lesebereich lesebereich();
@@ -67,8 +68,8 @@ inline constexpr int kAusserhalbDesLesebereichs = EPERM;
 
 // Opens `path` for reading through the gate: nullptr with ec set when it is
 // no regular file (EISDIR, EACCES), is hidden or lies outside the read area
-// (kAusserhalbDesLesebereichs). `real`, when given, gets the path the
-// kernel opened.
+// (kAusserhalbDesLesebereichs, also for a link that leads out of the read
+// root the path names). `real`, when given, gets the path the kernel opened.
 FILE* lesetor_oeffnen(const std::filesystem::path& path, Lesezweck zweck, std::error_code& ec,
                       std::string* real = nullptr);
 
@@ -82,6 +83,34 @@ bool lesetor_erlaubt(const std::string& path, Lesezweck zweck);
 
 // The name under which a file opened through the gate is opened again by a
 // reader that takes names only: the same file, whatever happens to the path.
-std::string geoeffnet_als(FILE* file);
+inline std::string geoeffnet_als(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
+
+// True when `path` names a place of the read area for `zweck`, resolved as
+// an open through the gate would resolve it: a file the gate would read or
+// refuse only for its kind (a folder, a special file), a folder of the
+// area, or a name that is not there below such a folder (with no hidden
+// name on the way). Outside the read area a path tells nothing, whether
+// something is there or not. Without a judge every place is.
+bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck);
+
+// A file opened through the gate for as long as the object lives; readers
+// that take names only read it by name(), never by its path again.
+class Lesetordatei {
+public:
+    Lesetordatei() = default;
+    Lesetordatei(const std::filesystem::path& path, Lesezweck zweck);
+    ~Lesetordatei();
+    Lesetordatei(Lesetordatei&& other) noexcept;
+    Lesetordatei& operator=(Lesetordatei&& other) noexcept;
+
+    explicit operator bool() const { return file_ != nullptr; }
+    // Why the open failed (as lesetor_oeffnen sets it).
+    const std::error_code& fehler() const { return ec_; }
+    std::string name() const { return file_ != nullptr ? geoeffnet_als(file_) : std::string(); }
+
+private:
+    FILE* file_ = nullptr;
+    std::error_code ec_;
+};
 
 }  // namespace galvora

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "foundation/error.h"
+#include "foundation/read_gate.h"
 #include "foundation/sorting.h"
 #include "foundation/string_helpers.h"
 #include "generation/loop_steps.h"
@@ -51,8 +52,11 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
         if (CancelRequested) return false;
         const std::string path = job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p->ODateiname + "." + p->ODateiart;
         try {
-            GetImageDims(path, p->OBildtyp, p->ODimX, p->ODimY);
-            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(path)) return false;
+            // Opened through the read gate, as the picture will be when it is made.
+            const Lesetordatei file(path, Lesezweck::bild);
+            if (!file) throw imaging_error(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
+            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY);
+            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;

@@ -1,8 +1,10 @@
 #include "generation/read_area.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "foundation/program_info.h"
+#include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/run_state.h"
 #include "profile/profiles.h"
@@ -13,9 +15,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool in_einem_pool(const std::string& real) {
+// `real` is the folder `folder` resolved.
+bool derselbe_ordner(const std::string& real, const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    const fs::path same = fs::weakly_canonical(fs::path(folder), ec);
+    return !ec && same == fs::path(real);
+}
+
+// `real` lies in `folder` with nothing hidden on the way; a folder also
+// when it is `folder` itself.
+bool im_ordner(const std::string& real, const std::string& folder, bool ordner) {
+    return offen_unter(real, folder) || (ordner && derselbe_ordner(real, folder));
+}
+
+bool in_einem_pool(const std::string& real, bool ordner) {
     for (const std::string& pool : dekopools())
-        if (offen_unter(real, pool)) return true;
+        if (im_ordner(real, pool, ordner)) return true;
+    return false;
+}
+
+// The output root, or a folder the run makes its files in or one below it.
+bool ein_ausgabeordner(const std::string& real, const LaufAuftrag& job) {
+    if (derselbe_ordner(real, job.cloneverzeichnis)) return true;
+    for (const Ausgabebereich& area : ausgabebereiche(job))
+        if (im_ordner(real, area.folder, true)) return true;
     return false;
 }
 
@@ -37,35 +61,47 @@ bool nirgends_versteckt(const std::string& real) {
     return true;
 }
 
+// The folders of the read area of `job`, the roots its files are opened
+// beneath: the base folder, the output root, the program's resources, the
+// user's profile folder and the decoration pools.
+std::vector<std::string> lesewurzeln(const LaufAuftrag& job) {
+    std::vector<std::string> roots{job.basisverzeichnis, job.cloneverzeichnis, program_folder().string(),
+                                   benutzerprofilordner()};
+    for (const std::string& pool : dekopools()) roots.push_back(pool);
+    return roots;
+}
+
 }  // namespace
 
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
-                    Ausgabeaufzeichnung* record) {
-    const bool basis = offen_unter(real, job.basisverzeichnis);
+                    Ausgabeaufzeichnung* record, bool ordner) {
+    const auto in = [&](const std::string& folder) { return im_ordner(real, folder, ordner); };
+    const bool basis = in(job.basisverzeichnis);
     switch (zweck) {
         case Lesezweck::bild: return basis;
-        case Lesezweck::dekoration: return in_einem_pool(real);
+        case Lesezweck::dekoration: return in_einem_pool(real, ordner);
         default: break;
     }
-    if (basis || in_einem_pool(real) || offen_unter(real, program_folder().string()) ||
-        offen_unter(real, benutzerprofilordner()))
+    if (basis || in_einem_pool(real, ordner) || in(program_folder().string()) || in(benutzerprofilordner()))
         return true;
     if (zweck == Lesezweck::effektbild) return false;
-    if (von_galvora_geschrieben(real, job.cloneverzeichnis, record)) return true;
+    if (ordner ? ein_ausgabeordner(real, job) : von_galvora_geschrieben(real, job.cloneverzeichnis, record))
+        return true;
     return zweck == Lesezweck::skriptdatei && nirgends_versteckt(real);
 }
 
-LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record) : previous_(lesebereich()) {
-    set_lesebereich([&job, record](const std::string& real, Lesezweck zweck) {
-        return im_lesebereich(real, zweck, job, record);
+LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record)
+    : previous_(lesebereich()), roots_(lesewurzeln(job)) {
+    set_lesebereich([&job, record](const std::string& real, Lesezweck zweck, bool ordner) {
+        return im_lesebereich(real, zweck, job, record, ordner);
     });
 }
 
 LesebereichAktiv::~LesebereichAktiv() { set_lesebereich(std::move(previous_)); }
 
 void lesebereich_anmelden() {
-    set_lesebereich([](const std::string& real, Lesezweck zweck) {
-        return im_lesebereich(real, zweck, lauf_auftrag(), nullptr);
+    set_lesebereich([](const std::string& real, Lesezweck zweck, bool ordner) {
+        return im_lesebereich(real, zweck, lauf_auftrag(), nullptr, ordner);
     });
 }
 

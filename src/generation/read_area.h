@@ -15,6 +15,7 @@
 // Nothing hidden below any of those folders is read.
 #include <string>
 
+#include "foundation/beneath_root.h"
 #include "foundation/read_gate.h"
 
 namespace galvora {
@@ -24,12 +25,15 @@ struct LaufAuftrag;
 
 // True when `real` lies in the read area of `job` for `zweck`. The files the
 // program wrote are those `record` names (the run's, as it writes them), or
-// with none those the records on disk name.
+// with none those the records on disk name. With `ordner`, true for a folder
+// of the area: one of the folders above (the output root and the folders
+// the run makes its files in) or one below them.
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
-                    Ausgabeaufzeichnung* record);
+                    Ausgabeaufzeichnung* record, bool ordner = false);
 
 // While it lives, the read area of `job` (with the files `record` names)
-// judges the read gate; the judge before comes back after it.
+// judges the read gate, and its files are opened beneath its folders; the
+// judge and the roots before come back after it.
 class LesebereichAktiv {
 public:
     LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record);
@@ -39,6 +43,7 @@ public:
 
 private:
     Lesebereich previous_;
+    ReadRoots roots_;
 };
 
 // The program's judge outside a run: the read area of the order the start

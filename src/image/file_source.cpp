@@ -6,7 +6,7 @@
 
 namespace galvora {
 
-FileSource::FileSource(const std::string& path) : path_(path) {
+FileSource::FileSource(const std::string& path) {
     // Only regular files are pictures; a folder, a device or a FIFO is
     // refused on the descriptor, before anything could block.
     std::error_code ec;

@@ -19,7 +19,6 @@ public:
     bool is_open() const { return file_ != nullptr; }
     FILE* file() { return file_; }
     uint64_t size() const { return size_; }
-    const std::string& path() const { return path_; }
 
     // Back to the first byte (for a second pass over the file).
     bool rewind();
@@ -27,7 +26,6 @@ public:
     std::string read_prefix(size_t max_bytes);
 
 private:
-    std::string path_;
     FILE* file_ = nullptr;
     uint64_t size_ = 0;
 };

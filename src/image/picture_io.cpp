@@ -14,6 +14,7 @@
 #include "image/imaging_error.h"
 #include "image/jpeg_quality_search.h"
 #include "foundation/output_file.h"
+#include "foundation/read_gate.h"
 #include "image/owncodecs/own_codecs.h"
 
 namespace galvora {
@@ -32,6 +33,10 @@ bool has_tiff_header(FileSource& src) {
 void capture_tiff_structure(FileSource& src, CapturedMetadata* meta) {
     if (meta && has_tiff_header(src)) meta->tiff_exif = src.read_prefix(kMaxTiffCapture);
 }
+
+// The RAW reader opens a file by its name: the name of the file opened
+// here, whatever has become of its path since.
+std::string raw_reader_name(FileSource& src) { return geoeffnet_als(src.file()); }
 
 int32_t guessed_type(FileSource& src) {
     const int32_t code = type_code_for_guess(guess_file_type(src.read_prefix(kGuessPrefixBytes)));
@@ -65,7 +70,7 @@ PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta
             return b;
         }
         case picture_type::camera_raw: {
-            PictureBuffer b = raw_read(src.path());
+            PictureBuffer b = raw_read(raw_reader_name(src));
             capture_tiff_structure(src, meta);
             return b;
         }
@@ -178,7 +183,7 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
                 capture_tiff_structure(src, meta);
                 break;
             case picture_type::camera_raw:
-                raw_read_dims(src.path(), w, h);
+                raw_read_dims(raw_reader_name(src), w, h);
                 capture_tiff_structure(src, meta);
                 break;
             case picture_type::bmp: bmp_read_dims(src.file(), w, h); break;

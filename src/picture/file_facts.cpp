@@ -13,33 +13,28 @@
 namespace galvora {
 namespace fs = std::filesystem;
 
-namespace {
-
-void set_error(ErrorInfo& error, const std::error_code& ec, const char* description) {
-    long number = error_number_from_system(ec);
-    error.number = number != 0 ? number : 75;
-    error.source = "DoIt";
-    error.description = description;
+ErrorInfo file_error(const std::error_code& ec, const char* description) {
+    const long number = error_number_from_system(ec);
+    return ErrorInfo{number != 0 ? number : 75, "DoIt", description};
 }
 
-}  // namespace
 
 bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& error) {
     std::error_code ec;
     const fs::path p(path);
     // A folder of that name is no picture file either.
     if (!fs::is_regular_file(p, ec)) {
-        set_error(error, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), "FileDateTime");
+        error = file_error(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), "FileDateTime");
         return false;
     }
     const auto written = fs::last_write_time(p, ec);
     if (ec) {
-        set_error(error, ec, "FileDateTime");
+        error = file_error(ec, "FileDateTime");
         return false;
     }
     const auto size = fs::file_size(p, ec);
     if (ec) {
-        set_error(error, ec, "FileDateTime");
+        error = file_error(ec, "FileDateTime");
         return false;
     }
     // Whole seconds: the clone's date is set in whole seconds, so a finer
@@ -60,12 +55,12 @@ bool copy_file_whole(const std::string& source, const std::string& target, Error
     std::error_code read_ec;
     auto bytes = read_file_bounded(fs::path(source), kCopiedPictureLimit, read_ec);
     if (!bytes) {
-        set_error(error, read_ec ? read_ec : std::make_error_code(std::errc::io_error), "FileCopy");
+        error = file_error(read_ec ? read_ec : std::make_error_code(std::errc::io_error), "FileCopy");
         return false;
     }
     std::error_code ec;
     if (!write_file_atomic(fs::path(target), *bytes, ec)) {
-        set_error(error, ec ? ec : std::make_error_code(std::errc::io_error), "FileCopy");
+        error = file_error(ec ? ec : std::make_error_code(std::errc::io_error), "FileCopy");
         error.system_error = ec ? ec.value() : EIO;  // the target's file system refused it
         return false;
     }

@@ -4,6 +4,7 @@
 // target only once complete.
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "foundation/error.h"
 
@@ -13,6 +14,10 @@ struct FileFacts {
     double date = 0;     // last-write time, whole seconds, local date value
     int64_t bytes = 0;
 };
+
+// The error record of a file step that failed with `ec`: number from the
+// file system (75 when it gives none), source "DoIt", the given description.
+ErrorInfo file_error(const std::error_code& ec, const char* description);
 
 // False (and error set: number from the file system, source "DoIt",
 // description "FileDateTime") when the file does not exist or cannot be

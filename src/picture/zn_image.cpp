@@ -110,13 +110,15 @@ namespace {
 
 bool carries_metadata(int32_t type) { return type == picture_type::jpeg || type == picture_type::png; }
 
-// The metadata markers of a picture file's head, as the header read of DoIt
-// captures them.
+// The metadata markers of an original's head, as the header read of DoIt
+// captures them; read through the read gate as DoIt reads the original.
 std::shared_ptr<CapturedMetadata> header_metadata(const std::string& path, int32_t type) {
     auto meta = std::make_shared<CapturedMetadata>();
+    const Lesetordatei original(path, Lesezweck::bild);
+    if (!original) return meta;
     int32_t w = 0, h = 0;
     ErrorInfo ignored;
-    run_guarded([&] { GetImageDims(path, type, w, h, nullptr, meta.get()); }, ignored, "LiesMetadaten");
+    run_guarded([&] { GetImageDims(original.name(), type, w, h, nullptr, meta.get()); }, ignored, "LiesMetadaten");
     return meta;
 }
 

@@ -199,9 +199,14 @@ bool ZNImage::check_existing(Run& run) {
 bool ZNImage::read_original_facts(Run& run) {
     ZNImageFile& r = *record_;
     run.original_path = picture_file_path(original_dir_, r.ODateiname, r.ODateiart);
+    // A picture swapped since the scan for a link out of the base folder
+    // fails here, like a picture that is not there.
+    run.original = Lesetordatei(run.original_path, Lesezweck::bild);
+    if (!run.original) return fail(run, run.original_path, file_error(run.original.fehler(), "FileDateTime"));
+    run.original_file = run.original.name();
     FileFacts facts;
     ErrorInfo error;
-    if (!query_file_facts(run.original_path, facts, error)) return fail(run, run.original_path, error);
+    if (!query_file_facts(run.original_file, facts, error)) return fail(run, run.original_path, error);
     r.ODatum = facts.date;
     r.OBytes = clamp_bytes(facts.bytes);
     // The header read also captures this picture's own metadata markers, for
@@ -209,7 +214,7 @@ bool ZNImage::read_original_facts(Run& run) {
     const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
     auto meta = std::make_shared<CapturedMetadata>();
     if (!run_guarded(
-            [&] { GetImageDims(run.original_path, r.OBildtyp, r.ODimX, r.ODimY, &original_, has_metadata ? meta.get() : nullptr); },
+            [&] { GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_, has_metadata ? meta.get() : nullptr); },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
@@ -264,7 +269,7 @@ void read_upright(const std::string& path, int32_t type, int32_t orientation, Pi
 bool ZNImage::read_original(Run& run, int32_t min_width, int32_t min_height) {
     ZNImageFile& r = *record_;
     ErrorInfo error;
-    if (!run_guarded([&] { read_upright(run.original_path, r.OBildtyp, run.orientation, original_, min_width, min_height); },
+    if (!run_guarded([&] { read_upright(run.original_file, r.OBildtyp, run.orientation, original_, min_width, min_height); },
                      error, "ReadImage")) {
         original_.release();
         return fail(run, run.original_path, error);
@@ -291,15 +296,15 @@ bool ZNImage::make_clone(Run& run) {
     if (run.copy_only) {
         // A clone folder that is the original's own folder: the file already
         // is its clone, and copying it onto itself could only lose it.
-        is_original = same_file(run.original_path, run.clone_path);
-        if (!is_original && !copy_file_whole(run.original_path, run.clone_path, error)) {
+        is_original = same_file(run.original_file, run.clone_path);
+        if (!is_original && !copy_file_whole(run.original_file, run.clone_path, error)) {
             return fail(run, run.clone_path, error);
         }
         r.CDimX = r.ODimX;
         r.CDimY = r.ODimY;
         run.clone_orientation = run.orientation;
     } else {
-        if (same_file(run.original_path, run.clone_path)) {
+        if (same_file(run.original_file, run.clone_path)) {
             return fail(run, run.clone_path, ErrorInfo{75, "DoIt", "The clone would replace its original"});
         }
         if (original_.empty()) {

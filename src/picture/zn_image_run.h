@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/error.h"
+#include "foundation/read_gate.h"
 #include "image/imaging_error.h"
 #include "picture/scale_factor.h"
 #include "picture/zn_image.h"
@@ -16,6 +17,10 @@ struct ZNImage::Run {
     std::string clone_path;
     std::string thumb_path;
     std::string original_path;
+    // The original, opened once through the read gate: every read of this
+    // step reads the very file judged then, by the name it is open under.
+    Lesetordatei original;
+    std::string original_file;
     bool remake_clone = false;
     bool remake_thumb = false;
     bool copy_only = false;

@@ -109,7 +109,7 @@ bool ZNImage::make_thumbnail(Run& run) {
 
     // A thumbnail folder that leads back to the pictures (through a link) must
     // not let the thumbnail take the original's place.
-    if (same_file(run.original_path, run.thumb_path)) {
+    if (same_file(run.original_file, run.thumb_path)) {
         return fail(run, run.thumb_path, ErrorInfo{75, "DoIt", "The thumbnail would replace its original"});
     }
     // Thumbnails are never progressive and never size-limited, and carry no metadata.

@@ -103,8 +103,10 @@ row_template_reads_private_files() {
 }
 check_template_reads_private_files() {
   check "$row: nothing private in a page" '! grep -rqe "$secret" -e "root:" -e "HOME=" "$W/b/html"'
-  check "$row: every refused read gives the error of a file one may not read" \
-    '[ "$(grep -o "\[70\]" "$W/b/html/a.html" | wc -l)" -eq 8 ] || { grep -o "\[[0-9]*\]" "$W/b/html/a.html"; false; }'
+  # Outside the read area every path reads as a file that is not there; the
+  # FIFO of the base folder is a file one may not read.
+  check "$row: every refused read gives its error" \
+    '[ "$(grep -o "\[[0-9]*\]" "$W/b/html/a.html" | tr -d "\n")" = "[53][53][53][53][53][53][53][70]" ] || { grep -o "\[[0-9]*\]" "$W/b/html/a.html"; false; }'
   check "$row: a file of the base folder is read" 'grep -q inside-ok "$W/b/html/a.html"'
 }
 row_hook_reads_private_files() {
@@ -120,8 +122,9 @@ check_hook_reads_private_files() {
   check "$row: the hook ran and got nothing private" '[ -f "$W/b/html/hook.txt" ] && ! grep -q "$secret" "$W/b/html/hook.txt"'
 }
 row_oracle_reads_private_files() {
-  # The oracle keeps a picture only when the read was refused.
-  sw=(/Level=0 "/IMAGE_ORACLE=read(\"$W/private/shadow\"); return ERRN_LAST == 70;")
+  # The oracle keeps a picture only when the read was refused (as a file
+  # that is not there).
+  sw=(/Level=0 "/IMAGE_ORACLE=read(\"$W/private/shadow\"); return ERRN_LAST == 53;")
   expect=0 message=''
 }
 check_oracle_reads_private_files() {

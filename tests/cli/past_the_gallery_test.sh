@@ -127,7 +127,7 @@ clone_folder_row() {  # clone folder below the world ("" for the world), the fil
   expect=0 message=''
 }
 clone_folder_check() {
-  check "$row: refused" 'grep -qF "[70]" "$pages/a.html"'
+  check "$row: refused" 'grep -qF "@error[53]" "$pages/a.html"'
   check "$row: nothing private in a page" '! grep -rqs "$secret" "$pages"'
 }
 row_read_through_a_hidden_clone_folder() {
@@ -145,7 +145,7 @@ row_read_of_a_hidden_file_in_the_base() {
   sw=(/Level=0 "/HTML_PIC_POSTPIC=$(read_of "$W/b/.notes.txt")$(read_of "$W/b/.config/settings.txt")")
   expect=0 message=''
 }
-check_read_of_a_hidden_file_in_the_base() { on_page "@error[70]@error[70]"; }
+check_read_of_a_hidden_file_in_the_base() { on_page "@error[53]@error[53]"; }
 row_read_of_what_the_run_wrote_and_what_it_did_not() {
   mkdir -p "$W/out"; echo "$secret" >"$W/out/before.txt"
   outputs="out/a.jpg out/c.jpg out/thumbs out/html out/deco out/.galvora-record"
@@ -155,7 +155,32 @@ row_read_of_what_the_run_wrote_and_what_it_did_not() {
 }
 check_read_of_what_the_run_wrote_and_what_it_did_not() {
   check "$row: the file the run wrote is read, the one before it is not" \
-    'grep -qF "made-here[0]@error[70]" "$W/out/html/a.html" || grep -o "made[^<]*" "$W/out/html/a.html"'
+    'grep -qF "made-here[0]@error[53]" "$W/out/html/a.html" || { grep -o "made[^<]*" "$W/out/html/a.html"; false; }'
+}
+# What exist() and read() answer: inside the read area they tell a file, a
+# folder, a special file and nothing apart; outside it every path answers as
+# a file that is not there, whatever is there.
+ask() {  # name path
+  echo "|$1:{exist(\"$2\")}:{read(\"$2\")}[{ERRN_LAST}]"
+}
+row_answers_inside_and_outside_the_read_area() {
+  echo plain-words >"$W/b/plain.txt"
+  echo "$secret" >"$W/b/.notes.txt"
+  mkfifo "$W/b/fifo" "$W/private/fifo"
+  ln -s "$W/home/notes.txt" "$W/b/link.txt"
+  sw=(/Level=0 "/HTML_PIC_POSTPIC=|file:{exist(\"$W/b/plain.txt\")}:{read(\"$W/b/plain.txt\")}$(ask folder "$W/b")$(
+    ask nothing "$W/b/none.txt")$(ask nothing-below-nothing "$W/b/no/none.txt")$(ask fifo "$W/b/fifo")$(
+    ask outside-file "$W/home/notes.txt")$(ask outside-key "$W/home/.ssh/id_rsa")$(ask outside-folder "$W/private")$(
+    ask outside-nothing "$W/private/none.txt")$(ask outside-nothing-below-nothing "$W/none/none.txt")$(
+    ask outside-fifo "$W/private/fifo")$(ask hidden-file "$W/b/.notes.txt")$(ask link-out "$W/b/link.txt")")
+  expect=0 message=''
+}
+check_answers_inside_and_outside_the_read_area() {
+  local want
+  for want in "|file:@true:plain-words|" "|folder:@true:@error[75]|" "|nothing:@false:@error[53]|" \
+    "|nothing-below-nothing:@false:@error[76]|" "|fifo:@true:@error[70]|"; do on_page "$want"; done
+  for want in outside-file outside-key outside-folder outside-nothing outside-nothing-below-nothing outside-fifo \
+    hidden-file link-out; do on_page "|$want:@false:@error[53]"; done
 }
 
 # --- output folders are never links, nor below one.
@@ -212,9 +237,9 @@ check_links_inside_the_base_folder() {
 # folder, the resources or a decoration pool only; one from elsewhere stops
 # the run before anything is written, with one message that names it and
 # where stamps may lie.
-stamp_profile() {  # picture
-  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nSTAMP_IMAGE_DESCRIPTION=Marke\r\nSTAMP_IMAGE=%s\r\nSTAMP_IMAGE_OPACITY=100\r\nSTAMP_IMAGE_STRETCH=1\r\n' \
-    "$1" >"$profiles/marke.qvp"
+stamp_profile() {  # picture [clone folder]
+  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=%s\r\nSTAMP_IMAGE_DESCRIPTION=Marke\r\nSTAMP_IMAGE=%s\r\nSTAMP_IMAGE_OPACITY=100\r\nSTAMP_IMAGE_STRETCH=1\r\n' \
+    "${2:-gal}" "$1" >"$profiles/marke.qvp"
   profile=/Profile=marke
   outputs="b/gal"
 }
@@ -232,6 +257,22 @@ row_stamp_from_a_private_picture() {
   expect=1 message='liegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden'
 }
 check_stamp_from_a_private_picture() { refused_picture_checks; }
+# A file the program wrote into an output outside the base folder (a
+# thumbnail of an earlier run) is no stamp picture either.
+row_stamp_from_the_runs_own_output() {
+  HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" \
+    >/dev/null 2>&1
+  stamp_profile "$W/out/thumbs/a.jpg" "$W/out"
+  outputs="out"
+  sw=(/Level=0)
+  expect=1 message='liegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden'
+}
+check_stamp_from_the_runs_own_output() {
+  check "$row: the stamp picture is one the program wrote" \
+    '[ -f "$W/out/thumbs/a.jpg" ] && grep -qx "a.jpg" "$W/out/thumbs/.galvora-record"'
+  check "$row: the message names that picture, no picture error" \
+    'grep -qxF "$W/out/thumbs/a.jpg" "$tmp/err.txt" && ! grep -q "Image-Error" "$tmp/err.txt"'
+}
 row_stamp_from_the_users_pool() {
   convert -size 24x16 xc:'#00ff00' "$pool/logo.png"
   stamp_profile "$pool/logo.png"

@@ -10,6 +10,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
+#include "foundation/read_gate.h"
 #include "foundation/text_codec.h"
 #include "platform/ui_port.h"
 #include "script/builtins/builtin_frame.h"
@@ -59,7 +60,9 @@ void read_(Aufruf& a) {
         if (!ec) ec = std::make_error_code(std::errc::io_error);
         // Interrupted: the run is stopping, the script is not to go on.
         if (ec.value() == EINTR) throw StillerFehler();
-        melden(dateifehler(fs::path(pfad), ec));
+        // Outside the read area a script learns nothing of what is there:
+        // any path there reads as a file that is not there.
+        melden(lesetor_ort_erlaubt(pfad, Lesezweck::skript) ? dateifehler(fs::path(pfad), ec) : 53);
     }
     const long gesamt = static_cast<long>(zeilen->size());
     long letzte = gesamt;  // the last line read
@@ -129,7 +132,8 @@ void write_(Aufruf& a) {
 void exist_(Aufruf& a) {
     a.anzahl_pruefen(1, 1);
     const std::string& pfad = a.string_arg(1);
-    a.wahrheit(verzeichnis_existiert(pfad, 0));
+    // What lies outside the read area is not there for a script.
+    a.wahrheit(verzeichnis_existiert(pfad, 0) && lesetor_ort_erlaubt(pfad, Lesezweck::skript));
 }
 
 void input_(Aufruf& a) {

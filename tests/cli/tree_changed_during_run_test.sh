@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A picture tree that changes while a run reads it: a picture, or a whole
+# picture folder, swapped for a link after the scan has taken it and before
+# the picture is made. A link that leads out of the base folder fails at the
+# open: the picture is named in the log and left out (status 4), and nothing
+# of what the link reaches gets into the gallery. A link that stays inside
+# the base folder, relative or absolute, is read as before.
+#
+# The swap comes at a fixed point of the run, whatever the machine's speed:
+# the profile's _init hook (after the scan, before any picture is made)
+# leaves a mark in the output and waits until the test has swapped and
+# created the file "go" in the base folder.
+source "$(dirname "$0")/batch_support.sh" "$1"
+
+W=$tmp/w
+out=$W/b/web  # the gallery: clones, and the thumbnail and page folders
+profiles=$XDG_DATA_HOME/galvora/profiles
+mkdir -p "$profiles"
+{
+  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=web\r\n!*warten\r\n'
+  printf '!+function _init()\r\n!+{\r\n'
+  printf '!+  write("%s", "x");\r\n' "$out/html/begun.txt"
+  printf '!+  while (!exist("%s"));\r\n' "$W/b/go"
+  printf '!+}\r\n'
+} >"$profiles/warten.qvp"
+
+# The private pictures are magenta; the tree's own are not.
+magenta() { convert -size 24x16 xc:'#ff00ff' "$1"; }
+fresh() {
+  rm -rf "$W"
+  mkdir -p "$W/private/pics"
+  jpeg "$W/b/alb/a.jpg"; jpeg "$W/b/alb/s.jpg"
+  jpeg "$W/b/beta/p.jpg"; jpeg "$W/b/beta/q.jpg"
+  magenta "$W/private/s.jpg"; magenta "$W/private/pics/p.jpg"; magenta "$W/private/pics/q.jpg"
+}
+
+# Every picture the run made (thumbnails and clones) whose middle is magenta.
+magenta_made() {
+  local f
+  for f in $(find "$out" -name '*.jpg' 2>/dev/null); do
+    [ "$(convert "$f" -format '%[fx:(p{w/2,h/2}.r>0.7 && p{w/2,h/2}.b>0.7 && p{w/2,h/2}.g<0.3)]' info:)" = 1 ] && echo "$f"
+  done
+}
+
+# name | swap done between the scan and the making | status | pictures named in the log | pictures published
+rows=(
+  "a picture becomes a link out of the base|rm alb/s.jpg; ln -s \"$W/private/s.jpg\" alb/s.jpg|4|alb/s.jpg|alb/a beta/p beta/q"
+  "a folder becomes a link out of the base|rm -r beta; ln -s \"$W/private/pics\" beta|4|beta/p.jpg beta/q.jpg|alb/a alb/s"
+  "a picture becomes a relative link inside|rm alb/s.jpg; ln -s a.jpg alb/s.jpg|0||alb/a alb/s beta/p beta/q"
+  "a picture becomes an absolute link inside|rm alb/s.jpg; ln -s \"$W/b/alb/a.jpg\" alb/s.jpg|0||alb/a alb/s beta/p beta/q"
+  "a folder becomes a link inside|mv beta gamma; ln -s gamma beta|0||alb/a alb/s beta/p beta/q"
+)
+for line in "${rows[@]}"; do
+  IFS='|' read -r name swap expect named published <<<"$line"
+  fresh
+  "$galvora" /Profile=warten "/Basedir=$W/b" /Level=1 >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  pid=$!
+  if wait_until '[ -e "$out/html/begun.txt" ]' "$pid"; then
+    (cd "$W/b" && eval "$swap")
+    touch "$W/b/go"
+  fi
+  wait "$pid"; rc=$?
+  check "$name: status $expect" '[ "$rc" -eq "$expect" ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+  for picture in $named; do
+    check "$name: the log names $picture" 'grep -q "^Image-Error .*: $W/b/$picture$" "$tmp/err.txt" || { grep "Image-Error" "$tmp/err.txt"; false; }'
+  done
+  [ -n "$named" ] || check "$name: no picture failed" '! grep -q "Image-Error" "$tmp/err.txt"'
+  for picture in alb/a alb/s beta/p beta/q; do
+    if [[ " $published " == *" $picture "* ]]; then
+      check "$name: $picture has its page, thumbnail and clone" \
+        '[ -f "$out/html/$picture.html" ] && [ -f "$out/thumbs/$picture.jpg" ] && [ -f "$out/$picture.jpg" ]'
+    else
+      check "$name: $picture is left out" \
+        '[ ! -e "$out/html/$picture.html" ] && [ ! -e "$out/thumbs/$picture.jpg" ] && [ ! -e "$out/$picture.jpg" ]'
+    fi
+  done
+  made=$(magenta_made)
+  check "$name: nothing private in the gallery ($made)" '[ -z "$made" ]'
+  check "$name: every link of the pages reaches its file" 'python3 "$(dirname "$0")/check_pages.py" "$out/html"'
+done
+
+exit $fail
