@@ -276,9 +276,17 @@ bool OptionenDialog::show_modal() {
 void OptionenDialog::showEvent(QShowEvent* event) {
     // Shown, the model knows it: OK, Cancel and the close box hide it again.
     if (!model_.sichtbar()) model_.zeigen();
+    // It opens on the main window's screen and takes its room from there.
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
     size_for_screen();
     QDialog::showEvent(event);
-    gui::keep_on_screen(*this);
+    if (parentWidget() != nullptr) {
+        gui::place_over(*this, *parentWidget());
+    } else {
+        gui::keep_on_screen(*this);
+    }
+    // The keys start in the page tree.
+    tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionenDialog::resizeEvent(QResizeEvent* event) {
