@@ -72,11 +72,16 @@ protected:
         }
         EXPECT_LT(made.size(), 8u) << "the run was not stopped";
         EXPECT_EQ(log.rfind(inq("Erzeugung", "InfLogStopped"), 0), 0u) << log;
+        // One of a kind is counted in the singular.
+        const bool one_directory = directories.size() == 1;
+        const bool one_picture = made.size() == 1;
         for (const std::string& line :
-             {std::to_string(directories.size()) + " Verzeichnisse wurden umgesetzt",
-              std::to_string(made.size()) + " Bilder wurden umgesetzt",
-              zahl_gruppiert(bytes) + " Bytes umfassen die umgesetzten Bilder",
-              std::to_string(made.size()) + " Clones wurden erstellt"})
+             {std::to_string(directories.size()) +
+                  (one_directory ? " Verzeichnis wurde umgesetzt" : " Verzeichnisse wurden umgesetzt"),
+              std::to_string(made.size()) + (one_picture ? " Bild wurde umgesetzt" : " Bilder wurden umgesetzt"),
+              zahl_gruppiert(bytes) +
+                  (one_picture ? " Bytes umfassen das umgesetzte Bild" : " Bytes umfassen die umgesetzten Bilder"),
+              std::to_string(made.size()) + (one_picture ? " Clone wurde erstellt" : " Clones wurden erstellt")})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 
