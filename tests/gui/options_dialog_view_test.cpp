@@ -119,7 +119,8 @@ TEST_F(OptionsWindow, F1OpensTheShownPagesHelpTopic) {
         QTest::keyClick(view.tree(), Qt::Key_F1);
     });
     set_options_help_opener(nullptr);
-    EXPECT_EQ(topics, (std::vector<int>{1005, 1002}));
+    // The include file has a help page of its own, apart from the script modules'.
+    EXPECT_EQ(topics, (std::vector<int>{1005, 1024}));
 }
 
 TEST_F(OptionsWindow, ScreenshotsOfTheFourTemplateMockups) {

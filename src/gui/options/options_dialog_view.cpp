@@ -328,7 +328,8 @@ void OptionenDialog::closeEvent(QCloseEvent* event) {
 
 void OptionenDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (help_opener()) help_opener()(model_.help_context());
+        const FormView* focused = FormView::of(QApplication::focusWidget());
+        if (help_opener()) help_opener()(model_.help_context(focused != nullptr ? focused->page().Name() : std::string()));
         return;
     }
     // Ctrl+Tab from an editor that is the page's only stop (a template)

@@ -12,11 +12,13 @@
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "generation/script_glue.h"
+#include "image/draw_image.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/resize_image.h"
 #include "options/pages/effect_editor_support.h"
 #include "options/sample_pictures.h"
+#include "options/value_encodings.h"
 #include "picture/scale_factor.h"
 #include "picture/script_hooks.h"
 #include "picture/zn_image.h"
@@ -453,6 +455,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The side of the clone the profile makes of a square picture such as the
+// sample: the size entry for a longer side, a width or a height, the smaller
+// of the box's sides for a box; a clone kept at the photo's own size counts
+// as one of the size entry too, so that the preview still has a size to
+// measure the stamp by.
+int32_t clone_side() {
+    const auto entry = [](Setting index, int32_t fallback) {
+        return std::max(entry_as_int32(profilwert(index)).value_or(fallback), int32_t{1});
+    };
+    if (entry_as_int32(profilwert(kSetCloneSelectedSide)).value_or(0) == 4)
+        return std::min(entry(kSetCloneWidth, 640), entry(kSetCloneHeight, 640));
+    return entry(kSetCloneSize, 640);
+}
+
+// An image stamp as the run lays it on a clone, shrunk with the clone into
+// the preview: the stamp, its place and its offsets scaled by the preview's
+// share of the clone. Its own pixels on the small sample would show a large
+// stamp only in part. A stretched stamp covers the sample as it covers a
+// clone and is laid by the run's own step.
+void draw_stamp_as_on_clone(PictureBuffer& picture, const CImageStamp& stamp) {
+    if (stamp.pRGB().empty() || picture.empty()) return;
+    const double scale = static_cast<double>(picture.width()) / clone_side();
+    const int32_t width = std::max(1, round_half_even(stamp.Breite() * scale));
+    const int32_t height = std::max(1, round_half_even(stamp.Höhe() * scale));
+    PictureBuffer scaled;
+    try {
+        ResizeImage(stamp.pRGB(), width, height, scaled, -2);
+    } catch (const GalvoraError&) {
+        return;
+    } catch (const ImagingFailure&) {
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    stamp_position(stamp.Position(), round_half_even(stamp.OffsetX() * scale), round_half_even(stamp.OffsetY() * scale),
+                   picture.width(), picture.height(), width, height, x, y);
+    DrawImage(picture, scaled, x, y, stamp.deckkraft(), stamp.TransparenteFarbeNutzen(), stamp.TransparenteFarbe(),
+              stamp.TransparenzFarbtoleranz());
+}
+
+}  // namespace
+
 void CClonenEffekte::ZeichneVorschau() {
     if (initialising_) return;
     ++draws_;
@@ -475,6 +521,10 @@ void CClonenEffekte::ZeichneVorschau() {
     }
     const StampTexts texts(WorkingCloneEffects(), shown, *sample);
     for (const auto& effect : shown) {
+        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get()); stamp != nullptr && stamp->Strecken() != 1) {
+            draw_stamp_as_on_clone(image.CloneRGB(), *stamp);
+            continue;
+        }
         ErrorInfo ignored;
         // A step that fails (an image stamp without its picture) is left out.
         image.CloneEffektAnwenden(*effect, texts.of(*effect), ignored);
