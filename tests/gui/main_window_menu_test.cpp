@@ -394,7 +394,7 @@ TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack
         ASSERT_EQ(view.model().sichtbare_box(), kBoxGeneral);
         choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CAllgemeines1, "SprachenCombo")),
                        "English");
-        EXPECT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(), "Cancel");
+        EXPECT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(), "&Cancel");
     };
     auto speaks = [this](const char* options, const char* start_button, const char* summary) {
         EXPECT_EQ(window().menue_optionen()->text().toStdString(), options);

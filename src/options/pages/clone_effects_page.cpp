@@ -459,26 +459,26 @@ namespace {
 
 // The side of the clone the profile makes of a square picture such as the
 // sample: the size entry for a longer side, a width or a height, the smaller
-// of the box's sides for a box; a clone kept at the photo's own size counts
-// as one of the size entry too, so that the preview still has a size to
-// measure the stamp by.
+// of the box's sides for a box; 0 for a clone kept at its photo's own size,
+// which the preview takes to be the sample's.
 int32_t clone_side() {
-    const auto entry = [](Setting index, int32_t fallback) {
-        return std::max(entry_as_int32(profilwert(index)).value_or(fallback), int32_t{1});
-    };
-    if (entry_as_int32(profilwert(kSetCloneSelectedSide)).value_or(0) == 4)
-        return std::min(entry(kSetCloneWidth, 640), entry(kSetCloneHeight, 640));
-    return entry(kSetCloneSize, 640);
+    const auto entry = [](Setting index) { return std::max(entry_as_int32(profilwert(index)).value_or(1), int32_t{1}); };
+    switch (entry_as_int32(profilwert(kSetCloneSelectedSide)).value_or(0)) {
+        case 1:
+        case 2:
+        case 3: return entry(kSetCloneSize);
+        case 4: return std::min(entry(kSetCloneWidth), entry(kSetCloneHeight));
+        default: return 0;
+    }
 }
 
-// An image stamp as the run lays it on a clone, shrunk with the clone into
-// the preview: the stamp, its place and its offsets scaled by the preview's
-// share of the clone. Its own pixels on the small sample would show a large
-// stamp only in part. A stretched stamp covers the sample as it covers a
-// clone and is laid by the run's own step.
-void draw_stamp_as_on_clone(PictureBuffer& picture, const CImageStamp& stamp) {
+// An image stamp as the run lays it on a clone of `side` pixels, shrunk with
+// the clone into the preview: the stamp, its place and its offsets scaled by
+// the preview's share of the clone. At its own pixels on the small sample a
+// large stamp would show only in part.
+void draw_stamp_as_on_clone(PictureBuffer& picture, const CImageStamp& stamp, int32_t side) {
     if (stamp.pRGB().empty() || picture.empty()) return;
-    const double scale = static_cast<double>(picture.width()) / clone_side();
+    const double scale = static_cast<double>(picture.width()) / side;
     const int32_t width = std::max(1, round_half_even(stamp.Breite() * scale));
     const int32_t height = std::max(1, round_half_even(stamp.Höhe() * scale));
     PictureBuffer scaled;
@@ -520,9 +520,13 @@ void CClonenEffekte::ZeichneVorschau() {
         shown.push_back(current_);
     }
     const StampTexts texts(WorkingCloneEffects(), shown, *sample);
+    // A stretched stamp covers the sample as it covers a clone: the run's
+    // own step lays it, as it lays every stamp on a clone kept at its size.
+    const int32_t side = clone_side();
     for (const auto& effect : shown) {
-        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get()); stamp != nullptr && stamp->Strecken() != 1) {
-            draw_stamp_as_on_clone(image.CloneRGB(), *stamp);
+        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get());
+            stamp != nullptr && stamp->Strecken() != 1 && side > 0) {
+            draw_stamp_as_on_clone(image.CloneRGB(), *stamp, side);
             continue;
         }
         ErrorInfo ignored;
