@@ -397,7 +397,7 @@ TEST_F(WindowTest, TheOptionsMenuShowsTheDialogAndTakesBackItsChanges) {
 
 TEST_F(WindowTest, HelpOpensTheContentsAndF1TheWindowsOwnPage) {
     ASSERT_EQ(start(), kExitDone);
-    const fs::path help = fs::path(GALVORA_BIN_DIR) / "help";
+    const fs::path help = fs::path(GALVORA_BIN_DIR) / "help" / "de";  // the window speaks German
     // The Help menu: the contents.
     window().menue_hilfe()->trigger();
     // F1 in the main window, wherever the focus is: the main window's page.

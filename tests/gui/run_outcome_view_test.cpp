@@ -259,7 +259,7 @@ TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {
     env.set("PATH", (tmp.path() / "empty").string());
     window().menue_hilfe()->trigger();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    const std::string help_page = (fs::path(GALVORA_BIN_DIR) / "help" / "index.html").string();
+    const std::string help_page = (fs::path(GALVORA_BIN_DIR) / "help" / "de" / "index.html").string();
     EXPECT_NE(messages.boxes[0].text.find(help_page), std::string::npos) << messages.boxes[0].text;
     EXPECT_EQ(messages.boxes[0].text.find("file:"), std::string::npos) << messages.boxes[0].text;
     messages.boxes.clear();
