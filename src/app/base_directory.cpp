@@ -25,6 +25,10 @@ bool auswahl_merken() {
 }
 
 bool BasisverzeichnisSetzen(Startdialog& window, const std::string& path) {
+    // What the log box shows (a run's summary, the entries the tree left out)
+    // belongs to the folder before.
+    if (!window.basisverzeichnis.empty() && path != window.basisverzeichnis && window.ansicht != nullptr)
+        window.ansicht->logging_leeren();
     window.basisverzeichnis = path;
     window.basisverzeichnis_tag.clear();
     window.cloneverzeichnis.clear();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "generation/browser_launch.h"
@@ -26,8 +27,14 @@ std::string file_address(const std::filesystem::path& file, const std::string& a
 std::string hilfedatei_erwartet() { return (program_folder() / "help" / kHilfeInhalt).string(); }
 
 std::string hilfedatei_ermitteln() {
-    const std::string expected = hilfedatei_erwartet();
     std::error_code ec;
+    // The German window has pages of its own; every other language reads the English ones.
+    const ZNLanguage* language = aktuelle_sprache();
+    if (language != nullptr && language->SprachID() == kDeutscheHilfe) {
+        const std::filesystem::path german = program_folder() / "help" / kDeutscheHilfe / kHilfeInhalt;
+        if (std::filesystem::is_regular_file(german, ec)) return german.string();
+    }
+    const std::string expected = hilfedatei_erwartet();
     return std::filesystem::is_regular_file(expected, ec) ? expected : std::string();
 }
 

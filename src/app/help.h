@@ -1,9 +1,10 @@
 #pragma once
 // The program's help: HTML pages in the folder help/ beside the program,
-// opened in the desktop's browser. The contents page stands where the help
-// file stood; a topic is a page of that folder, optionally with "#" and an
-// anchor ("zng_doc703.htm#exif"); a help context number names the page of
-// one options page.
+// opened in the desktop's browser; the German window opens the German pages
+// of help/de/, which have the same names and anchors. The contents page
+// stands where the help file stood; a topic is a page of that folder,
+// optionally with "#" and an anchor ("zng_doc703.htm#exif"); a help context
+// number names the page of one options page.
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,11 @@ extern std::string HelpFilePath;
 
 // Where the contents page is expected ("help/index.html" in the program folder).
 std::string hilfedatei_erwartet();
-// The contents page when it exists, else "".
+// The contents page of the current language when it exists (the German
+// window's "help/de/index.html", else "help/index.html"), else "".
 std::string hilfedatei_ermitteln();
+// The folder of the German pages below help/, named by the language's identifier.
+inline constexpr const char* kDeutscheHilfe = "de";
 
 // Opens the contents; nothing while no help file is set.
 void HtmlHelpContents();

@@ -165,8 +165,10 @@ void startdialog_laden(CommandArguments* arguments) {
         erstes_profil_vorgeben();
         profile_auflisten();
         DirectoryLevel = int_or(setting_text(kSetDirLevel), 0);
-        // The first start opens in the user's home folder.
-        const std::string start = registry_lesen("LastSession", "startpath", home_folder().string());
+        // The first start opens in the user's pictures folder, or without one in the home folder.
+        const std::filesystem::path pictures = pictures_folder();
+        const std::string start =
+            registry_lesen("LastSession", "startpath", (pictures.empty() ? home_folder() : pictures).string());
         base = start;
         if (number_is_one(registry_lesen("LastSession", "profilelastbasedir", "0")))
             base = registry_lesen("ProfilesLastData", current_profile_name(), start);

@@ -1,6 +1,7 @@
 #include "app/main_window_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/log.h"
 #include "foundation/registry.h"
@@ -27,8 +28,8 @@ Fenstergeometrie geometrie_laden(Hauptfensterlayout& layout, const Bildschirm& s
     const int32_t tpp_x = std::max(screen.twips_pro_pixel_x, 1);
     const int32_t tpp_y = std::max(screen.twips_pro_pixel_y, 1);
     layout.splitter_breite = std::max(kSplitterTwips / tpp_x, 1);
-    layout.mindest_baumbreite = kBaumbreite;
-    layout.mindest_statusbreite = kStatusbreite;
+    layout.mindest_baumbreite = kBaumMindestbreite;
+    layout.mindest_statusbreite = kStatusMindestbreite;
     layout.mindestbreite = 2 * kRand + layout.splitter_breite + kBaumbreite + kStatusbreite;
     layout.mindesthoehe = std::min(screen.hoehe, kFensterhoehe);
 
@@ -39,8 +40,8 @@ Fenstergeometrie geometrie_laden(Hauptfensterlayout& layout, const Bildschirm& s
     g.hoehe = std::min(std::max(g.hoehe, layout.mindesthoehe), screen.hoehe);
 
     g.baumbreite = stored_pixels("pwidth", tpp_x, kBaumbreite);
-    if (g.baumbreite < kBaumbreite ||
-        g.breite - g.baumbreite - 2 * kRand - layout.splitter_breite < kStatusbreite)
+    if (g.baumbreite < layout.mindest_baumbreite ||
+        g.breite - g.baumbreite - 2 * kRand - layout.splitter_breite < layout.mindest_statusbreite)
         g.baumbreite = kBaumbreite;
     layout.baumbreite = g.baumbreite;
 
@@ -84,7 +85,14 @@ Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fe
     const int32_t width_change = fensterbreite - layout.letzte_breite;
     Anordnung a;
     a.rahmen_gesamt = {0, 0, client_breite, client_hoehe - kStatuszeileHoehe};
-    const int32_t tree_width = std::max(layout.baumbreite + width_change, layout.mindest_baumbreite);
+    // The tree's share of the change is its share of the width the two had.
+    const int32_t status_before =
+        std::max(layout.letzte_breite - 2 * kRand - layout.splitter_breite - layout.baumbreite, 1);
+    const int32_t tree_share = static_cast<int32_t>(std::lround(
+        static_cast<double>(width_change) * layout.baumbreite / (layout.baumbreite + status_before)));
+    const int32_t room = a.rahmen_gesamt.breite - 2 * kRand - layout.splitter_breite;
+    const int32_t tree_width = std::max(std::min(layout.baumbreite + tree_share, room - layout.mindest_statusbreite),
+                                        layout.mindest_baumbreite);
     a.basisverzeichnis = {layout.feld_links, kZeile1Oben, a.rahmen_gesamt.breite - layout.feld_links - 2 * kRand,
                           kZeilenhoehe};
     a.cloneverzeichnis = {a.basisverzeichnis.links, kZeile2Oben, a.basisverzeichnis.breite, kZeilenhoehe};
@@ -124,9 +132,10 @@ void feldlayout(Hauptfensterlayout& layout, int32_t basislabel_breite, int32_t c
 
 bool splitter_ziehen(Hauptfensterlayout& layout, int32_t x) {
     if (!layout.ziehen) return false;
-    const int32_t tree_width = layout.anordnung.baum.breite + x;
-    if (tree_width < layout.mindest_baumbreite || layout.anordnung.status.breite - x < layout.mindest_statusbreite)
-        return false;
+    const Anordnung& a = layout.anordnung;
+    const int32_t widest = a.baum.breite + a.status.breite - layout.mindest_statusbreite;
+    const int32_t tree_width = std::max(std::min(a.baum.breite + x, widest), layout.mindest_baumbreite);
+    if (tree_width == a.baum.breite) return false;
     layout.baumbreite = tree_width;
     return true;
 }

@@ -29,7 +29,8 @@ inline constexpr int32_t kZeile1Oben = 8;
 inline constexpr int32_t kZeile2Oben = 38;
 inline constexpr int32_t kZeilenhoehe = 26;
 inline constexpr int32_t kBaumOben = 72;
-// Design widths of the tree and the status area: their minimum widths.
+// Design widths of the tree and the status area: together the window's
+// smallest width.
 inline constexpr int32_t kBaumbreite = 300;
 inline constexpr int32_t kStatusbreite = 280;
 // The window's design height and top edge (the height of a first start).
@@ -43,6 +44,10 @@ inline constexpr Rechteck kStartknopf{0, 0, 140, 30};
 inline constexpr Rechteck kLogging{0, 38, 0, 120};
 inline constexpr Rechteck kKontrollbild{0, 166, 200, 160};
 inline constexpr Rechteck kVersion{0, 334, 200, 20};
+// How narrow the splitter lets each side become: the tree keeps room for
+// its names, the status area for the control image (the widest thing in it).
+inline constexpr int32_t kBaumMindestbreite = 150;
+inline constexpr int32_t kStatusMindestbreite = kKontrollbild.breite + kRand;
 // The per-directory bar the run puts on the tree's row.
 inline constexpr int32_t kPfadfortschrittBreite = 220;
 inline constexpr int32_t kPfadfortschrittHoehe = 18;
@@ -85,9 +90,10 @@ struct Hauptfensterlayout {
     int32_t splitter_breite = 2;
     int32_t mindestbreite = 0;
     int32_t mindesthoehe = 0;
-    int32_t mindest_baumbreite = entwurf::kBaumbreite;
-    int32_t mindest_statusbreite = entwurf::kStatusbreite;
-    // The window's width after the last layout: a change of width goes to the tree.
+    int32_t mindest_baumbreite = entwurf::kBaumMindestbreite;
+    int32_t mindest_statusbreite = entwurf::kStatusMindestbreite;
+    // The window's width after the last layout: a change of width is shared
+    // by the tree and the status area as they stood.
     int32_t letzte_breite = 0;
     int32_t letzte_hoehe = 0;
     int32_t baumbreite = entwurf::kBaumbreite;
@@ -133,9 +139,11 @@ struct Fenstermasse {
 Fenstermasse fenstermasse(const Bildschirm& screen, int32_t breite, int32_t hoehe, int32_t baumbreite);
 
 // Lays out the controls for a client area of the given size; `fensterbreite`
-// is the window's outer width, whose change since the last layout goes to the
-// tree. `groessen_selbst` raises a size below the minimum (when the window
-// system does not keep the window's minimum itself).
+// is the window's outer width, whose change since the last layout the tree
+// and the status area share in proportion to their widths, so the splitter
+// keeps its place relative to the window. `groessen_selbst` raises a size
+// below the minimum (when the window system does not keep the window's
+// minimum itself).
 Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fensterhoehe, int32_t client_breite,
                    int32_t client_hoehe, bool groessen_selbst = false);
 
@@ -144,7 +152,8 @@ Anordnung anordnen(Hauptfensterlayout& layout, int32_t fensterbreite, int32_t fe
 void feldlayout(Hauptfensterlayout& layout, int32_t basislabel_breite, int32_t clonelabel_breite);
 
 // A move of the mouse while the splitter is dragged, x relative to the
-// splitter: true when the tree takes the new width (then the layout must run).
+// splitter: the tree takes the new width, as far as both sides keep their
+// smallest widths. True when its width changed (then the layout must run).
 bool splitter_ziehen(Hauptfensterlayout& layout, int32_t x);
 
 // Colour of the control-image box's idle cross pattern: light green while the

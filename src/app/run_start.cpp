@@ -94,7 +94,31 @@ void effektbild_ausserhalb(const std::string& picture, const std::function<void(
     profilaenderungen_uebernehmen();
 }
 
-void clone_checks(LaufAuftrag& job) {
+// The folders the run start makes for the clones, taken back when the run
+// stops before its pages (nothing to process, a module that does not
+// compile): a run that made nothing leaves no empty folder behind. Only
+// folders still empty go.
+class MadeFolders {
+public:
+    // Notes the folders of `path` that are not there yet, the deepest first.
+    void before_making(const std::string& path) {
+        std::error_code ec;
+        for (std::filesystem::path folder = path;
+             !folder.empty() && folder != folder.root_path() && !std::filesystem::exists(folder, ec);
+             folder = folder.parent_path())
+            folders_.push_back(folder);
+    }
+    void keep() { folders_.clear(); }
+    ~MadeFolders() {
+        std::error_code ec;
+        for (const std::filesystem::path& folder : folders_) std::filesystem::remove(folder, ec);
+    }
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
+
+void clone_checks(LaufAuftrag& job, MadeFolders& made) {
     if (job.cloneverzeichnis.empty()) stop(MB_ICON_INFORMATION, "ErrClonesMissingDir");
     if (setting_is_one(kSetCloneRename)) {
         const std::string& mask = setting_text(kSetCloneRenameMask);
@@ -142,6 +166,7 @@ void clone_checks(LaufAuftrag& job) {
     // the run's folders elsewhere (into the home folder).
     if (!ausgabewurzel_pruefen(job.cloneverzeichnis, job.basisverzeichnis)) throw Stop{};
     std::string reached;
+    made.before_making(job.cloneverzeichnis);
     try {
         MakeFullDir(job.cloneverzeichnis, &reached);
     } catch (const GalvoraError& e) {
@@ -385,12 +410,13 @@ void aufbereitung_starten(Startdialog& window) {
     job.auswertelevel = DirectoryLevel;
     lock_window(window);
     run_port().process_events();
+    MadeFolders made;
     try {
         const bool clones = setting_is_one(kSetGenerateClones);
         job.cloneverzeichnis = clones ? window.cloneverzeichnis : job.basisverzeichnis;
         // Before anything is made or a script runs.
         if (!ausgabeordner_sichtbar_pruefen(job)) throw Stop{};
-        if (clones) clone_checks(job);
+        if (clones) clone_checks(job, made);
         if (setting_is_one(kSetGenerateHtml)) html_checks();
         window.AcceptedExtensions = DateiendungenErmitteln();
         if (ModuleUebersetzen() != kModuleCompiled) throw Stop{};
@@ -415,6 +441,7 @@ void aufbereitung_starten(Startdialog& window) {
         const auto records = static_cast<int32_t>(job.verzeichnisse.size());
         window.gesamtfortschritt.Text(AuswahlTextSetzen(records, selected, true));
         show_window(window);
+        made.keep();
         erzeugung_durchfuehren();
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);

@@ -13,6 +13,7 @@ void AuswahlBaum::clear() {
     directory_count = 0;
     picture_count = 0;
     nur_basisordner = false;
+    bilder_im_basisordner = false;
     ++structure_;
     ++state_;
 }
@@ -131,6 +132,7 @@ std::string AuswahlTextSetzen(int32_t directories, int32_t pictures, bool run_li
 
 std::string auswahl_zeile(const AuswahlBaum& tree) {
     if (tree.nur_basisordner) return inq("Startdialog", "OnlyBaseFolder");
+    if (tree.bilder_im_basisordner) return inq("Startdialog", "PicturesInBaseFolder");
     return AuswahlTextSetzen(tree.directory_count, tree.picture_count);
 }
 

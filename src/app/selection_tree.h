@@ -65,6 +65,11 @@ public:
     // but some in the folders below it: the profile looks at the folder
     // itself only, and the summary line says so.
     bool nur_basisordner = false;
+    // Set by a build at level 1 or 2 that found no picture directory but
+    // pictures in the base directory itself (one album chosen as the base
+    // folder): the summary line names the two ways out, the folder above or
+    // a profile for one folder.
+    bool bilder_im_basisordner = false;
 
     // Keys (without the "K") of the unticked leaves, in node order.
     std::vector<std::string> unticked_leaves() const;

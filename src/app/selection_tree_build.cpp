@@ -207,10 +207,14 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
         } else {
             tree.nur_basisordner = pictures_below(window, base, oracle);
         }
-    } else if (level == 1) {
-        build_level1(window, base, oracle);
-    } else if (level == 2) {
-        build_level2(window, base, oracle);
+    } else if (level == 1 || level == 2) {
+        if (level == 1) {
+            build_level1(window, base, oracle);
+        } else {
+            build_level2(window, base, oracle);
+        }
+        if (tree.top() == nullptr)
+            tree.bilder_im_basisordner = bilddateien_zaehlen(base, window.AcceptedExtensions, oracle) > 0;
     }
 
     if (AuswahlKnoten* top = tree.top()) {

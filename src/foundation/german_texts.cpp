@@ -492,6 +492,20 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfRecordForeign",
          "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
+
+        // The run's summary for counts of one and a picture whose data is
+        // damaged; one album chosen as the base folder of a profile for
+        // folders of albums; what the built-in profile is for.
+        {"Erzeugung", "InfLogOne",
+         "%1 Sekunden Laufzeit%n%n%2 Verzeichnis wurde umgesetzt%n%3 Bild wurde umgesetzt"
+         "%n%4 Bytes umfassen das umgesetzte Bild%n%n%5 Clone wurde erstellt"
+         "%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt"},
+        {"Erzeugung", "InfImageDamaged", "Die Bilddaten sind beschädigt"},
+        {"Startdialog", "PicturesInBaseFolder",
+         "Die Bilder liegen im Basisverzeichnis selbst: den Ordner darüber wählen oder ein Profil für einen Ordner"},
+        {"Global", "ProfileDefaultDescription",
+         "Grundeinstellungen für einen Ordner mit Bildern: nimmt die Bilder des Basisverzeichnisses selbst, macht "
+         "Thumbnail- und Bildseiten, keine Clones. Für einen Ordner mit Alben: album oder galerie."},
     };
     return table;
 }

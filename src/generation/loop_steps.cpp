@@ -9,15 +9,29 @@
 #include "generation/page_skeleton.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
+#include "image/imaging_error.h"
 
 namespace galvora {
 
 namespace {
 
-std::vector<std::string> picture_error_values(const ErrorInfo& error, const std::string& err_image) {
-    return {std::to_string(error.number), error.source, error.description, err_image};
+// What went wrong with a picture, between its number and its file: the
+// failing step and the library call, or for a picture whose data is damaged
+// (a cut-off or corrupt file) the words that say so.
+std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
+    if (error.number == imaging_error_number(ImagingFault::bad_data)) return {lauftext("InfImageDamaged", {})};
+    return {error.source, error.description};
+}
+
+// "Image-Error", the number, and the parts and the file joined by `between`.
+std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, const std::string& after_number,
+                               const std::string& between) {
+    std::string text = "Image-Error " + std::to_string(error.number) + after_number;
+    for (const std::string& part : picture_error_parts(error)) text += part + between;
+    return text + err_image;
 }
 
 }  // namespace
@@ -80,14 +94,15 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
     // after the question is answered.
     bildfehler_melden(lauf.port, error, err_image);
     if (batchmodus) return false;
-    const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION,
-                                    "Image-Error %1%n%n%2%n%3%n%4", picture_error_values(error, err_image));
+    // The text is given as the argument, so a "%" in a file name stays as it is.
+    const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION, "%1",
+                                    {picture_error_text(error, err_image, "\r\n\r\n", "\r\n")});
     return answer == ID_CANCEL;
 }
 
 void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image) {
     // The port shows the line and puts it into the run's log.
-    port.log_line(platzhalter_ersetzen("Image-Error %1: %2: %3: %4", picture_error_values(error, err_image)));
+    port.log_line(picture_error_text(error, err_image, ": ", ": "));
 }
 
 }  // namespace galvora

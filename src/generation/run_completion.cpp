@@ -117,7 +117,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
         values.bilder = run.BilderUmgesetzt;
         values.bytes = run.BytesUmgesetzt;
     }
-    const std::string statistics = statistik_text(run.texte.InfLog, values);
+    const std::string statistics = statistik_text(run.texte.InfLog, values, run.texte.InfLogOne);
     port.status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
                                    : statistics);
 

@@ -58,11 +58,48 @@ std::string bildprotokoll_text(const std::string& pattern, const ZNImageFile& re
                                           zahl_gruppiert(record.OBytes)});
 }
 
-std::string statistik_text(const std::string& pattern, const Laufstatistik& values) {
-    return platzhalter_ersetzen(pattern, {sekunden_text(values.millisekunden), std::to_string(values.verzeichnisse),
-                                          std::to_string(values.bilder), zahl_gruppiert(values.bytes),
-                                          std::to_string(values.clones), std::to_string(values.thumbnails),
-                                          std::to_string(values.seiten)});
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find("%n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The count a line of the statistics speaks of: that of its first
+// placeholder, the bytes' line speaking of the pictures; -1 for the seconds
+// (a decimal, never one) and a line without a number.
+int64_t count_of_line(const std::string& line, const Laufstatistik& values) {
+    const size_t at = line.find('%');
+    if (at == std::string::npos || at + 1 >= line.size()) return -1;
+    switch (line[at + 1]) {
+        case '2': return values.verzeichnisse;
+        case '3':
+        case '4': return values.bilder;
+        case '5': return values.clones;
+        case '6': return values.thumbnails;
+        case '7': return values.seiten;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+std::string statistik_text(const std::string& pattern, const Laufstatistik& values, const std::string& singular) {
+    std::vector<std::string> lines = lines_of(pattern);
+    const std::vector<std::string> one = lines_of(singular);
+    std::string chosen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) chosen += "%n";
+        chosen += one.size() == lines.size() && count_of_line(lines[i], values) == 1 ? one[i] : lines[i];
+    }
+    return platzhalter_ersetzen(chosen, {sekunden_text(values.millisekunden), std::to_string(values.verzeichnisse),
+                                         std::to_string(values.bilder), zahl_gruppiert(values.bytes),
+                                         std::to_string(values.clones), std::to_string(values.thumbnails),
+                                         std::to_string(values.seiten)});
 }
 
 }  // namespace galvora

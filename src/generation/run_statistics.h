@@ -26,7 +26,13 @@ struct Laufstatistik {
     int32_t thumbnails = 0;
     int32_t seiten = 0;
 };
-// InfLog filled with the seven values of a run.
-std::string statistik_text(const std::string& pattern, const Laufstatistik& values);
+// InfLog filled with the seven values of a run. A line whose count is one
+// takes its form from `singular` (InfLogOne: the same lines in the singular):
+// the directories' line by their count, the pictures' line and their bytes'
+// by the pictures', the line of each kind of file made by its count. Where
+// `singular` has not as many lines (a language without it), every line
+// stays as `pattern` has it.
+std::string statistik_text(const std::string& pattern, const Laufstatistik& values,
+                           const std::string& singular = {});
 
 }  // namespace galvora

@@ -22,6 +22,7 @@ Infotexte infotexte_laden() {
     t.InfCollectingData = text("InfCollectingData");
     t.InfImageLog = text("InfImageLog");
     t.InfLog = text("InfLog");
+    t.InfLogOne = text("InfLogOne");
     t.InfLogStopped = text("InfLogStopped");
     return t;
 }

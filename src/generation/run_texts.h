@@ -21,6 +21,8 @@ struct Infotexte {
     std::string InfCollectingData;
     std::string InfImageLog;
     std::string InfLog;
+    // InfLog's lines in the singular, for the counts of one.
+    std::string InfLogOne;
     std::string InfLogStopped;
 };
 

@@ -16,22 +16,25 @@ namespace galvora::gui {
 // (what Qt sizes): the screen's free area less the frame the window manager
 // draws around it. The frame is known once the window has been shown; before,
 // it counts as a title bar of twice the font's height and a thin border.
-inline QRect room_on_screen(const QWidget& window) {
-    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    QMargins frame;
+// The frame the window manager draws around a window: the one it has once
+// shown, or before that a title bar of twice the font's height and a thin border.
+inline QMargins window_frame(const QWidget& window) {
     if (window.isVisible() && window.frameGeometry() != window.geometry()) {
         const QRect outer = window.frameGeometry();
         const QRect inner = window.geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    } else {
-        const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
-        const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
-                                   2 * window.fontMetrics().height());
-        frame = QMargins(border, title + border, border, border);
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
     }
-    return area.marginsRemoved(frame);
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                               2 * window.fontMetrics().height());
+    return QMargins(border, title + border, border, border);
+}
+
+inline QRect room_on_screen(const QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    return area.marginsRemoved(window_frame(window));
 }
 
 // Moves a window whose frame reaches past its screen's free area (one that
@@ -44,6 +47,24 @@ inline void keep_on_screen(QWidget& window) {
     const int x = std::max(area.left(), std::min(frame.x(), area.x() + area.width() - frame.width()));
     const int y = std::max(area.top(), std::min(frame.y(), area.y() + area.height() - frame.height()));
     if (x != frame.x() || y != frame.y()) window.move(x, y);
+}
+
+// Puts a dialog centred over the window that owns it, on the owner's screen
+// and, frame and all, within that screen's free area (at its top left where
+// the dialog is larger). A dialog is placed so each time it is shown: the
+// window system's own choice may lie on another screen or put the title bar
+// above the screen's edge.
+inline void place_over(QWidget& dialog, const QWidget& owner) {
+    QScreen* screen = owner.screen() != nullptr ? owner.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || dialog.isMaximized() || dialog.isFullScreen()) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = window_frame(dialog);
+    const QSize outer = dialog.size().grownBy(frame);
+    const QPoint centre = owner.frameGeometry().center();
+    const int x = std::max(area.left(), std::min(centre.x() - outer.width() / 2, area.x() + area.width() - outer.width()));
+    const int y = std::max(area.top(), std::min(centre.y() - outer.height() / 2, area.y() + area.height() - outer.height()));
+    // For a window, move() places its frame.
+    dialog.move(x, y);
 }
 
 inline void SubclassWindow(QWidget& window, int32_t min_width, int32_t min_height, int32_t max_width,

@@ -88,7 +88,12 @@ int WindowProgram::ereignisse_verarbeiten() {
     return QApplication::exec();
 }
 
+void prepare_toolkit() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
 int fensterprogramm_ausfuehren(int argc, char** argv) {
+    prepare_toolkit();
     int qt_argc = argc;
     QApplication application(qt_argc, argv);
     QApplication::setApplicationName(QString::fromStdString(product_name()));

@@ -30,6 +30,12 @@ private:
     std::optional<RunPortScope> port_installed_;
 };
 
+// What the toolkit must know before the application is made: the desktop's
+// scale is taken in whole steps (a 120-dpi desktop font draws at 120 dpi, not
+// scaled by 1.25), as a scale between two whole numbers drops the edge lines
+// of framed boxes (trees, lists, text boxes) where they fall between pixels.
+void prepare_toolkit();
+
 // Makes the application with its message and dialog ports and runs the
 // start-up with the window program; the exit status.
 int fensterprogramm_ausfuehren(int argc, char** argv);

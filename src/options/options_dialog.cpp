@@ -78,11 +78,22 @@ const std::array<PageBox, kPageBoxCount>& page_boxes() {
         {"OptionsHTMLFrame", 1020, 6, false},
         {"OptionsHTMLFramePage", 1021, 14, false},
         {"OptionsGenerally", 1017, -1, true},
-        {"OptionsZantoScriptInclude", 1002, 11, true},
+        // The include file has a help page of its own, apart from the script modules'.
+        {"OptionsZantoScriptInclude", 1024, 11, true},
         {"OptionsCloningRename", 1016, 12, false},
         {"OptionsHTMLSort", 1025, 6, false},
     }};
     return boxes;
+}
+
+int Optionen::help_context(const std::string& focused_page) const {
+    // The effect editors nested in the clone-effect page have help pages of
+    // their own: F1 inside one opens its page, not the list's.
+    static constexpr std::pair<const char*, int> kEditors[] = {
+        {"CTextStempel", 1013}, {"CBildStempel", 1014}, {"CRahmen", 1018}, {"CBildEffekte", 1019}};
+    for (const auto& [name, context] : kEditors)
+        if (focused_page == name) return context;
+    return help_context_;
 }
 
 // ---------------------------------------------------------------- load step

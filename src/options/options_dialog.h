@@ -87,6 +87,9 @@ public:
     // The box shown; -1 before the first node click.
     int sichtbare_box() const { return shown_box_; }
     int help_context() const { return help_context_; }
+    // The help topic for F1 with the focus in the page of that name: an
+    // effect editor's own, else the shown box's.
+    int help_context(const std::string& focused_page) const;
     // The page of a slot; nullptr while that page is not built.
     OptionPage* seite(PageSlot slot) const { return pages_[static_cast<size_t>(slot)].get(); }
     // The page in a box; nullptr for the layout boxes, the empty ones and 17's

@@ -14,5 +14,10 @@ std::filesystem::path xdg_config_home();
 std::filesystem::path xdg_data_home();
 // $XDG_STATE_HOME, default ~/.local/state
 std::filesystem::path xdg_state_home();
+// The user's pictures folder where it exists: $XDG_PICTURES_DIR, else the
+// desktop's list of user folders (user-dirs.dirs in $XDG_CONFIG_HOME), else
+// ~/Pictures or ~/Bilder; empty when there is none. A list entry that names
+// the home folder itself names no pictures folder.
+std::filesystem::path pictures_folder();
 
 }  // namespace galvora

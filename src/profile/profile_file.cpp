@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/file_helpers.h"
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/program_info.h"
 #include "foundation/registry.h"
@@ -562,6 +563,8 @@ void profil_lesen() {
     auto& table = geladene_Profileinstellungen();
     if (!profile || profile->art() == kProfileDefault) {
         table[kSetVersion].value = programmversion();
+        // The built-in profile says what it is for, in the window's language.
+        table[kSetKommentar].value = inq("Global", "ProfileDefaultDescription");
     } else {
         const std::string file = profildatei(profile->path(), profile->Name());
         const std::string& title = profil_titel_laden();

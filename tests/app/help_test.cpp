@@ -1,9 +1,10 @@
-// The HTML help: every link and anchor leads somewhere, every page can be
-// reached from the contents, every help context has its page, and every
-// built-in function and keyword of the script language has its entry in
-// the language reference, taken from the program's own tables so that a new
-// built-in without help fails here. Then the help operations: which page
-// they open, and that nothing opens without help.
+// The HTML help, English and German: every link and anchor leads somewhere,
+// every page can be reached from the contents, every help context has its
+// page, every built-in function and keyword of the script language has its
+// entry in the language reference, taken from the program's own tables so
+// that a new built-in without help fails here, and the German pages have the
+// names and anchors of the English ones. Then the help operations: which
+// page they open, and that nothing opens without help.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -40,12 +41,13 @@ struct Page {
     std::vector<std::string> links;  // href and src values
 };
 
-std::map<std::string, Page> read_help() {
+// The pages of one language's folder, by file name.
+std::map<std::string, Page> read_help(const fs::path& folder) {
     std::map<std::string, Page> pages;
     // Only real tags count: the examples show markup escaped as "&lt;a href=...".
     const std::regex anchor(R"re(<[a-z][a-z0-9]*\s[^<>]*?\b(?:id|name)="([^"]+)")re");
     const std::regex link(R"re(<(?:a|link|img)\s[^<>]*?\b(?:href|src)="([^"]*)")re");
-    for (const auto& entry : fs::directory_iterator(kHelp)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".html" && ext != ".htm") continue;
         Page page;
@@ -72,11 +74,30 @@ std::string section_of(const std::string& page, const std::string& id) {
     return page.substr(start, page.find("</section>", start) - start);
 }
 
-TEST(HelpPages, EveryLinkAndAnchorLeadsSomewhere) {
-    const auto pages = read_help();
+// The help of one language: its folder below help/, the language of its
+// pages, the style sheet as its pages name it, and the headings of an entry
+// of the language reference.
+struct HelpLanguage {
+    const char* name;
+    const char* folder;
+    const char* lang;
+    const char* style;
+    std::vector<const char*> entry_parts;
+};
+
+void PrintTo(const HelpLanguage& c, std::ostream* out) { *out << c.name; }
+
+class HelpPages : public ::testing::TestWithParam<HelpLanguage> {
+protected:
+    fs::path folder() const { return kHelp / GetParam().folder; }
+};
+
+TEST_P(HelpPages, EveryLinkAndAnchorLeadsSomewhere) {
+    const auto pages = read_help(folder());
     ASSERT_GT(pages.size(), 20u);
     for (const auto& [name, page] : pages) {
         EXPECT_NE(page.text.find("<title>"), std::string::npos) << name;
+        EXPECT_NE(page.text.find(std::string("<html lang=\"") + GetParam().lang + "\">"), std::string::npos) << name;
         for (const char* tag : {"table", "pre", "section", "ul", "dl"})
             EXPECT_EQ(count_of(page.text, std::string("<") + tag + ">") + count_of(page.text, std::string("<") + tag + " "),
                       count_of(page.text, std::string("</") + tag + ">"))
@@ -92,7 +113,7 @@ TEST(HelpPages, EveryLinkAndAnchorLeadsSomewhere) {
                 ADD_FAILURE() << name << ": empty link";
                 continue;
             }
-            if (in == "style.css") continue;
+            if (in == GetParam().style) continue;
             auto found = pages.find(in);
             ASSERT_NE(found, pages.end()) << name << " links to a missing page: " << target;
             if (!fragment.empty()) {
@@ -100,11 +121,11 @@ TEST(HelpPages, EveryLinkAndAnchorLeadsSomewhere) {
             }
         }
     }
-    EXPECT_TRUE(fs::is_regular_file(kHelp / "style.css"));
+    EXPECT_TRUE(fs::is_regular_file(folder() / GetParam().style));
 }
 
-TEST(HelpPages, EveryPageIsReachableFromTheContents) {
-    const auto pages = read_help();
+TEST_P(HelpPages, EveryPageIsReachableFromTheContents) {
+    const auto pages = read_help(folder());
     std::set<std::string> seen{kHilfeInhalt};
     std::deque<std::string> todo{kHilfeInhalt};
     while (!todo.empty()) {
@@ -120,12 +141,12 @@ TEST(HelpPages, EveryPageIsReachableFromTheContents) {
     for (const auto& [name, page] : pages) EXPECT_TRUE(seen.count(name)) << name << " cannot be reached";
 }
 
-TEST(HelpPages, EveryHelpContextHasItsPage) {
+TEST_P(HelpPages, EveryHelpContextHasItsPage) {
     std::set<std::string> distinct;
     for (int context = 1001; context <= 1025; ++context) {
         const std::string page = hilfeseite(context);
         ASSERT_FALSE(page.empty()) << context;
-        EXPECT_TRUE(fs::is_regular_file(kHelp / page)) << context << ": " << page;
+        EXPECT_TRUE(fs::is_regular_file(folder() / page)) << context << ": " << page;
         distinct.insert(page);
     }
     EXPECT_EQ(distinct.size(), 25u);
@@ -134,8 +155,8 @@ TEST(HelpPages, EveryHelpContextHasItsPage) {
     EXPECT_EQ(hilfekontexte().size(), 25u);
 }
 
-TEST(HelpPages, EveryBuiltInAndKeywordHasItsEntryInTheReference) {
-    const auto pages = read_help();
+TEST_P(HelpPages, EveryBuiltInAndKeywordHasItsEntryInTheReference) {
+    const auto pages = read_help(folder());
     auto reference = pages.find(kSkriptHilfeSeite);
     ASSERT_NE(reference, pages.end());
     const Page& page = reference->second;
@@ -147,8 +168,8 @@ TEST(HelpPages, EveryBuiltInAndKeywordHasItsEntryInTheReference) {
         const std::string name = member.substr(4);
         ASSERT_TRUE(page.anchors.count(name)) << "no help for the built-in " << name;
         const std::string entry = section_of(page.text, name);
-        for (const char* part : {"<dt>Arguments</dt>", "<dt>Result</dt>", "<dt>Errors</dt>", "<dt>Example</dt>"})
-            EXPECT_NE(entry.find(part), std::string::npos) << name << " lacks " << part;
+        for (const char* part : GetParam().entry_parts)
+            EXPECT_NE(entry.find(std::string("<dt>") + part + "</dt>"), std::string::npos) << name << " lacks " << part;
         EXPECT_NE(entry.find("<code>" + name + "("), std::string::npos) << name << ": no call form";
         EXPECT_NE(page.text.find("href=\"#" + name + "\""), std::string::npos) << name << " is not in the list";
     }
@@ -158,6 +179,26 @@ TEST(HelpPages, EveryBuiltInAndKeywordHasItsEntryInTheReference) {
         EXPECT_TRUE(page.anchors.count(keyword.wort)) << "no help for the keyword " << keyword.wort;
     for (const char* hook : {"hook-init", "hook-initpath", "hook-initpic", "hook-oracle", "hook-clone"})
         EXPECT_TRUE(page.anchors.count(hook)) << hook;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, HelpPages,
+    ::testing::Values(HelpLanguage{"English", "", "en", "style.css", {"Arguments", "Result", "Errors", "Example"}},
+                      HelpLanguage{"German", "de", "de", "../style.css", {"Argumente", "Ergebnis", "Fehler", "Beispiel"}}),
+    [](const ::testing::TestParamInfo<HelpLanguage>& info) { return std::string(info.param.name); });
+
+// The German pages are the English ones in German: the same pages with the
+// same anchors, so that every topic and every link of the program opens in
+// either language.
+TEST(GermanHelp, HasThePagesAndAnchorsOfTheEnglishHelp) {
+    const auto english = read_help(kHelp);
+    const auto german = read_help(kHelp / kDeutscheHilfe);
+    std::set<std::string> english_names;
+    std::set<std::string> german_names;
+    for (const auto& [name, page] : english) english_names.insert(name);
+    for (const auto& [name, page] : german) german_names.insert(name);
+    ASSERT_EQ(german_names, english_names);
+    for (const auto& [name, page] : english) EXPECT_EQ(german.at(name).anchors, page.anchors) << name;
 }
 
 class HelpCalls : public AppTest {
@@ -176,9 +217,10 @@ protected:
 
 TEST_F(HelpCalls, PagesOpenInTheBrowserAtTheirAnchor) {
     set_program_folder(kHelp.parent_path());
+    // The German window reads the German pages.
     HelpFilePath = hilfedatei_ermitteln();
-    ASSERT_EQ(HelpFilePath, (kHelp / kHilfeInhalt).string());
-    const std::string folder = "file://" + kHelp.string() + "/";
+    ASSERT_EQ(HelpFilePath, (kHelp / kDeutscheHilfe / kHilfeInhalt).string());
+    const std::string folder = "file://" + (kHelp / kDeutscheHilfe).string() + "/";
 
     HtmlHelpContents();
     HtmlHelpTopic(skript_hilfethema("EXIF"));  // F1 on a word written in capitals

@@ -72,7 +72,7 @@ TEST_F(WindowGeometry, TheCloseStoresTwips) {
     EXPECT_EQ(m.baumbreite, 6000);
 }
 
-TEST_F(WindowGeometry, TheTreeTakesEveryChangeOfTheWindowsWidth) {
+TEST_F(WindowGeometry, TheTreeAndTheStatusAreaShareEveryChangeOfTheWindowsWidth) {
     geometrie_laden(layout, screen);
     feldlayout(layout, 110, 130);
     EXPECT_EQ(layout.feld_links, kRand + kRand + 130);
@@ -88,32 +88,44 @@ TEST_F(WindowGeometry, TheTreeTakesEveryChangeOfTheWindowsWidth) {
     EXPECT_EQ(first.gesamtfortschritt.breite, w - 2 * kRand);
     EXPECT_EQ(first.logging.breite, kStatusbreite - kRand);
 
-    const Anordnung wider = anordnen(layout, w + 100, 560, w + 100, 540);
-    EXPECT_EQ(wider.baum.breite, kBaumbreite + 100);
-    EXPECT_EQ(wider.status.breite, kStatusbreite);
-    // Narrower than the design: the tree keeps its minimum.
+    // 580 pixels shared 300 to 280: of 116 more, the tree takes 60.
+    const Anordnung wider = anordnen(layout, w + 116, 560, w + 116, 540);
+    EXPECT_EQ(wider.baum.breite, kBaumbreite + 60);
+    EXPECT_EQ(wider.status.breite, kStatusbreite + 56);
+    EXPECT_EQ(wider.logging.breite, wider.status.breite - kRand);
+    // Back to the first width, back to the first widths.
+    const Anordnung back = anordnen(layout, w, 560, w, 540);
+    EXPECT_EQ(back.baum.breite, kBaumbreite);
+    EXPECT_EQ(back.status.breite, kStatusbreite);
+    // Narrower than the design: neither side falls below its smallest width.
     const Anordnung narrow = anordnen(layout, w - 200, 560, w - 200, 540);
-    EXPECT_EQ(narrow.baum.breite, kBaumbreite);
+    EXPECT_GE(narrow.baum.breite, kBaumMindestbreite);
+    EXPECT_EQ(narrow.status.breite, kStatusMindestbreite);
     // Without the window system's limits the layout raises a size itself.
     const Anordnung raised = anordnen(layout, w - 200, 300, w - 200, 280, true);
     EXPECT_EQ(raised.statuszeile.breite, w);
     EXPECT_EQ(raised.statuszeile.oben, 280 + (kFensterhoehe - 300) - kStatuszeileHoehe);
 }
 
-TEST_F(WindowGeometry, TheSplitterKeepsBothSidesAtTheirDesignWidth) {
+TEST_F(WindowGeometry, TheSplitterStopsAtEachSidesSmallestWidth) {
     geometrie_laden(layout, screen);
-    const int32_t w = minimum() + 100;
-    layout.letzte_breite = w;
-    layout.baumbreite = kBaumbreite + 50;
+    // At the design size the splitter moves both ways.
+    const int32_t w = minimum();
     anordnen(layout, w, 560, w, 540);
     EXPECT_FALSE(splitter_ziehen(layout, 10));  // the button is not down
     layout.ziehen = true;
-    EXPECT_FALSE(splitter_ziehen(layout, -51));                    // the tree would fall below
-    EXPECT_FALSE(splitter_ziehen(layout, 51));                     // the status area would
-    EXPECT_TRUE(splitter_ziehen(layout, 50));
-    EXPECT_EQ(layout.baumbreite, kBaumbreite + 100);
-    const Anordnung after = anordnen(layout, w, 560, w, 540);
-    EXPECT_EQ(after.status.breite, kStatusbreite);
+    EXPECT_TRUE(splitter_ziehen(layout, -40));
+    EXPECT_EQ(layout.baumbreite, kBaumbreite - 40);
+    EXPECT_EQ(anordnen(layout, w, 560, w, 540).status.breite, kStatusbreite + 40);
+    EXPECT_TRUE(splitter_ziehen(layout, 60));
+    EXPECT_EQ(anordnen(layout, w, 560, w, 540).status.breite, kStatusbreite - 20);
+    // Dragged past a side's smallest width, the side stops there.
+    EXPECT_TRUE(splitter_ziehen(layout, 1000));
+    EXPECT_EQ(anordnen(layout, w, 560, w, 540).status.breite, kStatusMindestbreite);
+    EXPECT_FALSE(splitter_ziehen(layout, 10));
+    EXPECT_TRUE(splitter_ziehen(layout, -1000));
+    EXPECT_EQ(anordnen(layout, w, 560, w, 540).baum.breite, kBaumMindestbreite);
+    EXPECT_FALSE(splitter_ziehen(layout, -10));
 }
 
 }  // namespace

@@ -40,6 +40,18 @@ make_base() {
 }
 
 pages_in() { find "$1" -name '*.html' | wc -l; }
+# A count of a run's statistics in "$tmp/err", by the plural word of its line
+# ("Bilder"); the line of a count of one stands in the singular.
+stat_count() {
+  local one
+  case $1 in
+    Verzeichnisse) one=Verzeichnis ;;
+    Bilder) one=Bild ;;
+    HTML-Dateien) one=HTML-Datei ;;
+    *) one=${1%s} ;;
+  esac
+  tr -d '\r' <"$tmp/err" | sed -n "s/^\([0-9,]*\) \($1\|$one\) wurden\{0,1\} .*/\1/p" | tail -1
+}
 
 # The hostile-run tables: a world $W with the base folder b and a home folder,
 # the output folders listed in $outputs.

@@ -6,7 +6,6 @@
 # or clone), does not count them and does not report the companions, which
 # are no pictures, as unreadable.
 source "$(dirname "$0")/batch_support.sh" "$1"
-stat_count() { tr -d '\r' <"$tmp/err" | sed -n "s/^\([0-9,]*\) $1 wurden .*/\1/p" | tail -1; }
 
 # The visible pictures sit in the folder of the level; beside them a hidden
 # photo, a companion (no picture at all) and, one level up, hidden folders

@@ -54,7 +54,6 @@ make_tree() {  # level
 }
 # The sound pictures of a directory at a level, and of the run.
 sound() { case $1 in 0) echo 3 ;; *) echo 4 ;; esac; }
-stat_count() { tr -d '\r' <"$tmp/err" | sed -n "s/^\([0-9,]*\) $1 wurden .*/\1/p" | tail -1; }
 
 # Every page tells what it counts: the thumbnail pages their directory's
 # pictures and pages, every page the run's pictures.

@@ -18,7 +18,6 @@ export LSAN_OPTIONS="suppressions=$tmp/lsan.supp"
 run() {  # switches...; status in rc, messages in $tmp/err
   "$galvora" "$@" >"$tmp/out" 2>"$tmp/err"; rc=$?
 }
-stat_count() { tr -d '\r' <"$tmp/err" | sed -n "s/^\([0-9,]*\) $1 wurden .*/\1/p" | tail -1; }
 picture() {  # path width height colour
   mkdir -p "$(dirname "$1")"
   convert -size "$2x$3" "xc:$4" -fill white -draw "circle 6,6 9,9" "$1"

@@ -53,7 +53,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"Global", 7},    {"Find", 2},              {"Msg", 154},
         // The main window's level-0 note and the update query's reasons.
         {"Startdialog", 1}, {"Msg", 24},
-        {"Erzeugung", 13},
+        // The run's records and, after them, its singular summary and a
+        // damaged picture; one album as the base folder, the built-in
+        // profile's description.
+        {"Erzeugung", 15}, {"Startdialog", 1}, {"Global", 1},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -62,14 +65,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 387u);
+    EXPECT_EQ(german_text_table().size(), 391u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 387);
+    EXPECT_EQ(stored, 391);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

@@ -156,6 +156,21 @@ TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
               "61.2 Sekunden Laufzeit\r\n\r\n3 Verzeichnisse wurden umgesetzt\r\n12 Bilder wurden umgesetzt\r\n"
               "5,000,000,000 Bytes umfassen die umgesetzten Bilder\r\n\r\n10 Clones wurden erstellt\r\n11 Thumbnails "
               "wurden erstellt\r\n17 HTML-Dateien wurden erstellt");
+    // Counts of one take the singular's line; a language without the
+    // singular lines keeps every line as the plural has it.
+    const std::string singular =
+        "%1 Sekunden Laufzeit%n%n%2 Verzeichnis wurde umgesetzt%n%3 Bild wurde umgesetzt%n%4 Bytes umfassen das "
+        "umgesetzte Bild%n%n%5 Clone wurde erstellt%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt";
+    values.verzeichnisse = 1;
+    values.bilder = 1;
+    values.bytes = 1000;
+    values.thumbnails = 1;
+    EXPECT_EQ(statistik_text(german, values, singular),
+              "61.2 Sekunden Laufzeit\r\n\r\n1 Verzeichnis wurde umgesetzt\r\n1 Bild wurde umgesetzt\r\n"
+              "1,000 Bytes umfassen das umgesetzte Bild\r\n\r\n10 Clones wurden erstellt\r\n1 Thumbnail "
+              "wurde erstellt\r\n17 HTML-Dateien wurden erstellt");
+    EXPECT_EQ(statistik_text(german, values, "?InfLogOne?"), statistik_text(german, values));
+    EXPECT_NE(statistik_text(german, values).find("1 Verzeichnisse wurden umgesetzt"), std::string::npos);
 
     ZNImageFile record;
     record.ODateiname = "Strand Tag 1";

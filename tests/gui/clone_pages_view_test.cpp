@@ -896,6 +896,78 @@ TEST_F(ClonePagesWindow, TheFontListShowsTheFamilyEachStampIsDrawnIn) {
 
 // ---------------------------------------------------------------- contact sheet
 
+// F1 in an effect editor opens the help page of that kind of effect; on the
+// list beside the editors, the page of the effect list.
+TEST_F(ClonePagesWindow, F1InAnEffectEditorOpensThatEffectsPage) {
+    load({{kSetGenerateClones, "1"}});
+    for (const std::shared_ptr<CCloneEffekt>& effect :
+         std::vector<std::shared_ptr<CCloneEffekt>>{std::make_shared<CTextStamp>(), std::make_shared<CImageStamp>(),
+                                                    std::make_shared<CBorder>(), std::make_shared<CBildEffekt>()})
+        WorkingCloneEffects().add(effect);
+    dialog().InitDialog();
+    std::vector<int> topics;
+    set_options_help_opener([&](int topic) { topics.push_back(topic); });
+    open_and([&](OptionenDialog& view) {
+        click_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
+        ASSERT_NE(chooser, nullptr);
+        const char* editors[] = {"CTextStempel1", "CBildStempel1", "CRahmen1", "CBildEffekte1"};
+        for (int i = 0; i < 4; ++i) {
+            choose_in(chooser, i);
+            QApplication::processEvents();
+            FormView& editor = editor_form(view, editors[i]);
+            ASSERT_TRUE(editor.isVisible()) << editors[i];
+            std::vector<QWidget*> reachable;
+            for (QWidget* w : editor.focus_chain())
+                if (w->isVisible() && w->isEnabled()) reachable.push_back(w);
+            ASSERT_FALSE(reachable.empty()) << editors[i];
+            reachable.front()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(reachable.front(), Qt::Key_F1);
+        }
+        chooser->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chooser, Qt::Key_F1);
+    });
+    set_options_help_opener(nullptr);
+    EXPECT_EQ(topics, (std::vector<int>{1013, 1014, 1018, 1019, 1023}));
+}
+
+// An image stamp is previewed as the run lays it on a clone: a stamp of
+// 400 pixels on clones of 1460 pixels covers a little more than a quarter
+// of their width, and so it does in the preview, whole, not a corner of it
+// at its own pixels.
+TEST_F(ClonePagesWindow, AnImageStampIsPreviewedAtItsShareOfTheClone) {
+    // White, with a red square of 200 pixels in the middle.
+    write_picture(base / "logo.png", 400, 400);
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneSize, "1460"}});
+    auto stamp = std::make_shared<CImageStamp>();
+    stamp->Name((base / "logo.png").string());
+    stamp->Position(1);
+    stamp->OffsetX(0);
+    stamp->OffsetY(0);
+    stamp->deckkraft(100);
+    ASSERT_FALSE(stamp->pRGB().empty());
+    WorkingCloneEffects().add(stamp);
+    dialog().InitDialog();
+    open_and([&](OptionenDialog& view) {
+        click_node(view, kBoxEffects);
+        const QImage shown = preview_pixels(*view.page_view(PageSlot::CClonenEffekte1));
+        const double share = static_cast<double>(effects_page().vorschau_breite()) / 1460;
+        QRect red;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+            }
+        // The red square, 200 pixels of the stamp, at the stamp's share of the preview.
+        ASSERT_FALSE(red.isNull());
+        EXPECT_NEAR(red.width(), 200 * share, 2);
+        EXPECT_NEAR(red.height(), 200 * share, 2);
+        EXPECT_NEAR(red.left(), 100 * share, 2);
+        EXPECT_NEAR(red.top(), 100 * share, 2);
+    });
+}
+
 TEST_F(ClonePagesWindow, ContactSheetOfEveryPageAndEditor) {
     write_picture(tmp.path() / "stamp.png", 60, 40);
     write_picture(tmp.path() / "frame.png", 24, 24);

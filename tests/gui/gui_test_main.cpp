@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/window_program.h"
+
 // fontconfig keeps a little of its parsed configuration to the end of the
 // process; the text stamps of the option pages' previews load it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
+        // As the window program makes its application.
+        galvora::gui::prepare_toolkit();
         QApplication application(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();

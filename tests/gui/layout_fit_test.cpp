@@ -67,11 +67,24 @@ QString name_of(const QWidget* widget) {
     return path;
 }
 
-// The width a control's caption needs, with the box or indicator beside it.
+// A caption as it shows: an access key's mark ("&" before its letter) is no
+// character of it, and "&&" shows one "&".
+QString without_access_key(const QString& caption) {
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == '&' && i + 1 < caption.size()) ++i;
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
+// The width a control's caption needs, with the box or indicator beside it;
+// `text` receives the caption as it shows.
 int needed_width(const QWidget* widget, QString& text) {
     const QFontMetrics metrics = widget->fontMetrics();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        text = label->text();
+        // A label that names a field marks its access key.
+        text = label->buddy() != nullptr ? without_access_key(label->text()) : label->text();
         if (text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
             return 0;
@@ -80,22 +93,20 @@ int needed_width(const QWidget* widget, QString& text) {
         return widest + 2 * label->margin() + 2 * label->frameWidth() + std::max(0, label->indent());
     }
     if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
-        text = push->text();
+        text = without_access_key(push->text());
         if (text.isEmpty()) return 0;
-        QString shown = text;
-        shown.remove('&');
         // The caption and the button's frame on both sides.
         const int frame = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
         const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        return metrics.horizontalAdvance(shown) + icon + 2 * frame + 4;
+        return metrics.horizontalAdvance(text) + icon + 2 * frame + 4;
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        text = button->text();
+        text = without_access_key(button->text());
         if (text.isEmpty()) return 0;
         return button->sizeHint().width();
     }
     if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
-        text = group->title();
+        text = without_access_key(group->title());
         if (text.isEmpty()) return 0;
         return metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth();
     }
@@ -336,7 +347,7 @@ TEST_P(LayoutFit, TheMainWindowTheAboutBoxAndTheSmallDialogs) {
 TEST_P(LayoutFit, EveryPageOfTheOptionsDialogInEveryState) {
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(),
-                  english() ? "Cancel" : "Abbrechen");
+                  english() ? "&Cancel" : "&Abbrechen");
         every_state(view, [&](const std::string& what) { expect_fits(view, where(what)); });
     });
 }

@@ -164,8 +164,8 @@ TEST_F(MainWindowMenu, OptionsTakenWithOkReachTheWindowAndTheNextRun) {
     EXPECT_TRUE(leads_on_to(out / "galerie" / "beta.html", "alpha"));
 
     // The same dialog opens again, on the page shown last; F1 opens the help
-    // page of the page shown; Esc, as Cancel, closes it without a question
-    // when nothing changed.
+    // page of the page shown, in the window's language; Esc, as Cancel,
+    // closes it without a question when nothing changed.
     opened_pages.clear();  // the run opened its gallery
     through_options_menu([&](OptionenDialog& view) {
         EXPECT_EQ(&view, first);
@@ -177,7 +177,7 @@ TEST_F(MainWindowMenu, OptionsTakenWithOkReachTheWindowAndTheNextRun) {
     });
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(opened_pages, std::vector<std::string>{
-                                "file://" + (fs::path(GALVORA_BIN_DIR) / "help" / "options-html.html").string()});
+                                "file://" + (fs::path(GALVORA_BIN_DIR) / "help" / "de" / "options-html.html").string()});
 
     // The window unloads the dialog and stores its size; the changed profile
     // is not saved.
@@ -394,7 +394,7 @@ TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack
         ASSERT_EQ(view.model().sichtbare_box(), kBoxGeneral);
         choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CAllgemeines1, "SprachenCombo")),
                        "English");
-        EXPECT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(), "Cancel");
+        EXPECT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(), "&Cancel");
     };
     auto speaks = [this](const char* options, const char* start_button, const char* summary) {
         EXPECT_EQ(window().menue_optionen()->text().toStdString(), options);

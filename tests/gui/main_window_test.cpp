@@ -272,17 +272,18 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     const bool on = model().kontrollbild;
     QTest::keyClick(window().kontrollbildbox(), Qt::Key_Space);
     EXPECT_EQ(model().kontrollbild, !on);
-    // Widened, the tree takes the width; the status area keeps its own.
+    // Widened, the tree and the status area share the width as they stood.
+    const int tree_before = window().baum()->width();
     window().resize(700, 560);
     QApplication::processEvents();
     const int tree_width = window().baum()->width();
-    EXPECT_EQ(tree_width, entwurf::kBaumbreite + 700 - model().layout.mindestbreite);
+    EXPECT_GT(tree_width, tree_before);
+    EXPECT_LT(tree_width, tree_before + 700 - model().layout.mindestbreite);
     QTest::keyClick(window().splitter(), Qt::Key_Left);
     EXPECT_EQ(window().baum()->width(), tree_width - gui::SplitterBar::kSchritt);
-    // Neither part may fall below its design width.
     QTest::keyClick(window().splitter(), Qt::Key_Right);
     QTest::keyClick(window().splitter(), Qt::Key_Right);
-    EXPECT_EQ(window().baum()->width(), tree_width);
+    EXPECT_EQ(window().baum()->width(), tree_width + gui::SplitterBar::kSchritt);
     // The menu entries carry their keys.
     EXPECT_EQ(window().menue_optionen()->text().toStdString(), "&Optionen");
     EXPECT_EQ(window().menue_hilfe()->text().toStdString(), "&Hilfe");
@@ -396,7 +397,7 @@ TEST_F(WindowTest, TheOptionsMenuShowsTheDialogAndTakesBackItsChanges) {
 
 TEST_F(WindowTest, HelpOpensTheContentsAndF1TheWindowsOwnPage) {
     ASSERT_EQ(start(), kExitDone);
-    const fs::path help = fs::path(GALVORA_BIN_DIR) / "help";
+    const fs::path help = fs::path(GALVORA_BIN_DIR) / "help" / "de";  // the window speaks German
     // The Help menu: the contents.
     window().menue_hilfe()->trigger();
     // F1 in the main window, wherever the focus is: the main window's page.

@@ -123,7 +123,9 @@ TEST_F(OptionPagesWindow, EveryPageChangesTheProfileAndTheBatchRunMakesThatGalle
         ASSERT_EQ(aktuelles_profil()->Name(), "Rundreise");
         EXPECT_EQ(widget<QComboBox>(view, PageSlot::CProfil1, "ProfilListe")->currentText(), "Rundreise");
         auto* description = widget<QPlainTextEdit>(view, PageSlot::CProfil1, "Profil_Beschreibung");
+        // The description the defaults' profile brought along is replaced.
         QTest::mouseClick(description->viewport(), Qt::LeftButton);
+        QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(description, "Rundreise durch alle Seiten");
 
         // General: a choice of the user, not of the profile.

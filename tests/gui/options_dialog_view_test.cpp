@@ -73,15 +73,18 @@ TEST_F(OptionsWindow, CancelLeavesTheProfileAsItWas) {
     EXPECT_FALSE(fs::exists(base / "verworfen"));
 }
 
-TEST_F(OptionsWindow, TabStaysInThePageAndEscCancels) {
+TEST_F(OptionsWindow, TabGoesRoundThePageOkCancelAndTheTreeAndEscCancels) {
     port.answer = ID_YES;
     std::vector<QWidget*> reached;
+    std::vector<QWidget*> hidden;
     std::vector<QWidget*> own;
+    FormView* html_page = nullptr;
     size_t boxes_after_esc = 99;
     bool open_after_esc = true;
     const bool ok = open_and([&](OptionenDialog& view) {
-        own = {view.tree(), view.widget("OK"), view.widget("Abbrechen"), view.widget("Tag_Input"),
-               view.widget("SyntaxTest")};
+        own = {view.widget("OK"), view.widget("Abbrechen"), view.tree()};
+        hidden = {view.widget("Tag_Input"), view.widget("SyntaxTest")};
+        html_page = view.page_view(PageSlot::CHTML1);
         click_tree_node(view, 6);
         auto* base_name = page_widget(view, PageSlot::CHTML1, "htmlpath_base");
         QTest::mouseClick(base_name, Qt::LeftButton);
@@ -99,10 +102,20 @@ TEST_F(OptionsWindow, TabStaysInThePageAndEscCancels) {
         open_after_esc = view.isVisible();
     });
     EXPECT_FALSE(ok);
-    ASSERT_EQ(own.size(), 5u);
+    ASSERT_EQ(own.size(), 3u);
+    ASSERT_NE(html_page, nullptr);
+    // Past the page's last control: OK, Cancel, the tree, and into the page again.
+    const auto ok_at = std::find(reached.begin(), reached.end(), own[0]);
+    ASSERT_NE(ok_at, reached.end());
+    ASSERT_LT(ok_at + 3, reached.end());
+    EXPECT_EQ(*(ok_at + 1), own[1]);
+    EXPECT_EQ(*(ok_at + 2), own[2]);
+    EXPECT_TRUE(html_page->isAncestorOf(*(ok_at + 3)));
     for (QWidget* focus : reached) {
-        EXPECT_NE(focus, nullptr);
-        for (QWidget* control : own) EXPECT_NE(focus, control) << control->objectName().toStdString();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(html_page->isAncestorOf(focus) || std::find(own.begin(), own.end(), focus) != own.end())
+            << focus->objectName().toStdString();
+        for (QWidget* control : hidden) EXPECT_NE(focus, control) << control->objectName().toStdString();
     }
     EXPECT_EQ(boxes_after_esc, 1u);
     EXPECT_FALSE(open_after_esc);
@@ -119,7 +132,8 @@ TEST_F(OptionsWindow, F1OpensTheShownPagesHelpTopic) {
         QTest::keyClick(view.tree(), Qt::Key_F1);
     });
     set_options_help_opener(nullptr);
-    EXPECT_EQ(topics, (std::vector<int>{1005, 1002}));
+    // The include file has a help page of its own, apart from the script modules'.
+    EXPECT_EQ(topics, (std::vector<int>{1005, 1024}));
 }
 
 TEST_F(OptionsWindow, ScreenshotsOfTheFourTemplateMockups) {

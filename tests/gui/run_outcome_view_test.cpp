@@ -76,11 +76,16 @@ protected:
         }
         EXPECT_LT(made.size(), 8u) << "the run was not stopped";
         EXPECT_EQ(log.rfind(inq("Erzeugung", "InfLogStopped"), 0), 0u) << log;
+        // One of a kind is counted in the singular.
+        const bool one_directory = directories.size() == 1;
+        const bool one_picture = made.size() == 1;
         for (const std::string& line :
-             {std::to_string(directories.size()) + " Verzeichnisse wurden umgesetzt",
-              std::to_string(made.size()) + " Bilder wurden umgesetzt",
-              zahl_gruppiert(bytes) + " Bytes umfassen die umgesetzten Bilder",
-              std::to_string(made.size()) + " Clones wurden erstellt"})
+             {std::to_string(directories.size()) +
+                  (one_directory ? " Verzeichnis wurde umgesetzt" : " Verzeichnisse wurden umgesetzt"),
+              std::to_string(made.size()) + (one_picture ? " Bild wurde umgesetzt" : " Bilder wurden umgesetzt"),
+              zahl_gruppiert(bytes) +
+                  (one_picture ? " Bytes umfassen das umgesetzte Bild" : " Bytes umfassen die umgesetzten Bilder"),
+              std::to_string(made.size()) + (one_picture ? " Clone wurde erstellt" : " Clones wurden erstellt")})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
 
@@ -270,7 +275,7 @@ TEST_F(RunOutcome, APageTheDesktopCannotOpenIsNamedInAMessage) {
     env.set("PATH", (tmp.path() / "empty").string());
     window().menue_hilfe()->trigger();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    const std::string help_page = (fs::path(GALVORA_BIN_DIR) / "help" / "index.html").string();
+    const std::string help_page = (fs::path(GALVORA_BIN_DIR) / "help" / "de" / "index.html").string();
     EXPECT_NE(messages.boxes[0].text.find(help_page), std::string::npos) << messages.boxes[0].text;
     EXPECT_EQ(messages.boxes[0].text.find("file:"), std::string::npos) << messages.boxes[0].text;
     messages.boxes.clear();

@@ -128,7 +128,7 @@ TEST_F(OptionsTest, NodeClickShowsThePageWithTitleHelpAndEditor) {
         {16, "Allgemeines", 1017, false},
         {13, "Clonen, Effekte", 1023, false},
         {18, "Clonen, Umbenennen", 1016, false},
-        {17, "ZantoScript, Include-Datei", 1002, false},
+        {17, "ZantoScript, Include-Datei", 1024, false},  // the include file has a help page of its own
         {11, "ZantoScript", 1002, false},
         {9, "Index-Seite, Seitendefinition", 1008, true},
         {15, "Startseite, Seitendefinition", 1021, true},

@@ -125,7 +125,7 @@ QIcon page_icon(const std::string& key) {
 
 // ---------------------------------------------------------------- ImageCombo
 
-ImageCombo::ImageCombo(PageControl& control, QWidget* parent) : QComboBox(parent) {
+ImageCombo::ImageCombo(PageControl& control, QWidget* parent) : ChoiceBox(parent) {
     connect(this, &QComboBox::activated, this,
             [this, &control](int index) { forward_from(this, [&] { control.page().user_choose(control, index); }); });
 }
@@ -146,10 +146,6 @@ void ImageCombo::show_control(PageControl& control) {
         }
     }
     if (currentIndex() != state.value) setCurrentIndex(state.value);
-}
-
-void ImageCombo::view_request(PageControl&, ViewRequest request) {
-    if (request == ViewRequest::DropDown && isVisible() && isEnabled()) showPopup();
 }
 
 // ---------------------------------------------------------------- EffectList

@@ -32,14 +32,12 @@ FormView::WidgetFactory option_page_widgets();
 // others.
 QIcon page_icon(const std::string& key);
 
-// A combo box whose items show their pictures; it opens its list when the
-// page asks (DropDown).
-class ImageCombo : public QComboBox, public CustomControl {
+// A list to choose from whose items show their pictures.
+class ImageCombo : public ChoiceBox, public CustomControl {
     Q_OBJECT
 public:
     ImageCombo(PageControl& control, QWidget* parent);
     void show_control(PageControl& control) override;
-    void view_request(PageControl& control, ViewRequest request) override;
 };
 
 // The list of clone effects: one column under its header, rows with their

@@ -18,8 +18,10 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -369,6 +371,31 @@ void ScrollBox::fit_holder() {
     if (holder_->size() != reach) holder_->resize(reach);
 }
 
+void ChoiceBox::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            showPopup();
+            return;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (plain && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+        showPopup();
+        view()->keyboardSearch(text);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
 int FormView::twips_per_pixel() {
     const QScreen* screen = QApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
@@ -396,6 +423,28 @@ void FormView::build(const WidgetFactory& factory) {
         controls_[widget] = &control;
         order_.emplace_back(&control, widget);
         watch(widget, control);
+    }
+    link_labels();
+}
+
+void FormView::link_labels() {
+    auto names_a_field = [](PageControlKind kind) {
+        return kind == PageControlKind::TextBox || kind == PageControlKind::MultiLineTextBox ||
+               kind == PageControlKind::ComboBox || kind == PageControlKind::ListBox ||
+               kind == PageControlKind::Slider;
+    };
+    for (size_t i = 0; i + 1 < order_.size(); ++i) {
+        const auto [control, widget] = order_[i];
+        const auto [next, field] = order_[i + 1];
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label == nullptr || control->control_kind() != PageControlKind::Label || control->state().caption.empty() ||
+            next->container() != control->container() || !names_a_field(next->control_kind()))
+            continue;
+        const TwipRect& at = control->state().place;
+        const TwipRect& to = next->state().place;
+        const bool beside = to.top < at.top + at.height && at.top < to.top + to.height && to.left >= at.left;
+        const bool below = to.top >= at.top + at.height / 2 && std::abs(to.left - at.left) <= 120;
+        if (beside || below) label->setBuddy(field);
     }
 }
 
@@ -471,7 +520,7 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
             return picture;
         }
         case PageControlKind::ComboBox: {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new ChoiceBox(parent);
             connect(combo, &QComboBox::activated, this,
                     [this, &control](int index) { forward([&] { page_.user_choose(control, index); }); });
             return combo;
@@ -518,16 +567,69 @@ QWidget* FormView::holder_of(const PageControl& control) const {
     return widget;
 }
 
+namespace {
+
+// The form view of an editor nested in a control: the widget itself, or one
+// it holds (a nested page's view).
+FormView* nested_view(QWidget* widget) {
+    if (auto* view = qobject_cast<FormView*>(widget)) return view;
+    return widget->findChild<FormView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
 std::vector<QWidget*> FormView::focus_chain() const {
     std::vector<QWidget*> chain;
     for (const auto& [control, widget] : order_) {
-        if (auto* nested = qobject_cast<FormView*>(widget)) {
+        if (FormView* nested = nested_view(widget)) {
             for (QWidget* inner : nested->focus_chain()) chain.push_back(inner);
         } else if (widget->focusPolicy() & Qt::TabFocus) {
             chain.push_back(widget);
         }
     }
     return chain;
+}
+
+std::vector<std::pair<PageControl*, FormView*>> FormView::access_key_controls() const {
+    std::vector<std::pair<PageControl*, FormView*>> keyed;
+    for (const auto& [control, widget] : order_) {
+        if (!widget->isVisibleTo(window())) continue;
+        if (FormView* nested = nested_view(widget)) {
+            for (const auto& inner : nested->access_key_controls()) keyed.push_back(inner);
+            continue;
+        }
+        // Option buttons in a frame are one choice: the frame's key goes to
+        // the chosen one, as its title names them all.
+        const PageControlKind kind = control->control_kind();
+        const auto in_frame = [](const PageControl& c) {
+            const auto* frame = dynamic_cast<const PageControl*>(c.container());
+            return frame != nullptr && frame->control_kind() == PageControlKind::Frame;
+        };
+        bool keyed_here = kind == PageControlKind::Button || kind == PageControlKind::CheckBox ||
+                          (kind == PageControlKind::OptionButton && !in_frame(*control));
+        if (const auto* label = qobject_cast<QLabel*>(widget)) keyed_here = label->buddy() != nullptr;
+        if (kind == PageControlKind::Frame)
+            for (const auto& [inner, inner_widget] : order_)
+                keyed_here = keyed_here || (inner->container() == control &&
+                                            inner->control_kind() == PageControlKind::OptionButton &&
+                                            inner_widget->isVisibleTo(window()));
+        if (keyed_here) keyed.emplace_back(control, const_cast<FormView*>(this));
+    }
+    return keyed;
+}
+
+bool FormView::set_access_keys(std::map<const PageControl*, QString> marked) {
+    if (marked == access_keys_) return false;
+    access_keys_ = std::move(marked);
+    return true;
+}
+
+QString FormView::shown_caption(const PageControl& control) const {
+    const auto found = access_keys_.find(&control);
+    if (found != access_keys_.end()) return found->second;
+    QString caption = qs(control.state().caption);
+    caption.replace('&', "&&");
+    return caption;
 }
 
 void FormView::report_caret(PageControl& control, QWidget* widget) {
@@ -680,16 +782,14 @@ void FormView::show_state() {
                 QApplication::beep();
                 break;
             case ViewRequest::DropDown:
+                // A list does not open by getting the focus: Tab would stop
+                // in it. A click opens it, and so do the keys (F4, Alt+Down,
+                // Space, the arrows).
+                break;
             case ViewRequest::EditLabel:
             case ViewRequest::PopupMenu:
-                // Widgets of their own take these; a combo box reached by a
-                // mouse press opens its list itself.
-                if (auto* custom = dynamic_cast<CustomControl*>(widget)) {
-                    custom->view_request(*control, request);
-                } else if (auto* combo = qobject_cast<QComboBox*>(widget); request == ViewRequest::DropDown &&
-                           combo != nullptr && combo->isVisible() && QApplication::mouseButtons() == Qt::NoButton) {
-                    combo->showPopup();
-                }
+                // Widgets of their own take these.
+                if (auto* custom = dynamic_cast<CustomControl*>(widget)) custom->view_request(*control, request);
                 break;
         }
     }
@@ -719,7 +819,9 @@ void FormView::apply(PageControl& control, QWidget* widget) {
     switch (control.control_kind()) {
         case PageControlKind::Label: {
             auto* label = static_cast<QLabel*>(widget);
-            if (label->text() != caption) label->setText(caption);
+            // A label that names a field shows its access key.
+            const QString text = label->buddy() != nullptr ? shown_caption(control) : caption;
+            if (label->text() != text) label->setText(text);
             const Qt::Alignment align = state.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
                                         : state.alignment == 2 ? Qt::AlignCenter
                                                                : Qt::AlignLeft | Qt::AlignVCenter;
@@ -729,7 +831,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
         }
         case PageControlKind::CheckBox: {
             auto* box = static_cast<QCheckBox*>(widget);
-            if (box->text() != caption) box->setText(caption);
+            if (box->text() != shown_caption(control)) box->setText(shown_caption(control));
             const Qt::CheckState check = state.value == 1   ? Qt::Checked
                                          : state.value == 2 ? Qt::PartiallyChecked
                                                             : Qt::Unchecked;
@@ -738,7 +840,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
         }
         case PageControlKind::OptionButton: {
             auto* button = static_cast<QRadioButton*>(widget);
-            if (button->text() != caption) button->setText(caption);
+            if (button->text() != shown_caption(control)) button->setText(shown_caption(control));
             if (button->isChecked() != (state.value == 1)) button->setChecked(state.value == 1);
             break;
         }
@@ -769,12 +871,12 @@ void FormView::apply(PageControl& control, QWidget* widget) {
         }
         case PageControlKind::Button: {
             auto* button = static_cast<QPushButton*>(widget);
-            if (button->text() != caption) button->setText(caption);
+            if (button->text() != shown_caption(control)) button->setText(shown_caption(control));
             break;
         }
         case PageControlKind::Frame: {
             auto* frame = static_cast<QGroupBox*>(widget);
-            if (frame->title() != caption) frame->setTitle(caption);
+            if (frame->title() != shown_caption(control)) frame->setTitle(shown_caption(control));
             break;
         }
         case PageControlKind::PictureBox:

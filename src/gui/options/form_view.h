@@ -9,7 +9,7 @@
 // MultiLineTextBox QPlainTextEdit (lines are the model's lines; they
 // wrap at the box's width only where the control asks for it), Button
 // QPushButton (never a default button), Frame QGroupBox, PictureBox
-// PictureWidget, ComboBox QComboBox, ListBox QListWidget, Slider
+// PictureWidget, ComboBox ChoiceBox, ListBox QListWidget, Slider
 // QSlider, ScrollBar QScrollBar, Custom a plain widget unless the owner's
 // factory makes one. Places are the controls' twips, widened where a caption
 // needs more room in the desktop's font (what stands to the right moves
@@ -17,6 +17,7 @@
 // in a scroll area (ScrollBox). A Custom control whose widget is itself a
 // FormView (an editor embedded in a page) is shown with its owner and
 // forwards through it.
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QWidget>
@@ -31,6 +32,22 @@ class PageControl;
 // options/option_page.h (kept out of here: moc reads this header).
 enum class ViewRequest;
 class WindowControl;
+
+// A list to choose from: the choice is taken only when it is made in the
+// open list (Enter or a click), never by the keys or the wheel passing over
+// the entries of the closed box, for a choice may load a whole profile or
+// switch the language. The keys that would step through the closed box open
+// its list instead (a letter goes to the open list's search); getting the
+// focus leaves it closed, so Tab passes on.
+class ChoiceBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
 
 // A label that reports a click.
 class ClickLabel : public QLabel {
@@ -106,8 +123,17 @@ public:
     QWidget* holder_of(const PageControl& control) const;
     PageControl* control_of(const QObject* widget) const;
     OptionPage& page() const { return page_; }
-    // The focusable widgets in the page's order.
+    // The focusable widgets in the page's order, those of nested editors at
+    // their places.
     std::vector<QWidget*> focus_chain() const;
+    // What takes an access key, in the page's order, nested editors
+    // included: the buttons, check boxes and option buttons shown, and the
+    // labels that name a field (the field takes the focus by the label's key).
+    std::vector<std::pair<PageControl*, FormView*>> access_key_controls() const;
+    // The captions with their access keys marked ("&" before the key's
+    // letter), by control; controls not given show their captions as they
+    // are. True when that changed what the view shows.
+    bool set_access_keys(std::map<const PageControl*, QString> marked);
     // Runs what the user did against the model and shows the result (through
     // the forwarder when one is set).
     void forward(const std::function<void()>& action);
@@ -133,6 +159,13 @@ private:
     void report_caret(PageControl& control, QWidget* widget);
     void watch(QWidget* widget, PageControl& control);
     void place_controls(int tpp);
+    // Gives each label that names a field the field as its buddy: the next
+    // control of the page, in the same container, a box to type or choose
+    // in that stands right of the label or below it.
+    void link_labels();
+    // A caption as a button or a label with a buddy shows it: its access key
+    // marked, a "&" of its own doubled.
+    QString shown_caption(const PageControl& control) const;
 
     OptionPage& page_;
     Forwarder forwarder_;
@@ -140,6 +173,7 @@ private:
     std::map<const WindowControl*, QWidget*> widgets_;
     std::map<const QObject*, PageControl*> controls_;
     std::vector<std::pair<PageControl*, QWidget*>> order_;
+    std::map<const PageControl*, QString> access_keys_;
     int extra_width_ = 0;
     bool refreshing_ = false;
     bool refresh_again_ = false;

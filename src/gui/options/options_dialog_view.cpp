@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "app/menu_keys.h"
 #include "app/options_handoff.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options/form_view.h"
@@ -86,7 +88,11 @@ OptionenDialog::OptionenDialog(Optionen& model, QWidget* parent) : QDialog(paren
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (updating_tree_ || current == nullptr) return;
         const std::string key = u8(current->data(0, Qt::UserRole).toString());
+        // The arrow keys walk through the pages: the keys stay in the tree,
+        // also where a page layout would take them into its template editor.
+        const bool by_keys = tree_->hasFocus() && QApplication::mouseButtons() == Qt::NoButton;
         forward([&] { model_.Optionen_Baum_NodeClick(key); });
+        if (by_keys && !tree_->hasFocus()) tree_->setFocus(Qt::OtherFocusReason);
     });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         // A click on the node already shown shows it again, as the tree's node click does.
@@ -122,18 +128,40 @@ QWidget* OptionenDialog::widget(const char* name, int index) const {
 }
 
 void OptionenDialog::set_tab_order() {
-    // The dialog's own controls (the tree, the template editor, the include
-    // line, the syntax test, OK and Cancel) take the focus by a click only;
-    // Tab moves through the controls of the page that is shown.
-    tree_->setFocusPolicy(Qt::ClickFocus);
-    for (const char* name : {"Tag_Input", "ZNSDatei", "ZNSDateiButton", "ZNSDateiSaveButton", "ZNSDateiSaveAsButton",
-                             "ZNSDateiResetAsButton", "SyntaxTest", "OK", "Abbrechen"})
-        if (QWidget* own = widget(name)) own->setFocusPolicy(Qt::ClickFocus);
-    std::vector<QWidget*> chain;
+    // Tab runs in the order of the work: the page tree, the page shown (with
+    // the include line above the include file's page), the template editor
+    // and its syntax test below a page layout, OK, Cancel, and round to the
+    // tree. Hidden pages and controls are passed by.
+    std::vector<QWidget*> last;
+    for (const char* name : {"Tag_Input", "SyntaxTest", "OK", "Abbrechen"})
+        if (QWidget* own = widget(name)) last.push_back(own);
+    std::vector<QWidget*> chain{tree_};
+    for (QWidget* own : form_->focus_chain())
+        if (own != tree_ && std::find(last.begin(), last.end(), own) == last.end()) chain.push_back(own);
     for (FormView* view : pages_)
         if (view != nullptr)
             for (QWidget* w : view->focus_chain()) chain.push_back(w);
+    chain.insert(chain.end(), last.begin(), last.end());
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void OptionenDialog::assign_access_keys() {
+    std::vector<std::pair<PageControl*, FormView*>> keyed;
+    for (const char* name : {"OK", "Abbrechen"}) keyed.emplace_back(&model_.control(name), form_);
+    for (const auto& own : form_->access_key_controls())
+        if (own.first->name() != "OK" && own.first->name() != "Abbrechen") keyed.push_back(own);
+    for (FormView* view : pages_)
+        if (view != nullptr && view->isVisibleTo(this))
+            for (const auto& on_page : view->access_key_controls()) keyed.push_back(on_page);
+    std::vector<std::string> captions;
+    for (const auto& [control, view] : keyed) captions.push_back(control->state().caption);
+    const std::vector<std::string> marked = menue_kuerzel(captions);
+    std::map<FormView*, std::map<const PageControl*, QString>> by_view{{form_, {}}};
+    for (FormView* view : pages_)
+        if (view != nullptr) by_view[view];
+    for (size_t i = 0; i < keyed.size(); ++i) by_view[keyed[i].second][keyed[i].first] = qs(marked[i]);
+    for (auto& [view, keys] : by_view)
+        if (view->set_access_keys(std::move(keys))) view->refresh();
 }
 
 void OptionenDialog::forward(const std::function<void()>& action) {
@@ -239,6 +267,7 @@ void OptionenDialog::refresh_all() {
         keep_minimum_width();
         lay_out();
     }
+    assign_access_keys();
     if (windowTitle() != qs(model_.caption())) setWindowTitle(qs(model_.caption()));
     if (isVisible() && !model_.sichtbar()) done(model_.ok_gedrueckt() ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -276,9 +305,17 @@ bool OptionenDialog::show_modal() {
 void OptionenDialog::showEvent(QShowEvent* event) {
     // Shown, the model knows it: OK, Cancel and the close box hide it again.
     if (!model_.sichtbar()) model_.zeigen();
+    // It opens on the main window's screen and takes its room from there.
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
     size_for_screen();
     QDialog::showEvent(event);
-    gui::keep_on_screen(*this);
+    if (parentWidget() != nullptr) {
+        gui::place_over(*this, *parentWidget());
+    } else {
+        gui::keep_on_screen(*this);
+    }
+    // The keys start in the page tree.
+    tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionenDialog::resizeEvent(QResizeEvent* event) {
@@ -320,7 +357,19 @@ void OptionenDialog::closeEvent(QCloseEvent* event) {
 
 void OptionenDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (help_opener()) help_opener()(model_.help_context());
+        const FormView* focused = FormView::of(QApplication::focusWidget());
+        if (help_opener()) help_opener()(model_.help_context(focused != nullptr ? focused->page().Name() : std::string()));
+        return;
+    }
+    // Enter presses the button that has the focus, and anywhere else OK; a
+    // box of several lines keeps its Enter for a new line, an open list for
+    // its choice, a number box of an effect editor for its test.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QPushButton* button = focused != nullptr && isAncestorOf(focused) ? focused
+                                                                          : qobject_cast<QPushButton*>(widget("OK"));
+        if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
         return;
     }
     // Ctrl+Tab from an editor that is the page's only stop (a template)

@@ -56,6 +56,10 @@ private:
     // Puts every page's view into its box; true when one moved or changed size.
     bool place_page_views();
     void set_tab_order();
+    // Gives the buttons and the labels of fields shown an access key each:
+    // OK's and Cancel's first, then the dialog's other controls and the shown
+    // page's in their order (a caption whose letters are all taken gets none).
+    void assign_access_keys();
     void size_for_screen();
     // The smallest width the layout allows, widened by what the pages'
     // captions need beyond their own widths.

@@ -12,11 +12,13 @@
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "generation/script_glue.h"
+#include "image/draw_image.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/resize_image.h"
 #include "options/pages/effect_editor_support.h"
 #include "options/sample_pictures.h"
+#include "options/value_encodings.h"
 #include "picture/scale_factor.h"
 #include "picture/script_hooks.h"
 #include "picture/zn_image.h"
@@ -453,6 +455,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The side of the clone the profile makes of a square picture such as the
+// sample: the size entry for a longer side, a width or a height, the smaller
+// of the box's sides for a box; 0 for a clone kept at its photo's own size,
+// which the preview takes to be the sample's.
+int32_t clone_side() {
+    const auto entry = [](Setting index) { return std::max(entry_as_int32(profilwert(index)).value_or(1), int32_t{1}); };
+    switch (entry_as_int32(profilwert(kSetCloneSelectedSide)).value_or(0)) {
+        case 1:
+        case 2:
+        case 3: return entry(kSetCloneSize);
+        case 4: return std::min(entry(kSetCloneWidth), entry(kSetCloneHeight));
+        default: return 0;
+    }
+}
+
+// An image stamp as the run lays it on a clone of `side` pixels, shrunk with
+// the clone into the preview: the stamp, its place and its offsets scaled by
+// the preview's share of the clone. At its own pixels on the small sample a
+// large stamp would show only in part.
+void draw_stamp_as_on_clone(PictureBuffer& picture, const CImageStamp& stamp, int32_t side) {
+    if (stamp.pRGB().empty() || picture.empty()) return;
+    const double scale = static_cast<double>(picture.width()) / side;
+    const int32_t width = std::max(1, round_half_even(stamp.Breite() * scale));
+    const int32_t height = std::max(1, round_half_even(stamp.Höhe() * scale));
+    PictureBuffer scaled;
+    try {
+        ResizeImage(stamp.pRGB(), width, height, scaled, -2);
+    } catch (const GalvoraError&) {
+        return;
+    } catch (const ImagingFailure&) {
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    stamp_position(stamp.Position(), round_half_even(stamp.OffsetX() * scale), round_half_even(stamp.OffsetY() * scale),
+                   picture.width(), picture.height(), width, height, x, y);
+    DrawImage(picture, scaled, x, y, stamp.deckkraft(), stamp.TransparenteFarbeNutzen(), stamp.TransparenteFarbe(),
+              stamp.TransparenzFarbtoleranz());
+}
+
+}  // namespace
+
 void CClonenEffekte::ZeichneVorschau() {
     if (initialising_) return;
     ++draws_;
@@ -474,7 +520,15 @@ void CClonenEffekte::ZeichneVorschau() {
         shown.push_back(current_);
     }
     const StampTexts texts(WorkingCloneEffects(), shown, *sample);
+    // A stretched stamp covers the sample as it covers a clone: the run's
+    // own step lays it, as it lays every stamp on a clone kept at its size.
+    const int32_t side = clone_side();
     for (const auto& effect : shown) {
+        if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get());
+            stamp != nullptr && stamp->Strecken() != 1 && side > 0) {
+            draw_stamp_as_on_clone(image.CloneRGB(), *stamp, side);
+            continue;
+        }
         ErrorInfo ignored;
         // A step that fails (an image stamp without its picture) is left out.
         image.CloneEffektAnwenden(*effect, texts.of(*effect), ignored);

@@ -14,7 +14,7 @@ CHTMLBildseite::CHTMLBildseite() : OptionPage("CHTMLBildseite", 7800, 3600) {
     auto& above_title = add(K::CheckBox, "BS_HTML_Verweisposition", "AboveImageTitle", "über Bildtitel",
                             {180, 300, 3300, 285}, &elements, 2);
     auto& above_description = add(K::CheckBox, "BS_HTML_Verweisposition", "AboveImageDescription",
-                                  "über Bildschreibung", {180, 660, 3300, 285}, &elements, 4);
+                                  "über Bildbeschreibung", {180, 660, 3300, 285}, &elements, 4);
     auto& below_description = add(K::CheckBox, "BS_HTML_Verweisposition", "BelowImageDescription",
                                   "unter Bildbeschreibung", {180, 1020, 3300, 285}, &elements, 5);
     auto& sequence =
