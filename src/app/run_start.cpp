@@ -1,8 +1,10 @@
 #include "app/run_start.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/main_window_view.h"
@@ -13,6 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
 #include "foundation/registry.h"
+#include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
 #include "generation/output_paths.h"
@@ -30,6 +33,7 @@
 #include "profile/script_modules.h"
 #include "script/compiler.h"
 #include "script/engine.h"
+#include "script/machine.h"
 
 namespace galvora {
 
@@ -319,6 +323,31 @@ void unlock_window(Startdialog& window) {
 
 }  // namespace
 
+namespace {
+
+std::thread::id fensterfaden;
+std::chrono::steady_clock::time_point naechste_umschau;
+
+bool fensterlauf_anhalten() {
+    if (std::this_thread::get_id() != fensterfaden || !startdialog().RunInProgress) return false;
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (jetzt >= naechste_umschau) {
+        naechste_umschau = jetzt + std::chrono::milliseconds(25);
+        run_port().process_events();
+    }
+    // What a script does stops at once; the run's own work (a picture, a
+    // decoration file) is finished and the run stops after it, as between
+    // pictures: a picture cut short would be asked about as one that failed.
+    return CancelRequested && maschine().laeuft();
+}
+
+}  // namespace
+
+void fensterstopp_einrichten() {
+    fensterfaden = std::this_thread::get_id();
+    set_stop_check(fensterlauf_anhalten);
+}
+
 void aufbereitung_starten(Startdialog& window) {
     if (window.RunInProgress) {
         CancelRequested = true;
@@ -326,6 +355,8 @@ void aufbereitung_starten(Startdialog& window) {
         return;
     }
     window.RunInProgress = true;
+    // A stop asked for before belongs to the run before.
+    CancelRequested = false;
     // Whatever ends the run, the window goes back to idle.
     struct Unlock {
         Startdialog& window;
@@ -357,6 +388,8 @@ void aufbereitung_starten(Startdialog& window) {
             if (oracle) oracle_area.emplace(job, run_port());
             selected = directory_walk(window, job, oracle);
         }
+        // Stopped while the oracle chose the pictures: no run follows.
+        if (CancelRequested) throw Stop{};
         if (selected < 1) stop(MB_ICON_INFORMATION, "ErrNothingToDo");
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;
