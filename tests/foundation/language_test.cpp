@@ -51,8 +51,9 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 17},    {"Fortschrittanzeige", 1},
         {"Global", 7},    {"Find", 2},              {"Msg", 150},
-        // The main window's level-0 note and the update query's reasons.
-        {"Startdialog", 1}, {"Msg", 21},
+        // The main window's level-0 note, the update query's reasons and the
+        // pattern search's step limit.
+        {"Startdialog", 1}, {"Msg", 22},
         {"Erzeugung", 13},
     };
     // Counted from the table itself, in the order the sections first appear.
@@ -62,14 +63,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 380u);
+    EXPECT_EQ(german_text_table().size(), 381u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 380);
+    EXPECT_EQ(stored, 381);
     EXPECT_EQ(de->texts().count(), 23);
 }
 
