@@ -4,9 +4,9 @@
 #include <csignal>
 #include <ostream>
 
-#include "foundation/stop_check.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
+#include "foundation/stop_check.h"
 #include "platform/terminal_text.h"
 
 namespace galvora {

@@ -321,10 +321,7 @@ void unlock_window(Startdialog& window) {
     vorgemerktes_schliessen(window);
 }
 
-}  // namespace
-
-namespace {
-
+// The window's thread, and when it next looks at its events for a stop.
 std::thread::id fensterfaden;
 std::chrono::steady_clock::time_point naechste_umschau;
 

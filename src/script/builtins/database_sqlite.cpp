@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <optional>
 #include <string_view>
 
 #include "foundation/log.h"
@@ -426,12 +425,13 @@ std::vector<ZNSWertRef> sqlite_erster_datensatz(const std::string& datei, const 
     if (sqlite3_prepare_v2(d.db, sql.c_str(), static_cast<int>(sql.size()), &d.st, &rest) != SQLITE_OK)
         fehlschlag(d, "query");
     if (d.st == nullptr) throw DbFehler{DB_ALLGEMEIN};
-    // One statement only.
-    for (; rest != nullptr && *rest != '\0'; ++rest) {
-        if (*rest != ';' && !std::isspace(static_cast<unsigned char>(*rest))) {
-            log_line("dbread: only one statement is run: " + sql);
-            throw DbFehler{DB_ALLGEMEIN};
-        }
+    // One statement only: what follows it may be blanks and comments.
+    sqlite3_stmt* weitere = nullptr;
+    const int weiter = sqlite3_prepare_v2(d.db, rest, -1, &weitere, nullptr);
+    sqlite3_finalize(weitere);
+    if (weiter != SQLITE_OK || weitere != nullptr) {
+        log_line("dbread: only one statement is run: " + sql);
+        throw DbFehler{DB_ALLGEMEIN};
     }
     const int rc = sqlite3_step(d.st);
     if (rc == SQLITE_DONE) melden(DB_KEIN_EINTRAG);

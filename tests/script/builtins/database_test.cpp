@@ -123,15 +123,18 @@ TEST_F(DatabaseTest, AFileReadsAsTheSameDatabaseDoesThroughTheDriver) {
         return "{x = " + lesen + "; type(x)}|{ERRN_LAST}|{if (type(x) == @ARRAY) { i = 1; while (i <= x[]) { k = x[#i]; "
                "format(\"%! %!=%!;\", type(x[k]), k, x[k]); i = i + 1; } } else x}";
     };
-    for (int id = 1; id <= 6; ++id) {
-        for (const std::string& feld : felder) {
-            const std::string bedingung = "id = " + std::to_string(id);
-            const std::string datei = zeigen("dbread(" + q(datenbank) + ", \"werte AS t\", " + q(bedingung) + ", " +
-                                             q(feld) + ", \"SQLite\")");
-            const std::string quelle = zeigen("dbread(@DSN, \"galvoratest\", \"werte AS t\", " + q(bedingung) +
-                                              ", " + q(feld) + ")");
-            EXPECT_EQ(lauf(datei).ausgabe, lauf(quelle).ausgabe) << bedingung << ": " << feld;
-        }
+    std::vector<std::pair<std::string, std::string>> abfragen;
+    for (int id = 1; id <= 6; ++id)
+        for (const std::string& feld : felder) abfragen.emplace_back("id = " + std::to_string(id), feld);
+    // A comment or a semicolon after the one statement.
+    for (const std::string bedingung : {"id = 1 -- Anmerkung", "id = 2 /* x */", "id = 3;"})
+        abfragen.emplace_back(bedingung, "v");
+    for (const auto& [bedingung, feld] : abfragen) {
+        const std::string datei =
+            zeigen("dbread(" + q(datenbank) + ", \"werte AS t\", " + q(bedingung) + ", " + q(feld) + ", \"SQLite\")");
+        const std::string quelle =
+            zeigen("dbread(@DSN, \"galvoratest\", \"werte AS t\", " + q(bedingung) + ", " + q(feld) + ")");
+        EXPECT_EQ(lauf(datei).ausgabe, lauf(quelle).ausgabe) << bedingung << ": " << feld;
     }
 }
 
