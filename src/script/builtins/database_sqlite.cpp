@@ -24,9 +24,9 @@ namespace {
 
 // Steps of SQLite's machine between two calls of the progress handler.
 constexpr int kSchrittabstand = 10'000;
-// The steps a query of a database file may take: finding a record in a
-// table of a million rows takes some tens of millions, a query that never
-// ends (a recursion without a bound) reaches this within seconds.
+// The steps a query of a database file may take: looking through a table
+// of a million rows for a record takes about three million, a query that
+// never ends (a recursion without a bound) reaches this within seconds.
 constexpr uint64_t kSchrittbudget = uint64_t{1} << 28;
 // What SQLite may hold in memory, all connections together (a query sorting
 // without end would otherwise take all there is).
