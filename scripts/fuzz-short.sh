@@ -18,7 +18,7 @@ image_root=$(layer_root image "$out")
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -I"$image_root" -I"$root/fuzz")
 sources=("$root"/src/image/metadata/{exif_reader,iptc_reader,picture_metadata,read_image_metadata,metadata_text,metadata_definition}.cpp
-         "$root"/src/foundation/{text_codec,bounded_read,beneath_root,output_file,worker_threads}.cpp)
+         "$root"/src/foundation/{text_codec,bounded_read,beneath_root,stop_check,output_file,worker_threads}.cpp)
 
 status=0
 for target in exif iptc; do

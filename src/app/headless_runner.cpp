@@ -1,31 +1,35 @@
 #include "app/headless_runner.h"
 
+#include <atomic>
 #include <csignal>
 #include <ostream>
 
-#include "foundation/bounded_read.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
+#include "foundation/stop_check.h"
 #include "platform/terminal_text.h"
 
 namespace galvora {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by the handler, read by every test of the stop, on any thread.
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt handler needs a lock-free flag");
 
-extern "C" void on_interrupt(int) { interrupted = 1; }
+extern "C" void on_interrupt(int) { interrupted.store(1); }
 
 }  // namespace
 
 void unterbrechung_abfangen() {
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
-    // A long file read gives way too, between its pieces.
-    set_read_interrupt_check(unterbrechung_empfangen);
+    // Whatever works long (a file read, a script, a pattern search, a
+    // query) gives way too, between its steps.
+    set_stop_check(unterbrechung_empfangen);
 }
 
-bool unterbrechung_empfangen() { return interrupted != 0; }
+bool unterbrechung_empfangen() { return interrupted.load(std::memory_order_relaxed) != 0; }
 
 HeadlessRunPort::~HeadlessRunPort() { end_progress_line(); }
 
@@ -85,7 +89,7 @@ void HeadlessRunPort::overall_progress_end() {
 }
 
 void HeadlessRunPort::process_events() {
-    if (interrupted == 0) return;
+    if (!unterbrechung_empfangen()) return;
     // The stop button's effect: the run ends at its next test, and a batch
     // run counts as interrupted.
     CancelRequested = true;

@@ -1,9 +1,11 @@
 #include "app/run_start.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "app/batch_mode.h"
 #include "app/main_window.h"
@@ -16,6 +18,7 @@
 #include "foundation/path_helpers.h"
 #include "foundation/read_gate.h"
 #include "foundation/registry.h"
+#include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
 #include "generation/output_folders.h"
@@ -35,6 +38,7 @@
 #include "profile/script_modules.h"
 #include "script/compiler.h"
 #include "script/engine.h"
+#include "script/machine.h"
 
 namespace galvora {
 
@@ -389,7 +393,29 @@ void unlock_window(Startdialog& window) {
     vorgemerktes_schliessen(window);
 }
 
+// The window's thread, and when it next looks at its events for a stop.
+std::thread::id fensterfaden;
+std::chrono::steady_clock::time_point naechste_umschau;
+
+bool fensterlauf_anhalten() {
+    if (std::this_thread::get_id() != fensterfaden || !startdialog().RunInProgress) return false;
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (jetzt >= naechste_umschau) {
+        naechste_umschau = jetzt + std::chrono::milliseconds(25);
+        run_port().process_events();
+    }
+    // What a script does stops at once; the run's own work (a picture, a
+    // decoration file) is finished and the run stops after it, as between
+    // pictures: a picture cut short would be asked about as one that failed.
+    return CancelRequested && maschine().laeuft();
+}
+
 }  // namespace
+
+void fensterstopp_einrichten() {
+    fensterfaden = std::this_thread::get_id();
+    set_stop_check(fensterlauf_anhalten);
+}
 
 void aufbereitung_starten(Startdialog& window) {
     if (window.RunInProgress) {
@@ -398,6 +424,8 @@ void aufbereitung_starten(Startdialog& window) {
         return;
     }
     window.RunInProgress = true;
+    // A stop asked for before belongs to the run before.
+    CancelRequested = false;
     // Whatever ends the run, the window goes back to idle.
     struct Unlock {
         Startdialog& window;
@@ -430,6 +458,8 @@ void aufbereitung_starten(Startdialog& window) {
             if (oracle) oracle_area.emplace(job, run_port());
             selected = directory_walk(window, job, oracle);
         }
+        // Stopped while the oracle chose the pictures: no run follows.
+        if (CancelRequested) throw Stop{};
         if (selected < 1) stop(MB_ICON_INFORMATION, "ErrNothingToDo");
         if (!uebernahme_klaeren(job)) throw Stop{};
         window.mauszeiger = kZeigerPfeilSanduhr;

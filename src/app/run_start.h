@@ -15,6 +15,13 @@ struct Startdialog;
 // Starts a run on the main window's selection; while a run is going, only
 // asks it to stop. Returns when the run has ended.
 void aufbereitung_starten(Startdialog& window);
+// Makes the window's stop reach the scripts of a run (stop_check.h): while
+// a run is going, the window's own thread lets the window handle what is
+// pending (the stop button, the close box) at most every few hundredths of
+// a second, and a stop asked for there stops a script, and the built-in or
+// query it is in. Outside a run, and on other threads, nothing stops.
+// Called once, on the window's thread.
+void fensterstopp_einrichten();
 // The accepted picture-file masks of the working settings: for each enabled
 // picture type (codes 3 to 14), each FILTER term and each of the type's
 // extensions, the mask term.extension. Terms and extensions are trimmed of

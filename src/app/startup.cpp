@@ -18,6 +18,8 @@
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
+#include "foundation/stop_check.h"
+#include "generation/file_start.h"
 #include "generation/run_completion.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -132,16 +134,20 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     if (!startbedingungen_pruefen()) return kExitComponentMissing;
     syntaxfarben_lesen();
 
-    if (fenster != nullptr) return im_fenster(*fenster, std::move(arguments));
-
-    unterbrechung_abfangen();
-    // An interrupt also stops a script that is running (an endless template):
-    // the run then ends at its next test instead of finishing the script.
+    // A stop (an interrupt, the window's stop button) also stops a script
+    // that is running (an endless template): the run then ends at its next
+    // test instead of finishing the script.
     maschine().grenzen().abbruch_pruefen = [] {
-        if (!unterbrechung_empfangen()) return false;
+        if (!stop_requested()) return false;
         CancelRequested = true;
         return true;
     };
+    if (fenster != nullptr) {
+        fensterstopp_einrichten();
+        return im_fenster(*fenster, std::move(arguments));
+    }
+
+    unterbrechung_abfangen();
     HeadlessRunPort port(std::cerr, ::isatty(STDERR_FILENO) == 1);
     const RunPortScope port_installed(port);
 

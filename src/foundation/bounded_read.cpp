@@ -8,20 +8,15 @@
 #include <cerrno>
 
 #include "foundation/beneath_root.h"
+#include "foundation/stop_check.h"
 
 namespace galvora {
 
 namespace {
 
-bool (*interrupt_check)() = nullptr;
-
 constexpr size_t kPiece = size_t{1} << 20;
 
 }  // namespace
-
-void set_read_interrupt_check(bool (*check)()) { interrupt_check = check; }
-
-bool read_interrupted() { return interrupt_check != nullptr && interrupt_check(); }
 
 FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec) {
     ec.clear();
@@ -79,7 +74,7 @@ std::optional<std::string> read_stream_bounded(FILE* f, size_t limit, std::error
     // without a large buffer filled first.
     size_t piece = std::min(kPiece, static_cast<size_t>(st.st_size) + 1);
     for (;;) {
-        if (read_interrupted()) return fail(EINTR);
+        if (stop_requested()) return fail(EINTR);
         const size_t room = limit - data.size();
         const size_t want = room < piece ? room + 1 : piece;
         const size_t old = data.size();

@@ -28,15 +28,11 @@ FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec);
 std::string descriptor_path(int fd);
 
 // Reads a whole regular file of at most `limit` bytes. A file above the
-// limit gives EFBIG before anything is read; an interrupt between two pieces
-// gives EINTR.
+// limit gives EFBIG before anything is read; a stop asked for between two
+// pieces (stop_check.h) gives EINTR.
 std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec);
 // The same from a file opened by open_regular_file, from its start; the
 // caller keeps and closes it.
 std::optional<std::string> read_stream_bounded(FILE* file, size_t limit, std::error_code& ec);
-
-// The test a long read asks between its pieces; true stops it.
-void set_read_interrupt_check(bool (*check)());
-bool read_interrupted();
 
 }  // namespace galvora

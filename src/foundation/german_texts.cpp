@@ -444,6 +444,7 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrQIMCallDepth", "Skript angehalten: Aufruftiefe zu groß"},
         {"Msg", "ErrQIMCancelled", "Skript abgebrochen"},
         {"Msg", "ErrQIMOutOfMemory", "Skript angehalten: zu wenig Speicher"},
+        {"Msg", "ErrQIMStepLimit", "Suchmuster braucht zu viele Schritte"},
         {"Msg", "ErrPageSizeInvalid", "Ungültiger Wert%n%1 = %2%n%nErlaubt sind Zahlen ab 1"},
         {"Msg", "ErrPageNameInvalid", "Ungültiger Wert%n%1 = %2%n%nErlaubt ist ein Dateiname ohne Pfad"},
         {"Msg", "ErrCleanHomeFolder", "Der Ordner%n%1%nenthält das Benutzerverzeichnis%n%nEr wird nicht geleert"},

@@ -16,6 +16,7 @@
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
 #include "foundation/read_gate.h"
+#include "foundation/stop_check.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/settings_access.h"
@@ -79,7 +80,7 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
     bool ok = out.is_open() && ::fchmod(fileno(out.file()), mode | 0600) == 0;
     char buffer[65536];
     while (ok) {
-        if (read_interrupted()) {
+        if (stop_requested()) {
             ok = false;
             errno = EINTR;
             break;

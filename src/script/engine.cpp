@@ -32,7 +32,7 @@ constexpr FehlerText laufzeit_schluessel[] = {
     {13, "ErrQIMEXIFFormat"},          {14, "ErrQIMEXIFDatatypeUnknown"}, {15, "ErrQIMIPTCDataUnknown"},
     {16, "ErrQIMIPTCTagposition"},     {17, "ErrQIMIPTCTagUnknown"},      {18, "ErrQIMIPTCTagMissing"},
     {19, "ErrQIMCommentMissing"},      {20, "ErrQIMDirNotExist"},         {21, "ErrQIMImageNotExist"},
-    {22, "ErrQIMWSHMissing"},
+    {22, "ErrQIMWSHMissing"},          {QIM_SCHRITTGRENZE, "ErrQIMStepLimit"},
 };
 
 // Why the machine stopped a run.

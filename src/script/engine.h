@@ -41,10 +41,11 @@ enum ZNSSymbolNummer : int32_t {
     SYM_ANZAHL_VORDEFINIERT = SYM_INIFILE
 };
 
-// Run-time error codes reported through ZNS::fehler (1 to 22 have texts of
-// their own). The machine stops a run that does not end by itself with one of
-// 101 to 104; those are recorded through ZNS::laufabbruch, so a built-in that
-// passes on a foreign number in that range still gets the generic text.
+// Run-time error codes reported through ZNS::fehler (1 to 22 and 105 have
+// texts of their own). The machine stops a run that does not end by itself
+// with one of 101 to 104; those are recorded through ZNS::laufabbruch, so a
+// built-in that passes on a foreign number in that range still gets the
+// generic text.
 enum ZNSLaufzeitfehler : int32_t {
     QIM_FUNKTION_UNBEKANNT = 1,
     QIM_ARGUMENTANZAHL = 2,
@@ -54,6 +55,8 @@ enum ZNSLaufzeitfehler : int32_t {
     QIM_AUFRUFTIEFE = 102,
     QIM_ABGEBROCHEN = 103,
     QIM_SPEICHER = 104,
+    // A pattern search of index or replace that passed its step budget.
+    QIM_SCHRITTGRENZE = 105,
 };
 
 class ZNS {

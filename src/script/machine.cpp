@@ -402,6 +402,10 @@ int32_t ZNSMaschine::ausfuehren(int32_t kanal, const ZNSFunktionRef& start) {
             if (f->typ == FKT_INTERN) {
                 auto r = neuer_wert();
                 e->funktioncall(r, *f);
+                // A built-in may have worked long (a search through a long
+                // text, a query) without an instruction counted: the stop is
+                // asked before the next one.
+                naechste_pruefung = zaehler;
                 bool unausgeglichen = sp() != base_;
                 if (unausgeglichen) {
                     meldung_text("ZantoScriptInstructionMachine", MB_ICON_STOP,

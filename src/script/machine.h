@@ -19,7 +19,8 @@ struct ZNSLaufgrenzen {
     uint64_t befehle = 500'000'000ULL;
     // Nested calls of script and built-in functions.
     int32_t aufruftiefe = 10'000;
-    // Asked every `pruefabstand` instructions; true stops the run.
+    // Asked every `pruefabstand` instructions and after every call of a
+    // built-in; true stops the run.
     std::function<bool()> abbruch_pruefen;
     uint32_t pruefabstand = 1u << 16;
 };
@@ -42,6 +43,8 @@ public:
     void stapel_push_zahl(int32_t zahl);
     void stapel_pop();
     int32_t sp() const { return static_cast<int32_t>(stapel_.size()) - 1; }
+    // True while a run is going.
+    bool laeuft() const { return sp() > 0; }
 
     ZNSLaufgrenzen& grenzen() { return grenzen_; }
     // Told the name of the function a run started with and the code, whenever

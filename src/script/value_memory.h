@@ -50,14 +50,22 @@ inline size_t wertspeicher_arbeit_nehmen() {
 // Before a text of n bytes is built (by a built-in, an operator, the output
 // buffer): throws ZNSSpeichergrenze when the limit could not take it, so the
 // memory is never taken in the first place. Books nothing; the value that
-// keeps the text books it.
-inline void wertspeicher_pruefen(size_t n) {
+// keeps the text books it. Counts nothing either: for a text that grows
+// piece by piece and is asked about before each piece. True when a text of
+// that length is booked at all (it does not fit inside its value).
+inline bool wertspeicher_platz_pruefen(size_t n) {
     // A text short enough to live inside its value is never booked.
     static const size_t kurz = std::string().capacity();
-    if (n <= kurz) return;
+    if (n <= kurz) return false;
     const size_t grenze = detail::wertspeicher_grenze;
     if (n > grenze || detail::wertspeicher_belegt > grenze - n) throw ZNSSpeichergrenze();
-    detail::wertspeicher_arbeit += n;
+    return true;
+}
+
+// The same for a text about to be built at once, whose work of copying is
+// counted.
+inline void wertspeicher_pruefen(size_t n) {
+    if (wertspeicher_platz_pruefen(n)) detail::wertspeicher_arbeit += n;
 }
 
 // Replaces a booking of alt bytes by one of neu bytes without a check: for

@@ -51,8 +51,9 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 17},    {"Fortschrittanzeige", 1},
         {"Global", 7},    {"Find", 2},              {"Msg", 154},
-        // The main window's level-0 note and the update query's reasons.
-        {"Startdialog", 1}, {"Msg", 24},
+        // The main window's level-0 note, the update query's reasons and the
+        // pattern search's step limit.
+        {"Startdialog", 1}, {"Msg", 25},
         // The run's records and, after them, its singular summary and a
         // damaged picture; one album as the base folder, the built-in
         // profile's description.
@@ -65,14 +66,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 391u);
+    EXPECT_EQ(german_text_table().size(), 392u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 391);
+    EXPECT_EQ(stored, 392);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

@@ -1,5 +1,6 @@
 // How a run from the window ends, as the user sees it: a run stopped by the
-// button or by closing the window says so and counts what it made; a photo
+// button or by closing the window says so and counts what it made, also
+// when the button is pressed while a script would never end; a photo
 // that cannot be read is asked about in a box and named in the log box; a
 // page that could not be written is not opened; a page the desktop cannot
 // open is named in a message.
@@ -27,6 +28,7 @@
 #include "gui/window_test_support.h"
 #include "profile/image_stamp.h"
 #include "profile/profile_lists.h"
+#include "script/engine.h"
 
 namespace galvora::testing {
 namespace {
@@ -143,6 +145,38 @@ TEST_F(RunOutcome, AStoppedRunSaysSoAndCountsWhatItMade) {
     EXPECT_EQ(log.find(inq("Erzeugung", "InfLogStopped")), std::string::npos) << log;
     EXPECT_NE(log.find("3 Verzeichnisse wurden umgesetzt"), std::string::npos) << log;
     EXPECT_NE(log.find("8 Bilder wurden umgesetzt"), std::string::npos) << log;
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
+// The stop button reaches a script that would not end: the script stops at
+// once, not when its instruction limit comes, and so does the run; no page
+// of it takes a place.
+TEST_F(WindowTest, TheStopButtonStopsAScriptThatWouldNotEnd) {
+    make_base();
+    const fs::path marker = out / "html" / "marker.txt";
+    write_profile("HTML_PIC_POSTPIC={write(\"" + marker.string() + "\", \"x\"); while (1);}\r\n");
+    ASSERT_EQ(start(), kExitDone);
+    choose_base(base);
+    // The button, once the script has begun its loop.
+    bool pressed = false;
+    auto* timer = new QTimer(&window());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        if (pressed || !fs::exists(marker)) return;
+        pressed = true;
+        QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    });
+    timer->start();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    delete timer;
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(model().RunInProgress);
+    const std::string log = window().logging()->toPlainText().toStdString();
+    EXPECT_EQ(log.rfind(inq("Erzeugung", "InfLogStopped"), 0), 0u) << log;
+    EXPECT_NE(log.find("(" + std::to_string(QIM_ABGEBROCHEN) + ") " + meldungstext("ErrQIMCancelled")), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(meldungstext("ErrQIMInstructionLimit")), std::string::npos) << log;
+    for (const std::string& file : files_below(out)) EXPECT_NE(fs::path(file).extension(), ".html") << file;
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 

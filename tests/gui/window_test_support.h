@@ -115,12 +115,13 @@ protected:
         }
     }
 
-    // A user profile at level 1 that makes clones, thumbnails and pages into `out`.
-    void write_profile() {
+    // A user profile at level 1 that makes clones, thumbnails and pages into
+    // `out`, with further lines of settings.
+    void write_profile(const std::string& further = "") {
         const fs::path folder = tmp.path() / "data" / "galvora" / "profiles";
         write_file(folder / (kProfile + std::string(".qvp")),
                    "VERSION=2.11.02\r\nDIR_LEVEL=1\r\nGENERATE_CLONES=1\r\nCLONE_PATH=" + out.string() +
-                       "\r\nCLONE_SIZE_ORIGINAL=0\r\nCLONE_SIZE=320\r\n");
+                       "\r\nCLONE_SIZE_ORIGINAL=0\r\nCLONE_SIZE=320\r\n" + further);
         registry_schreiben("LastSession", "profile", kProfile);
         registry_schreiben("LastSession", "profilelastselection", "1");
     }

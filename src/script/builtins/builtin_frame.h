@@ -36,6 +36,13 @@ inline void textlaenge_pruefen(size_t n) {
     if (n > max_textlaenge) throw ZNSSpeichergrenze();
     wertspeicher_pruefen(n);
 }
+// The same for a text a built-in builds piece by piece, asked before each
+// piece: the work of it is counted once, when the finished text is kept,
+// not again for every piece.
+inline void textplatz_pruefen(size_t n) {
+    if (n > max_textlaenge) throw ZNSSpeichergrenze();
+    wertspeicher_platz_pruefen(n);
+}
 
 // The context of one call: the engine, the result value and the arguments.
 class Aufruf {

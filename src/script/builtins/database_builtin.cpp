@@ -1,11 +1,17 @@
-// dbread: the first record of a query through unixODBC, on a read-only connection.
+// dbread: the first record of a query. A database file of the SQLite
+// provider is read through the SQLite library (database_sqlite.h); the
+// Access provider's files and the data sources a user set up are read
+// through unixODBC, on a read-only connection with time limits.
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,66 +21,31 @@
 #include "foundation/read_gate.h"
 #include "foundation/string_helpers.h"
 #include "foundation/text_codec.h"
+#include "platform/terminal_text.h"
 #include "script/builtins/builtin_frame.h"
+#include "script/builtins/database_sqlite.h"
 
 namespace galvora::builtins {
 
 namespace {
 
-constexpr int32_t DB_KEIN_EINTRAG = 5;
-constexpr int32_t DB_FELDTYP = 6;
-// The number a provider failure carries when the driver gives none of its own
-// (or one that would read as one of the script's own error codes).
-constexpr int32_t DB_ALLGEMEIN = -2147467259;
 // A provider that does not exist.
 constexpr int32_t DB_PROVIDER_FEHLT = 3706;
-// A field value that does not fit its script type.
-constexpr int32_t DB_UEBERLAUF = 6;
-// Longest text read from one field.
-constexpr size_t DB_TEXT_GRENZE = 64u << 20;
+// How long a connection to a data source and a query through ODBC may take,
+// in seconds.
+constexpr SQLULEN DB_ANMELDEZEIT = 15;
+constexpr SQLULEN DB_ABFRAGEZEIT = 60;
 
-// A query a profile passes may come from anyone. On an SQLite database
-// (the driver runs the SQLite library of this process) the connection is
-// guarded as it is opened: an authorizer lets statements read and nothing
-// else (no ATTACH, no write, no PRAGMA but the few the driver sets and the
-// reading ones), refuses the functions that load code or touch files (the
-// driver's own blob_import and blob_export among them), and no database can
-// be attached at all. A connection that could not be guarded is not used.
-thread_local bool profil_verbindung = false;  // dbread is opening a connection on this thread
+// A query a profile passes may come from anyone, also one to a data source
+// of the user's. When the data source leads to SQLite (the driver runs the
+// SQLite library of this process), the connection is guarded as it is
+// opened (database_sqlite.h), and its queries end when their time is up or
+// on a stop. A connection that could not be guarded is not used.
+thread_local Abfragegrenze* profil_grenze = nullptr;  // dbread is opening a connection on this thread
 thread_local bool verbindung_bewacht = false;
 
-bool gleich(const char* a, const char* b) { return a != nullptr && ::strcasecmp(a, b) == 0; }
-
-int waechter(void*, int aktion, const char* a, const char* b, const char*, const char*) {
-    switch (aktion) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-    case SQLITE_TRANSACTION:
-        return SQLITE_OK;
-    case SQLITE_FUNCTION:
-        for (const char* verboten : {"load_extension", "blob_import", "blob_export", "readfile", "writefile", "edit",
-                                     "fts3_tokenizer"})
-            if (gleich(b, verboten)) return SQLITE_DENY;
-        return SQLITE_OK;
-    case SQLITE_PRAGMA:
-        for (const char* erlaubt : {"query_only", "empty_result_callbacks", "foreign_keys", "synchronous",
-                                    "short_column_names", "full_column_names", "table_info", "table_xinfo",
-                                    "index_list", "index_info", "index_xinfo", "foreign_key_list"})
-            if (gleich(a, erlaubt)) return SQLITE_OK;
-        return SQLITE_DENY;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
 int bewachen(sqlite3* db, char**, const sqlite3_api_routines*) {
-    if (!profil_verbindung) return SQLITE_OK;
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    verbindung_bewacht = sqlite3_set_authorizer(db, waechter, nullptr) == SQLITE_OK;
+    if (profil_grenze != nullptr) verbindung_bewacht = sqlite_bewachen(db, *profil_grenze);
     return SQLITE_OK;
 }
 
@@ -85,23 +56,63 @@ void waechter_anmelden() {
 
 // Marks the connection opened meanwhile on this thread as a profile's.
 struct ProfilVerbindung {
-    ProfilVerbindung() {
+    explicit ProfilVerbindung(Abfragegrenze& grenze) {
         waechter_anmelden();
-        profil_verbindung = true;
+        profil_grenze = &grenze;
         verbindung_bewacht = false;
     }
-    ~ProfilVerbindung() { profil_verbindung = false; }
+    ~ProfilVerbindung() { profil_grenze = nullptr; }
 };
 
-// A database failure: the provider's number.
-struct DbFehler {
-    int32_t nummer;
-};
+// What a driver prints on the terminal while dbread uses it (the Access
+// driver's diagnostics quote the query, with whatever a profile put into
+// it: escape sequences that retitle the terminal, clear it or write the
+// clipboard) is caught and passed on escaped, on stderr and into the log.
+class Treiberausgabe {
+public:
+    Treiberausgabe() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        fang_ = ::memfd_create("galvora-dbread", MFD_CLOEXEC);
+        // Without a place to catch it, the output goes nowhere.
+        if (fang_ < 0) fang_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (fang_ < 0) return;
+        for (int i = 0; i < 2; ++i) {
+            alt_[i] = ::fcntl(i + 1, F_DUPFD_CLOEXEC, 3);
+            ::dup2(fang_, i + 1);
+        }
+    }
+    ~Treiberausgabe() {
+        if (fang_ < 0) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int i = 0; i < 2; ++i) {
+            if (alt_[i] < 0) continue;
+            ::dup2(alt_[i], i + 1);
+            ::close(alt_[i]);
+        }
+        std::string text(kGrenze, '\0');
+        const ssize_t n = ::pread(fang_, text.data(), text.size(), 0);
+        ::close(fang_);
+        text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        size_t anfang = 0;
+        while (anfang < text.size()) {
+            size_t ende = text.find('\n', anfang);
+            if (ende == std::string::npos) ende = text.size();
+            const std::string zeile = "dbread: " + text.substr(anfang, ende - anfang);
+            std::cerr << steuerzeichen_maskiert(zeile) << '\n';
+            log_line(zeile);
+            anfang = ende + 1;
+        }
+    }
+    Treiberausgabe(const Treiberausgabe&) = delete;
+    Treiberausgabe& operator=(const Treiberausgabe&) = delete;
 
-int32_t nummer_fuer(SQLINTEGER native) {
-    if (native == 0 || (native > 0 && native <= 25)) return DB_ALLGEMEIN;
-    return static_cast<int32_t>(native);
-}
+private:
+    static constexpr size_t kGrenze = 16 * 1024;  // more is not passed on
+    int fang_ = -1;
+    int alt_[2] = {-1, -1};
+};
 
 [[noreturn]] void odbc_fehler(SQLSMALLINT art, SQLHANDLE h, const char* wo) {
     SQLCHAR zustand[6] = {0};
@@ -112,7 +123,7 @@ int32_t nummer_fuer(SQLINTEGER native) {
     if (h && SQL_SUCCEEDED(SQLGetDiagRec(art, h, 1, zustand, &native, text, sizeof text, &laenge)))
         meldung = std::string(reinterpret_cast<char*>(zustand)) + " " + reinterpret_cast<char*>(text);
     log_line(std::string("dbread: ") + wo + ": " + meldung);
-    throw DbFehler{nummer_fuer(native)};
+    throw DbFehler{provider_nummer(native)};
 }
 
 // Environment, connection and statement, released in reverse order.
@@ -135,12 +146,13 @@ public:
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) odbc_fehler(SQL_HANDLE_ENV, env_, "connect");
         SQLSetConnectAttr(dbc_, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-        SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(DB_ANMELDEZEIT), 0);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(DB_ANMELDEZEIT), 0);
         std::vector<SQLCHAR> text(verbindungstext.begin(), verbindungstext.end());
         text.push_back(0);
         SQLRETURN rc = SQL_ERROR;
         {
-            const ProfilVerbindung profil;
+            const ProfilVerbindung profil(grenze_);
             rc = SQLDriverConnect(dbc_, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         }
         if (!SQL_SUCCEEDED(rc)) odbc_fehler(SQL_HANDLE_DBC, dbc_, "connect");
@@ -150,19 +162,13 @@ public:
             throw DbFehler{DB_ALLGEMEIN};
         }
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_))) odbc_fehler(SQL_HANDLE_DBC, dbc_, "statement");
-    }
-
-    // Runs a statement whose outcome does not matter.
-    void versuchen(const std::string& sql) {
-        std::vector<SQLCHAR> t(sql.begin(), sql.end());
-        t.push_back(0);
-        SQLExecDirect(stmt_, t.data(), SQL_NTS);
-        SQLFreeStmt(stmt_, SQL_CLOSE);
+        SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(DB_ABFRAGEZEIT), 0);
     }
 
     void abfragen(const std::string& sql) {
         std::vector<SQLCHAR> t(sql.begin(), sql.end());
         t.push_back(0);
+        grenze_.frist = std::chrono::steady_clock::now() + std::chrono::seconds(DB_ABFRAGEZEIT);
         SQLRETURN rc = SQLExecDirect(stmt_, t.data(), SQL_NTS);
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) odbc_fehler(SQL_HANDLE_STMT, stmt_, "query");
     }
@@ -183,6 +189,7 @@ private:
     SQLHDBC dbc_ = nullptr;
     SQLHSTMT stmt_ = nullptr;
     bool verbunden_ = false;
+    Abfragegrenze grenze_;  // of an SQLite data source
 };
 
 // A connection-string value, braced when it holds characters that would end or
@@ -282,6 +289,35 @@ bool feld_lesen(SQLHSTMT st, SQLUSMALLINT i, SQLSMALLINT typ, ZNSVariable& v, ZN
     return true;
 }
 
+// The first record through ODBC: one value per field.
+std::vector<ZNSWertRef> odbc_erster_datensatz(const std::string& verbindungstext, const std::string& sql, ZNS& e) {
+    const Treiberausgabe ausgabe;
+    Verbindung v;
+    v.oeffnen(verbindungstext);
+    v.abfragen(sql);
+    SQLHSTMT st = v.stmt();
+    SQLRETURN rc = SQLFetch(st);
+    if (rc == SQL_NO_DATA) melden(DB_KEIN_EINTRAG);
+    if (!SQL_SUCCEEDED(rc)) odbc_fehler(SQL_HANDLE_STMT, st, "fetch");
+    SQLSMALLINT spalten = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(st, &spalten))) odbc_fehler(SQL_HANDLE_STMT, st, "columns");
+    if (spalten < 1) melden(DB_KEIN_EINTRAG);
+
+    std::vector<ZNSWertRef> werte;
+    for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(spalten); ++i) {
+        SQLCHAR name[512] = {0};
+        SQLSMALLINT namelaenge = 0, typ = 0, stellen = 0, nullbar = 0;
+        SQLULEN groesse = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeCol(st, i, name, sizeof name, &namelaenge, &typ, &groesse, &stellen, &nullbar)))
+            odbc_fehler(SQL_HANDLE_STMT, st, "columns");
+        auto w = neuer_wert();
+        w->bezeichner = decode_text(reinterpret_cast<char*>(name));
+        if (!feld_lesen(st, i, typ, *w, e)) melden(DB_FELDTYP);
+        werte.push_back(std::move(w));
+    }
+    return werte;
+}
+
 void dbread_(Aufruf& a) {
     ZNS& e = a.engine();
     if (a.anzahl() == 0) melden(QIM_ARGUMENTANZAHL);
@@ -302,69 +338,43 @@ void dbread_(Aufruf& a) {
     if (!dsn && a.anzahl() == 5) provider = a.string_arg(5);
 
     try {
-        std::string verbindungstext;
-        bool sqlite = false;
-        // A database file is opened through the read gate, and the driver
-        // opens the very file the gate judged (never by its name again).
-        struct Datei {
-            FILE* f = nullptr;
-            ~Datei() {
-                if (f != nullptr) std::fclose(f);
-            }
-        } datei;
+        const std::string sql = "Select " + felder + " From " + tabelle + " WHERE " + bedingung;
+        const auto eine_anweisung = [&sql] {
+            if (!mehrere_anweisungen(sql)) return;
+            log_line("dbread: only one statement is run: " + sql);
+            throw DbFehler{DB_ALLGEMEIN};
+        };
+        std::vector<ZNSWertRef> werte;
         if (dsn) {
-            verbindungstext = "DSN=" + wert_im_verbindungstext(quelle);
+            eine_anweisung();
+            werte = odbc_erster_datensatz("DSN=" + wert_im_verbindungstext(quelle), sql, e);
         } else {
-            // A database file that is not there is never created by reading it.
+            // A database file is opened through the read gate, and the
+            // database opens the very file the gate judged (never by its
+            // name again). A file that is not there is never created by
+            // reading it.
             std::error_code ec;
-            datei.f = lesetor_oeffnen(std::filesystem::path(quelle), Lesezweck::skript, ec);
-            if (datei.f == nullptr && ec.value() == kAusserhalbDesLesebereichs) {
+            const std::unique_ptr<FILE, int (*)(FILE*)> datei(
+                lesetor_oeffnen(std::filesystem::path(quelle), Lesezweck::skript, ec), std::fclose);
+            if (datei == nullptr && ec.value() == kAusserhalbDesLesebereichs) {
                 log_line("dbread: not in the read area: " + quelle);
                 throw DbFehler{70};
             }
-            if (datei.f == nullptr) {
+            if (datei == nullptr) {
                 log_line("dbread: no database file " + quelle);
                 throw DbFehler{DB_ALLGEMEIN};
             }
-            const std::string name = geoeffnet_als(datei.f);
+            const std::string name = geoeffnet_als(datei.get());
             if (provider.empty() || utf8_equal_nocase(provider, "Microsoft.Jet.OLEDB.4.0")) {
-                verbindungstext = "DRIVER={MDBTools};DBQ=" + name;
+                eine_anweisung();
+                werte = odbc_erster_datensatz("DRIVER={MDBTools};DBQ=" + name, sql, e);
             } else if (utf8_equal_nocase(provider, "SQLite")) {
-                verbindungstext = "DRIVER={SQLite3};Database=" + name + ";NoCreat=1";
-                sqlite = true;
+                eine_anweisung();
+                werte = sqlite_erster_datensatz(name, sql);
             } else {
                 log_line("dbread: unknown provider " + provider);
                 throw DbFehler{DB_PROVIDER_FEHLT};
             }
-        }
-        const std::string sql = "Select " + felder + " From " + tabelle + " WHERE " + bedingung;
-        if (mehrere_anweisungen(sql)) {
-            log_line("dbread: only one statement is run: " + sql);
-            throw DbFehler{DB_ALLGEMEIN};
-        }
-        Verbindung v;
-        v.oeffnen(verbindungstext);
-        if (sqlite) v.versuchen("PRAGMA query_only = 1");
-        v.abfragen(sql);
-        SQLHSTMT st = v.stmt();
-        SQLRETURN rc = SQLFetch(st);
-        if (rc == SQL_NO_DATA) melden(DB_KEIN_EINTRAG);
-        if (!SQL_SUCCEEDED(rc)) odbc_fehler(SQL_HANDLE_STMT, st, "fetch");
-        SQLSMALLINT spalten = 0;
-        if (!SQL_SUCCEEDED(SQLNumResultCols(st, &spalten))) odbc_fehler(SQL_HANDLE_STMT, st, "columns");
-        if (spalten < 1) melden(DB_KEIN_EINTRAG);
-
-        std::vector<ZNSWertRef> werte;
-        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(spalten); ++i) {
-            SQLCHAR name[512] = {0};
-            SQLSMALLINT namelaenge = 0, typ = 0, stellen = 0, nullbar = 0;
-            SQLULEN groesse = 0;
-            if (!SQL_SUCCEEDED(SQLDescribeCol(st, i, name, sizeof name, &namelaenge, &typ, &groesse, &stellen, &nullbar)))
-                odbc_fehler(SQL_HANDLE_STMT, st, "columns");
-            auto w = neuer_wert();
-            w->bezeichner = decode_text(reinterpret_cast<char*>(name));
-            if (!feld_lesen(st, i, typ, *w, e)) melden(DB_FELDTYP);
-            werte.push_back(std::move(w));
         }
         if (werte.size() == 1) return werte[0]->copy(a.result());
         auto feld = a.result().set_array();

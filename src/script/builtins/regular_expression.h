@@ -1,7 +1,17 @@
 #pragma once
-// Regular expressions for `index` and `replace` with @REGEXP, on PCRE2. Every
-// match runs under a match and depth limit, so a runaway pattern fails instead
-// of running for ever; failures throw std::runtime_error.
+// Regular expressions for `index` and `replace` with @REGEXP, on PCRE2.
+//
+// The work of one search or replacement is bounded as a whole, whatever the
+// pattern: every step the matcher takes counts against one budget that
+// grows with the text's length (each item of the pattern it tries counts
+// one, and each character it moves over between two items one more), so a
+// pattern that searches the rest of the text again from every position
+// stops after a bounded time instead of running for hours. Past the budget
+// the call fails with the script's run-time error QIM_SCHRITTGRENZE
+// (QimFehler, builtin_frame.h). A stop asked for (stop_check.h) ends the
+// search between its steps with a std::runtime_error, as does a pattern
+// that does not compile or a single match that passes PCRE2's own match,
+// depth or heap limit.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,7 +30,7 @@ public:
     RegulaererAusdruck& operator=(const RegulaererAusdruck&) = delete;
 
     // Byte offset of the first match, or nullopt.
-    std::optional<size_t> erster_treffer(std::string_view text) const;
+    std::optional<size_t> erster_treffer(std::string_view text);
 
     // Every match (or the first) replaced by the replacement text, in which
     // $1 to $99 stand for groups, $& for the match, $` and $' for the text
@@ -28,7 +38,7 @@ public:
     // for the length the result will have before each replacement is added
     // (it throws to refuse).
     std::string ersetzen(std::string_view text, std::string_view ersatz, bool alle,
-                         const std::function<void(size_t)>& laenge_pruefen = nullptr) const;
+                         const std::function<void(size_t)>& laenge_pruefen = nullptr);
 
 private:
     struct Daten;

@@ -66,7 +66,7 @@ void replace_(Aufruf& a) {
         const std::string& neu = a.string_arg(4);
         if (a.anzahl() == 5 && a.arg(5).typ != TYP_SYMBOL) melden(QIM_ARGUMENT);
         RegulaererAusdruck re(muster, false);
-        a.result().set_string(re.ersetzen(text, neu, a.anzahl() != 5, textlaenge_pruefen));
+        a.result().set_string(re.ersetzen(text, neu, a.anzahl() != 5, textplatz_pruefen));
         return;
     }
     if (a.anzahl() == 5) melden(QIM_ARGUMENTANZAHL);

@@ -59,6 +59,23 @@ protected:
             "datum TIMESTAMP, notiz VARCHAR(20), daten BLOB, kurz SMALLINT)",
             "INSERT INTO bilder VALUES (1, 'Sonne', 640, 1.5, '2023-05-15 18:30:00', NULL, X'0102', 3)",
             "INSERT INTO bilder VALUES (2, 'Mond', 800, 2.25, '2024-01-02 03:04:05', 'hell', X'03', 4)",
+            // Values of every kind under every declared type, as they come
+            // in databases made by others: numbers in texts and texts in
+            // numbers, dates in many forms and none.
+            "CREATE TABLE werte (id INTEGER, i INTEGER, d DOUBLE, ts TIMESTAMP, dt DATE, tm TIME, v VARCHAR(10), "
+            "tx TEXT, n NUMERIC, dc DECIMAL(5,2), bo BOOLEAN, bi BIGINT, x, r REAL, sm SMALLINT, dtt DATETIME)",
+            "INSERT INTO werte VALUES (1, 5, 1.5, '2023-05-15 18:30:00', '2023-05-15', '18:30:00', 'hi', 'txt', 3, "
+            "2.5, 1, 7, 'any', 2.25, -3, '2023-05-15 18:30:00')",
+            "INSERT INTO werte VALUES (2, 1.5, '2.5x', '2023-05-15T18:30:00.123', '15.05.2023', '07:08:09', 5, 8, "
+            "'abc', 'q', 0, 7, 3.5, 7, 70000, '2023-5-6 7:8:9')",
+            "INSERT INTO werte VALUES (3, 'abc', 'abc', 'garbage', 2460000.5, 0.5, 1.25, NULL, NULL, NULL, NULL, "
+            "NULL, X'00FF', NULL, NULL, NULL)",
+            "INSERT INTO werte VALUES (4, '12abc', '  7 ', '2023-05-15 23:30:00.5+02:00', '2023-13-45', '25:61:00', "
+            "X'41', 'ä', 1, 1, 1, 1, 4, 1e308, '0x10', '2023-05-15 18:30:00 extra')",
+            "INSERT INTO werte VALUES (5, 3000000000, 'inf', 20230515183000, '2023/05/15', '6:30:00 PM', '', '', "
+            "'1,5', 'x', 'y', 2, 4.0, -0.0, ' 42', '2023-02-30 10:00:00')",
+            "INSERT INTO werte VALUES (6, ' 0x1A', 'nan', '05/15/2023 01:02:03', '2024-02-29', "
+            "'2023-05-15 07:00:00', 'x', 'y', 1, 1, 1, 1, '7', '-inf', 2147483647, '2023-05-15T18:30:00.25-01:30')",
         });
     }
     static void TearDownTestSuite() {
@@ -89,6 +106,36 @@ TEST_F(DatabaseTest, SingleFieldsKeepTheirTypes) {
         {"{dbread(@DSN, \"galvoratest\", \"bilder\", \"id = 2\", \"name\")}", "Mond"},
         {"{dbread(" + q(datenbank) + ", \"bilder\", \"id = 1\", \"name\", \"sqlite\")}", "Sonne"},
     });
+}
+
+// A database file is read through the SQLite library, a data source through
+// the SQLite ODBC driver: the same query on the same file gives the same
+// values, of the same types, under the same names, whichever way it went.
+TEST_F(DatabaseTest, AFileReadsAsTheSameDatabaseDoesThroughTheDriver) {
+    const std::vector<std::string> felder = {
+        "i",        "d",     "ts",        "dt",      "tm",    "v",        "tx",      "n",   "dc",      "bo",
+        "bi",       "x",     "r",         "sm",      "dtt",   "count(*)", "i + 1",   "d * 2", "'Text'", "NULL",
+        "max(ts)",  "1.0",   "1e20",      "id AS k", "v, id", "t.v AS w, t.i", "upper(v)", "hex(x)",
+        "9223372036854775807", "id, i, d, ts, v",
+    };
+    // The value of x with its type and the error; an array element by element.
+    const auto zeigen = [](const std::string& lesen) {
+        return "{x = " + lesen + "; type(x)}|{ERRN_LAST}|{if (type(x) == @ARRAY) { i = 1; while (i <= x[]) { k = x[#i]; "
+               "format(\"%! %!=%!;\", type(x[k]), k, x[k]); i = i + 1; } } else x}";
+    };
+    std::vector<std::pair<std::string, std::string>> abfragen;
+    for (int id = 1; id <= 6; ++id)
+        for (const std::string& feld : felder) abfragen.emplace_back("id = " + std::to_string(id), feld);
+    // A comment or a semicolon after the one statement.
+    for (const std::string bedingung : {"id = 1 -- Anmerkung", "id = 2 /* x */", "id = 3;"})
+        abfragen.emplace_back(bedingung, "v");
+    for (const auto& [bedingung, feld] : abfragen) {
+        const std::string datei =
+            zeigen("dbread(" + q(datenbank) + ", \"werte AS t\", " + q(bedingung) + ", " + q(feld) + ", \"SQLite\")");
+        const std::string quelle =
+            zeigen("dbread(@DSN, \"galvoratest\", \"werte AS t\", " + q(bedingung) + ", " + q(feld) + ")");
+        EXPECT_EQ(lauf(datei).ausgabe, lauf(quelle).ausgabe) << bedingung << ": " << feld;
+    }
 }
 
 TEST_F(DatabaseTest, MissingRowsUnreadableFieldsAndBadArguments) {

@@ -1,6 +1,7 @@
 // mid, index, replace (also by regular expression), format, len, upper,
 // lower, trim, split and urlencode.
 #include "script/builtins/builtin_test_support.h"
+#include "script/builtins/regular_expression.h"
 
 namespace galvora {
 namespace {
@@ -64,6 +65,32 @@ TEST_F(BuiltinTest, CuttingSearchingAndReplacingText) {
         {"{index(@REGEXP, \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\", \"^(a+)+$\")}|{ERRN_LAST}|weiter",
          "@error|0|weiter"},
     });
+}
+
+// A pattern search is bounded as a whole: one whose work grows with the
+// square of the text stops at its step budget with error 105, whatever
+// limits its single matches keep; every match of an ordinary pattern in a
+// long text is found in time that grows with the text.
+TEST_F(BuiltinTest, PatternSearchesHaveOneStepBudgetForTheWholeCall) {
+    const std::string text = "{s = \"ab\"; i = 1; while (i < 18) { s = s + s; i = i + 1; } ";
+    pruefen({
+        {text + "replace(@REGEXP, s, \"a(?=[^z]*z)?\", \"b\")}|{ERRN_LAST}|{ERRS_LAST}",
+         "@error|105|replace: (105) Suchmuster braucht zu viele Schritte", 105},
+        {text + "index(@REGEXP, s, \"(?=[^z]*z)\")}|{ERRN_LAST}", "@error|105", 105},
+        {text + "len(replace(@REGEXP, s, \"a\", \"cd\"))} {index(@REGEXP, s + \"z\", \"(?=[^z]*z)\")}", "393216 1"},
+    });
+}
+
+// A text that is not valid UTF-8 is searched as well: its invalid bytes
+// never match, and its budget counts the look at the rest of the text that
+// each match makes.
+TEST(RegulaererAusdruckTest, TextsThatAreNotUtf8) {
+    builtins::RegulaererAusdruck re("a.", false);
+    EXPECT_EQ(re.ersetzen("ab\xff" "ac\xff" "a\xff", "-", true), "-\xff-\xff" "a\xff");
+    EXPECT_EQ(re.erster_treffer("\xff\xfe" "ab"), std::optional<size_t>(2));
+    builtins::RegulaererAusdruck jedes("b", false);
+    const std::string lang = std::string(1 << 20, 'b') + "\xff";
+    EXPECT_THROW(jedes.ersetzen(lang, "c", true), builtins::QimFehler);
 }
 
 TEST_F(BuiltinTest, CaseTrimSplitAndUrlEncoding) {

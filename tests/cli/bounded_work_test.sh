@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Work inside one built-in or query that would not end by itself, and a stop
+# that reaches it. First a table, each row one batch run: a query of a
+# recursion without end on an empty database file of the base folder (its
+# first row comes at once; the whole query ends at its step budget with the
+# error of a failed query), pattern searches whose work grows with the
+# square of the text (they end at the step budget with error 105), every
+# letter of a long text replaced (made whole, in linear time), and the Access
+# driver's diagnostics quoting a query that holds escape sequences (escaped
+# on stderr and in the log). Then SIGTERM or SIGINT while a script is inside
+# each kind of long work (a loop of a long built-in that the instruction
+# limit would take hours to reach, a replacement, a query without end, a
+# long read): the run ends with status 1 although its work never would, no
+# page of it takes the place of the run before's, and no temporary file is
+# left.
+source "$(dirname "$0")/batch_support.sh" "$1"
+
+command -v python3 >/dev/null || { echo "FAILED: python3 is missing (scripts/install-deps.sh installs it)"; exit 1; }
+
+W=$tmp/w
+# The Access driver keeps a little of what it allocates (through GLib) to
+# the end.
+printf 'leak:g_malloc\nleak:libodbcinst.so\n' >"$tmp/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp
+
+fresh() {
+  rm -rf "$W"
+  mkdir -p "$W/b" "$W/home"
+  jpeg "$W/b/a.jpg"
+  : >"$W/b/empty.db"
+}
+page() { cat "$W/b/html/a.html" 2>/dev/null; }
+on_page() {
+  want=$1
+  check "$row: the page shows $want" 'page | grep -qF -- "$want" || { page | sed "s/<[^>]*>//g" | grep -v "^ *$" | tail -3; false; }'
+}
+
+# A template statement that makes s a text of 2^n bytes.
+text_of() { echo "s = \"ab\"; i = 1; while (i < $1) { s = s + s; i = i + 1; }"; }
+recursion='(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c)'
+query() { echo "dbread(\"$W/b/empty.db\", \"$recursion\", \"1\", \"$1\", \"SQLite\")"; }
+
+# --- queries: bounded as a whole, the first row of an endless one at once.
+row_query_without_end() {
+  sw=(/Level=0 "/Logfile=$tmp/run.log" "/HTML_PIC_POSTPIC={$(query "max(x)")}[{ERRN_LAST}]")
+  expect=0 message=''
+}
+check_query_without_end() {
+  on_page "@error[-2147467259]"
+  check "$row: the log says why" 'grep -q "dbread: query: the query was ended after [0-9]* steps" "$tmp/run.log"'
+}
+row_first_row_of_a_query_without_end() {
+  sw=(/Level=0 "/HTML_PIC_POSTPIC={$(query x)}[{ERRN_LAST}]")
+  expect=0 message=''
+}
+check_first_row_of_a_query_without_end() { on_page "1[0]"; }
+
+# --- patterns: one step budget for the whole call.
+row_patterns_whose_work_grows_with_the_square() {
+  sw=(/Level=0 "/HTML_PIC_POSTPIC={$(text_of 20) replace(@REGEXP, s, \"a(?=[^z]*z)?\", \"b\")}[{ERRS_LAST}]{index(@REGEXP, s, \"(?=[^z]*z)\")}[{ERRN_LAST}]")
+  expect=0 message=''
+}
+check_patterns_whose_work_grows_with_the_square() {
+  on_page "@error[replace: (105) Suchmuster braucht zu viele Schritte]@error[105]"
+}
+row_every_letter_of_a_long_text_replaced() {
+  sw=(/Level=0 "/HTML_PIC_POSTPIC=[{$(text_of 20) len(replace(@REGEXP, s, \"a\", \"cd\"))}]")
+  expect=0 message=''
+}
+check_every_letter_of_a_long_text_replaced() { on_page "[1572864]"; }
+
+# --- a driver's own diagnostics: escaped on stderr and in the log. An
+# Access file as far as the driver reads it before the query: the header
+# page, its encrypted part such that it reads as zeros.
+access_file() {
+  python3 - "$1" <<'PY'
+import sys
+def rc4(key, n):
+    s = list(range(256)); j = 0
+    for i in range(256):
+        j = (j + s[i] + key[i % len(key)]) & 255; s[i], s[j] = s[j], s[i]
+    i = j = 0; out = bytearray()
+    for _ in range(n):
+        i = (i + 1) & 255; j = (j + s[i]) & 255; s[i], s[j] = s[j], s[i]; out.append(s[(s[i] + s[j]) & 255])
+    return out
+page = bytearray(4096 * 4)
+page[0:20] = b'\x00\x01\x00\x00Standard Jet DB\x00'
+page[0x14] = 1
+page[0x18:0x18 + 128] = rc4(bytes([0xc7, 0xda, 0x39, 0x6b]), 128)
+open(sys.argv[1], 'wb').write(page)
+PY
+}
+esc=$'\033'
+bel=$'\a'
+row_access_driver_diagnostics_with_escape_sequences() {
+  access_file "$W/b/catalog.mdb"
+  # A title change and a clipboard write in a quoted text, a screen clear
+  # in the table's name.
+  sw=(/Level=0 "/Logfile=$tmp/run.log"
+      "/HTML_PIC_POSTPIC={dbread(\"$W/b/catalog.mdb\", \"t$esc[2J\", \"1\", \"'$esc]0;PWNED$bel$esc]52;c;cHduZWQ=$bel'\")}[{ERRN_LAST}]")
+  expect=0 message=''
+}
+check_access_driver_diagnostics_with_escape_sequences() {
+  local quoted='\x1b]0;PWNED\x07\x1b]52;c;cHduZWQ=\x07' table='From t\x1b[2J'
+  check "$row: the driver's lines are on stderr, escaped" \
+    'grep "^dbread: " "$tmp/err.txt" | grep -F -- "$quoted" | grep -qF -- "$table" || { tail -5 "$tmp/err.txt" | cat -v; false; }'
+  check "$row: and in the log" 'grep "dbread: " "$tmp/run.log" | grep -qF -- "$quoted" && ! grep -q "$esc" "$tmp/run.log"'
+  on_page "@error["
+}
+
+every_row_checks() {
+  check "$row: no escape character on stderr" '! grep -q "$esc" "$tmp/err.txt" || { grep "$esc" "$tmp/err.txt" | cat -v | head -3; false; }'
+}
+run_rows
+
+# --- a stop while a script is inside long work: the clone hook of a profile
+# begins it once the file "go" is in the base folder (the run before makes
+# the gallery without it). The hook writes a marker before the work begins; the test
+# waits for it and sends the signal. The work never ends by itself: only
+# the stop can end the run.
+profiles=$XDG_DATA_HOME/galvora/profiles
+pages_state() {  # every page of the gallery: place, file and contents
+  find "$W/b/gal" -name '*.html' -printf '%p %i\n' | sort
+  find "$W/b/gal" -name '*.html' -print0 | sort -z | xargs -0 -r sha256sum
+}
+temporaries() { find "$W" -name '.galvora-*.tmp' | wc -l; }
+stop_row() {  # name signal statements-before statement-that-works-long
+  local name=$1 signal=$2 before=$3 work=$4 pages_before waited=0 marker=$W/b/gal/html/marker.txt
+  fresh
+  convert -size 4000x3000 xc:gray "$W/b/a.jpg"
+  truncate -s 40M "$W/b/big.txt"
+  mkdir -p "$profiles"
+  printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\n!*lang\r\n!+function _clone()\r\n!+{\r\n!+  if (exist("%s")) { %s write("%s", "x"); while (!exist("%s")) %s; }\r\n!+}\r\n' \
+    "$W/b/go" "$before" "$marker" "$W/never" "$work" >"$profiles/lang.qvp"
+  profile=/Profile=lang
+  batch /Level=0
+  check "$name: the run before ends well" '[ "$rc" -eq 0 ]'
+  pages_before=$(pages_state)
+  touch "$W/b/go"
+  HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  local pid=$!
+  wait_until '[ -e "$marker" ]' "$pid"
+  kill "-$signal" "$pid"
+  # Generous: the stop takes a moment, the work would take hours.
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 3000 ]; do sleep 0.1; waited=$((waited + 1)); done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    echo "FAILED: $name: still running 300 s after SIG$signal"
+    fail=1
+  fi
+  wait "$pid"; rc=$?
+  check "$name: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+  check "$name: the run says it was interrupted" 'grep -q "Lauf unterbrochen" "$tmp/err.txt"'
+  check "$name: no page of the run took its place" \
+    '[ "$(pages_state)" = "$pages_before" ] || { diff <(echo "$pages_before") <(pages_state) | head -5; false; }'
+  check "$name: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
+}
+# Each turn of a large picture takes a while; the machine counts a few
+# instructions for it, so its instruction limit is hours away.
+stop_row "a loop of a long built-in" TERM "" 'rotate(90)'
+stop_row "a replacement" INT "$(text_of 20)" 'r = replace(@REGEXP, s, "a(?=[^z]*z)?", "b")'
+stop_row "a query without end" TERM "" "x = $(query "max(x)")"
+stop_row "a long read" INT "" "x = read(\"$W/b/big.txt\")"
+
+exit $fail
