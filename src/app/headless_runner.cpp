@@ -12,9 +12,10 @@ namespace galvora {
 
 namespace {
 
+// The interrupts caught so far.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void on_interrupt(int) { interrupted = 1; }
+extern "C" void on_interrupt(int) { interrupted = interrupted + 1; }
 
 }  // namespace
 
@@ -85,12 +86,14 @@ void HeadlessRunPort::overall_progress_end() {
 }
 
 void HeadlessRunPort::process_events() {
-    if (interrupted == 0) return;
+    if (interrupted == taken_) return;
     // The stop button's effect: the run ends at its next test, and a batch
     // run counts as interrupted.
     CancelRequested = true;
     batchmodus = false;
     batch_unterbrochen = true;
 }
+
+void HeadlessRunPort::stop_taken() { taken_ = interrupted; }
 
 }  // namespace galvora

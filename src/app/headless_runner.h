@@ -21,6 +21,7 @@ public:
     void overall_progress_value(int32_t value) override;
     void overall_progress_end() override;
     void process_events() override;
+    void stop_taken() override;
 
 private:
     void show_progress();
@@ -31,10 +32,12 @@ private:
     int32_t maximum_ = 0;
     int32_t value_ = 0;
     std::string status_;
+    // The interrupts the run has taken (stop_taken).
+    long taken_ = 0;
 };
 
 // Installs the interrupt handlers; a caught signal is turned into a cancel
-// request at the run's next yield.
+// request at the run's next yield, until the run has taken it.
 void unterbrechung_abfangen();
 // True once an interrupt arrived.
 bool unterbrechung_empfangen();

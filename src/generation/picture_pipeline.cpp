@@ -46,23 +46,17 @@ std::optional<std::map<std::string, std::string>> constant_stamp_texts(const CCl
 
 std::string normal_path(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
-// Reading a metafile starts a helper process. A process started while
-// another thread holds a lock (fontconfig's, drawing a text stamp) would
-// wait for it for ever, so such a picture is processed in its turn with no
-// other picture in flight. A type left to be found by content may be one.
+}  // namespace
+
 bool may_read_a_metafile(const ZNImageFile& r, bool clones, bool thumbs) {
     const auto may_be = [](int32_t type) { return type == picture_type::metafile || type == picture_type::undetermined; };
     return may_be(r.OBildtyp) || (clones && may_be(r.CBildtyp)) || (thumbs && may_be(r.TBildtyp));
 }
 
-// A step that failed for want of memory (an allocation of the picture
-// pipeline or of a codec).
 bool memory_ran_out(const ErrorInfo& error) {
     return error.number == 7 || error.number == imaging_error_number(ImagingFault::out_of_memory) ||
            error.description == "GlobalAlloc";
 }
-
-}  // namespace
 
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects) {
     return picture.ClonenDurchführen() && (script_function_defined("_clone") || !constant_stamp_texts(effects));

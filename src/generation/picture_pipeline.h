@@ -73,6 +73,17 @@ struct PictureJob {
 // whose text is more than constant text.
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
 
+// Reading a metafile starts a helper process. A process started while
+// another thread holds a lock (fontconfig's, drawing a text stamp) would
+// wait for it for ever, so such a picture is read on the run's thread with
+// no other picture in flight. A type left to be found by content may be one.
+bool may_read_a_metafile(const ZNImageFile& record, bool clones, bool thumbs);
+
+// True when a picture's step failed for want of memory (an allocation of the
+// picture pipeline or of a codec): a picture that ran out beside others is
+// made again alone.
+bool memory_ran_out(const ErrorInfo& error);
+
 // True when GALVORA_SERIAL is set (to anything but "" or "0"): pictures are
 // then processed one after another, each in its turn.
 bool serial_run_requested();

@@ -1,13 +1,12 @@
 #pragma once
 // What making the run's pictures leaves for their pages (picture_making.h):
-// per picture, whether its clone and thumbnail were written, the facts it
-// wrote into its record and the script globals its making changed.
+// the folders made for each directory and, where the pictures are made before
+// their pages, per picture whether its clone and thumbnail were written and
+// the facts it wrote into its record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "script/function_table.h"
 
 namespace galvora {
 
@@ -26,27 +25,31 @@ struct Bildfakten {
 
 // What making one picture left for its page.
 struct Bildergebnis {
+    Bildfakten fakten;
     bool clone_erstellt = false;
     bool thumb_erstellt = false;
-    Bildfakten fakten;
-    // The script's global variables the making changed (the "_clone" hook,
-    // text stamps that run a script), with the values it left: given to the
-    // variables again in the picture's turn, so its page reads what the
-    // hooks kept for it.
-    ZNSGlobaleVariableArray::Stand globale;
 };
 
 struct Bildherstellung {
     struct Verzeichnis {
         std::string cloneordner;  // as made, or empty without clones
         std::string thumbordner;  // as made, or empty without thumbnails
-        std::vector<Bildergebnis> bilder;  // one per picture that stays, in order
+        // Made before the pages: one per picture made, in order.
+        std::vector<Bildergebnis> bilder;
     };
-    // One per directory record, as far as the making came.
+    // True when every picture is made before the pages are planned; false
+    // when each is made in its turn, between the pages before and after it.
+    bool vorab = false;
+    // One per directory record whose folders were made, in order.
     std::vector<Verzeichnis> verzeichnisse;
     // The directory (1-based) whose clone or thumbnail folder could not be
     // made (its message was shown): the run stops when it gets there. 0: none.
     size_t angehalten_bei = 0;
+    // Made before the pages: the directory (1-based) in which a stop (the
+    // stop button, Cancel in the "Image-Error" question) ended the making;
+    // its pictures after those made, and the directories after it, get no
+    // page. 0: the making was not stopped.
+    size_t gestoppt_in = 0;
 };
 
 }  // namespace galvora
