@@ -159,7 +159,7 @@ private:
         if (abbruch_pruefen()) return false;
         // Pictures made before: the making stopped before this one.
         if (made_.vorab && static_cast<size_t>(i) == made_.gestoppt_in &&
-            static_cast<size_t>(j) > made_.verzeichnisse[static_cast<size_t>(i) - 1].bilder.size()) {
+            static_cast<size_t>(j) > made_.verzeichnisse[static_cast<size_t>(i) - 1].gemacht) {
             CancelRequested = true;
             return false;
         }
@@ -190,15 +190,14 @@ private:
         } else {
             // Made (and shown) before the pages were planned: the picture
             // object stands for it as if it had just made it, with its facts
-            // in the record and its metadata read from the original.
-            const Bildergebnis& made =
-                made_.verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
+            // in the record, shown from now on, and its metadata read from
+            // the original.
             picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
             picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
             picture.ThumbPfad(state_.Thumbordner);
             picture.ImageFile(record);
             picture.release_buffers();
-            made.fakten.eintragen(*record);
+            run_.Faktenstand = run_.BildNummerGesamt;
         }
         // Every script that runs for this picture ("_initpic", the picture
         // page and the thumbnail cell) reads its EXIF, IPTC and comments.
@@ -291,6 +290,7 @@ void verzeichnisschleife(Lauf& lauf) {
                 CancelRequested = false;
             }
             loop.run(nullptr);
+            lauf.zustand.Faktenstand = -1;
             if (stopped) CancelRequested = true;
         } else {
             bilder_pruefen(lauf);
@@ -303,6 +303,7 @@ void verzeichnisschleife(Lauf& lauf) {
         // page an earlier run completed.
         loop.abbrechen();
         lauf.schleife.abgebrochen = true;
+        lauf.zustand.Faktenstand = -1;
         throw;
     }
 }

@@ -165,6 +165,9 @@ public:
     void run() {
         made_ = Bildherstellung{};
         made_.vorab = true;
+        // Until its turn in the pages, a picture's record shows scripts no
+        // clone or thumbnail facts, as before it was made.
+        run_.Faktenstand = 0;
         const std::vector<Verzeichnissatz>& dirs = job_.verzeichnisse;
         failed_.assign(dirs.size(), {});
         {
@@ -188,7 +191,6 @@ private:
         const int32_t m = bilder_im_verzeichnis(d);
         shown.zuruecksetzen(d, m);
         shown.starten();
-        made_.verzeichnisse.back().bilder.reserve(static_cast<size_t>(m));
         int32_t j = 1;
         for (; j <= m; ++j) {
             if (abbruch_pruefen()) break;
@@ -204,25 +206,17 @@ private:
 
     // False when the run is to stop (Cancel in the "Image-Error" question).
     bool picture(Bildmacher& maker, int32_t i, int32_t j) {
-        RunPicture& picture = *run_.AktuellesBild;
         // The running number the picture has in the pages, for the progress
         // and for whoever watches the run.
         lauf_.port.overall_progress_value(++run_.BildNummerGesamt);
-        const std::shared_ptr<ZNImageFile>& record =
-            job_.verzeichnisse[static_cast<size_t>(i) - 1].bilddateien[static_cast<size_t>(j) - 1];
-        // The record keeps what it held until the picture's turn in the
-        // pages; what making it wrote there waits in the picture's result.
-        const ZNImageFile before = *record;
         const bool made = maker.machen(i, j);
         if (made) {
-            made_.verzeichnisse.back().bilder.push_back(
-                Bildergebnis{Bildfakten::aus(*record), picture.CloneErstellt(), picture.ThumbErstellt()});
+            ++made_.verzeichnisse.back().gemacht;
         } else {
             failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
         }
-        before.copy(*record);
         // Nothing of the picture's pixels is held until its pages.
-        picture.release_buffers();
+        run_.AktuellesBild->release_buffers();
         return made || !CancelRequested;
     }
 

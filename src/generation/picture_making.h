@@ -13,10 +13,10 @@
 // their pictures, before the run plans a page around them (bilder_machen),
 // and the pages come after. A stop during the making keeps the pages of the
 // pictures made. In each picture's turn the picture object stands for the
-// picture made earlier (its record's facts, whether its clone and thumbnail
-// were written, its metadata read from the original on demand), as if it had
-// just made it. A picture's record is filled only in its turn, so a page that
-// reads a later picture's record finds what it found before.
+// picture made earlier (its record's facts, its metadata read from the
+// original on demand), as if it had just made it. Until its turn a picture's
+// record shows scripts no clone or thumbnail facts (Laufzustand::Faktenstand),
+// so a page that reads a later picture's record finds what it found before.
 //
 // Where the clones run a script (a `_clone` hook, a text stamp with script in
 // it), each picture is made in its turn, between the pages of the pictures

@@ -121,10 +121,11 @@ EOF
   printf '!*order\r\n'; hooks | sed 's/$/\r/'; } >"$profiles/plain.qvp"
 
 # Thumbnail pages of one picture each; the thumbnail pages show the list as
-# the last picture left it, the picture pages the counter and the counts.
+# the last picture left it, the picture pages the counts and the clone width
+# of the next picture, which is not made before its turn.
 switches=("/Basedir=$tmp/b" /Level=1 /LAUNCH_BROWSER=0 /GENERATE_INDEX=1 /HTML_SPLIT=1 /THUMBS_PER_LINE=1
   /LINES_PER_PAGE=1 '/HTML_THUMB_FOOTER=<p class="list">{list}</p>'
-  '/HTML_PIC_FOOTER=<p class="count">{file} {count_cur_all_files}/{count_all_files}</p>')
+  '/HTML_PIC_FOOTER=<p class="count">{file} {count_cur_all_files}/{count_all_files}</p><p class="next">{imageinfo(count_cur_path, count_cur_file + 1, @DIMX)}</p>')
 out=$tmp/b/out
 html=$out/html
 seen=$html/seen.txt
@@ -168,6 +169,7 @@ done
 check "scripted: a value _initpath resets holds only its folder's pictures" \
   '[ "$(shown beta-2.html list)" = "b1,b2," ] && [ "$(shown alpha-2.html list)" = "a1,a3," ]'
 check "scripted: the pages count as the stamp did" '[ "$(shown beta/b2.html count)" = "b2 4/4" ]'
+check "scripted: a page finds the next picture as not made yet" '[ "$(shown alpha/a1.html next)" = 0 ]'
 check "scripted: the damaged picture is on no page, every link reaches its file" \
   '! grep -rqi kaputt "$html" && [ -z "$(find "$html" "$out/thumbs" -name "*kaputt*")" ] && python3 "$pages_check" "$html"'
 check "scripted: the statistics count the four pictures made" \
@@ -181,6 +183,8 @@ check "plain: status 4 for the damaged picture" '[ $rc -eq 4 ] || { show_run $rc
 trace=$(tr -d '\r' <"$seen" 2>/dev/null)
 check "plain: the hooks in turn" '[ "$trace" = "$(grep -v "^clone \|^stamp " <<<"$expected_trace")" ] || { echo "$trace"; false; }'
 check "plain: the pages count the pictures made" '[ "$(shown beta/b2.html count)" = "b2 4/4" ]'
+check "plain: a page finds the next picture as not made yet" \
+  '[ "$(shown alpha/a1.html next)" = 0 ] && [ "$(shown beta/b1.html next)" = 0 ]'
 # (Its clone, copied unchanged before its thumbnail failed, may stay: nothing names it.)
 check "plain: the damaged picture is on no page, every link reaches its file" \
   '! grep -rqi kaputt "$html" && [ -z "$(find "$html" "$out/thumbs" -name "*kaputt*")" ] && python3 "$pages_check" "$html"'
