@@ -117,12 +117,11 @@ private:
         const std::string& root = job_.cloneverzeichnis;
         // The clone and thumbnail folders, made with the pictures before or
         // now; the run stops at a directory whose folder could not be made.
-        if (made_.vorab ? static_cast<size_t>(i) > made_.verzeichnisse.size() ||
-                              static_cast<size_t>(i) == made_.angehalten_bei
-                        : !bildordner_anlegen(lauf_, i))
+        if (made_.vorab ? static_cast<size_t>(i) == made_.angehalten_bei : !bildordner_anlegen(lauf_, i))
             return false;
-        state_.Cloneordner = made_.verzeichnisse[static_cast<size_t>(i) - 1].cloneordner;
-        state_.Thumbordner = made_.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
+        Bildordner folders = bildordner(lauf_, d);
+        state_.Cloneordner = std::move(folders.cloneordner);
+        state_.Thumbordner = std::move(folders.thumbordner);
         state_.Bildseitenordner.clear();
         shown_.zuruecksetzen(d, bilder_im_verzeichnis(d));
         if (run_.HtmlErzeugen) {
@@ -159,7 +158,7 @@ private:
         if (abbruch_pruefen()) return false;
         // Pictures made before: the making stopped before this one.
         if (made_.vorab && static_cast<size_t>(i) == made_.gestoppt_in &&
-            static_cast<size_t>(j) > made_.verzeichnisse[static_cast<size_t>(i) - 1].gemacht) {
+            static_cast<size_t>(j) > made_.gestoppt_nach) {
             CancelRequested = true;
             return false;
         }

@@ -38,21 +38,14 @@ std::vector<size_t> bildanfaenge(const std::vector<Verzeichnissatz>& dirs) {
     return first;
 }
 
-// What the picture object is given for picture j of directory i. The
-// thumbnail folder of a directory not yet entered is the one its creation
-// will give.
+// What the picture object is given for picture j of directory i.
 PictureJob bildauftrag(const Lauf& lauf, int32_t i, int32_t j) {
     const LaufAuftrag& job = lauf.auftrag;
     const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
-    const Bildherstellung& made = lauf.herstellung;
     PictureJob result;
     result.original_folder = job.basisverzeichnis + "/" + d.relativer_pfad;
     result.clone_folder = job.cloneverzeichnis + "/" + d.relativer_pfad;
-    if (static_cast<size_t>(i) <= made.verzeichnisse.size()) {
-        result.thumb_folder = made.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
-    } else if (lauf.zustand.AktuellesBild->ThumbDurchführen()) {
-        result.thumb_folder = std::string(trim_blanks(thumbnail_ordner(job.cloneverzeichnis, d)));
-    }
+    result.thumb_folder = bildordner(lauf, d).thumbordner;
     result.record = d.bilddateien[static_cast<size_t>(j) - 1];
     return result;
 }
@@ -91,17 +84,25 @@ bool bilder_vorab(const Lauf& lauf) {
     return zns() == nullptr || !clones_run_scripts(*lauf.zustand.AktuellesBild, laufeffekte(lauf));
 }
 
+Bildordner bildordner(const Lauf& lauf, const Verzeichnissatz& d) {
+    const std::string& root = lauf.auftrag.cloneverzeichnis;
+    const RunPicture& picture = *lauf.zustand.AktuellesBild;
+    Bildordner folders;
+    if (picture.ClonenDurchführen()) folders.cloneordner = std::string(trim_blanks(root + "/" + d.relativer_pfad));
+    if (picture.ThumbDurchführen()) folders.thumbordner = std::string(trim_blanks(thumbnail_ordner(root, d)));
+    return folders;
+}
+
 bool bildordner_anlegen(Lauf& lauf, int32_t i) {
     const LaufAuftrag& job = lauf.auftrag;
     const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
     const RunPicture& picture = *lauf.zustand.AktuellesBild;
-    Bildherstellung& made = lauf.herstellung;
-    Bildherstellung::Verzeichnis& folders = made.verzeichnisse.emplace_back();
-    if ((picture.ClonenDurchführen() && !schleifenordner_anlegen(lauf, job.cloneverzeichnis + "/" + d.relativer_pfad,
-                                                                  "ErrClonesMkDir", folders.cloneordner)) ||
-        (picture.ThumbDurchführen() && !schleifenordner_anlegen(lauf, thumbnail_ordner(job.cloneverzeichnis, d),
-                                                                 "ErrThumbMkDir", folders.thumbordner))) {
-        made.angehalten_bei = static_cast<size_t>(i);
+    std::string made;
+    if ((picture.ClonenDurchführen() &&
+         !schleifenordner_anlegen(lauf, job.cloneverzeichnis + "/" + d.relativer_pfad, "ErrClonesMkDir", made)) ||
+        (picture.ThumbDurchführen() &&
+         !schleifenordner_anlegen(lauf, thumbnail_ordner(job.cloneverzeichnis, d), "ErrThumbMkDir", made))) {
+        lauf.herstellung.angehalten_bei = static_cast<size_t>(i);
         return false;
     }
     return true;
@@ -191,33 +192,30 @@ private:
         const int32_t m = bilder_im_verzeichnis(d);
         shown.zuruecksetzen(d, m);
         shown.starten();
+        size_t made = 0;
         int32_t j = 1;
         for (; j <= m; ++j) {
             if (abbruch_pruefen()) break;
             shown.bild(j);
-            const bool going_on = picture(maker, i, j);
+            // The running number the picture has in the pages, for the
+            // progress and for whoever watches the run.
+            lauf_.port.overall_progress_value(++run_.BildNummerGesamt);
+            if (maker.machen(i, j)) {
+                ++made;
+            } else {
+                failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
+            }
+            // Nothing of the picture's pixels is held until its pages.
+            run_.AktuellesBild->release_buffers();
             shown.nach_bild(j, m);
-            if (!going_on) break;
+            if (CancelRequested) break;  // Cancel in the "Image-Error" question
         }
         shown.verlassen(d);
-        if (j <= m) made_.gestoppt_in = static_cast<size_t>(i);
-        return j > m;
-    }
-
-    // False when the run is to stop (Cancel in the "Image-Error" question).
-    bool picture(Bildmacher& maker, int32_t i, int32_t j) {
-        // The running number the picture has in the pages, for the progress
-        // and for whoever watches the run.
-        lauf_.port.overall_progress_value(++run_.BildNummerGesamt);
-        const bool made = maker.machen(i, j);
-        if (made) {
-            ++made_.verzeichnisse.back().gemacht;
-        } else {
-            failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
+        if (j <= m) {
+            made_.gestoppt_in = static_cast<size_t>(i);
+            made_.gestoppt_nach = made;
         }
-        // Nothing of the picture's pixels is held until its pages.
-        run_.AktuellesBild->release_buffers();
-        return made || !CancelRequested;
+        return j > m;
     }
 
     Lauf& lauf_;

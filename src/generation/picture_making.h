@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "generation/picture_pipeline.h"
@@ -34,6 +35,7 @@
 namespace galvora {
 
 struct Lauf;
+struct Verzeichnissatz;
 
 // True when the run's pictures are all made before their pages: no script
 // runs while a clone is made.
@@ -52,9 +54,17 @@ void bilder_machen(Lauf& lauf);
 // at a cancel: CancelRequested is set and nothing is left out.
 void bilder_pruefen(Lauf& lauf);
 
-// Makes the clone and thumbnail folders of directory i (1-based) and keeps
-// them in the run's Bildherstellung, which holds those of the directories
-// before. False after the folder's message: the run stops there.
+// The clone and thumbnail folders of directory record d, as their making
+// names them; empty where the run makes no clones or thumbnails.
+struct Bildordner {
+    std::string cloneordner;
+    std::string thumbordner;
+};
+Bildordner bildordner(const Lauf& lauf, const Verzeichnissatz& d);
+
+// Makes the clone and thumbnail folders of directory i (1-based). False
+// after the folder's message: the run stops there
+// (Bildherstellung::angehalten_bei).
 bool bildordner_anlegen(Lauf& lauf, int32_t i);
 
 // Makes the run's pictures one at a time through its picture object, taking
