@@ -19,6 +19,7 @@
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
+#include "picture/exif_orientation.h"
 #include "picture/jpeg_completeness.h"
 
 namespace galvora {
@@ -51,8 +52,13 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
         if (CancelRequested) return false;
         const std::string path = job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p->ODateiname + "." + p->ODateiart;
         try {
-            GetImageDims(path, p->OBildtyp, p->ODimX, p->ODimY);
-            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(path)) return false;
+            // The head is read once: the picture's processing takes over the
+            // sizes and the orientation.
+            const bool jpeg = p->OBildtyp == picture_type::jpeg;
+            CapturedMetadata meta;
+            GetImageDims(path, p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr);
+            p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
+            if (!jpeg || jpeg_vollstaendig(path)) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;

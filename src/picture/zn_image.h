@@ -195,6 +195,9 @@ private:
     // Size of a thumbnail made from a source of width x height, before the box.
     void thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width, int32_t& thumb_height) const;
     void make_current(bool on);
+    // The metadata lists read the markers from the head of the original at
+    // path on first demand.
+    void metadata_when_asked(const std::string& path);
 
     std::shared_ptr<ZNImageFile> record_;
     PictureBoxPort* picture_box_ = nullptr;

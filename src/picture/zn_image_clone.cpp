@@ -244,11 +244,28 @@ bool ZNImage::read_original_facts(Run& run) {
     FileFacts facts;
     ErrorInfo error;
     if (!query_file_facts(run.original_path, facts, error)) return fail(run, run.original_path, error);
+    const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
+    // The head the collection read, of the file as it still is: its sizes
+    // and orientation are taken over (once), and the metadata markers are
+    // read when something asks for them. A clone that carries them reads
+    // them here.
+    // Metafiles and Photo CDs are measured by decoding, and the decoded
+    // picture is kept here.
+    const bool measured_by_head = r.OBildtyp != picture_type::metafile && r.OBildtyp != picture_type::photo_cd &&
+                                  r.OBildtyp != picture_type::undetermined;
+    const bool read_before = r.OAusrichtung != 0 && measured_by_head && facts.date == r.ODatum &&
+                             clamp_bytes(facts.bytes) == r.OBytes && !(clone_on_ && copy_metadata_);
     r.ODatum = facts.date;
     r.OBytes = clamp_bytes(facts.bytes);
+    if (read_before) {
+        run.orientation = std::exchange(r.OAusrichtung, 0);
+        metadata_when_asked(run.original_path);
+        if (orientation_swaps_sides(run.orientation)) std::swap(r.ODimX, r.ODimY);
+        return true;
+    }
+    r.OAusrichtung = 0;
     // The header read also captures this picture's own metadata markers, for
     // the metadata lists and for copying into the clone.
-    const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
     auto meta = std::make_shared<CapturedMetadata>();
     if (!run_guarded(
             [&] { GetImageDims(run.original_path, r.OBildtyp, r.ODimX, r.ODimY, &original_, has_metadata ? meta.get() : nullptr); },
