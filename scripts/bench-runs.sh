@@ -12,33 +12,26 @@
 # processors and pinned to one (taskset -c 0), and prints the median of each.
 # The load average of the machine is printed before and after: figures taken
 # beside other work show it.
-#   scripts/bench-runs.sh [build folder] [galvora to compare]
-#   (default build/bench-runs, a Release build made here)
+#   scripts/bench-runs.sh <galvora of a Release build> [galvora to compare]
 # Environment: RUNS_PICTURES (default 20000) pictures of the spread runs,
-# RUNS (default 5) runs of each kind, RUNS_DIR (default build/bench-runs/data)
+# RUNS (default 5) runs of each kind, RUNS_DIR (default build/bench-runs)
 # where the pictures are made: synthetic JPEGs of 120 to 320 pixels, made
 # once with ImageMagick and kept.
 set -euo pipefail
 # The batch job without windows, also on a desktop.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=$(realpath -m "${1:-$root/build/bench-runs}")
+root=$(dirname "$(cd "$(dirname "$0")" && pwd)")
+galvora=${1:?the galvora program to measure}
 other=${2:-}
 runs=${RUNS:-5}
 pictures=${RUNS_PICTURES:-20000}
-
-if [ -z "${1:-}" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGALVORA_TESTS=OFF >/dev/null
-  cmake --build "$build" -j4 --target galvora >/dev/null
-fi
-galvora=$build/bin/galvora
-[ -x "$galvora" ] || { echo "galvora is not built in $build" >&2; exit 1; }
-[ -z "$other" ] || [ -x "$other" ] || { echo "$other is no program" >&2; exit 1; }
+for program in "$galvora" $other; do
+  [ -x "$program" ] || { echo "$program is no program" >&2; exit 1; }
+done
 command -v convert >/dev/null || { echo "convert missing (Debian package imagemagick)" >&2; exit 1; }
 command -v /usr/bin/time >/dev/null || { echo "/usr/bin/time missing (Debian package time)" >&2; exit 1; }
 
-data=$(realpath -m "${RUNS_DIR:-$build/data}")
+data=$(realpath -m "${RUNS_DIR:-$root/build/bench-runs}")
 
 # make_pictures <folder> <count>: count pictures in folders of 100 below
 # <folder>/pictures, made once and kept.
