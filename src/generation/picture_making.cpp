@@ -254,7 +254,8 @@ public:
                 const Place place{i, j};
                 const PictureJob job = job_of(place);
                 std::shared_ptr<RunPicture> object;
-                if (workers > 0 && !may_read_a_metafile(*job.record, picture.ClonenDurchführen(), picture.ThumbDurchführen()))
+                if (workers > 0 &&
+                    !may_read_a_metafile(*job.record, picture.ClonenDurchführen(), picture.ThumbDurchführen()))
                     object = take_object(job);
                 if (!object) {
                     here.push_back(place);

@@ -247,10 +247,9 @@ bool ZNImage::read_original_facts(Run& run) {
     const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
     // The head the collection read, of the file as it still is: its sizes
     // and orientation are taken over (once), and the metadata markers are
-    // read when something asks for them. A clone that carries them reads
-    // them here.
-    // Metafiles and Photo CDs are measured by decoding, and the decoded
-    // picture is kept here.
+    // read when something asks for them. Metafiles and Photo CDs are
+    // measured by decoding them here, and a clone that carries the markers
+    // reads them here.
     const bool measured_by_head = r.OBildtyp != picture_type::metafile && r.OBildtyp != picture_type::photo_cd &&
                                   r.OBildtyp != picture_type::undetermined;
     const bool read_before = r.OAusrichtung != 0 && measured_by_head && facts.date == r.ODatum &&
