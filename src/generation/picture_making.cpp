@@ -271,11 +271,10 @@ public:
                 }
                 const bool queued = run_on_worker([this, place, object, need] {
                     check(place, object);
-                    {
-                        std::lock_guard<std::mutex> lock(mutex_);
-                        --running_;
-                        need_ -= need;
-                    }
+                    // Told under the lock: once it is free, this object may end.
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    --running_;
+                    need_ -= need;
                     changed_.notify_all();
                 });
                 if (!queued) {
