@@ -193,10 +193,8 @@ check "plain: the statistics count the four pictures made" \
 
 # --- a run stopped while its pictures are made keeps the pages of the pictures
 # made. With scripts: the clone hook of the first picture of beta never ends.
-stall=$tmp/never
 make_tree
-sed 's/^!+  note("clone " + file + " n=" + n);/&\r\n!+  if (file == "b1") while (!exist("'"${stall//\//\\/}"'"));/' \
-  "$profiles/scripted.qvp" >"$profiles/stall.qvp"
+sed 's/^!+  note("clone " + file + " n=" + n);/&\r\n!+  while (file == "b1");/' "$profiles/scripted.qvp" >"$profiles/stall.qvp"
 rm -f "$tmp/err"
 "$galvora" /Profile=stall "${switches[@]}" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
@@ -208,10 +206,12 @@ check "stopped with scripts: the pages of the first folder's pictures are kept" 
   '[ -f "$html/alpha/a1.html" ] && [ -f "$html/alpha/a3.html" ] && [ -f "$html/alpha-1.html" ] && [ -f "$html/alpha-2.html" ]'
 check "stopped with scripts: no page of the folder it stopped in" '[ -z "$(find "$html" -name "b*.html")" ]'
 
-# Without scripts: the second picture is large, so the run is still making
-# it when the first one is shown; whatever it made by the stop has its pages.
+# Without scripts: the three pictures after the first are large, so the run
+# is still making them when the first one is shown; whatever it made by the
+# stop has its pages.
 make_tree
-convert -size 3000x3000 plasma:fractal "$tmp/b/alpha/a1b.png"
+convert -size 3000x3000 gradient:yellow-blue "$tmp/b/alpha/a1b.png"
+cp "$tmp/b/alpha/a1b.png" "$tmp/b/alpha/a1c.png"; cp "$tmp/b/alpha/a1b.png" "$tmp/b/alpha/a1d.png"
 rm -f "$tmp/err"
 GALVORA_SERIAL=1 "$galvora" /Profile=plain "${switches[@]}" /PNG=1 >"$tmp/out" 2>"$tmp/err" &
 pid=$!
