@@ -2,7 +2,9 @@
 // turn, and what was found on disk is what the serial run finds; a record that
 // changed before the turn, or a run that ends early, leaves nothing of the work
 // done ahead. The picture objects write one small file per picture through the
-// program's file writer (which holds the file back until the turn).
+// program's file writer (which holds the file back until the turn). The
+// decision to take pictures ahead, over runs whose hand-over costs what the
+// test says, takes them ahead again after a slow stretch.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
