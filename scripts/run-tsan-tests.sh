@@ -10,7 +10,8 @@
 # ahead on the workers while the run's thread writes the pages (the pipeline
 # test, two runs on one output, the output record's rows, turned photos,
 # metadata read by hooks and stamps, text stamps, clones made anew when what
-# shapes them changes). The races found in these
+# shapes them changes, the pictures read on the workers before a run whose
+# clones run scripts). The races found in these
 # parts so far showed only in the batch program, so it runs here too, with
 # four workers whatever the machine has and every picture that can be taken
 # ahead taken ahead (GALVORA_SERIAL=0; the pipeline test sets its own).
@@ -27,7 +28,7 @@ jobs=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 tests='^(OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
 tests+='|/DamagedJpeg\.'
-tests+='|^cli_(pipeline|two_runs|output_record|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings)_test$'
+tests+='|^cli_(pipeline|two_runs|output_record|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order)_test$'
 
 reports=$build/tsan-reports
 rm -rf "$reports"

@@ -13,11 +13,18 @@ namespace galvora {
 
 namespace {
 
-// Set by the handler, read by every test of the stop, on any thread.
-std::atomic<int> interrupted{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the interrupt handler needs a lock-free flag");
+// The interrupts caught so far, and of them those a run has taken: one
+// taken stops the making of the pictures, and the pages of what was made
+// still follow; one more stops those too. Counted by the handler and read by
+// every test of the stop, on any thread.
+std::atomic<long> interrupted{0};
+std::atomic<long> taken{0};
+static_assert(std::atomic<long>::is_always_lock_free, "the interrupt handler needs a lock-free counter");
 
-extern "C" void on_interrupt(int) { interrupted.store(1); }
+extern "C" void on_interrupt(int) { interrupted.fetch_add(1); }
+
+// An interrupt the run has not taken yet: whatever works long gives way.
+bool unterbrechung_offen() { return interrupted.load(std::memory_order_relaxed) > taken.load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -26,7 +33,7 @@ void unterbrechung_abfangen() {
     std::signal(SIGTERM, on_interrupt);
     // Whatever works long (a file read, a script, a pattern search, a
     // query) gives way too, between its steps.
-    set_stop_check(unterbrechung_empfangen);
+    set_stop_check(unterbrechung_offen);
 }
 
 bool unterbrechung_empfangen() { return interrupted.load(std::memory_order_relaxed) != 0; }
@@ -89,12 +96,14 @@ void HeadlessRunPort::overall_progress_end() {
 }
 
 void HeadlessRunPort::process_events() {
-    if (!unterbrechung_empfangen()) return;
+    if (!unterbrechung_offen()) return;
     // The stop button's effect: the run ends at its next test, and a batch
     // run counts as interrupted.
     CancelRequested = true;
     batchmodus = false;
     batch_unterbrochen = true;
 }
+
+void HeadlessRunPort::stop_taken() { taken.store(interrupted.load()); }
 
 }  // namespace galvora

@@ -21,6 +21,7 @@ public:
     void overall_progress_value(int32_t value) override;
     void overall_progress_end() override;
     void process_events() override;
+    void stop_taken() override;
 
 private:
     void show_progress();
@@ -34,7 +35,7 @@ private:
 };
 
 // Installs the interrupt handlers; a caught signal is turned into a cancel
-// request at the run's next yield.
+// request at the run's next yield, until the run has taken it.
 void unterbrechung_abfangen();
 // True once an interrupt arrived.
 bool unterbrechung_empfangen();

@@ -81,9 +81,12 @@ class Loop {
 public:
     explicit Loop(Lauf& lauf)
         : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), state_(lauf.schleife), v_(lauf.variablen),
-          port_(lauf.port), thumbs_(lauf) {}
+          port_(lauf.port), made_(lauf.herstellung), shown_(lauf.port, lauf.schleife.PfadbalkenAktiv), thumbs_(lauf) {}
 
-    void run() {
+    // With a maker the pictures are made in their turn; without one they
+    // were made before (Bildherstellung::vorab).
+    void run(Bildmacher* maker) {
+        maker_ = maker;
         const int32_t n = static_cast<int32_t>(job_.verzeichnisse.size());
         grenzen_ = laufgrenzen(job_.verzeichnisse);
         for (int32_t i = 1; i <= n; ++i) {
@@ -104,19 +107,23 @@ private:
         state_.VerzeichnisAktuell = i;
         state_.VerzeichnisVorher = i - 1;
         state_.VerzeichnisNachher = i < n ? i + 1 : 0;
-        port_.tree_node_select(d.baumknoten);
-        port_.tree_node_image(d.baumknoten, "checked_gelb");
+        // The pictures made before stopped where a stop came.
+        if (made_.gestoppt_in != 0 && static_cast<size_t>(i) > made_.gestoppt_in) {
+            CancelRequested = true;
+            return true;
+        }
+        shown_.betreten(d);
 
         const std::string& root = job_.cloneverzeichnis;
-        // The clone and thumbnail folders were made with the pictures; the
-        // run stops at a directory whose folder could not be made.
-        const Bildherstellung& made = lauf_.herstellung;
-        if (static_cast<size_t>(i) > made.verzeichnisse.size() || static_cast<size_t>(i) == made.angehalten_bei)
+        // The clone and thumbnail folders, made with the pictures before or
+        // now; the run stops at a directory whose folder could not be made.
+        if (made_.vorab ? static_cast<size_t>(i) == made_.angehalten_bei : !bildordner_anlegen(lauf_, i))
             return false;
-        state_.Cloneordner = made.verzeichnisse[static_cast<size_t>(i) - 1].cloneordner;
-        state_.Thumbordner = made.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
+        Bildordner folders = bildordner(lauf_, d);
+        state_.Cloneordner = std::move(folders.cloneordner);
+        state_.Thumbordner = std::move(folders.thumbordner);
         state_.Bildseitenordner.clear();
-        port_.path_progress_reset(port_.tree_node_text(d.baumknoten), bilder_im_verzeichnis(d));
+        shown_.zuruecksetzen(d, bilder_im_verzeichnis(d));
         if (run_.HtmlErzeugen) {
             const std::string below = run_.BildseitenErzeugen ? d.relativer_pfad : d.gruppe;
             std::string folder = root + "/" + setting_text(kSetHtmlBase);
@@ -130,8 +137,7 @@ private:
         verzeichnisvariablen_setzen(lauf_, i, n);
         skriptfunktion_ausfuehren(0, "_initpath");
 
-        state_.PfadbalkenAktiv = false;
-        watch_.emplace();
+        shown_.starten();
         bool ok = true;
         try {
             for (int32_t j = 1; j <= state_.BilderImPfad; ++j) {
@@ -142,8 +148,7 @@ private:
             thumbs_.abbrechen();
             ok = false;
         }
-        port_.path_progress_visible(false);
-        port_.tree_node_image(d.baumknoten, "checked_grün");
+        shown_.verlassen(d);
         if (CancelRequested) thumbs_.abbrechen();
         return ok;
     }
@@ -151,6 +156,12 @@ private:
     // False when the picture loop is to end.
     bool picture_step(int32_t i, int32_t n, int32_t j) {
         if (abbruch_pruefen()) return false;
+        // Pictures made before: the making stopped before this one.
+        if (made_.vorab && static_cast<size_t>(i) == made_.gestoppt_in &&
+            static_cast<size_t>(j) > made_.gestoppt_nach) {
+            CancelRequested = true;
+            return false;
+        }
         Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
         const std::shared_ptr<ZNImageFile>& record = d.bilddateien[static_cast<size_t>(j) - 1];
         RunPicture& picture = *run_.AktuellesBild;
@@ -161,7 +172,7 @@ private:
         ++run_.BildNummerGesamt;
         state_.BildNummerImPfad = j;
         port_.overall_progress_value(run_.BildNummerGesamt);
-        if (state_.PfadbalkenAktiv) port_.path_progress_value(j);
+        shown_.bild(j);
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
 
         if (thumb_pages) {
@@ -171,20 +182,24 @@ private:
         bildzaehler_setzen(lauf_, i, n, j, run_.BildNummerGesamt,
                            {thumbs.zeile, thumbs.zellen_in_zeile, thumbs.BildNummerAufSeite});
 
-        // The picture was made (and shown) before the pages were planned: in
-        // its turn the picture object stands for it as if it had just made
-        // it, with its facts in the record and its metadata read from the
-        // original. Every script that runs for this picture ("_initpic", the picture
+        if (maker_ != nullptr) {
+            // Made in its turn: a picture that could not be made after all
+            // keeps its place in the pages, planned with it (Cancel stops).
+            if (!maker_->machen(i, j) && CancelRequested) return false;
+        } else {
+            // Made (and shown) before the pages were planned: the picture
+            // object stands for it as if it had just made it, with its facts
+            // in the record, shown from now on, and its metadata read from
+            // the original.
+            picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
+            picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
+            picture.ThumbPfad(state_.Thumbordner);
+            picture.ImageFile(record);
+            picture.release_buffers();
+            run_.Faktenstand = run_.BildNummerGesamt;
+        }
+        // Every script that runs for this picture ("_initpic", the picture
         // page and the thumbnail cell) reads its EXIF, IPTC and comments.
-        const Bildergebnis& made =
-            lauf_.herstellung.verzeichnisse[static_cast<size_t>(i) - 1].bilder[static_cast<size_t>(j) - 1];
-        picture.OriginalPfad(job_.basisverzeichnis + "/" + d.relativer_pfad);
-        picture.ClonePfad(job_.cloneverzeichnis + "/" + d.relativer_pfad);
-        picture.ThumbPfad(state_.Thumbordner);
-        picture.ImageFile(record);
-        picture.release_buffers();
-        made.fakten.eintragen(*record);
-        ZNSGlobaleVariableArray::zuweisen(made.globale);
         CurrentPictureScope current(picture.metadata());
         bildvariablen_setzen(v_, *record);
 
@@ -205,14 +220,7 @@ private:
         if (thumb_pages) thumbs.zelle_schreiben(*record, picture.ThumbDurchführen());
         if (run_.HtmlErzeugen) clear_picture_variables(v_);
         if (thumb_pages) thumbs.zelle_schliessen(j);
-
-        if (!state_.PfadbalkenAktiv && watch_) {
-            const int64_t elapsed = watch_->Elapsed();
-            if (elapsed > 100 && elapsed * state_.BilderImPfad / j >= 1000) {
-                port_.path_progress_visible(true);
-                state_.PfadbalkenAktiv = true;
-            }
-        }
+        shown_.nach_bild(j, state_.BilderImPfad);
         return true;
     }
 
@@ -258,8 +266,10 @@ private:
     Schleifenzustand& state_;
     const Skriptvariablen& v_;
     RunPort& port_;
+    const Bildherstellung& made_;
+    Verzeichnisanzeige shown_;
     Thumbseiten thumbs_;
-    std::optional<CStopWatch> watch_;
+    Bildmacher* maker_ = nullptr;
     Laufgrenzen grenzen_;
 };
 
@@ -269,14 +279,30 @@ void verzeichnisschleife(Lauf& lauf) {
     lauf.schleife = Schleifenzustand{};
     Loop loop(lauf);
     try {
-        bilder_machen(lauf);
-        if (CancelRequested) return;
-        loop.run();
+        if (bilder_vorab(lauf)) {
+            bilder_machen(lauf);
+            // A stop during the making keeps the pages of the pictures made:
+            // the pages follow up to where it came, and stop there.
+            const bool stopped = lauf.herstellung.gestoppt_in != 0;
+            if (stopped) {
+                lauf.port.stop_taken();
+                CancelRequested = false;
+            }
+            loop.run(nullptr);
+            lauf.zustand.Faktenstand = -1;
+            if (stopped) CancelRequested = true;
+        } else {
+            bilder_pruefen(lauf);
+            if (CancelRequested) return;
+            Bildmacher maker(lauf);
+            loop.run(&maker);
+        }
     } catch (...) {
         // The run reports the error; a page left open must not replace the
         // page an earlier run completed.
         loop.abbrechen();
         lauf.schleife.abgebrochen = true;
+        lauf.zustand.Faktenstand = -1;
         throw;
     }
 }

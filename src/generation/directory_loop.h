@@ -9,8 +9,10 @@ namespace galvora {
 
 struct Lauf;
 
-// Runs the loop over every directory record of the run: the pictures are
-// made first (picture_making.h), then each directory's pages follow.
+// Runs the loop over every directory record of the run. Where no script
+// runs while a clone is made, the pictures are made first and each
+// directory's pages follow; otherwise each picture is made in its turn, once
+// the pictures that cannot be made were left out (picture_making.h).
 void verzeichnisschleife(Lauf& lauf);
 
 }  // namespace galvora

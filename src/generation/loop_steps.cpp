@@ -56,6 +56,38 @@ std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d) 
     return root + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
 }
 
+void Verzeichnisanzeige::betreten(const Verzeichnissatz& d) {
+    port_.tree_node_select(d.baumknoten);
+    port_.tree_node_image(d.baumknoten, "checked_gelb");
+}
+
+void Verzeichnisanzeige::zuruecksetzen(const Verzeichnissatz& d, int32_t m) {
+    port_.path_progress_reset(port_.tree_node_text(d.baumknoten), m);
+}
+
+void Verzeichnisanzeige::starten() {
+    shown_ = false;
+    watch_.emplace();
+}
+
+void Verzeichnisanzeige::bild(int32_t j) {
+    if (shown_) port_.path_progress_value(j);
+}
+
+void Verzeichnisanzeige::nach_bild(int32_t j, int32_t m) {
+    if (shown_ || !watch_) return;
+    const int64_t elapsed = watch_->Elapsed();
+    if (elapsed > 100 && elapsed * m / j >= 1000) {
+        port_.path_progress_visible(true);
+        shown_ = true;
+    }
+}
+
+void Verzeichnisanzeige::verlassen(const Verzeichnissatz& d) {
+    port_.path_progress_visible(false);
+    port_.tree_node_image(d.baumknoten, "checked_grün");
+}
+
 void verzeichnisvariablen_setzen(const Lauf& lauf, int32_t i, int32_t n) {
     const LaufAuftrag& job = lauf.auftrag;
     const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];

@@ -1,13 +1,16 @@
 #pragma once
 // The steps that the making of the pictures (picture_making.h) and the
 // directory loop (directory_loop.h) share: the folders of a directory, its
-// variables, a picture's counters, and a picture's failure.
+// display in the window, its variables, a picture's counters, and a
+// picture's failure.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/directory_record.h"
 #include "foundation/error.h"
+#include "foundation/log.h"
 
 namespace galvora {
 
@@ -30,6 +33,33 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
 // The thumbnail folder of directory record d below the output `root`, as its
 // creation names it.
 std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d);
+
+// The directory being worked on, in the window: its node in the selection
+// tree and the per-directory progress bar on the node's row. `bar_shown`
+// tells whether the bar shows (the loop's PfadbalkenAktiv).
+class Verzeichnisanzeige {
+public:
+    Verzeichnisanzeige(RunPort& port, bool& bar_shown) : port_(port), shown_(bar_shown) {}
+    // The node scrolled into view, marked as being worked on and selected.
+    void betreten(const Verzeichnissatz& d);
+    // The bar set to the node's text and the directory's m pictures.
+    void zuruecksetzen(const Verzeichnissatz& d, int32_t m);
+    // The directory's pictures begin: the bar hides until they look like
+    // taking a second.
+    void starten();
+    // Picture j begins: the bar shows it, where it shows.
+    void bild(int32_t j);
+    // Picture j of m is done: the bar shows from now on when more than
+    // 100 ms have passed and the directory's projected time is a second.
+    void nach_bild(int32_t j, int32_t m);
+    // The bar hidden and the node marked done.
+    void verlassen(const Verzeichnissatz& d);
+
+private:
+    RunPort& port_;
+    bool& shown_;
+    std::optional<CStopWatch> watch_;
+};
 
 // The directory variables of directory i of n (full_path, path, the counts
 // and byte totals, the absolute paths).

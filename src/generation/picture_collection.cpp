@@ -20,6 +20,7 @@
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
+#include "picture/exif_orientation.h"
 #include "picture/jpeg_completeness.h"
 
 namespace galvora {
@@ -52,11 +53,16 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
         if (CancelRequested) return false;
         const std::string path = job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p->ODateiname + "." + p->ODateiart;
         try {
-            // Opened through the read gate, as the picture will be when it is made.
+            // Opened through the read gate, as the picture will be when it is
+            // made. The head is read once: the picture's processing takes over
+            // the sizes and the orientation.
             const Lesetordatei file(path, Lesezweck::bild);
             if (!file) throw imaging_error(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
-            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY);
-            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
+            const bool jpeg = p->OBildtyp == picture_type::jpeg;
+            CapturedMetadata meta;
+            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr);
+            p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
+            if (!jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;

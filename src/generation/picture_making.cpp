@@ -1,20 +1,22 @@
 #include "generation/picture_making.h"
 
 #include <algorithm>
-#include <optional>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 
+#include "foundation/memory_budget.h"
 #include "foundation/string_helpers.h"
+#include "foundation/worker_threads.h"
 #include "generation/loop_steps.h"
 #include "generation/metadata_accessors.h"
 #include "generation/page_skeleton.h"
-#include "generation/picture_pipeline.h"
-#include "generation/run_accessors.h"
 #include "generation/run.h"
+#include "generation/run_accessors.h"
 #include "generation/run_port.h"
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
-#include "generation/settings_access.h"
-#include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -24,191 +26,378 @@ namespace galvora {
 
 namespace {
 
+const CCloneEffekte& laufeffekte(const Lauf& lauf) {
+    return lauf.auftrag.effekte != nullptr ? *lauf.auftrag.effekte : WorkingCloneEffects();
+}
+
+// Where directory i's pictures start in the run's count (entry i - 1), and
+// past the last one.
+std::vector<size_t> bildanfaenge(const std::vector<Verzeichnissatz>& dirs) {
+    std::vector<size_t> first(1, 0);
+    for (const Verzeichnissatz& d : dirs) first.push_back(first.back() + static_cast<size_t>(bilder_im_verzeichnis(d)));
+    return first;
+}
+
+// What the picture object is given for picture j of directory i.
+PictureJob bildauftrag(const Lauf& lauf, int32_t i, int32_t j) {
+    const LaufAuftrag& job = lauf.auftrag;
+    const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
+    PictureJob result;
+    result.original_folder = job.basisverzeichnis + "/" + d.relativer_pfad;
+    result.clone_folder = job.cloneverzeichnis + "/" + d.relativer_pfad;
+    result.thumb_folder = bildordner(lauf, d).thumbordner;
+    result.record = d.bilddateien[static_cast<size_t>(j) - 1];
+    return result;
+}
+
+// Per directory, the positions (0-based) of its pictures that cannot be made:
+// they leave their directories and every count, as the unreadable ones the
+// collection sorted out.
+void nicht_machbare_auslassen(Lauf& lauf, const std::vector<std::vector<size_t>>& failed) {
+    LaufAuftrag& job = lauf.auftrag;
+    Laufzustand& run = lauf.zustand;
+    int32_t removed = 0;
+    for (size_t i = 0; i < failed.size(); ++i) {
+        Verzeichnissatz& d = job.verzeichnisse[i];
+        d.bilddateien.resize(static_cast<size_t>(bilder_im_verzeichnis(d)));
+        for (auto at = failed[i].rbegin(); at != failed[i].rend(); ++at) {
+            const int64_t bytes = d.bilddateien[*at]->OBytes;
+            d.bilddateien.erase(d.bilddateien.begin() + static_cast<std::ptrdiff_t>(*at));
+            d.bildbytes -= bytes;
+            job.bildbytes_gesamt -= bytes;
+            job.basis_bildanzahl -= 1;
+            ++removed;
+        }
+        d.bildanzahl = static_cast<int32_t>(d.bilddateien.size());
+    }
+    if (removed == 0) return;
+    run.BilderGesamt -= removed;
+    run.bildsummen = bildsummen(job.verzeichnisse);
+    lauf.port.overall_progress_max(run.BilderGesamt);
+    laufzahlen_setzen(lauf);
+    laufverweise_setzen(lauf);
+}
+
+}  // namespace
+
+bool bilder_vorab(const Lauf& lauf) {
+    return zns() == nullptr || !clones_run_scripts(*lauf.zustand.AktuellesBild, laufeffekte(lauf));
+}
+
+Bildordner bildordner(const Lauf& lauf, const Verzeichnissatz& d) {
+    const std::string& root = lauf.auftrag.cloneverzeichnis;
+    const RunPicture& picture = *lauf.zustand.AktuellesBild;
+    Bildordner folders;
+    if (picture.ClonenDurchführen()) folders.cloneordner = std::string(trim_blanks(root + "/" + d.relativer_pfad));
+    if (picture.ThumbDurchführen()) folders.thumbordner = std::string(trim_blanks(thumbnail_ordner(root, d)));
+    return folders;
+}
+
+bool bildordner_anlegen(Lauf& lauf, int32_t i) {
+    const LaufAuftrag& job = lauf.auftrag;
+    const Verzeichnissatz& d = job.verzeichnisse[static_cast<size_t>(i) - 1];
+    const RunPicture& picture = *lauf.zustand.AktuellesBild;
+    std::string made;
+    if ((picture.ClonenDurchführen() &&
+         !schleifenordner_anlegen(lauf, job.cloneverzeichnis + "/" + d.relativer_pfad, "ErrClonesMkDir", made)) ||
+        (picture.ThumbDurchführen() &&
+         !schleifenordner_anlegen(lauf, thumbnail_ordner(job.cloneverzeichnis, d), "ErrThumbMkDir", made))) {
+        lauf.herstellung.angehalten_bei = static_cast<size_t>(i);
+        return false;
+    }
+    return true;
+}
+
+Bildmacher::Bildmacher(Lauf& lauf) : lauf_(lauf), erste_(bildanfaenge(lauf.auftrag.verzeichnisse)) {
+    pipeline_ = std::make_unique<PicturePipeline>(*lauf.zustand.AktuellesBild, laufeffekte(lauf), lauf.bildfabrik,
+                                                  [this](size_t index) { return auftrag_nr(index); });
+}
+
+Bildmacher::~Bildmacher() = default;
+
+bool Bildmacher::machen(int32_t i, int32_t j) {
+    Laufzustand& run = lauf_.zustand;
+    RunPicture& picture = *run.AktuellesBild;
+    PictureJob job = bildauftrag(lauf_, i, j);
+    job.box = lauf_.port.control_picture();
+    picture.OriginalPfad(job.original_folder);
+    picture.ClonePfad(job.clone_folder);
+    picture.ThumbPfad(job.thumb_folder);
+    picture.ImageFile(job.record);
+    picture.PictureBox(job.box);
+    ErrorInfo error;
+    bool ok = false;
+    {
+        // The scripts of its making read its EXIF, IPTC and comments.
+        CurrentPictureScope current(picture.metadata());
+        ok = pipeline_->DoIt(erste_[static_cast<size_t>(i) - 1] + static_cast<size_t>(j) - 1, job, error);
+    }
+    if (!ok) {
+        ++run.FehlerhafteBilder;
+        if (bildfehler_fragen(lauf_, error, picture.ErrImage())) CancelRequested = true;
+        return false;
+    }
+    if (picture.CloneErstellt()) ++run.Clonezaehler;
+    if (picture.ThumbErstellt()) ++run.Thumbzaehler;
+    if (run.BilderUmgesetzt == 0 || letztes_verzeichnis_ != i) ++run.VerzeichnisseUmgesetzt;
+    letztes_verzeichnis_ = i;
+    ++run.BilderUmgesetzt;
+    run.BytesUmgesetzt += job.record->OBytes;
+    lauf_.port.status_text(bildprotokoll_text(run.texte.InfImageLog, *job.record));
+    return true;
+}
+
+std::optional<PictureJob> Bildmacher::auftrag_nr(size_t index) const {
+    const auto after = std::upper_bound(erste_.begin(), erste_.end(), index);
+    if (after == erste_.begin() || after == erste_.end()) return std::nullopt;
+    const auto i = static_cast<int32_t>(after - erste_.begin());
+    PictureJob job = bildauftrag(lauf_, i, static_cast<int32_t>(index - erste_[static_cast<size_t>(i) - 1]) + 1);
+    job.box = lauf_.port.control_picture();
+    return job;
+}
+
+namespace {
+
+// Every picture made before the pages.
 class Making {
 public:
-    explicit Making(Lauf& lauf)
-        : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), made_(lauf.herstellung), port_(lauf.port) {}
+    explicit Making(Lauf& lauf) : lauf_(lauf), run_(lauf.zustand), job_(lauf.auftrag), made_(lauf.herstellung) {}
 
     void run() {
         made_ = Bildherstellung{};
+        made_.vorab = true;
+        // Until its turn in the pages, a picture's record shows scripts no
+        // clone or thumbnail facts, as before it was made.
+        run_.Faktenstand = 0;
         const std::vector<Verzeichnissatz>& dirs = job_.verzeichnisse;
-        const auto n = static_cast<int32_t>(dirs.size());
         failed_.assign(dirs.size(), {});
-        // Where each directory's pictures start in the run's count.
-        first_.assign(1, 0);
-        for (const Verzeichnissatz& d : dirs)
-            first_.push_back(first_.back() + static_cast<size_t>(bilder_im_verzeichnis(d)));
-        const CCloneEffekte* effects = job_.effekte != nullptr ? job_.effekte : &WorkingCloneEffects();
-        scripts_ = zns() != nullptr && clones_run_scripts(*run_.AktuellesBild, *effects);
         {
-            PicturePipeline pipeline(*run_.AktuellesBild, *effects, lauf_.bildfabrik,
-                                     [this](size_t index) { return job_at(index); });
-            for (int32_t i = 1; i <= n && !CancelRequested; ++i) {
-                if (!directory(pipeline, i, n)) break;
+            Bildmacher maker(lauf_);
+            for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()); ++i) {
+                if (!directory(maker, i)) break;
             }
         }
-        leave_out_failed();
+        nicht_machbare_auslassen(lauf_, failed_);
         // The pages count their pictures from the start again.
         run_.BildNummerGesamt = 0;
     }
 
 private:
     // False when the making stops: a folder that cannot be made, or a cancel.
-    bool directory(PicturePipeline& pipeline, int32_t i, int32_t n) {
+    bool directory(Bildmacher& maker, int32_t i) {
         const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-        const RunPicture& picture = *run_.AktuellesBild;
-        Bildherstellung::Verzeichnis& folders = made_.verzeichnisse.emplace_back();
-        const std::string clones = job_.cloneverzeichnis + "/" + d.relativer_pfad;
-        if ((picture.ClonenDurchführen() &&
-             !schleifenordner_anlegen(lauf_, clones, "ErrClonesMkDir", folders.cloneordner)) ||
-            (picture.ThumbDurchführen() && !schleifenordner_anlegen(lauf_, thumbnail_ordner(job_.cloneverzeichnis, d),
-                                                                     "ErrThumbMkDir", folders.thumbordner))) {
-            made_.angehalten_bei = static_cast<size_t>(i);
-            return false;
-        }
-        // Scripts that run while a picture is made (the "_clone" hook, text
-        // stamps) see its directory's and its own counters, as in its turn.
-        verzeichnisvariablen_setzen(lauf_, i, n);
+        Verzeichnisanzeige shown(lauf_.port, bar_);
+        shown.betreten(d);
+        if (!bildordner_anlegen(lauf_, i)) return false;
         const int32_t m = bilder_im_verzeichnis(d);
-        for (int32_t j = 1; j <= m; ++j) {
-            if (abbruch_pruefen() || !picture_made(pipeline, i, n, j)) return false;
-        }
-        return true;
-    }
-
-    // False when the run is to stop (Cancel in the "Image-Error" question).
-    bool picture_made(PicturePipeline& pipeline, int32_t i, int32_t n, int32_t j) {
-        RunPicture& picture = *run_.AktuellesBild;
-        // The running number the picture has in the pages, also for the
-        // progress and the script built-ins while it is made.
-        const int32_t number = ++run_.BildNummerGesamt;
-        port_.overall_progress_value(number);
-        run_.Seitenart = "Thumb";
-        run_.Wurzelpraefix = run_.ThumbseitenPraefix;
-        bildzaehler_setzen(lauf_, i, n, j, number, cell(i, j));
-
-        const PictureJob job = picture_job(i, j);
-        picture.OriginalPfad(job.original_folder);
-        picture.ClonePfad(job.clone_folder);
-        picture.ThumbPfad(job.thumb_folder);
-        picture.ImageFile(job.record);
-        picture.PictureBox(job.box);
-        // The record keeps what it held until the picture's turn in the
-        // pages; what making it wrote there waits in the picture's result.
-        const ZNImageFile before = *job.record;
-        ZNSGlobaleVariableArray::Stand globals_before;
-        if (scripts_) globals_before = zns()->gvar_oba.stand();
-        bool ok = false;
-        ErrorInfo error;
-        {
-            CurrentPictureScope current(picture.metadata());
-            ok = pipeline.DoIt(first_[static_cast<size_t>(i) - 1] + static_cast<size_t>(j) - 1, job, error);
-        }
-        bool stop = false;
-        if (ok) {
-            Bildergebnis& result = made_.verzeichnisse.back().bilder.emplace_back(
-                Bildergebnis{picture.CloneErstellt(), picture.ThumbErstellt(), Bildfakten::aus(*job.record), {}});
-            if (scripts_) result.globale = zns()->gvar_oba.geaendert_seit(globals_before);
-            if (result.clone_erstellt) ++run_.Clonezaehler;
-            if (result.thumb_erstellt) ++run_.Thumbzaehler;
-            if (run_.BilderUmgesetzt == 0 || last_directory_ != i) ++run_.VerzeichnisseUmgesetzt;
-            last_directory_ = i;
-            ++run_.BilderUmgesetzt;
-            run_.BytesUmgesetzt += result.fakten.OBytes;
-            port_.status_text(bildprotokoll_text(run_.texte.InfImageLog, *job.record));
-        } else {
-            failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
-            stop = bildfehler_fragen(lauf_, error, picture.ErrImage());
-        }
-        before.copy(*job.record);
-        // Nothing of the picture's pixels is held until its pages.
-        picture.release_buffers();
-        if (stop) CancelRequested = true;
-        return !stop;
-    }
-
-    // The place the thumbnail page will give picture j.
-    Zellenlage cell(int32_t i, int32_t j) const {
-        Zellenlage place;
-        if (!run_.HtmlErzeugen || !run_.ThumbseitenErzeugen) return place;
-        const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-        const int64_t per_line = std::max<int64_t>(run_.ThumbsProZeile, 1);
-        const int64_t lines =
-            zeilen_pro_seite(bilder_im_verzeichnis(d), run_.ZeilenProSeite, setting_is_one(kSetHtmlSplit));
-        const int64_t per_page = std::max<int64_t>(lines * per_line, 1);
-        const int64_t k = (j - 1) % per_page;
-        place.auf_seite = static_cast<int32_t>(k + 1);
-        place.in_zeile = static_cast<int32_t>(k % per_line + 1);
-        place.zeile = static_cast<int32_t>(k / per_line + 1);
-        return place;
-    }
-
-    // What the picture object is given for picture j of directory i. The
-    // thumbnail folder of a directory not yet entered is the one its
-    // creation will give.
-    PictureJob picture_job(int32_t i, int32_t j) const {
-        const Verzeichnissatz& d = job_.verzeichnisse[static_cast<size_t>(i) - 1];
-        PictureJob job;
-        job.original_folder = job_.basisverzeichnis + "/" + d.relativer_pfad;
-        job.clone_folder = job_.cloneverzeichnis + "/" + d.relativer_pfad;
-        if (static_cast<size_t>(i) <= made_.verzeichnisse.size()) {
-            job.thumb_folder = made_.verzeichnisse[static_cast<size_t>(i) - 1].thumbordner;
-        } else if (run_.AktuellesBild->ThumbDurchführen()) {
-            job.thumb_folder = std::string(trim_blanks(thumbnail_ordner(job_.cloneverzeichnis, d)));
-        }
-        job.record = d.bilddateien[static_cast<size_t>(j) - 1];
-        job.box = port_.control_picture();
-        return job;
-    }
-
-    std::optional<PictureJob> job_at(size_t index) const {
-        const auto after = std::upper_bound(first_.begin(), first_.end(), index);
-        if (after == first_.begin() || after == first_.end()) return std::nullopt;
-        const auto i = static_cast<int32_t>(after - first_.begin());
-        return picture_job(i, static_cast<int32_t>(index - first_[static_cast<size_t>(i) - 1]) + 1);
-    }
-
-    // The pictures that could not be made leave their directories and every
-    // count, as the unreadable ones the collection sorted out.
-    void leave_out_failed() {
-        int32_t removed = 0;
-        for (size_t i = 0; i < failed_.size(); ++i) {
-            Verzeichnissatz& d = job_.verzeichnisse[i];
-            d.bilddateien.resize(static_cast<size_t>(bilder_im_verzeichnis(d)));
-            for (auto at = failed_[i].rbegin(); at != failed_[i].rend(); ++at) {
-                const int64_t bytes = d.bilddateien[*at]->OBytes;
-                d.bilddateien.erase(d.bilddateien.begin() + static_cast<std::ptrdiff_t>(*at));
-                d.bildbytes -= bytes;
-                job_.bildbytes_gesamt -= bytes;
-                job_.basis_bildanzahl -= 1;
-                ++run_.FehlerhafteBilder;
-                ++removed;
+        shown.zuruecksetzen(d, m);
+        shown.starten();
+        size_t made = 0;
+        int32_t j = 1;
+        for (; j <= m; ++j) {
+            if (abbruch_pruefen()) break;
+            shown.bild(j);
+            // The running number the picture has in the pages, for the
+            // progress and for whoever watches the run.
+            lauf_.port.overall_progress_value(++run_.BildNummerGesamt);
+            if (maker.machen(i, j)) {
+                ++made;
+            } else {
+                failed_[static_cast<size_t>(i) - 1].push_back(static_cast<size_t>(j) - 1);
             }
-            d.bildanzahl = static_cast<int32_t>(d.bilddateien.size());
+            // Nothing of the picture's pixels is held until its pages.
+            run_.AktuellesBild->release_buffers();
+            shown.nach_bild(j, m);
+            if (CancelRequested) break;  // Cancel in the "Image-Error" question
         }
-        if (removed == 0) return;
-        run_.BilderGesamt -= removed;
-        run_.bildsummen = bildsummen(job_.verzeichnisse);
-        port_.overall_progress_max(run_.BilderGesamt);
-        laufzahlen_setzen(lauf_);
-        laufverweise_setzen(lauf_);
+        shown.verlassen(d);
+        if (j <= m) {
+            made_.gestoppt_in = static_cast<size_t>(i);
+            made_.gestoppt_nach = made;
+        }
+        return j > m;
     }
 
     Lauf& lauf_;
     Laufzustand& run_;
     LaufAuftrag& job_;
     Bildherstellung& made_;
-    RunPort& port_;
-    std::vector<size_t> first_;
-    // Per directory, the positions (0-based) of the pictures that failed.
+    bool bar_ = false;
     std::vector<std::vector<size_t>> failed_;
-    int32_t last_directory_ = 0;
-    // True when making a picture runs scripts.
-    bool scripts_ = false;
 };
 
 }  // namespace
 
 void bilder_machen(Lauf& lauf) { Making(lauf).run(); }
+
+namespace {
+
+// Every picture read as its making would read it, on the worker threads, at
+// most as many at once as there are workers and within the memory budget;
+// metafiles on the run's thread with none in flight. The run's thread
+// yields to the window system while it waits, so the stop button works.
+class Checking {
+public:
+    explicit Checking(Lauf& lauf) : lauf_(lauf) {}
+    ~Checking() { wait_while([this] { return running_ > 0; }, false); }
+    Checking(const Checking&) = delete;
+    Checking& operator=(const Checking&) = delete;
+
+    void run() {
+        const std::vector<Verzeichnissatz>& dirs = lauf_.auftrag.verzeichnisse;
+        const RunPicture& picture = *lauf_.zustand.AktuellesBild;
+        const size_t workers = worker_count();
+        const uint64_t budget = workers > 0 ? picture_memory_budget() : 0;
+        std::vector<Place> here;  // checked on this thread
+        for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {
+            for (int32_t j = 1; j <= bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]); ++j) {
+                const Place place{i, j};
+                const PictureJob job = job_of(place);
+                std::shared_ptr<RunPicture> object;
+                if (workers > 0 &&
+                    !may_read_a_metafile(*job.record, picture.ClonenDurchführen(), picture.ThumbDurchführen()))
+                    object = take_object(job);
+                if (!object) {
+                    here.push_back(place);
+                    continue;
+                }
+                const uint64_t need = object->memory_need();
+                wait_while([&] { return running_ >= workers || (running_ > 0 && need_ + need > budget); }, true);
+                if (CancelRequested) break;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    ++running_;
+                    need_ += need;
+                }
+                const bool queued = run_on_worker([this, place, object, need] {
+                    check(place, object);
+                    // Told under the lock: once it is free, this object may end.
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    --running_;
+                    need_ -= need;
+                    changed_.notify_all();
+                });
+                if (!queued) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    --running_;
+                    need_ -= need;
+                    here.push_back(place);
+                }
+            }
+        }
+        wait_while([this] { return running_ > 0; }, true);
+        for (const Place& place : here) {
+            if (abbruch_pruefen()) return;
+            if (std::shared_ptr<RunPicture> object = take_object(job_of(place))) check(place, object);
+        }
+        if (CancelRequested) return;
+        report();
+    }
+
+private:
+    struct Place {
+        int32_t i = 0, j = 0;
+        bool operator<(const Place& o) const { return i != o.i ? i < o.i : j < o.j; }
+    };
+    struct Failure {
+        Place place;
+        ErrorInfo error;
+        std::string err_image;
+    };
+
+    PictureJob job_of(const Place& place) const {
+        PictureJob job = bildauftrag(lauf_, place.i, place.j);
+        // What the check finds goes into a record of its own.
+        job.record = std::make_shared<ZNImageFile>(*job.record);
+        return job;
+    }
+
+    // A picture object configured like the run's, given the job.
+    std::shared_ptr<RunPicture> take_object(const PictureJob& job) {
+        std::shared_ptr<RunPicture> object;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                object = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        if (!object) {
+            object = lauf_.neues_bild();
+            if (!object) return nullptr;
+            bildobjekt_konfigurieren(*object, laufeffekte(lauf_));
+        }
+        object->OriginalPfad(job.original_folder);
+        object->ClonePfad(job.clone_folder);
+        object->ThumbPfad(job.thumb_folder);
+        object->ImageFile(job.record);
+        object->PictureBox(nullptr);
+        return object;
+    }
+
+    // On a worker, or on the run's thread.
+    void check(const Place& place, std::shared_ptr<RunPicture> object) {
+        ErrorInfo error;
+        bool ok = true;
+        try {
+            ok = object->can_be_made(error);
+        } catch (const std::exception&) {
+            ok = true;  // not known: its making will tell
+        }
+        // A picture that ran out of memory beside others may be made alone.
+        if (!ok && memory_ran_out(error)) ok = true;
+        const std::string err_image = ok ? std::string() : object->ErrImage();
+        object->release_buffers();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!ok) failures_.push_back(Failure{place, std::move(error), err_image});
+        spare_.push_back(std::move(object));
+    }
+
+    // Waits while `condition` holds; with `yield`, the window system gets
+    // its turn every 50 ms meanwhile.
+    template <class Condition>
+    void wait_while(Condition condition, bool yield) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (condition()) {
+            if (changed_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout && yield) {
+                lock.unlock();
+                abbruch_pruefen();
+                lock.lock();
+            }
+        }
+    }
+
+    // In the order of the run, each picture that cannot be made is named and
+    // asked about; Cancel stops the run.
+    void report() {
+        std::sort(failures_.begin(), failures_.end(),
+                  [](const Failure& a, const Failure& b) { return a.place < b.place; });
+        std::vector<std::vector<size_t>> failed(lauf_.auftrag.verzeichnisse.size());
+        for (const Failure& failure : failures_) {
+            ++lauf_.zustand.FehlerhafteBilder;
+            failed[static_cast<size_t>(failure.place.i) - 1].push_back(static_cast<size_t>(failure.place.j) - 1);
+            if (bildfehler_fragen(lauf_, failure.error, failure.err_image)) {
+                CancelRequested = true;
+                return;
+            }
+        }
+        nicht_machbare_auslassen(lauf_, failed);
+    }
+
+    Lauf& lauf_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t running_ = 0;
+    uint64_t need_ = 0;
+    std::vector<std::shared_ptr<RunPicture>> spare_;
+    std::vector<Failure> failures_;
+};
+
+}  // namespace
+
+void bilder_pruefen(Lauf& lauf) {
+    lauf.herstellung = Bildherstellung{};
+    Checking(lauf).run();
+}
 
 }  // namespace galvora

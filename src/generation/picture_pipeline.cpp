@@ -46,23 +46,17 @@ std::optional<std::map<std::string, std::string>> constant_stamp_texts(const CCl
 
 std::string normal_path(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
-// Reading a metafile starts a helper process. A process started while
-// another thread holds a lock (fontconfig's, drawing a text stamp) would
-// wait for it for ever, so such a picture is processed in its turn with no
-// other picture in flight. A type left to be found by content may be one.
+}  // namespace
+
 bool may_read_a_metafile(const ZNImageFile& r, bool clones, bool thumbs) {
     const auto may_be = [](int32_t type) { return type == picture_type::metafile || type == picture_type::undetermined; };
     return may_be(r.OBildtyp) || (clones && may_be(r.CBildtyp)) || (thumbs && may_be(r.TBildtyp));
 }
 
-// A step that failed for want of memory (an allocation of the picture
-// pipeline or of a codec).
 bool memory_ran_out(const ErrorInfo& error) {
     return error.number == 7 || error.number == imaging_error_number(ImagingFault::out_of_memory) ||
            error.description == "GlobalAlloc";
 }
-
-}  // namespace
 
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects) {
     return picture.ClonenDurchführen() && (script_function_defined("_clone") || !constant_stamp_texts(effects));
@@ -207,7 +201,7 @@ PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effec
     }
     set_outputs_ahead(std::move(stamp_texts));
     ahead_limit_ = worker_count();
-    always_ahead_ = processing_ahead_requested();
+    decision_ = AheadDecision(processing_ahead_requested());
     budget_ = picture_memory_budget();
 }
 
@@ -329,7 +323,7 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     const uint64_t turn_need = picture_.memory_need();
     most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
     if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        take_ahead(index, pictures_to_take_ahead(index), turn_need);
+        take_ahead(index, decision_.in_flight(index, ahead_limit_), turn_need);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;
         bool taken = false;
@@ -337,8 +331,7 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
             const Clock::time_point asked = Clock::now();
             mine->give_turn(unchanged ? Ahead::Turn::now : Ahead::Turn::never);
             mine->wait_until_done();
-            note(hand_over_us_, microseconds_since(asked));
-            note(work_us_, mine->work_us);
+            decision_.taken_over(mine->work_us, microseconds_since(asked));
             taken = unchanged;
         }
         std::shared_ptr<RunPicture> object = std::move(mine->object);
@@ -366,7 +359,7 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     }
     const Clock::time_point start = Clock::now();
     bool ok = picture_.DoIt(error);
-    note(work_us_, microseconds_since(start));
+    decision_.in_turn(microseconds_since(start));
     if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
         give_up_all(index);
         ok = picture_.DoIt(error);
@@ -374,22 +367,37 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     return ok;
 }
 
-void PicturePipeline::note(double& average, double sample) {
-    // Slow to follow, so that a picture held up by the machine now and then
-    // does not turn the decision below back and forth.
-    average = average < 0 ? sample : average + 0.05 * (sample - average);
+void AheadDecision::note(double& average, double sample) {
+    // A picture held up by the machine now and then does not turn the
+    // decision back and forth.
+    average = average < 0 ? sample : average + 0.1 * (sample - average);
 }
 
-size_t PicturePipeline::pictures_to_take_ahead(size_t index) {
-    // A picture that takes less time than handing it over and back is
-    // quicker done in its turn; on a busy machine the hand-over grows. While
-    // that is so, one picture in 128 is still taken ahead to measure again.
-    if (hand_over_us_ >= 0 && work_us_ >= 0) {
-        if (worth_it_ && work_us_ < hand_over_us_) worth_it_ = false;
-        if (!worth_it_ && work_us_ > 3 * hand_over_us_) worth_it_ = true;
+void AheadDecision::in_turn(double work_us) { note(work_us_, work_us); }
+
+void AheadDecision::taken_over(double work_us, double hand_over_us) {
+    note(work_us_, work_us);
+    if (ahead_ && ++handed_over_ > limit_) note(hand_over_us_, hand_over_us);
+}
+
+size_t AheadDecision::in_flight(size_t index, size_t limit) {
+    if (always_) return limit;
+    limit_ = limit;
+    if (!ahead_ && index >= try_again_at_) {
+        // Measured afresh: what handing over cost before says nothing now.
+        ahead_ = true;
+        handed_over_ = 0;
+        hand_over_us_ = -1;
+    } else if (ahead_ && handed_over_ >= 2 * limit && hand_over_us_ >= 0 && work_us_ >= 0) {
+        if (hand_over_us_ > work_us_) {
+            ahead_ = false;
+            try_again_at_ = index + wait_;
+            wait_ = std::min(2 * wait_, kLongestWait);
+        } else {
+            wait_ = kFirstWait;
+        }
     }
-    if (worth_it_ || always_ahead_) return ahead_limit_;
-    return index % 128 == 0 ? 1 : 0;
+    return ahead_ ? limit : 0;
 }
 
 }  // namespace galvora

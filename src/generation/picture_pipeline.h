@@ -73,12 +73,61 @@ struct PictureJob {
 // whose text is more than constant text.
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
 
+// Reading a metafile starts a helper process. A process started while
+// another thread holds a lock (fontconfig's, drawing a text stamp) would
+// wait for it for ever, so such a picture is read on the run's thread with
+// no other picture in flight. A type left to be found by content may be one.
+bool may_read_a_metafile(const ZNImageFile& record, bool clones, bool thumbs);
+
+// True when a picture's step failed for want of memory (an allocation of the
+// picture pipeline or of a codec): a picture that ran out beside others is
+// made again alone.
+bool memory_ran_out(const ErrorInfo& error);
+
 // True when GALVORA_SERIAL is set (to anything but "" or "0"): pictures are
 // then processed one after another, each in its turn.
 bool serial_run_requested();
 // True when GALVORA_SERIAL is "0": every picture that can be is taken ahead,
 // however little time it takes (for comparisons with the serial run).
 bool processing_ahead_requested();
+
+// Whether pictures are worth taking ahead of their turn, from what it costs
+// the run's thread: a picture processed in its turn takes its whole work
+// there, one taken ahead the time of handing it over. While handing over
+// costs more (tiny pictures, a machine busy with other work), pictures are
+// processed in their turn, and taking them ahead is tried again after 64
+// pictures, then after twice as many each time it is still slower, at most
+// 1024: a slow stretch never keeps the workers idle for the rest of a run.
+class AheadDecision {
+public:
+    // always: every picture that can be is taken ahead (GALVORA_SERIAL=0).
+    explicit AheadDecision(bool always = false) : always_(always) {}
+    // A picture processed in its turn took work_us of the run's thread.
+    void in_turn(double work_us);
+    // A picture taken ahead: its worker worked work_us on it, and handing
+    // it over in its turn took hand_over_us of the run's thread.
+    void taken_over(double work_us, double hand_over_us);
+    // How many pictures to have in flight (at most limit) when picture
+    // index has its turn.
+    size_t in_flight(size_t index, size_t limit);
+
+private:
+    static constexpr size_t kFirstWait = 64;
+    static constexpr size_t kLongestWait = 1024;
+    static void note(double& average, double sample);
+    // Running averages, in microseconds (negative: none yet): a picture's
+    // work, and handing one over since pictures were last taken ahead.
+    double work_us_ = -1;
+    double hand_over_us_ = -1;
+    bool ahead_ = true;
+    // Hand-overs since pictures were last taken ahead; the first `limit_`
+    // of them had less time on their workers and are not counted.
+    size_t handed_over_ = 0;
+    size_t limit_ = 0;
+    size_t try_again_at_ = 0;
+    size_t wait_ = kFirstWait;
+    bool always_;
+};
 
 class PicturePipeline {
 public:
@@ -120,8 +169,6 @@ private:
     // Gives up every picture in flight; they are taken again after index.
     void give_up_all(size_t index);
     void to_spare(std::shared_ptr<RunPicture> object);
-    static void note(double& average, double sample);
-    size_t pictures_to_take_ahead(size_t index);
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;
@@ -131,15 +178,10 @@ private:
     size_t next_ = 0;  // first index not yet looked at for taking ahead
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;
     std::vector<std::shared_ptr<RunPicture>> spare_;
-    // Running averages, in microseconds, of a picture's own work and of
-    // handing a picture taken ahead over to its turn (negative: none yet).
-    double work_us_ = -1;
-    double hand_over_us_ = -1;
+    AheadDecision decision_;
     uint64_t budget_ = 0;
     uint64_t in_flight_need_ = 0;  // judged need of the pictures in flight
     uint64_t most_judged_ = 0;
-    bool worth_it_ = true;
-    bool always_ahead_ = false;
 };
 
 }  // namespace galvora

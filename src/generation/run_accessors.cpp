@@ -60,6 +60,8 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
     static const Laufzustand kOutsideARun;
     const Laufzustand& run = current != nullptr ? *current : kOutsideARun;
     const Verzeichnissatz* d = nullptr;
+    // The picture's running number in the run.
+    int64_t number = picture;
     if (directory == 0) {
         const auto& list = job.verzeichnisse;
         int64_t before = 0;
@@ -85,7 +87,11 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
     } else {
         d = directory_at(job, directory);
         if (d == nullptr || picture > picture_count(*d)) return false;
+        for (int32_t k = 1; k < directory && run.Faktenstand >= 0; ++k) number += picture_count(*directory_at(job, k));
     }
+    // Pictures made before their pages show no clone or thumbnail facts
+    // before their turn, as before they were made.
+    const bool facts = run.Faktenstand < 0 || number <= run.Faktenstand;
     const ZNImageFile* r = d->bilddateien[static_cast<size_t>(picture) - 1].get();
     if (r == nullptr) return false;
 
@@ -104,10 +110,10 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
             break;
         case 4: result.set_string(r->CDateiname); break;
         case 5: result.set_string(r->CDateiart); break;
-        case 6: result.set_datum(r->CDatum); break;
-        case 7: result.set_integer(r->CBytes); break;
-        case 8: result.set_integer(r->CDimX); break;
-        case 9: result.set_integer(r->CDimY); break;
+        case 6: result.set_datum(facts ? r->CDatum : 0); break;
+        case 7: result.set_integer(facts ? r->CBytes : 0); break;
+        case 8: result.set_integer(facts ? r->CDimX : 0); break;
+        case 9: result.set_integer(facts ? r->CDimY : 0); break;
         case 10:
             result.set_string(r->TDateiname.empty()
                                   ? std::string()
@@ -116,8 +122,8 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
             break;
         case 11: result.set_string(r->TDateiname); break;
         case 12: result.set_string(r->TDateiart); break;
-        case 13: result.set_integer(r->TDimX); break;
-        case 14: result.set_integer(r->TDimY); break;
+        case 13: result.set_integer(facts ? r->TDimX : 0); break;
+        case 14: result.set_integer(facts ? r->TDimY : 0); break;
         default: return false;
     }
     return true;

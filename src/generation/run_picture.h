@@ -63,6 +63,15 @@ public:
     virtual void PictureBox(PictureBoxPort* box) = 0;
     // Processes the picture; false with the error filled when a step failed.
     virtual bool DoIt(ErrorInfo& error) = 0;
+    // Reads what DoIt would read of the record's picture (its files' heads,
+    // and its pixels where DoIt would decode them) without writing anything
+    // or running a script; false with the error DoIt would report when the
+    // picture cannot be made for what its files hold. Safe on a worker
+    // thread. Objects that cannot tell take every picture as one that can.
+    virtual bool can_be_made(ErrorInfo& error) {
+        (void)error;
+        return true;
+    }
     virtual bool CloneErstellt() const = 0;
     virtual bool ThumbErstellt() const = 0;
     virtual const std::string& ErrImage() const = 0;

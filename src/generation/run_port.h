@@ -47,6 +47,10 @@ public:
     // Lets the window system process pending messages (the stop button may set
     // CancelRequested meanwhile).
     virtual void process_events() {}
+    // The run has taken the stop it was asked for (it clears CancelRequested
+    // and finishes the pages of what it made): only a stop asked for after
+    // this sets CancelRequested again.
+    virtual void stop_taken() {}
 };
 
 // The program's port: the window's or the batch run's while one is

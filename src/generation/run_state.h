@@ -70,6 +70,11 @@ struct Laufzustand {
 
     int32_t BilderGesamt = 0;
     int32_t BildNummerGesamt = 0;
+    // Where the pictures are made before their pages: the running number of
+    // the last picture whose turn in the pages has reached its making. The
+    // records of the pictures after it show scripts no clone or thumbnail
+    // facts yet, as before they were made. -1: every record shows its facts.
+    int32_t Faktenstand = -1;
     // Running picture totals of the collected directories (bildsummen).
     std::vector<int64_t> bildsummen;
 

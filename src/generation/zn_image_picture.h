@@ -46,6 +46,11 @@ public:
         error = done ? ErrorInfo{} : image_.Err();
         return done;
     }
+    bool can_be_made(ErrorInfo& error) override {
+        const bool ok = image_.can_be_made();
+        error = ok ? ErrorInfo{} : image_.Err();
+        return ok;
+    }
     bool CloneErstellt() const override { return image_.CloneErstellt(); }
     bool ThumbErstellt() const override { return image_.ThumbErstellt(); }
     const std::string& ErrImage() const override { return image_.ErrImage(); }

@@ -18,6 +18,13 @@ public:
     int32_t OBytes = 0;
     int32_t ODimX = 0;
     int32_t ODimY = 0;
+    // The original's orientation tag (1 to 8; 1 for pictures without one)
+    // as the collection read it from the original's head with ODimX and
+    // ODimY, which then hold the sizes as stored; 0: not read. The
+    // picture's processing takes these facts over, instead of reading the
+    // head once more, while the original's date and size are those of the
+    // scan.
+    int32_t OAusrichtung = 0;
     std::string CDateiname;
     std::string CDateiart;
     int32_t CBildtyp = 0;

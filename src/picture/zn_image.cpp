@@ -136,12 +136,15 @@ void ZNImage::LiesMetadaten() {
     metadata_.LiesMetadaten();
 }
 
-void ZNImage::release_buffers() {
-    reset();
+void ZNImage::metadata_when_asked(const std::string& path) {
     if (!record_ || !carries_metadata(record_->OBildtyp)) return;
     const int32_t type = record_->OBildtyp;
-    const std::string path = picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart);
     metadata_.set_source_loader([path, type] { return header_metadata(path, type); }, type);
+}
+
+void ZNImage::release_buffers() {
+    reset();
+    if (record_) metadata_when_asked(picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart));
 }
 
 }  // namespace galvora

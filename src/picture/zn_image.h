@@ -119,6 +119,14 @@ public:
     // tell what failed, and nothing after the failing step ran.
     bool DoIt();
 
+    // Reads what DoIt would read of the record's picture, in the same way:
+    // the heads of an existing clone and thumbnail, the original's head, and
+    // the original's (or the kept clone's) pixels where DoIt would decode
+    // them, at the size it would. Writes no file, runs no script and draws no
+    // preview; the record gets the facts DoIt would give it up to there.
+    // False with the error and ErrImage DoIt would report for a failing read.
+    bool can_be_made();
+
     // Takes over what other, a picture object with the same settings, left
     // after its DoIt (the buffers, the results, the error and the metadata),
     // so that this object stands as if it had run that DoIt itself. The
@@ -180,6 +188,13 @@ private:
     void decide_clone(Run& run);
     bool make_clone(Run& run);
     bool apply_effect_list(Run& run);
+    // The size the original is decoded at for a clone made from it: no
+    // larger than the clone and (when it comes from the original too) the
+    // thumbnail need.
+    PixelSize clone_read_size(const Run& run) const;
+    // The thumbnail's size from its source, and whether it must be made
+    // (run.remake_thumb); the record gets the size of its box.
+    PixelSize plan_thumbnail(Run& run);
     bool make_thumbnail(Run& run);
     bool draw_preview(Run& run);
     // Read the original, or the clone file back, upright and no larger than
@@ -192,6 +207,9 @@ private:
     // Size of a thumbnail made from a source of width x height, before the box.
     void thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width, int32_t& thumb_height) const;
     void make_current(bool on);
+    // The metadata lists read the markers from the head of the original at
+    // path on first demand.
+    void metadata_when_asked(const std::string& path);
 
     std::shared_ptr<ZNImageFile> record_;
     PictureBoxPort* picture_box_ = nullptr;

@@ -140,6 +140,48 @@ bool ZNImage::DoIt() {
     return true;
 }
 
+bool ZNImage::can_be_made() {
+    reset();
+    error_.clear();
+    Run run;
+    if (!record_) return fail(run, "", ErrorInfo{91, "ZNImage.DoIt", "ImageFile"});
+    if (record_->CDateiname.empty()) record_->CDateiname = record_->ODateiname;
+    if (!check_existing(run) || !read_original_facts(run)) return false;
+    // A clone made from the original decodes it; one copied or kept does not.
+    bool clone_decoded = false;
+    if (clone_on_) {
+        decide_clone(run);
+        clone_decoded = run.remake_clone && !run.copy_only;
+    }
+    if (clone_decoded) {
+        const PixelSize need = clone_read_size(run);
+        if (!read_original(run, need.width, need.height)) return false;
+    }
+    if (thumb_on_) {
+        const PixelSize size = plan_thumbnail(run);
+        if (run.remake_thumb && !(thumb_from_clone_ && clone_decoded)) {
+            // A clone copied in this call holds the original's own bytes.
+            const bool kept_clone = thumb_from_clone_ && !run.remake_clone;
+            if (kept_clone ? !read_clone(run, size.width, size.height)
+                           : original_.empty() && !read_original(run, size.width, size.height))
+                return false;
+        }
+    }
+    reset();
+    return true;
+}
+
+PixelSize ZNImage::clone_read_size(const Run& run) const {
+    PixelSize need = run.resize_target;
+    if (thumb_on_ && !thumb_from_clone_) {
+        int32_t width = 0, height = 0;
+        thumbnail_size(record_->ODimX, record_->ODimY, width, height);
+        need.width = std::max(need.width, width);
+        need.height = std::max(need.height, height);
+    }
+    return need;
+}
+
 namespace {
 
 // The facts of an existing clone or thumbnail: date and length from the file
@@ -207,11 +249,27 @@ bool ZNImage::read_original_facts(Run& run) {
     FileFacts facts;
     ErrorInfo error;
     if (!query_file_facts(run.original_file, facts, error)) return fail(run, run.original_path, error);
+    const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
+    // The head the collection read, of the file as it still is: its sizes
+    // and orientation are taken over (once), and the metadata markers are
+    // read when something asks for them. Metafiles and Photo CDs are
+    // measured by decoding them here, and a clone that carries the markers
+    // reads them here.
+    const bool measured_by_head = r.OBildtyp != picture_type::metafile && r.OBildtyp != picture_type::photo_cd &&
+                                  r.OBildtyp != picture_type::undetermined;
+    const bool read_before = r.OAusrichtung != 0 && measured_by_head && facts.date == r.ODatum &&
+                             clamp_bytes(facts.bytes) == r.OBytes && !(clone_on_ && copy_metadata_);
     r.ODatum = facts.date;
     r.OBytes = clamp_bytes(facts.bytes);
+    if (read_before) {
+        run.orientation = std::exchange(r.OAusrichtung, 0);
+        metadata_when_asked(run.original_path);
+        if (orientation_swaps_sides(run.orientation)) std::swap(r.ODimX, r.ODimY);
+        return true;
+    }
+    r.OAusrichtung = 0;
     // The header read also captures this picture's own metadata markers, for
     // the metadata lists and for copying into the clone.
-    const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
     auto meta = std::make_shared<CapturedMetadata>();
     if (!run_guarded(
             [&] { GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_, has_metadata ? meta.get() : nullptr); },
@@ -308,16 +366,8 @@ bool ZNImage::make_clone(Run& run) {
             return fail(run, run.clone_path, ErrorInfo{75, "DoIt", "The clone would replace its original"});
         }
         if (original_.empty()) {
-            // Decode no larger than the clone and (when it comes from the
-            // original too) the thumbnail need.
-            int32_t need_w = run.resize_target.width, need_h = run.resize_target.height;
-            if (thumb_on_ && !thumb_from_clone_) {
-                int32_t tw = 0, th = 0;
-                thumbnail_size(r.ODimX, r.ODimY, tw, th);
-                need_w = std::max(need_w, tw);
-                need_h = std::max(need_h, th);
-            }
-            if (!read_original(run, need_w, need_h)) return false;
+            const PixelSize need = clone_read_size(run);
+            if (!read_original(run, need.width, need.height)) return false;
         }
         PictureBuffer resized;
         const bool ok = run_guarded(

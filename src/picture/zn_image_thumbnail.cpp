@@ -61,7 +61,7 @@ void ZNImage::thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width
     }
 }
 
-bool ZNImage::make_thumbnail(Run& run) {
+PixelSize ZNImage::plan_thumbnail(Run& run) {
     ZNImageFile& r = *record_;
     int32_t source_width = r.ODimX, source_height = r.ODimY;
     if (thumb_from_clone_) {
@@ -69,17 +69,25 @@ bool ZNImage::make_thumbnail(Run& run) {
         source_width = r.CDimX;
         source_height = r.CDimY;
     }
-    int32_t thumb_width = 0, thumb_height = 0;
-    thumbnail_size(source_width, source_height, thumb_width, thumb_height);
+    PixelSize size;
+    thumbnail_size(source_width, source_height, size.width, size.height);
     const bool fill = thumb_side_ == 4 && thumb_fill_box_;
-    const int32_t box_width = fill ? thumb_width_ : thumb_width;
-    const int32_t box_height = fill ? thumb_height_ : thumb_height;
+    const int32_t box_width = fill ? thumb_width_ : size.width;
+    const int32_t box_height = fill ? thumb_height_ : size.height;
 
     // The original's date counts also for a thumbnail made from the clone.
     if (r.TDatum < r.ODatum || r.TDimX != box_width || r.TDimY != box_height) run.remake_thumb = true;
     if (anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail)) run.remake_thumb = true;
     r.TDimX = box_width;
     r.TDimY = box_height;
+    return size;
+}
+
+bool ZNImage::make_thumbnail(Run& run) {
+    ZNImageFile& r = *record_;
+    const PixelSize size = plan_thumbnail(run);
+    const int32_t thumb_width = size.width, thumb_height = size.height;
+    const bool fill = thumb_side_ == 4 && thumb_fill_box_;
     if (!run.remake_thumb) return true;
 
     thumbnail_.release();

@@ -2,10 +2,15 @@
 // turn, and what was found on disk is what the serial run finds; a record that
 // changed before the turn, or a run that ends early, leaves nothing of the work
 // done ahead. The picture objects write one small file per picture through the
-// program's file writer (which holds the file back until the turn).
+// program's file writer (which holds the file back until the turn). The
+// decision to take pictures ahead, over runs whose hand-over costs what the
+// test says, takes them ahead again after a slow stretch.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "foundation/text_codec.h"
@@ -231,6 +236,59 @@ TEST_F(PicturePipelineTest, GalvoraSerialProcessesEveryPictureInItsTurn) {
         EXPECT_TRUE(turn(pipeline, i));
         EXPECT_EQ(picture.thread, std::this_thread::get_id());
     }
+}
+
+// The decision to take pictures ahead, over a run of `count` pictures whose
+// work takes 2 ms each and whose hand-over from a worker takes
+// hand_over_us(index): the pictures in flight are those after the one in its
+// turn, taken as the pipeline takes them (in order, at most `limit` ahead).
+// Gives, per picture, whether it was taken ahead.
+std::vector<bool> decided(size_t count, const std::function<double(size_t)>& hand_over_us) {
+    constexpr size_t limit = 8;
+    AheadDecision decision;
+    std::vector<bool> ahead(count, false);
+    std::set<size_t> in_flight;
+    size_t next = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const bool mine = in_flight.erase(index) > 0;
+        next = std::max(next, index + 1);
+        const size_t wanted = std::min(decision.in_flight(index, limit), limit);
+        for (; in_flight.size() < wanted && next < count && next <= index + limit; ++next) {
+            in_flight.insert(next);
+            ahead[next] = true;
+        }
+        if (mine) {
+            decision.taken_over(2000, hand_over_us(index));
+        } else {
+            decision.in_turn(2000);
+        }
+    }
+    return ahead;
+}
+
+size_t taken_ahead(const std::vector<bool>& ahead, size_t from, size_t to) {
+    return static_cast<size_t>(std::count(ahead.begin() + static_cast<std::ptrdiff_t>(from),
+                                          ahead.begin() + static_cast<std::ptrdiff_t>(to), true));
+}
+
+TEST(AheadDecision, TakingPicturesAheadResumesAfterASlowStretch) {
+    // Handing pictures over takes four times their work for the first 300
+    // pictures (a machine busy with other work), then a twentieth of it.
+    const std::vector<bool> ahead = decided(3000, [](size_t index) { return index < 300 ? 8000.0 : 100.0; });
+    EXPECT_LT(taken_ahead(ahead, 100, 300), 100u) << "the slow hand-over is noticed";
+    EXPECT_GE(taken_ahead(ahead, 1000, 3000), 1990u) << "the workers take the pictures again";
+}
+
+TEST(AheadDecision, WhileHandingOverStaysSlowItIsStillTriedAgainAndAgain) {
+    const std::vector<bool> ahead = decided(6000, [](size_t) { return 8000.0; });
+    EXPECT_LT(taken_ahead(ahead, 0, 6000), 600u) << "most pictures are made in their turn";
+    for (size_t from = 0; from + 1100 <= 6000; from += 1100)
+        EXPECT_GT(taken_ahead(ahead, from, from + 1100), 0u) << "pictures " << from << " to " << from + 1100;
+}
+
+TEST(AheadDecision, PicturesWorthHandingOverAreAllTakenAhead) {
+    const std::vector<bool> ahead = decided(3000, [](size_t) { return 100.0; });
+    EXPECT_EQ(taken_ahead(ahead, 0, 3000), 2999u) << "all but the first";
 }
 
 }  // namespace

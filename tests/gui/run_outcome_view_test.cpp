@@ -138,6 +138,11 @@ TEST_F(RunOutcome, AStoppedRunSaysSoAndCountsWhatItMade) {
     delete timer;
     EXPECT_FALSE(model().RunInProgress);
     expect_stopped_run_counts(log_box());
+    // The pictures made keep their pages.
+    std::vector<std::string> pages;
+    for (const std::string& file : files_below(out / "html"))
+        if (fs::path(file).has_parent_path()) pages.push_back(fs::path(file).replace_extension(".jpg").string());
+    EXPECT_EQ(pages, clones());
 
     // A run to the end says nothing of a stop and counts every picture.
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
@@ -178,6 +183,42 @@ TEST_F(WindowTest, TheStopButtonStopsAScriptThatWouldNotEnd) {
     EXPECT_EQ(log.find(meldungstext("ErrQIMInstructionLimit")), std::string::npos) << log;
     for (const std::string& file : files_below(out)) EXPECT_NE(fs::path(file).extension(), ".html") << file;
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
+TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMade) {
+    // Whenever the window processes its events while the pictures are made
+    // (the clones of the pictures before are there, not all of them yet),
+    // the folder of the picture being made is the tree's current node, and
+    // the folder bar is set for it.
+    struct Seen {
+        size_t clones;
+        QTreeWidgetItem* current;
+        std::string bar_text;
+        int32_t bar_max;
+    };
+    std::vector<Seen> seen;
+    QTimer* timer = new QTimer(&window());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        const size_t made = clones().size();
+        if (!laufzustand().aktiv || made == 0 || made >= 8) return;
+        seen.push_back({made, window().baum()->currentItem(), model().pfadfortschritt.Text(), model().pfadfortschritt.Max()});
+    });
+    timer->start();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    delete timer;
+    ASSERT_EQ(clones().size(), 8u);
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& s : seen) {
+        // Picture s.clones + 1 is being made: alpha has three, beta two, gamma three.
+        const size_t k = s.clones + 1;
+        const PhotoSet& set = photo_sets()[k <= 3 ? 0 : k <= 5 ? 1 : 2];
+        QTreeWidgetItem* folder = tree_item(set.directory);
+        ASSERT_NE(folder, nullptr) << set.directory;
+        EXPECT_EQ(s.current, folder) << "picture " << k;
+        EXPECT_EQ(s.bar_text, folder->text(0).toStdString()) << "picture " << k;
+        EXPECT_EQ(s.bar_max, static_cast<int32_t>(set.files.size())) << "picture " << k;
+    }
 }
 
 TEST_F(RunOutcome, ClosingTheWindowDuringARunStopsItAndTheSummarySaysSo) {
