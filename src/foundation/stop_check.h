@@ -5,12 +5,23 @@
 // query) asks between its steps, so that a stop ends a run within moments
 // whatever it is doing. The program installs the test that fits its mode;
 // without one nothing stops.
+#include <chrono>
+
 namespace galvora {
 
 // Installs the test; it must be cheap (it is asked often) and may be asked
 // from any thread.
 void set_stop_check(bool (*check)());
-// True once a stop was asked for.
+// True once a stop was asked for, or once the time a taken stop leaves has
+// passed.
 bool stop_requested();
+
+// A stop the run has taken still lets it finish some work (the pages of the
+// pictures made): that work gets `spare` from now, then stop_requested()
+// answers true as if the stop had been asked for again, so that a stop ends
+// a run within moments whatever that work holds. Cleared when the run ends.
+void set_stop_deadline(std::chrono::steady_clock::duration spare);
+void clear_stop_deadline();
+bool stop_deadline_passed();
 
 }  // namespace galvora

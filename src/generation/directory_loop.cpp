@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
+#include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/metadata_accessors.h"
 #include "generation/output_paths.h"
@@ -32,6 +34,10 @@
 namespace galvora {
 
 namespace {
+
+// How long the pages of the pictures made may take after a stop came during
+// the making: with what follows them, a run ends within five seconds of it.
+constexpr std::chrono::seconds kSeitenNachStopp{2};
 
 // The variables a picture page changes, kept from the thumbnail page and put
 // back after it.
@@ -277,16 +283,23 @@ private:
 
 void verzeichnisschleife(Lauf& lauf) {
     lauf.schleife = Schleifenzustand{};
+    struct DeadlineEnd {
+        ~DeadlineEnd() { clear_stop_deadline(); }
+    } deadline_end;
     Loop loop(lauf);
     try {
         if (bilder_vorab(lauf)) {
             bilder_machen(lauf);
             // A stop during the making keeps the pages of the pictures made:
             // the pages follow up to where it came, and stop there.
+            // They get a few seconds: a run ends within moments of a stop,
+            // also one with many pages or a slow template; what is not
+            // written by then ends as at a second stop.
             const bool stopped = lauf.herstellung.gestoppt_in != 0;
             if (stopped) {
                 lauf.port.stop_taken();
                 CancelRequested = false;
+                set_stop_deadline(kSeitenNachStopp);
             }
             loop.run(nullptr);
             lauf.zustand.Faktenstand = -1;

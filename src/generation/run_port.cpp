@@ -1,5 +1,7 @@
 #include "generation/run_port.h"
 
+#include "foundation/stop_check.h"
+
 namespace galvora {
 
 bool CancelRequested = false;
@@ -24,6 +26,8 @@ RunPortScope::~RunPortScope() { port_slot() = previous_; }
 
 bool abbruch_pruefen() {
     run_port().process_events();
+    // The pages that follow a taken stop had their time.
+    if (stop_deadline_passed()) CancelRequested = true;
     return CancelRequested;
 }
 

@@ -12,7 +12,8 @@
 # limit would take hours to reach, a replacement, a query without end, a
 # long read): the run ends with status 1 although its work never would, no
 # page of it takes the place of the run before's, and no temporary file is
-# left.
+# left. Last, a stop while the pictures are made, followed by pages whose
+# template never ends: they get a few seconds, then the run ends.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 command -v python3 >/dev/null || { echo "FAILED: python3 is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -124,8 +125,20 @@ pages_state() {  # every page of the gallery: place, file and contents
   find "$W/b/gal" -name '*.html' -print0 | sort -z | xargs -0 -r sha256sum
 }
 temporaries() { find "$W" -name '.galvora-*.tmp' | wc -l; }
+stop() {  # name signal pid: sends the signal and waits for the run's end; rc its status
+  local waited=0
+  kill "-$2" "$3"
+  # Generous: the stop takes a moment, the work would take hours.
+  while kill -0 "$3" 2>/dev/null && [ $waited -lt 3000 ]; do sleep 0.1; waited=$((waited + 1)); done
+  if kill -0 "$3" 2>/dev/null; then
+    kill -KILL "$3"
+    echo "FAILED: $1: still running 300 s after SIG$2"
+    fail=1
+  fi
+  wait "$3"; rc=$?
+}
 stop_row() {  # name signal statements-before statement-that-works-long
-  local name=$1 signal=$2 before=$3 work=$4 pages_before waited=0 marker=$W/b/gal/html/marker.txt
+  local name=$1 signal=$2 before=$3 work=$4 pages_before marker=$W/b/gal/html/marker.txt
   fresh
   convert -size 4000x3000 xc:gray "$W/b/a.jpg"
   truncate -s 40M "$W/b/big.txt"
@@ -140,15 +153,7 @@ stop_row() {  # name signal statements-before statement-that-works-long
   HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 >"$tmp/out.txt" 2>"$tmp/err.txt" &
   local pid=$!
   wait_until '[ -e "$marker" ]' "$pid"
-  kill "-$signal" "$pid"
-  # Generous: the stop takes a moment, the work would take hours.
-  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 3000 ]; do sleep 0.1; waited=$((waited + 1)); done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    echo "FAILED: $name: still running 300 s after SIG$signal"
-    fail=1
-  fi
-  wait "$pid"; rc=$?
+  stop "$name" "$signal" "$pid"
   check "$name: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
   check "$name: the run says it was interrupted" 'grep -q "Lauf unterbrochen" "$tmp/err.txt"'
   check "$name: no page of the run took its place" \
@@ -161,5 +166,30 @@ stop_row "a loop of a long built-in" TERM "" 'rotate(90)'
 stop_row "a replacement" INT "$(text_of 20)" 'r = replace(@REGEXP, s, "a(?=[^z]*z)?", "b")'
 stop_row "a query without end" TERM "" "x = $(query "max(x)")"
 stop_row "a long read" INT "" "x = read(\"$W/b/big.txt\")"
+
+# --- a stop while the pictures are made: the pages of the pictures made
+# follow it, and get a few seconds. Here the picture page's template never
+# ends (query after query, each at its step budget); before, a stop taken
+# during the making left it running for hours. A profile whose clones run no
+# script (its pictures are made before their pages), one worker, and large
+# pictures after the first, so the run is still making them when the first
+# clone is there.
+fresh
+convert -size 3000x3000 xc:gray +noise Random "$W/b/b1.png"
+for n in 2 3 4 5 6; do cp "$W/b/b1.png" "$W/b/b$n.png"; done
+printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\n' >"$profiles/plain.qvp"
+marker=$W/b/gal/pages-began.txt
+HOME=$W/home GALVORA_SERIAL=1 "$galvora" /Profile=plain "/Basedir=$W/b" /Level=0 /PNG=1 \
+  "/HTML_PIC_POSTPIC={write(\"$marker\", \"x\"); while (!exist(\"$W/never\")) x = $(query "max(x)");}" \
+  >"$tmp/out.txt" 2>"$tmp/err.txt" &
+pid=$!
+row="a stop during the making, then a page template without end"
+wait_until '[ -e "$W/b/gal/a.jpg" ]' "$pid"
+stop "$row" TERM "$pid"
+check "$row: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+check "$row: the run says it was interrupted" 'grep -q "Lauf unterbrochen" "$tmp/err.txt"'
+check "$row: the stop came while the pictures were made" '[ "$(find "$W/b/gal" -maxdepth 1 -name "b*.jpg" | wc -l)" -lt 6 ]'
+check "$row: the pages of the pictures made began after it" '[ -f "$marker" ]'
+check "$row: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
 
 exit $fail
