@@ -146,12 +146,10 @@ TEST_P(FirstStartWindow, TakesTheAlbumProfileOfTheInterfacesLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, FirstStartWindow,
     ::testing::Values(FirstStart{"German", "C.UTF-8", "album", "3 Verzeichnisse mit 8 Bildern",
-                                 "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der "
-                                 "Unterordner",
+                                 "Das Profil nimmt nur das Basisverzeichnis selbst, keine Unterordner",
                                  "0 Verzeichnisse mit 0 Bildern"},
                       FirstStart{"English", "en_GB.UTF-8", "album-english", "3 directories with 8 pictures",
-                                 "The profile takes only the pictures of the base directory itself, not those of its "
-                                 "subfolders",
+                                 "The profile takes only the base directory itself, no subfolders",
                                  "0 directories with 0 pictures"}),
     [](const ::testing::TestParamInfo<FirstStart>& info) { return std::string(info.param.name); });
 
