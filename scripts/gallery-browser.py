@@ -29,8 +29,10 @@ DevTools protocol on a pipe (no network port, no extra packages).
       coordinates, camera, lens, exposure, photographer, copyright, title,
       caption, and each keyword as a list item of its own.
 
-  gallery-browser.py shoot <page> <out.png> <width>x<height>[m] [<page> <out.png> <size> ...]
-      Writes screenshots of the pages' windows; "m" emulates a phone.
+  gallery-browser.py shoot <page> <out.png> <width>x<height>[m][:<w>x<h>] [<page> <out.png> <size> ...]
+      Writes screenshots of the pages' windows; "m" emulates a phone. With
+      ":<w>x<h>" the window's picture is drawn reduced to that size (the
+      same shape), a small picture of the whole window.
 """
 import base64
 import html
@@ -142,8 +144,9 @@ class Browser:
             self.call("Input.dispatchKeyEvent", session=True, type=kind, key=name, code=name,
                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
 
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+    def screenshot(self, path, clip=None):
+        extra = {"clip": clip} if clip else {}
+        data = self.call("Page.captureScreenshot", session=True, format="png", **extra)["data"]
         Path(path).write_bytes(base64.b64decode(data))
 
     def exceptions(self):
@@ -562,13 +565,18 @@ def shoot(shots):
     browser = Browser()
     try:
         for page, out, size in shots:
-            match = re.fullmatch(r"(\d+)x(\d+)(m?)", size)
+            match = re.fullmatch(r"(\d+)x(\d+)(m?)(?::(\d+)x(\d+))?", size)
             if not match:
-                sys.exit("size must read <width>x<height>[m]: " + size)
-            browser.size(int(match.group(1)), int(match.group(2)), bool(match.group(3)))
+                sys.exit("size must read <width>x<height>[m][:<w>x<h>]: " + size)
+            width, height = int(match.group(1)), int(match.group(2))
+            browser.size(width, height, bool(match.group(3)))
             browser.open(file_url(page))
             browser.run("document.fonts.ready.then(() => true)")
-            browser.screenshot(out)
+            clip = None
+            if match.group(4):
+                scale = min(int(match.group(4)) / width, int(match.group(5)) / height)
+                clip = {"x": 0, "y": 0, "width": width, "height": height, "scale": scale}
+            browser.screenshot(out, clip)
     finally:
         browser.close()
     return 0

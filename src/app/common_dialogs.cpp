@@ -26,11 +26,13 @@ std::string dialogtitel(const std::string& caption) {
 }
 
 std::string ShowFileDialog(bool save, std::string_view filter, const std::string& preset,
-                           const std::string& default_extension, const std::string& title, int32_t flags) {
+                           const std::string& default_extension, const std::string& title, int32_t flags,
+                           const std::string& folder) {
     FileDialogRequest request;
     request.save = save;
     request.filters = dateifilter_zerlegen(filter);
     request.preset = preset;
+    request.folder = folder;
     request.default_suffix = default_extension;
     request.title = product_name() + " - " + title;
     request.confirm_overwrite = (flags & kDateiUeberschreibenFragen) != 0;

@@ -26,9 +26,11 @@ std::vector<std::pair<std::string, std::string>> dateifilter_zerlegen(std::strin
 std::string dialogtitel(const std::string& caption);
 
 // Opens the open (or, with `save`, the save) dialog; the chosen path or "".
-// The title always begins with the product name.
+// The title always begins with the product name. `folder` is where it opens
+// when the preset names no folder.
 std::string ShowFileDialog(bool save, std::string_view filter, const std::string& preset,
-                           const std::string& default_extension, const std::string& title, int32_t flags);
+                           const std::string& default_extension, const std::string& title, int32_t flags,
+                           const std::string& folder = {});
 // Opens the folder browser at the start folder; the chosen folder or "".
 // `root` is the special folder the browser shows from (below 1: the desktop).
 std::string BrowseForFolder(int32_t root, const std::string& start, const std::string& prompt,

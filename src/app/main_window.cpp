@@ -280,7 +280,7 @@ void baum_klick(Startdialog& window, int64_t node) {
 
 void baum_taste(Startdialog& window, int key_code) {
     if (key_code != kTasteF5) return;
-    AuswahlBaumAufbauen(window, DirectoryLevel);
+    AuswahlBaumNeuEinlesen(window, DirectoryLevel);
     show_view();
 }
 

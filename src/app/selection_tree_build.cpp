@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "app/base_directory.h"
@@ -160,8 +161,13 @@ void build_level2(Startdialog& window, const std::string& base, bool oracle) {
     }
 }
 
-// Reads the tree of `base` (the base directory when the build began).
-void build_tree(Startdialog& window, const std::string& base, int32_t level) {
+// The ticks of the tree's leaves, by key.
+using Ticks = std::unordered_map<std::string, bool>;
+
+// Reads the tree of `base` (the base directory when the build began). The
+// leaves of `kept` keep those ticks; the others are ticked as the
+// deselection file says.
+void build_tree(Startdialog& window, const std::string& base, int32_t level, const Ticks& kept) {
     log_line("Selection-Tree BUILD START");
     log_line("Selection-Tree BUILD BasePath " + base);
     window.mauszeiger = kZeigerSanduhr;
@@ -219,6 +225,10 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
 
     if (AuswahlKnoten* top = tree.top()) {
         deselection_apply(window);
+        for (AuswahlKnoten* node : tree.nodes()) {
+            const auto tick = kept.find(node->key);
+            if (node->is_leaf() && tick != kept.end()) node->ticked = tick->second;
+        }
         tree.AuswahlSymboleSetzen(*top);
     }
     tree.AuswahlZaehlen();
@@ -226,9 +236,7 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level) {
     remember_base();
 }
 
-}  // namespace
-
-void AuswahlBaumAufbauen(Startdialog& window, int32_t level) {
+void build(Startdialog& window, int32_t level, const Ticks& kept) {
     // The build lets the window process its messages; a second build asked
     // for meanwhile (F5, another base directory) would pull the tree from
     // under this one. The field shows the base directory this build reads.
@@ -244,7 +252,7 @@ void AuswahlBaumAufbauen(Startdialog& window, int32_t level) {
     } building(window);
     const std::string base = window.basisverzeichnis;
     try {
-        build_tree(window, base, level);
+        build_tree(window, base, level, kept);
     } catch (const GalvoraError& e) {
         // A profile whose picture-type switches or filter values are no
         // numbers gives no directories.
@@ -253,6 +261,17 @@ void AuswahlBaumAufbauen(Startdialog& window, int32_t level) {
         fehler_melden(e.info());
         log_line("Selection-Tree BUILD END");
     }
+}
+
+}  // namespace
+
+void AuswahlBaumAufbauen(Startdialog& window, int32_t level) { build(window, level, {}); }
+
+void AuswahlBaumNeuEinlesen(Startdialog& window, int32_t level) {
+    Ticks ticks;
+    for (const AuswahlKnoten* node : window.baum.nodes())
+        if (node->is_leaf()) ticks.emplace(node->key, node->ticked);
+    build(window, level, ticks);
 }
 
 }  // namespace galvora

@@ -12,4 +12,9 @@ struct Startdialog;
 // the previous tree.
 void AuswahlBaumAufbauen(Startdialog& window, int32_t level);
 
+// Reads the folders anew, as the F5 key asks: the ticks the user set stay as
+// they are, also those not yet in the deselection file; only a folder new
+// to the tree is ticked as that file says.
+void AuswahlBaumNeuEinlesen(Startdialog& window, int32_t level);
+
 }  // namespace galvora

@@ -423,8 +423,7 @@ const std::vector<GermanText>& german_text_table() {
 
         // The main window over a folder of albums with a profile of level 0,
         // and why the update query found nothing.
-        {"Startdialog", "OnlyBaseFolder",
-         "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der Unterordner"},
+        {"Startdialog", "OnlyBaseFolder", "Das Profil nimmt nur das Basisverzeichnis selbst, keine Unterordner"},
         {"Msg", "MsgInfoNoConnection",
          "Es können keine Update-Informationen ermittelt werden%n%nKeine Verbindung zu %1: Es gibt kein Netz, "
          "oder der Server ist nicht erreichbar."},
@@ -503,7 +502,7 @@ const std::vector<GermanText>& german_text_table() {
          "%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt"},
         {"Erzeugung", "InfImageDamaged", "Die Bilddaten sind beschädigt"},
         {"Startdialog", "PicturesInBaseFolder",
-         "Die Bilder liegen im Basisverzeichnis selbst: den Ordner darüber wählen oder ein Profil für einen Ordner"},
+         "Bilder im Basisverzeichnis: Ordner darüber oder Profil für einen Ordner"},
         {"Global", "ProfileDefaultDescription",
          "Grundeinstellungen für einen Ordner mit Bildern: nimmt die Bilder des Basisverzeichnisses selbst, macht "
          "Thumbnail- und Bildseiten, keine Clones. Für einen Ordner mit Alben: album oder galerie."},

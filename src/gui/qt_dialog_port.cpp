@@ -43,6 +43,7 @@ std::string QtDialogPort::choose_file(const FileDialogRequest& request) {
     }
     if (!request.default_suffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.default_suffix));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
     if (!request.preset.empty()) dialog.selectFile(QString::fromStdString(request.preset));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();

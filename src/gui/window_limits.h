@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 
@@ -14,17 +15,24 @@ namespace galvora::gui {
 
 // The room a top-level window has on the screen it opens on, for its inside
 // (what Qt sizes): the screen's free area less the frame the window manager
-// draws around it. The frame is known once the window has been shown; before,
-// it counts as a title bar of twice the font's height and a thin border.
+// draws around it.
+//
 // The frame the window manager draws around a window: the one it has once
-// shown, or before that a title bar of twice the font's height and a thin border.
-inline QMargins window_frame(const QWidget& window) {
-    if (window.isVisible() && window.frameGeometry() != window.geometry()) {
-        const QRect outer = window.frameGeometry();
-        const QRect inner = window.geometry();
+// shown. Before the window manager has told it (a window about to be shown
+// for the first time), the one around `like`, a window of the same desktop
+// that is on the screen now (the dialog's owner), also where that one has no
+// frame at all; without such a window, a title bar of twice the font's
+// height and a thin border.
+inline QMargins window_frame(const QWidget& window, const QWidget* like = nullptr) {
+    const auto drawn = [](const QWidget& w) {
+        const QRect outer = w.frameGeometry();
+        const QRect inner = w.geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());
-    }
+    };
+    if (window.isVisible() && window.frameGeometry() != window.geometry()) return drawn(window);
+    if (like != nullptr && like->isVisible() && like->windowHandle() != nullptr && like->windowHandle()->isExposed())
+        return drawn(*like);
     const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
     const int title = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
                                2 * window.fontMetrics().height());
@@ -58,7 +66,7 @@ inline void place_over(QWidget& dialog, const QWidget& owner) {
     QScreen* screen = owner.screen() != nullptr ? owner.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr || dialog.isMaximized() || dialog.isFullScreen()) return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = window_frame(dialog);
+    const QMargins frame = window_frame(dialog, &owner);
     const QSize outer = dialog.size().grownBy(frame);
     const QPoint centre = owner.frameGeometry().center();
     const int x = std::max(area.left(), std::min(centre.x() - outer.width() / 2, area.x() + area.width() - outer.width()));

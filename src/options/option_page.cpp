@@ -274,6 +274,11 @@ void OptionPage::on(PageControl& control, ControlEvent event, ControlHandler han
     handlers_.push_back({&control, event, std::move(handler)});
 }
 
+bool OptionPage::answers(const PageControl& control, ControlEvent event) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const Handler& h) { return h.control == &control && h.event == event; });
+}
+
 void OptionPage::raise(PageEvent event) {
     if (event_number(event) == 0) return;
     for (auto& [declared, handler] : connections_) {

@@ -233,6 +233,10 @@ public:
     // The caret or selection of a text box moved (characters); no handler runs.
     void user_caret(PageControl& control, int32_t selection_start, int32_t selection_length);
 
+    // Whether the page has a handler for the control's event: a label or
+    // picture box that answers a click takes it for itself.
+    bool answers(const PageControl& control, ControlEvent event) const;
+
     // Requests for the view, taken (and so cleared) by the view after it has
     // shown the state.
     std::vector<std::pair<PageControl*, ViewRequest>> take_view_requests();

@@ -79,6 +79,13 @@ struct ControlState {
     // Multi-line text boxes: long lines wrap at the box's width, without a
     // horizontal scroll bar (a description); otherwise lines stay as they are.
     bool word_wrap = false;
+    // A label or picture box that stands for a part the user picks (an
+    // element of a page mock-up): what it is called, which a screen reader
+    // reads. The keys reach such a part when it answers a click: Tab enters
+    // its group of parts at the part marked current (or the first), the
+    // arrow keys go from part to part, and Enter or Space click it.
+    std::string description;
+    bool current_part = false;
     // Text boxes: the selection in characters; the caret stands at its end.
     int32_t selection_start = 0;
     int32_t selection_length = 0;

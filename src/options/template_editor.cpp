@@ -1,5 +1,6 @@
 #include "options/template_editor.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -169,7 +170,10 @@ void TemplateEditor::wire() {
                 element_controls_.emplace_back(control.get(), entry);
                 if (control->control_kind() == PageControlKind::Label && control->state().caption.empty())
                     described_labels_.emplace_back(control.get(), entry);
-                d.on(*control, ControlEvent::Click, [this, entry](ControlEventArgs&) { TagWaehlen(entry); });
+                d.on(*control, ControlEvent::Click, [this, entry](ControlEventArgs& args) {
+                    mark_current(args.control);
+                    TagWaehlen(entry);
+                });
             }
         }
     }
@@ -197,6 +201,15 @@ void TemplateEditor::TagWaehlen(Setting index) {
         TagGeaendert = false;
     }
     TagIndex = index;
+    // The part the keys come back to: the one clicked, else the entry's first.
+    const auto current = std::find_if(element_controls_.begin(), element_controls_.end(),
+                                      [](const auto& element) { return element.first->state().current_part; });
+    if (current == element_controls_.end() || current->second != index)
+        for (const auto& [control, entry] : element_controls_)
+            if (entry == index) {
+                mark_current(*control);
+                break;
+            }
     dialog_.control("Tag_Info_Bezeichnung").state().caption = description(TagIndex);
     box.state().selection_start = 0;
     box.state().selection_length = 0;
@@ -208,6 +221,10 @@ void TemplateEditor::TagWaehlen(Setting index) {
     if (dialog_.control("Frame_Tagdefinition").state().visible) dialog_.request(box, ViewRequest::Focus);
     TagPositionAnzeigen();
     dialog_.changed();
+}
+
+void TemplateEditor::mark_current(const PageControl& part) {
+    for (const auto& [control, entry] : element_controls_) control->state().current_part = control == &part;
 }
 
 void TemplateEditor::Tag_Input_LostFocus() {
@@ -223,8 +240,10 @@ void TemplateEditor::TagPositionAnzeigen() {
 }
 
 void TemplateEditor::TagHinweiseSetzen() {
-    for (const auto& [control, entry] : element_controls_)
+    for (const auto& [control, entry] : element_controls_) {
         control->state().tooltip = description(entry) + " - " + click_hint_;
+        control->state().description = description(entry);
+    }
     // A label designed without a caption shows its entry's description; the
     // tags of table, rows and cells keep theirs.
     for (const auto& [control, entry] : described_labels_) control->state().caption = description(entry);

@@ -106,6 +106,8 @@ private:
     // Element clicks, the text box's events and the syntax test button.
     void wire();
     PageControl& input() const;
+    // The part of a mock-up the keys enter it at.
+    void mark_current(const PageControl& part);
     void thumb_or_picture_layout(bool picture);
 
     Optionen& dialog_;

@@ -15,6 +15,7 @@ struct FileDialogRequest {
     // Description and patterns ("*.zsf;*.txt"), in the order offered; the first is preselected.
     std::vector<std::pair<std::string, std::string>> filters;
     std::string preset;          // file name (with or without folder) the dialog starts with
+    std::string folder;          // the folder it opens in when the preset names none
     std::string default_suffix;  // appended to a name typed without one
     std::string title;
     bool confirm_overwrite = false;

@@ -179,6 +179,21 @@ TEST_F(MainWindowModel, ClickAndF5OnTheTree) {
     EXPECT_EQ(window().baum.find("Kc"), nullptr);
     baum_taste(window(), kTasteF5);
     ASSERT_NE(window().baum.find("Kc"), nullptr);
+    // F5 reads the folders anew and keeps the ticks: b stays unticked, the new c is ticked.
+    EXPECT_FALSE(window().baum.find("Kb")->ticked);
+    EXPECT_TRUE(window().baum.find("Kc")->ticked);
+    EXPECT_EQ(window().gesamtfortschritt.Text(), "2 Verzeichnisse mit 2 Bildern");
+
+    // With the selection kept in the deselection file, the ticks set since
+    // it was written win over it; a folder new to the tree is ticked as the
+    // file says.
+    registry_schreiben("LastSession", "profilelastselection", "1");
+    write_file(base / (aktuelles_profil()->Name() + ".qvs"), "b\r\nc\r\nd\r\n");
+    write_jpeg(base / "d" / "1.jpg");
+    baum_klick(window(), window().baum.find("Kb")->id);
+    baum_taste(window(), kTasteF5);
+    ASSERT_NE(window().baum.find("Kd"), nullptr);
+    EXPECT_EQ(window().baum.unticked_leaves(), std::vector<std::string>{"d"});
     EXPECT_EQ(window().gesamtfortschritt.Text(), "3 Verzeichnisse mit 4 Bildern");
 }
 

@@ -45,6 +45,7 @@ for file in ./usr/bin/galvora ./usr/share/applications/$id.desktop ./usr/share/m
             ./usr/share/man/man1/galvora.1 ./usr/share/man/de/man1/galvora.1 ./usr/share/icons/hicolor/scalable/apps/$id.svg \
             ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
             ./usr/share/galvora/languages/english.lng ./usr/share/galvora/profiles/album.qvp \
+            ./usr/share/galvora/profiles/samples/album.png ./usr/share/galvora/profiles/samples/default.png \
             ./usr/share/galvora/help/index.html ./usr/share/galvora/metadata.def; do
   check "package holds $file" 'grep -qxF "$file" "$tmp/contents"'
 done

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +37,7 @@
 #include "gui/options/options_dialog_view.h"
 #include "gui/options/qt_bridge.h"
 #include "gui/options_view_support.h"
+#include "gui/qt_dialog_port.h"
 #include "image/image_file_record.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
@@ -508,6 +510,52 @@ TEST_F(ClonePagesWindow, APictureFromElsewhereIsCopiedIntoTheUsersPool) {
             EXPECT_EQ(frame.ErrNumber(), 0);
         }
     }
+}
+
+// The image stamp's file dialog, the toolkit's own, opens in the user's
+// pictures folder while the stamp names no picture, and then where its
+// picture lies, with that picture chosen; never in the program's current
+// folder.
+TEST_F(ClonePagesWindow, TheStampsFileDialogOpensWhereItsPictureLiesElseInThePicturesFolder) {
+    const fs::path pictures = tmp.path() / "home" / "Fotos";
+    fs::create_directories(pictures);
+    ScopedEnv env;
+    env.set("HOME", (tmp.path() / "home").string());
+    env.set("XDG_PICTURES_DIR", pictures.string());
+    const fs::path logo = write_picture(pool() / "stempel" / "logo.png", 20, 16);
+    gui::QtDialogPort toolkit;
+    set_dialog_port(&toolkit);
+    // Where each file dialog opened and what it had chosen; the first one chooses the logo.
+    std::vector<std::pair<std::string, std::string>> opened;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (files == nullptr) return;
+        const QStringList chosen = files->selectedFiles();
+        opened.emplace_back(files->directory().absolutePath().toStdString(),
+                            chosen.isEmpty() ? std::string() : chosen.front().toStdString());
+        if (opened.size() == 1) {
+            files->selectFile(QString::fromStdString(logo.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        } else {
+            files->reject();
+        }
+    });
+    watch.start();
+    open_and([&](OptionenDialog& view) {
+        FormView& page = first_effect(view, 1);
+        QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
+        FormView& image = editor_form(view, "CBildStempel1");
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(widget_in<QPushButton>(image, "Bildwahl"), Qt::LeftButton);
+        EXPECT_EQ(widget_in<QLineEdit>(image, "StempelBild")->text().toStdString(), logo.string());
+    });
+    watch.stop();
+    set_dialog_port(&dialogs);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, pictures.string());
+    EXPECT_EQ(opened[1], std::make_pair(logo.parent_path().string(), logo.string()));
 }
 
 // A logo with an alpha channel shows the checkerboard through its clear

@@ -2,7 +2,8 @@
 // user's pictures folder; a folder that is itself one album says in the
 // status line what to do; a run that finds nothing to process leaves no
 // folder behind; the log box forgets the summary of another base folder;
-// the built-in profile says what it is for; and the run's summary counts
+// the status line shows its hints whole at a first start's size; the
+// built-in profile says what it is for; and the run's summary counts
 // one directory and one picture in the singular, in both languages.
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/registry.h"
+#include "gui/progress_bar_widget.h"
 #include "gui/options_view_support.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
@@ -121,6 +123,48 @@ TEST_F(FirstGallery, OneAlbumAsTheBaseFolderIsNamedAndARunLeavesNothingBehind) {
     std::sort(in_album.begin(), in_album.end());
     EXPECT_EQ(in_album, (std::vector<std::string>{"right.jpg", "test1.jpg", "test2.jpg"}));
 }
+
+// The status line's hints at the window's size of a first start, in both
+// languages: a profile for folders of albums over one album, and one for a
+// single folder over a folder of albums. The line shows them whole (a line
+// cut short would be read whole only in its tool tip).
+struct StatusHint {
+    const char* name;
+    const char* locale;
+    const char* level;
+    bool one_album;
+    const char* key;
+};
+
+void PrintTo(const StatusHint& c, std::ostream* out) { *out << c.name; }
+
+class StatusLineHint : public FirstGallery, public ::testing::WithParamInterface<StatusHint> {};
+
+TEST_P(StatusLineHint, FitsTheLineAtTheFirstStartsWidth) {
+    env.set("LC_ALL", GetParam().locale);
+    write_profile();
+    write_file(tmp.path() / "data" / "galvora" / "profiles" / (std::string(kProfile) + ".qvp"),
+               std::string("VERSION=2.11.02\r\nDIR_LEVEL=") + GetParam().level + "\r\n");
+    if (GetParam().one_album) {
+        base = tmp.path() / "urlaub";
+        make_one_album(base);
+    } else {
+        make_base();
+    }
+    ASSERT_EQ(start(), kExitDone);
+    choose_base(base);
+    ASSERT_EQ(model().gesamtfortschritt.beschriftung(), inq("Startdialog", GetParam().key));
+    gui::ProgressBarWidget* line = window().gesamtfortschritt();
+    line->grab();
+    EXPECT_EQ(line->toolTip().toStdString(), "") << "cut short at " << line->width() << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, StatusLineHint,
+                         ::testing::Values(StatusHint{"OneAlbumGerman", "C.UTF-8", "1", true, "PicturesInBaseFolder"},
+                                           StatusHint{"OneAlbumEnglish", "en_GB.UTF-8", "1", true, "PicturesInBaseFolder"},
+                                           StatusHint{"AlbumsGerman", "C.UTF-8", "0", false, "OnlyBaseFolder"},
+                                           StatusHint{"AlbumsEnglish", "en_GB.UTF-8", "0", false, "OnlyBaseFolder"}),
+                         [](const ::testing::TestParamInfo<StatusHint>& info) { return std::string(info.param.name); });
 
 TEST_F(FirstGallery, TheBuiltInProfileSaysWhatItIsFor) {
     make_base();

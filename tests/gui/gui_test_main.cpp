@@ -22,8 +22,9 @@
 #include "gui/window_program.h"
 
 // fontconfig keeps a little of its parsed configuration to the end of the
-// process; the text stamps of the option pages' previews load it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// process; the text stamps of the option pages' previews load it. On an X
+// server, Qt's link to the desktop's message bus keeps a buffer of libdbus.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The main window closed while it is busy, folders told apart by their exact
-// names, and the keyboard reaching the recent list and the log box.
+// The main window closed while it is busy, F5 keeping the ticks, folders
+// told apart by their exact names, and the keyboard reaching the recent list
+// and the log box.
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -59,6 +60,27 @@ TEST_F(MainWindowState, AWindowClosedWhileItLoadsClosesWhenTheLoadIsDone) {
     EXPECT_EQ(registry_lesen("LastSession", "startpath", ""), base.string());
     EXPECT_EQ(read_file(deselection()), "beta\r\n");
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
+TEST_F(MainWindowState, F5ReadsTheFoldersAnewAndKeepsTheTicks) {
+    first_session();
+    ASSERT_EQ(start(), kExitDone);
+    ASSERT_FALSE(model().baum.find("Kbeta")->ticked);
+    // Ticked again, "gamma" unticked, and a new album beside them.
+    click_item(tree_item("beta"));
+    click_item(tree_item("gamma"));
+    fs::create_directories(base / "delta");
+    fs::copy_file(fs::path(GALVORA_TESTDATA_DIR) / photo_sets().front().files.front(), base / "delta" / "d.jpg");
+    QApplication::setActiveWindow(&window());
+    window().baum()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window().windowHandle(), Qt::Key_F5);
+    QApplication::processEvents();
+    ASSERT_NE(model().baum.find("Kdelta"), nullptr) << "F5 read no folders";
+    EXPECT_EQ(model().baum.unticked_leaves(), std::vector<std::string>{"gamma"});
+    EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 6 Bildern");
+    // The close keeps what the tree shows.
+    stop();
+    EXPECT_EQ(read_file(deselection()), "gamma\r\n");
 }
 
 TEST_F(MainWindowState, AWindowClosedWhileItsTreeIsBuiltClosesWhenTheTreeIsDone) {

@@ -6,8 +6,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPlainTextEdit>
 
+#include <map>
 #include <set>
 
 #include "gui/options_view_support.h"
@@ -96,6 +98,36 @@ TEST_F(ShippedProfilesWindow, EachShowsTheAlbumsOfAFolderOfAlbums) {
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
+// The profile page shows each profile's sample picture, the small picture of
+// the gallery it makes, as it ships beside the program (the built-in
+// profile's as "default.png"); none is the hatched box of a missing one.
+TEST_F(ShippedProfilesWindow, TheProfilePageShowsEachProfilesSamplePicture) {
+    make_base();
+    ASSERT_EQ(start(), kExitDone);
+    const fs::path folder = fs::path(GALVORA_BIN_DIR) / "profiles" / "samples";
+    std::map<std::string, fs::path> samples{{standardprofil()->Name(), folder / "default.png"}};
+    for (const std::string& name : shipped_profile_names()) samples[name] = folder / (name + ".png");
+    ASSERT_EQ(samples.size(), 5u);
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxProfile);
+        for (const auto& [name, file] : samples) {
+            SCOPED_TRACE(name);
+            choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
+                           QString::fromStdString(name));
+            ASSERT_EQ(aktuelles_profil()->Name(), name);
+            const QImage sample = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(sample.isNull()) << file << " is no picture";
+            const QImage shown =
+                page_widget(view, PageSlot::CProfil1, "ProfilBild")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // Inside its grey frame, the picture as it is.
+            for (const QPoint at : {QPoint(10, 10), QPoint(sample.width() / 2, sample.height() / 2),
+                                    QPoint(sample.width() - 10, sample.height() - 10)})
+                EXPECT_EQ(QColor(shown.pixel(at)).name().toStdString(), QColor(sample.pixel(at)).name().toStdString())
+                    << at.x() << "," << at.y();
+        }
+    });
+}
+
 struct FirstStart {
     const char* name;
     const char* locale;
@@ -146,12 +178,10 @@ TEST_P(FirstStartWindow, TakesTheAlbumProfileOfTheInterfacesLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, FirstStartWindow,
     ::testing::Values(FirstStart{"German", "C.UTF-8", "album", "3 Verzeichnisse mit 8 Bildern",
-                                 "Das Profil nimmt nur die Bilder des Basisverzeichnisses selbst, nicht die der "
-                                 "Unterordner",
+                                 "Das Profil nimmt nur das Basisverzeichnis selbst, keine Unterordner",
                                  "0 Verzeichnisse mit 0 Bildern"},
                       FirstStart{"English", "en_GB.UTF-8", "album-english", "3 directories with 8 pictures",
-                                 "The profile takes only the pictures of the base directory itself, not those of its "
-                                 "subfolders",
+                                 "The profile takes only the base directory itself, no subfolders",
                                  "0 directories with 0 pictures"}),
     [](const ::testing::TestParamInfo<FirstStart>& info) { return std::string(info.param.name); });
 

@@ -2,7 +2,9 @@
 // at the size of a first start, a wider window gives the log box its share,
 // the framed boxes keep all four borders at any desktop scale (the laptop
 // runs of these tests draw at 120 dpi and scaled by 1.5), and the options
-// dialog opens over the main window on the main window's screen.
+// dialog opens centred over the main window on the main window's screen at
+// every opening, also on a real X server (the x_server run), where the
+// window system tells a window's frame only once it is shown.
 #include <QImage>
 #include <algorithm>
 #include <QPlainTextEdit>

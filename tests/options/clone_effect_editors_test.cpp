@@ -631,6 +631,53 @@ TEST_F(EditorTest, ToleranceIsStoredAsTheSumOfSquaresAndShowingKeepsIt) {
     EXPECT_EQ(other.TransparenzFarbtoleranz(), 19507);
 }
 
+// The file dialog of a stamp or frame picture opens where the picture named
+// now lies; without one there, in the user's pictures folder, else in the
+// home folder; never in the program's current folder.
+TEST_F(EditorTest, PictureDialogsOpenWhereThePictureLiesElseInThePicturesFolder) {
+    const fs::path home = tmp.path() / "home";
+    const fs::path pictures = home / "Eigene Bilder";
+    fs::create_directories(pictures);
+    ScopedEnv env;
+    env.set("HOME", home.string());
+    const fs::path stamp_file = write_picture(pool() / "logo.png", 20, 20);
+    struct Case {
+        const char* name;
+        std::string named;
+        bool pictures_folder;
+        std::string preset;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"nothing named yet", "", true, "", pictures.string()},
+        {"a picture named", stamp_file.string(), true, stamp_file.string(), ""},
+        {"its folder gone", (tmp.path() / "gone" / "logo.png").string(), true, "", pictures.string()},
+        {"no pictures folder", "", false, "", home.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pictures_folder) {
+            env.set("XDG_PICTURES_DIR", pictures.string());
+        } else {
+            env.set("XDG_PICTURES_DIR", (home / "none").string());
+        }
+        CImageStamp stamp;
+        stamp.Name(c.named);
+        images.InitDialog(stamp);
+        images.user_click(images.control("Bildwahl"));
+        CBorder border;
+        border.RahmenArt(2);
+        border.Bildname(c.named);
+        frames.InitDialog(border);
+        frames.user_click(frames.control("RahmenBildWahl"));
+        ASSERT_GE(dialogs.file_asks.size(), 2u);
+        for (const FileDialogRequest& ask : {dialogs.file_asks[dialogs.file_asks.size() - 2], dialogs.file_asks.back()}) {
+            EXPECT_EQ(ask.preset, c.preset) << ask.title;
+            EXPECT_EQ(ask.folder, c.folder) << ask.title;
+        }
+    }
+}
+
 TEST_F(EditorTest, ImageStampPageFollowsItsPictureAndSwitches) {
     int reads = 0;
     set_effect_picture_reader([&reads](const std::string& file) {

@@ -44,6 +44,11 @@ TEST_F(TemplateEditing, SixtyElementsEachSelectTheirEntry) {
                 EXPECT_EQ(input().state().text, editor_text(profilwert(e.entry))) << c->id();
                 EXPECT_EQ(control("Tag_Info_Bezeichnung").state().caption, TemplateEditor::description(e.entry));
                 EXPECT_EQ(c->state().tooltip, TemplateEditor::description(e.entry) + " - " + inq("Optionen", "Click"));
+                // The part a screen reader names so, and the one the keys come back to.
+                EXPECT_EQ(c->state().description, TemplateEditor::description(e.entry)) << c->id();
+                EXPECT_TRUE(dialog().answers(*c, ControlEvent::Click)) << c->id();
+                for (const auto& other : dialog().all_controls())
+                    EXPECT_EQ(other->state().current_part, other.get() == c.get()) << c->id() << " " << other->id();
             }
         }
         EXPECT_GE(members, 1) << e.control;
@@ -142,6 +147,11 @@ TEST_F(TemplateEditing, LayoutStartsAtTheHead) {
         click_node(box);
         EXPECT_EQ(editor().TagIndex, head);
         EXPECT_EQ(control("Tag_Info_Bezeichnung").state().caption, TemplateEditor::description(head));
+        // The keys enter the mock-up at its head.
+        for (const TemplateElement& e : template_elements())
+            if (e.entry == head) {
+                EXPECT_TRUE(control(e.control).state().current_part) << e.control;
+            }
     }
 }
 

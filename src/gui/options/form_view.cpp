@@ -318,9 +318,26 @@ private:
 
 }  // namespace
 
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    if (takes_clicks_) {
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (takes_clicks_) {
+        event->accept();
+        return;
+    }
     QLabel::mouseReleaseEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    paint_focus_frame(*this);
 }
 
 ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), holder_(new QWidget) {
@@ -423,8 +440,90 @@ void FormView::build(const WidgetFactory& factory) {
         controls_[widget] = &control;
         order_.emplace_back(&control, widget);
         watch(widget, control);
+        const PageControlKind kind = control.control_kind();
+        if ((kind == PageControlKind::Label || kind == PageControlKind::PictureBox) &&
+            page_.answers(control, ControlEvent::Click)) {
+            clickable_.emplace_back(&control, widget);
+            answering_.insert(&control);
+            if (auto* label = qobject_cast<ClickLabel*>(widget)) label->set_takes_clicks(true);
+            if (auto* picture = qobject_cast<PictureWidget*>(widget)) picture->set_takes_clicks(true);
+        }
     }
     link_labels();
+}
+
+bool FormView::is_part(const PageControl& control) const {
+    return !control.state().description.empty() && answering_.count(&control) != 0;
+}
+
+const WindowControl* FormView::part_group(const PageControl& control) const {
+    const WindowControl* group = control.container();
+    for (const WindowControl* above = control.container(); above != nullptr; above = above->container()) {
+        const auto* box = dynamic_cast<const PageControl*>(above);
+        if (box == nullptr) break;
+        if (is_part(*box)) group = box->container();
+    }
+    return group;
+}
+
+std::vector<QWidget*> FormView::parts_beside(const PageControl& control) const {
+    const WindowControl* group = part_group(control);
+    std::vector<QWidget*> parts;
+    for (const auto& [other, widget] : clickable_)
+        if (is_part(*other) && widget->isVisibleTo(window()) && part_group(*other) == group) parts.push_back(widget);
+    return parts;
+}
+
+void FormView::set_part_tab_stops() {
+    // Per group the part that has the focus, else the current one, else the first.
+    std::map<const WindowControl*, std::pair<int, QWidget*>> stops;
+    for (const auto& [control, widget] : clickable_) {
+        if (!is_part(*control) || !widget->isVisibleTo(window())) continue;
+        const int rank = widget->hasFocus() ? 2 : control->state().current_part ? 1 : 0;
+        const auto [stop, first] = stops.try_emplace(part_group(*control), rank, widget);
+        if (!first && rank > stop->second.first) stop->second = {rank, widget};
+    }
+    std::set<const QWidget*> tab_stops;
+    for (const auto& [group, stop] : stops) tab_stops.insert(stop.second);
+    for (const auto& [control, widget] : clickable_) {
+        const Qt::FocusPolicy policy = tab_stops.count(widget) != 0 ? Qt::TabFocus : Qt::NoFocus;
+        if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
+    }
+}
+
+bool FormView::part_key(PageControl& control, QWidget* widget, const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            forward([&] { page_.user_click(control); });
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const std::vector<QWidget*> parts = parts_beside(control);
+            const auto at = std::find(parts.begin(), parts.end(), widget);
+            if (at == parts.end()) return true;
+            QWidget* to = widget;
+            if (key.key() == Qt::Key_Home) {
+                to = parts.front();
+            } else if (key.key() == Qt::Key_End) {
+                to = parts.back();
+            } else if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
+                if (at != parts.begin()) to = *(at - 1);
+            } else if (at + 1 != parts.end()) {
+                to = *(at + 1);
+            }
+            if (to != widget) to->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void FormView::link_labels() {
@@ -583,7 +682,9 @@ std::vector<QWidget*> FormView::focus_chain() const {
     for (const auto& [control, widget] : order_) {
         if (FormView* nested = nested_view(widget)) {
             for (QWidget* inner : nested->focus_chain()) chain.push_back(inner);
-        } else if (widget->focusPolicy() & Qt::TabFocus) {
+        } else if ((widget->focusPolicy() & Qt::TabFocus) || is_part(*control)) {
+            // Every part of a mock-up has its place in the chain; only one
+            // of each group is a Tab stop at a time.
             chain.push_back(widget);
         }
     }
@@ -672,6 +773,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == widget && is_part(*control) && part_key(*control, widget, *key)) return true;
             if (watched == widget && control->control_kind() == PageControlKind::MultiLineTextBox &&
                 leaves_text_box(*key)) {
                 FocusChain::move_on(widget,
@@ -747,6 +849,7 @@ void FormView::show_state() {
         const ControlState& state = control->state();
         if (widget->isEnabled() != state.enabled) widget->setEnabled(state.enabled);
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
+        if (widget->accessibleName() != qs(state.description)) widget->setAccessibleName(qs(state.description));
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
             if (state.font_size > 0) font.setPointSizeF(state.font_size);
@@ -761,6 +864,7 @@ void FormView::show_state() {
         const bool visible = control->state().visible;
         if (widget->isHidden() == visible) widget->setVisible(visible);
     }
+    set_part_tab_stops();
     for (const auto& [control, request] : page_.take_view_requests()) {
         QWidget* widget = widget_of(*control);
         if (widget == nullptr) continue;

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace galvora {
 
@@ -49,16 +50,24 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
-// A label that reports a click.
+// A label that reports a click. One that answers clicks (a part of a page
+// mock-up) takes the mouse for itself: what lies beneath it never hears of
+// a click on it.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    void set_takes_clicks(bool takes) { takes_clicks_ = takes; }
 signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool takes_clicks_ = false;
 };
 
 // A widget a page's widget factory makes for a control the standard widgets
@@ -166,6 +175,17 @@ private:
     // A caption as a button or a label with a buddy shows it: its access key
     // marked, a "&" of its own doubled.
     QString shown_caption(const PageControl& control) const;
+    // A part the user picks (see ControlState::description) and its group:
+    // the container above the outermost part it lies in.
+    bool is_part(const PageControl& control) const;
+    const WindowControl* part_group(const PageControl& control) const;
+    // The visible parts of the control's group, in the page's order.
+    std::vector<QWidget*> parts_beside(const PageControl& control) const;
+    // One Tab stop per group of parts: the part that has the focus, else
+    // the one marked current, else the first.
+    void set_part_tab_stops();
+    // Enter, Space and the arrow keys on a part; true when the key was one of them.
+    bool part_key(PageControl& control, QWidget* widget, const QKeyEvent& key);
 
     OptionPage& page_;
     Forwarder forwarder_;
@@ -173,6 +193,9 @@ private:
     std::map<const WindowControl*, QWidget*> widgets_;
     std::map<const QObject*, PageControl*> controls_;
     std::vector<std::pair<PageControl*, QWidget*>> order_;
+    // The labels and picture boxes that answer a click, in the page's order.
+    std::vector<std::pair<PageControl*, QWidget*>> clickable_;
+    std::set<const PageControl*> answering_;
     std::map<const PageControl*, QString> access_keys_;
     int extra_width_ = 0;
     bool refreshing_ = false;

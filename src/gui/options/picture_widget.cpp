@@ -118,8 +118,25 @@ void PictureWidget::set_gradient(std::function<const std::vector<uint32_t>&()> c
     update();
 }
 
+void paint_focus_frame(QWidget& widget) {
+    if (!widget.hasFocus()) return;
+    QPainter p(&widget);
+    QPen pen(widget.palette().color(QPalette::Highlight));
+    pen.setWidth(2);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(widget.rect().adjusted(1, 1, -1, -1));
+}
+
 void PictureWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    {
+        QPainter p(this);
+        paint_content(p);
+    }
+    paint_focus_frame(*this);
+}
+
+void PictureWidget::paint_content(QPainter& p) {
     if (gradient_) {
         const std::vector<uint32_t>& columns = gradient_();
         for (size_t x = 0; x < columns.size(); ++x) {
@@ -153,8 +170,20 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     }
 }
 
+void PictureWidget::mousePressEvent(QMouseEvent* event) {
+    if (takes_clicks_) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (takes_clicks_) {
+        event->accept();
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

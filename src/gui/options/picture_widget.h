@@ -2,7 +2,9 @@
 // A picture box: its background colour, the picture named by its key (the
 // sample picture, the background tile repeated over the box, the window
 // control box, the arrows of the navigation strips, the group marker), or a
-// gradient of pixel columns. It reports clicks; it holds other widgets.
+// gradient of pixel columns. It reports clicks; it holds other widgets. One
+// that answers clicks (a part of a page mock-up, a position cell) takes the
+// mouse for itself: the box it lies on never hears of a click on it.
 #include <QImage>
 #include <QWidget>
 
@@ -26,21 +28,29 @@ public:
     void set_image(std::shared_ptr<const PictureBuffer> image);
     // Paints one colour (0x00BBGGRR) per pixel column instead of a picture.
     void set_gradient(std::function<const std::vector<uint32_t>&()> columns);
+    void set_takes_clicks(bool takes) { takes_clicks_ = takes; }
 
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void paint_content(QPainter& p);
+
+    bool takes_clicks_ = false;
     std::string picture_;
     bool tiled_ = false;
     std::function<const std::vector<uint32_t>&()> gradient_;
     std::shared_ptr<const PictureBuffer> image_;
     QImage shown_image_;
 };
+
+// A part the keys have reached shows it with a frame in the highlight colour.
+void paint_focus_frame(QWidget& widget);
 
 // The images of the options dialog's design, made once.
 const QImage& sample_image();

@@ -14,6 +14,7 @@
 #include "options/option_page.h"
 #include "options/value_encodings.h"
 #include "picture/scale_factor.h"
+#include "platform/user_folders.h"
 #include "profile/effect_picture.h"
 #include "profile/settings_table.h"
 
@@ -42,6 +43,16 @@ std::string gewaehltes_effektbild(const std::string& chosen) {
     }
     meldung(program_title(), MB_ICON_INFORMATION, "MsgEffectPictureCopied", {chosen, copy});
     return copy;
+}
+
+PictureDialogStart picture_dialog_start(const std::string& current) {
+    std::error_code ec;
+    if (!current.empty()) {
+        const std::filesystem::path named = std::filesystem::absolute(current, ec);
+        if (!ec && std::filesystem::is_directory(named.parent_path(), ec)) return {named.string(), {}};
+    }
+    const std::filesystem::path pictures = pictures_folder();
+    return {{}, (pictures.empty() ? home_folder() : pictures).string()};
 }
 
 int32_t pixels_of(double twips) { return round_half_even(twips / kTwipsPerPixel); }

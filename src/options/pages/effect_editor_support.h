@@ -33,6 +33,15 @@ inline constexpr uint32_t kCellOff = 0xFFFFFF;  // white
 // so). A name that is no file is left as it is, to fail as it loads.
 std::string gewaehltes_effektbild(const std::string& chosen);
 
+// Where the file dialog for a stamp or frame picture opens: where the
+// picture named now lies (the name, made absolute, as the preset), when that
+// folder exists; else in the user's pictures folder, else in the home folder.
+struct PictureDialogStart {
+    std::string preset;
+    std::string folder;
+};
+PictureDialogStart picture_dialog_start(const std::string& current);
+
 // A checkerboard of 5 x 5 pixel cells, light blue (187, 221, 255) at the top
 // left and white, cells at the right and bottom edges cut.
 PictureBuffer schachbrett(int32_t width, int32_t height);

@@ -260,9 +260,10 @@ void CRahmen::position_clicked(int box) {
 void CRahmen::choose_picture() {
     if (border_ == nullptr) return;
     PageControl& name = control("RahmenBildname");
-    const std::string path =
-        ShowFileDialog(false, bilddatei_filter(text_of("BorderImageSupportedImageTypes")),
-                                     name.state().text, "", text_of("BorderImageSelectImage"), kFileMustExist);
+    const PictureDialogStart start = picture_dialog_start(name.state().text);
+    const std::string path = ShowFileDialog(false, bilddatei_filter(text_of("BorderImageSupportedImageTypes")),
+                                            start.preset, "", text_of("BorderImageSelectImage"), kFileMustExist,
+                                            start.folder);
     const std::string picture = path.empty() ? path : gewaehltes_effektbild(path);
     if (!picture.empty()) {
         border_->Bildname(picture);

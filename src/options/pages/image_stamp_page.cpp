@@ -166,9 +166,10 @@ void CBildStempel::ResetDialog() {
 void CBildStempel::choose_picture() {
     if (stamp_ == nullptr) return;
     PageControl& path = control("StempelBild");
-    const std::string chosen =
-        ShowFileDialog(false, bilddatei_filter(text_of("ImageStampSupportedImageTypes")),
-                                     path.state().text, "", text_of("ImageStampSelectImage"), kFileMustExist);
+    const PictureDialogStart start = picture_dialog_start(path.state().text);
+    const std::string chosen = ShowFileDialog(false, bilddatei_filter(text_of("ImageStampSupportedImageTypes")),
+                                              start.preset, "", text_of("ImageStampSelectImage"), kFileMustExist,
+                                              start.folder);
     if (chosen.empty()) return;
     const std::string picture = gewaehltes_effektbild(chosen);
     if (picture.empty()) return;
