@@ -59,14 +59,16 @@ void HeadlessRunPort::show_progress() {
             line += c;
         }
     }
-    // Names in the status text may hold control characters of their own.
-    line = steuerzeichen_maskiert(line);
+    // Names in the status text may hold control characters of their own:
+    // only the line's own return and clearing reach the terminal as such.
     if (terminal_) {
         if (maximum_ > 0) line += " [" + std::to_string(value_) + "/" + std::to_string(maximum_) + "]";
-        out_ << '\r' << line << "\x1b[K";
+        out_ << '\r';
+        terminal_schreiben(out_, line);
+        out_ << "\x1b[K";
         line_open_ = true;
     } else {
-        out_ << line << '\n';
+        terminal_schreiben(out_, line + "\n");
     }
     out_.flush();
 }
@@ -78,7 +80,7 @@ void HeadlessRunPort::status_text(const std::string& text) {
 
 void HeadlessRunPort::log_line(const std::string& text) {
     end_progress_line();
-    out_ << steuerzeichen_maskiert(text) << '\n';
+    terminal_schreiben(out_, text + "\n");
     out_.flush();
     galvora::log_line(text);
 }

@@ -100,8 +100,8 @@ void effektbild_ausserhalb(const std::string& picture, const std::function<void(
 
 // The folders the run start makes for the clones, taken back when the run
 // stops before its pages (nothing to process, a module that does not
-// compile): a run that made nothing leaves no empty folder behind. Only
-// folders still empty go.
+// compile, a folder the run refuses): a run that made nothing leaves no
+// empty folder behind. Only folders still empty when the run has ended go.
 class MadeFolders {
 public:
     // Notes the folders of `path` that are not there yet, the deepest first.
@@ -112,7 +112,6 @@ public:
              folder = folder.parent_path())
             folders_.push_back(folder);
     }
-    void keep() { folders_.clear(); }
     ~MadeFolders() {
         std::error_code ec;
         for (const std::filesystem::path& folder : folders_) std::filesystem::remove(folder, ec);
@@ -471,7 +470,6 @@ void aufbereitung_starten(Startdialog& window) {
         const auto records = static_cast<int32_t>(job.verzeichnisse.size());
         window.gesamtfortschritt.Text(AuswahlTextSetzen(records, selected, true));
         show_window(window);
-        made.keep();
         erzeugung_durchfuehren();
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);

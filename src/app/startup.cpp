@@ -24,6 +24,7 @@
 #include "generation/run_port.h"
 #include "generation/run_state.h"
 #include "generation/program_hooks.h"
+#include "platform/terminal_text.h"
 #include "platform/ui_port.h"
 #include "script/machine.h"
 
@@ -117,7 +118,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // Without a display there is no window to open, and without batch
         // switches there is no run: say how the program is used.
         log_line("Initialization END");
-        std::cerr << "galvora: no display for the window and no batch switches for a run\n\n" << usage_text();
+        terminal_schreiben(std::cerr, "galvora: no display for the window and no batch switches for a run\n\n" + usage_text());
         return kExitFaultyCommandLine;
     }
     umgebung_protokollieren();
@@ -158,11 +159,16 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // An interrupt ends the run as failed, also one that came after the
         // last picture (during the index or frame page).
         if (unterbrechung_empfangen()) {
-            std::cerr << "galvora: " << inq("Erzeugung", "InfRunInterrupted") << "\n";
+            terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
             return kExitRunFailed;
         }
-        // No browser opens without a display; the page it would show goes to stdout.
-        if (!laufergebnis().Browserseite.empty()) std::cout << laufergebnis().Browserseite << std::endl;
+        // No browser opens without a display; the page it would show goes to
+        // stdout. Its name is the profile's: a control character in it shows
+        // escaped, an ordinary path as it stands (scripts take it as it is).
+        if (!laufergebnis().Browserseite.empty()) {
+            terminal_schreiben(std::cout, laufergebnis().Browserseite + "\n");
+            std::cout.flush();
+        }
         if (batchmodus) {
             startdialog_schliessen();
             return lauf_exit_status(laufergebnis());

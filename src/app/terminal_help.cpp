@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "foundation/program_info.h"
+#include "platform/terminal_text.h"
 
 namespace galvora {
 
@@ -54,9 +55,9 @@ std::optional<int> answer_terminal_question(int argc, const char* const* argv, s
     if (argc != 2 || argv[1] == nullptr) return std::nullopt;
     const std::string_view question = argv[1];
     if (question == "--help" || question == "-h") {
-        out << usage_text();
+        terminal_schreiben(out, usage_text());
     } else if (question == "--version" || question == "-v") {
-        out << version_text();
+        terminal_schreiben(out, version_text());
     } else {
         return std::nullopt;
     }

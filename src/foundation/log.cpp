@@ -93,7 +93,7 @@ bool LogClass::CreateLogfile(const std::string& name) {
     // A switch must not make the log a file of the home's hidden folders
     // (the key list, the shell's start file, what the desktop starts).
     std::vector<std::string> roots{"/", program_folder().string(), state_log_folder().string()};
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') roots.emplace_back(home);
+    if (const fs::path home = guarded_home_folder(); !home.empty()) roots.push_back(home.string());
     if (versteckt_unter(file_name_, roots)) {
         refused_ = Refusal::hidden;
         return false;

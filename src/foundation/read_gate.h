@@ -62,8 +62,9 @@ void set_lesebereich(Lesebereich judge);
 // The judge in force (none: every regular file may be read).
 Lesebereich lesebereich();
 
-// The error a file outside the read area gives: EPERM, which a script sees
-// as a file one may not read (70) like any other refused file.
+// The error a file outside the read area gives: EPERM. A built-in answers
+// a script as for a file that is not there where the place lies outside the
+// area (lesetor_ort_erlaubt), so that nothing there shows whether it exists.
 inline constexpr int kAusserhalbDesLesebereichs = EPERM;
 
 // Opens `path` for reading through the gate: nullptr with ec set when it is

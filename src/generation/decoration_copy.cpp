@@ -104,35 +104,50 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
     return ok;
 }
 
+bool mkdir_failed(const std::error_code& ec, const std::string& target) {
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoMkDir", {std::to_string(error_number_from_system(ec)), target});
+    return false;
+}
+
+std::string deko_ziel(const std::string& output_root) { return output_root + "/" + setting_text(kSetDecoPath); }
+
+// The checks that can refuse the copy: a decoration folder below the output
+// root and reached without a link, and a set of a decoration pool, whose
+// folder `folder` gets as it resolves. False after the message.
+bool deko_pruefen(const std::string& output_root, fs::path& folder) {
+    const std::string target = deko_ziel(output_root);
+    if (!unterordner_gueltig(output_root, setting_text(kSetDecoPath)))
+        return mkdir_failed(std::make_error_code(std::errc::no_such_file_or_directory), target);
+    if (!ausgabeordner_pruefen(output_root, target)) return false;
+    if (!quelle_gueltig(dekopool_pfad(setting_text(kSetDecoSource)), folder))
+        return copy_failed(std::make_error_code(std::errc::no_such_file_or_directory), target + "/");
+    return true;
+}
+
 }  // namespace
 
+bool deko_zulassen(const std::string& output_root) {
+    fs::path folder;
+    return deko_pruefen(output_root, folder);
+}
+
 bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) {
-    const std::string source = dekopool_pfad(setting_text(kSetDecoSource));
-    const std::string target = output_root + "/" + setting_text(kSetDecoPath);
+    const std::string target = deko_ziel(output_root);
+    fs::path folder;
+    if (!deko_pruefen(output_root, folder)) return false;
 
     std::error_code ec;
-    if (!unterordner_gueltig(output_root, setting_text(kSetDecoPath))) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    } else if (!ausgabeordner_pruefen(output_root, target)) {
-        return false;
-    } else if (fs::is_directory(target, ec)) {
+    if (fs::is_directory(target, ec)) {
         remove_stale_temporaries(target);
     } else {
         ec.clear();
         fs::create_directory(target, ec);
     }
-    if (!ec) record.ordner_einrichten(target);
-    if (ec) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoMkDir",
-                {std::to_string(error_number_from_system(ec)), target});
-        return false;
-    }
+    if (ec) return mkdir_failed(ec, target);
+    record.ordner_einrichten(target);
 
     // The names first, so a failing listing copies nothing.
     std::vector<std::string> names;
-    fs::path folder;
-    if (!quelle_gueltig(source, folder))
-        return copy_failed(std::make_error_code(std::errc::no_such_file_or_directory), target + "/");
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // Links are not followed, hidden files and folders stay behind, and
         // special files (devices, FIFOs, sockets) are never opened.

@@ -16,4 +16,9 @@ class Ausgabeaufzeichnung;
 // becomes one the run set up in `record`.
 bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record);
 
+// The checks of deko_kopieren that can refuse the copy (the decoration
+// folder's name, a link on its way, a set outside the decoration pools), made
+// before the run makes its first folder; false after the message.
+bool deko_zulassen(const std::string& output_root);
+
 }  // namespace galvora

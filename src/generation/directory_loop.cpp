@@ -130,12 +130,9 @@ private:
         state_.Thumbordner = std::move(folders.thumbordner);
         state_.Bildseitenordner.clear();
         shown_.zuruecksetzen(d, bilder_im_verzeichnis(d));
-        if (run_.HtmlErzeugen) {
-            const std::string below = run_.BildseitenErzeugen ? d.relativer_pfad : d.gruppe;
-            std::string folder = root + "/" + setting_text(kSetHtmlBase);
-            if (!below.empty()) folder += "/" + below;
-            if (!schleifenordner_anlegen(lauf_, folder, "ErrHTMLImageMkDir", state_.Bildseitenordner)) return false;
-        }
+        if (run_.HtmlErzeugen && !schleifenordner_anlegen(lauf_, bildseitenordner(root, d, run_.BildseitenErzeugen),
+                                                          "ErrHTMLImageMkDir", state_.Bildseitenordner))
+            return false;
         state_.Webpfad = d.relativer_pfad;
         state_.BilderImPfad = bilder_im_verzeichnis(d);
         if (run_.HtmlErzeugen && run_.ThumbseitenErzeugen) thumbs_.verzeichnis_beginnen(static_cast<size_t>(i));

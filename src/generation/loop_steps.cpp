@@ -56,6 +56,13 @@ std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d) 
     return root + "/" + setting_text(kSetThumbDirname) + "/" + d.relativer_pfad;
 }
 
+std::string bildseitenordner(const std::string& root, const Verzeichnissatz& d, bool picture_pages) {
+    const std::string& below = picture_pages ? d.relativer_pfad : d.gruppe;
+    std::string folder = root + "/" + setting_text(kSetHtmlBase);
+    if (!below.empty()) folder += "/" + below;
+    return folder;
+}
+
 void Verzeichnisanzeige::betreten(const Verzeichnissatz& d) {
     port_.tree_node_select(d.baumknoten);
     port_.tree_node_image(d.baumknoten, "checked_gelb");

@@ -33,6 +33,9 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
 // The thumbnail folder of directory record d below the output `root`, as its
 // creation names it.
 std::string thumbnail_ordner(const std::string& root, const Verzeichnissatz& d);
+// The folder of directory record d's pages below the output `root`: its own
+// with picture pages, else its group's (the page folder at levels 0 and 1).
+std::string bildseitenordner(const std::string& root, const Verzeichnissatz& d, bool picture_pages);
 
 // The directory being worked on, in the window: its node in the selection
 // tree and the per-directory progress bar on the node's row. `bar_shown`

@@ -2,10 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "foundation/file_helpers.h"
 #include "foundation/messages.h"
@@ -13,6 +14,7 @@
 #include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/decoration_copy.h"
+#include "generation/loop_steps.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/run.h"
@@ -20,6 +22,7 @@
 #include "generation/run_variables.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
+#include "platform/user_folders.h"
 
 namespace galvora {
 
@@ -56,14 +59,15 @@ namespace {
 // True when `folder` is the user's home folder or one of its parents: a
 // profile's output folder there would empty the user's own files.
 bool haelt_heimatordner(const std::string& folder) {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' && ordner_enthaelt(folder, home);
+    const fs::path home = guarded_home_folder();
+    return !home.empty() && ordner_enthaelt(folder, home.string());
 }
 
-// Empties a folder of the output, but never one that holds the originals or
-// the user's home folder; such a folder is refused with a message.
-bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& progress_text) {
-    if (haelt_originale(folder, lauf.auftrag)) {
+// A folder of the output may be emptied, but never one that holds the
+// originals or the user's home folder; such a folder is refused with a
+// message.
+bool leeren_erlaubt(const LaufAuftrag& job, const std::string& folder) {
+    if (haelt_originale(folder, job)) {
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrClonesDirIsBase", {folder});
         return false;
     }
@@ -71,6 +75,12 @@ bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& p
         meldung(program_title(), MB_ICON_EXCLAMATION, "ErrCleanHomeFolder", {folder});
         return false;
     }
+    return true;
+}
+
+// Empties a folder of the output where it may be.
+bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& progress_text) {
+    if (!leeren_erlaubt(lauf.auftrag, folder)) return false;
     lauf.port.status_text(progress_text);
     // Only what the program wrote there goes, and a failed deletion does not
     // stop the run.
@@ -78,30 +88,69 @@ bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& p
     return true;
 }
 
+bool mkdir_fehlgeschlagen(const char* error_key, const std::error_code& ec, const std::string& folder) {
+    meldung(program_title(), MB_ICON_EXCLAMATION, error_key, {std::to_string(error_number_from_system(ec)), folder});
+    return false;
+}
+
+// Whether root/name may be set up: a folder one level below the root,
+// reached without a link, that may be emptied when `clean` asks for it.
+// False after the message (of `error_key` for a name that names no such
+// folder).
+bool unterordner_erlaubt(const LaufAuftrag& job, const std::string& root, const std::string& name, bool clean,
+                         const char* error_key) {
+    const std::string folder = root + "/" + name;
+    if (!unterordner_gueltig(root, name))
+        return mkdir_fehlgeschlagen(error_key, std::make_error_code(std::errc::no_such_file_or_directory), folder);
+    if (!ausgabeordner_pruefen(root, folder)) return false;
+    return !clean || !verzeichnis_existiert(folder, 2) || leeren_erlaubt(job, folder);
+}
+
 // Makes root/name (one level: root must exist) or empties it when asked.
 // False after the message of `error_key`.
 bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::string& name, bool clean,
                                const std::string& progress_text, const char* error_key) {
+    if (!unterordner_erlaubt(lauf.auftrag, root, name, clean, error_key)) return false;
     const std::string folder = root + "/" + name;
-    std::error_code ec;
-    if (!unterordner_gueltig(root, name)) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    } else if (!ausgabeordner_pruefen(root, folder)) {
-        return false;
-    } else if (verzeichnis_existiert(folder, 2)) {
+    if (verzeichnis_existiert(folder, 2)) {
         remove_stale_temporaries(folder);
         lauf.aufzeichnung.ordner_einrichten(folder);
-        if (!clean) return true;
-        return inhalt_loeschen(lauf, folder, progress_text);
-    } else {
-        fs::create_directory(folder, ec);
-        if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);
-        if (!ec) lauf.aufzeichnung.ordner_einrichten(folder);
+        return !clean || inhalt_loeschen(lauf, folder, progress_text);
     }
-    if (ec) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, error_key,
-                {std::to_string(error_number_from_system(ec)), folder});
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) return mkdir_fehlgeschlagen(error_key, ec, folder);
+    lauf.aufzeichnung.ordner_einrichten(folder);
+    return true;
+}
+
+// Every check that can refuse the run's output folders, made before the
+// first of them is made or emptied: a refused run leaves the output as it
+// found it. The folders of the directories are made as the run comes to
+// them, and looked at again then.
+bool ausgabeordner_zulassen(const Lauf& lauf) {
+    const LaufAuftrag& job = lauf.auftrag;
+    const Laufzustand& run = lauf.zustand;
+    const std::string& root = job.cloneverzeichnis;
+    const RunPicture& picture = *run.AktuellesBild;
+    if (picture.ClonenDurchführen() && setting_is_one(kSetCloneDirclean) && !leeren_erlaubt(job, root)) return false;
+    if (picture.ThumbDurchführen() && !unterordner_erlaubt(job, root, setting_text(kSetThumbDirname),
+                                                           setting_is_one(kSetThumbdirClean), "ErrThumbMkDir"))
         return false;
+    if (run.HtmlErzeugen) {
+        if (!unterordner_erlaubt(job, root, setting_text(kSetHtmlBase), setting_is_one(kSetHtmlDirclean),
+                                 "ErrHTMLBaseMkDir"))
+            return false;
+        if (setting_is_one(kSetDecoCopy) && !deko_zulassen(root)) return false;
+    }
+    for (const Verzeichnissatz& d : job.verzeichnisse) {
+        std::vector<std::string> folders;
+        if (picture.ClonenDurchführen()) folders.push_back(root + "/" + d.relativer_pfad);
+        if (picture.ThumbDurchführen()) folders.push_back(thumbnail_ordner(root, d));
+        if (run.HtmlErzeugen) folders.push_back(bildseitenordner(root, d, run.BildseitenErzeugen));
+        for (const std::string& folder : folders)
+            if (!ausgabeordner_pruefen(root, folder)) return false;
     }
     return true;
 }
@@ -112,6 +161,7 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     Laufzustand& run = lauf.zustand;
     const std::string& root = lauf.auftrag.cloneverzeichnis;
     RunPicture& picture = *run.AktuellesBild;
+    if (!ausgabeordner_zulassen(lauf)) return false;
     // Temporary files a killed run left behind; the lock keeps any other
     // run's from being taken for them.
     remove_stale_temporaries(root);

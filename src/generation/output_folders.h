@@ -14,7 +14,9 @@ struct LaufAuftrag;
 
 // False when a folder could not be made, a clean-up was refused or the
 // decoration copy failed (each after its message): the run then skips to its
-// statistics.
+// statistics. What can refuse the folders (a name that names none, a link
+// on the way, a clean-up of the originals or the home, a decoration set from
+// elsewhere) is looked at before anything is made or emptied.
 bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf);
 
 // Where the record of what the run of `job` writes (output_record.h) begins:

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "generation/picture_scanner.h"
 #include "generation/run_state.h"
 #include "generation/settings_access.h"
+#include "platform/user_folders.h"
 
 namespace galvora {
 
@@ -160,7 +160,7 @@ std::vector<Ausgabebereich> ausgabebereiche(const LaufAuftrag& job) {
 
 bool ausgabeordner_sichtbar_pruefen(const LaufAuftrag& job) {
     std::vector<std::string> roots{job.basisverzeichnis};
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') roots.emplace_back(home);
+    if (const fs::path home = guarded_home_folder(); !home.empty()) roots.push_back(home.string());
     std::vector<Ausgabebereich> folders{{kSetClonePath, job.cloneverzeichnis}};
     for (Ausgabebereich& area : ausgabebereiche(job)) folders.push_back(std::move(area));
     for (const Ausgabebereich& area : folders) {
@@ -228,9 +228,8 @@ bool ausgabewurzel_pruefen(const std::string& root, const std::string& base) {
     const fs::path b(base);
     for (auto ri = r.begin(), bi = b.begin(); ri != r.end() && bi != b.end() && *ri == *bi && *ri != ".."; ++ri, ++bi)
         if (!ri->empty() && *ri != "/") from /= *ri;
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/' && std::string(home).size() > from.string().size() && unterhalb(root, home))
-        from = home;
+    const std::string home = guarded_home_folder().string();
+    if (!home.empty() && home.size() > from.string().size() && unterhalb(root, home)) from = home;
     const std::optional<fs::path> rest = unterhalb(root, from.string());
     const std::string link = rest ? link_auf_dem_weg(from.string(), *rest) : std::string();
     if (link.empty()) return true;

@@ -23,6 +23,7 @@
 #include "generation/run_texts.h"
 #include "image/picture_type.h"
 #include "platform/trash.h"
+#include "platform/user_folders.h"
 
 namespace galvora {
 
@@ -203,9 +204,9 @@ size_t ungenannte_dateien(const std::string& folder, const std::set<std::string>
 }
 
 bool ist_heimat_oder_darueber(const std::string& canonical) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return false;
-    const std::string h = kanonisch(home);
+    const fs::path home = guarded_home_folder();
+    if (home.empty()) return false;
+    const std::string h = kanonisch(home.string());
     return !h.empty() && liegt_in(h, canonical);
 }
 

@@ -58,8 +58,12 @@ bool memory_ran_out(const ErrorInfo& error) {
            error.description == "GlobalAlloc";
 }
 
+bool clone_making_runs_scripts(const CCloneEffekte& effects) {
+    return script_function_defined("_clone") || !constant_stamp_texts(effects);
+}
+
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects) {
-    return picture.ClonenDurchführen() && (script_function_defined("_clone") || !constant_stamp_texts(effects));
+    return picture.ClonenDurchführen() && clone_making_runs_scripts(effects);
 }
 
 bool serial_run_requested() {

@@ -72,6 +72,8 @@ struct PictureJob {
 // True when making a clone runs scripts: a "_clone" hook, or a text stamp
 // whose text is more than constant text.
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
+// The same, whether or not the run makes clones.
+bool clone_making_runs_scripts(const CCloneEffekte& effects);
 
 // Reading a metafile starts a helper process. A process started while
 // another thread holds a lock (fontconfig's, drawing a text stamp) would

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "generation/picture_pipeline.h"
 #include "generation/run.h"
 #include "generation/settings_access.h"
 #include "picture/script_hooks.h"
@@ -68,23 +69,29 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
         }
     }
     // A "_clone" hook draws what its script says, and its script may call
-    // any function of the modules.
-    if (script_function_defined("_clone")) {
+    // any function of the modules; so may the script of a text stamp.
+    const auto add_modules = [](Fingerabdruck& fingerprint) {
         for (const ZNModule* modules : {&ProfileModules(), &ScriptFileModules()})
-            for (const auto& module : *modules) clones.add(module->inhalt());
-    }
+            for (const auto& module : *modules) fingerprint.add(module->inhalt());
+    };
+    if (script_function_defined("_clone")) add_modules(clones);
+    Fingerabdruck scripts;
+    if (clone_making_runs_scripts(effects)) add_modules(scripts);
     Fingerabdruck thumbnails;
     thumbnails.add_settings({kSetThumbClone, kSetThumbSelectedSide, kSetThumbSize, kSetThumbWidth, kSetThumbHeight,
                              kSetThumbQuality, kSetThumbFramefill, kSetThumbFramefillcolor,
                              kSetThumbFramefillcolorfits, kSetThumbEnlarge});
-    return {clones.hex(), thumbnails.hex()};
+    return {clones.hex(), scripts.hex(), thumbnails.hex()};
 }
 
 HerstellungspruefungAktiv::HerstellungspruefungAktiv(Lauf& lauf, const CCloneEffekte& effects) {
     set_herstellungspruefung([&record = lauf.aufzeichnung, merkmale = herstellungsmerkmale(effects)](
                                  const std::string& folder, Ausgabeart art) {
-        return art == Ausgabeart::clone ? record.anders_hergestellt(folder, "clones", merkmale.clones)
-                                        : record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
+        if (art == Ausgabeart::thumbnail) return record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
+        // Both asked, so that the record learns of both.
+        const bool settings = record.anders_hergestellt(folder, "clones", merkmale.clones);
+        const bool scripts = record.anders_hergestellt(folder, "clone scripts", merkmale.klonskripte);
+        return settings || scripts;
     });
 }
 

@@ -16,6 +16,12 @@ struct Herstellungsmerkmale {
     // the content of its stamp and frame pictures, and the script modules
     // when they define a "_clone" hook.
     std::string clones;
+    // The script modules, where the making of a clone runs a script (a
+    // "_clone" hook, a text stamp with script in it) that may call into
+    // them; nothing otherwise. Kept apart from `clones`, so that a record
+    // of a version that did not keep it still finds its clones up to date
+    // while the settings are the same.
+    std::string klonskripte;
     // The thumbnail settings.
     std::string thumbnails;
 };

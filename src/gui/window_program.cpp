@@ -1,6 +1,7 @@
 #include "gui/window_program.h"
 
 #include <QApplication>
+#include <iostream>
 
 #include "app/help.h"
 #include "app/main_window.h"
@@ -21,6 +22,7 @@
 #include "options/page_services.h"
 #include "platform/dialog_port.h"
 #include "platform/launcher.h"
+#include "platform/terminal_text.h"
 #include "platform/ui_port.h"
 #include "profile/profile_hooks.h"
 
@@ -90,6 +92,13 @@ int WindowProgram::ereignisse_verarbeiten() {
 
 void prepare_toolkit() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+    // The toolkit's own warnings may quote a name (a font family of a
+    // profile, a platform the environment asked for): they reach stderr as
+    // the program's other texts do, with their control characters escaped.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        terminal_schreiben(std::cerr, qFormatLogMessage(type, context, message).toStdString() + "\n");
+        std::cerr.flush();
+    });
 }
 
 int fensterprogramm_ausfuehren(int argc, char** argv) {

@@ -56,6 +56,15 @@ bool start_watched(const std::string& target) {
     if (child == 0) {
         close(pipe_ends[0]);
         setsid();
+        // What the opener and the browser it starts print would quote the
+        // page's name (a profile's, control characters and all) on the
+        // program's terminal, unescaped: their output goes nowhere. A failure
+        // is told by the opener's status.
+        const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+        }
         execlp(program, program, target.c_str(), static_cast<char*>(nullptr));
         const int error = errno;
         ssize_t written = write(pipe_ends[1], &error, sizeof error);

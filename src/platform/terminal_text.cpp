@@ -1,6 +1,7 @@
 #include "platform/terminal_text.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace galvora {
 
@@ -61,5 +62,7 @@ std::string steuerzeichen_maskiert(std::string_view text) {
     }
     return out;
 }
+
+void terminal_schreiben(std::ostream& out, std::string_view text) { out << steuerzeichen_maskiert(text); }
 
 }  // namespace galvora

@@ -4,6 +4,7 @@
 // the terminal's cursor, clear its screen or start a forged line; here every
 // control character but the line breaks of the text itself is shown as a
 // visible escape instead: ESC as "\x1b", a C1 control as "\u009b".
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,11 @@ namespace galvora {
 // stay; a lone CR, which would send the cursor back over the line, is
 // escaped. Applying it twice changes nothing more.
 std::string steuerzeichen_maskiert(std::string_view text);
+
+// The one way the program's texts reach stdout and stderr: `text` written to
+// `out` with its control characters escaped. A page path, a message or a
+// usage line may carry a name from a profile or a picture tree; an ordinary
+// text is written as it stands.
+void terminal_schreiben(std::ostream& out, std::string_view text);
 
 }  // namespace galvora

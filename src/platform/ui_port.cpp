@@ -43,7 +43,7 @@ void HeadlessUiPort::report(std::string_view text) const {
         // Names in a message are shown with their control characters escaped.
         const std::string line =
             steuerzeichen_maskiert(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        std::cerr << line << '\n';
+        terminal_schreiben(std::cerr, line + "\n");
         if (sink_) sink_(line);
         if (end == std::string_view::npos) break;
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);

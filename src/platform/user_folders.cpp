@@ -41,7 +41,7 @@ std::filesystem::path listed_pictures_folder() {
 
 }  // namespace
 
-std::filesystem::path home_folder() {
+std::filesystem::path guarded_home_folder() {
     std::filesystem::path from_env = absolute_from_env("HOME");
     if (!from_env.empty()) return from_env;
     // No usable HOME (a service or a stripped environment): ask the password database.
@@ -52,7 +52,12 @@ std::filesystem::path home_folder() {
         result->pw_dir != nullptr && result->pw_dir[0] == '/') {
         return std::filesystem::path(result->pw_dir);
     }
-    return std::filesystem::path("/tmp");
+    return {};
+}
+
+std::filesystem::path home_folder() {
+    std::filesystem::path home = guarded_home_folder();
+    return home.empty() ? std::filesystem::path("/tmp") : home;
 }
 
 std::filesystem::path xdg_config_home() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }

@@ -6,8 +6,13 @@
 
 namespace galvora {
 
-// $HOME, or the home folder of the password database when HOME is unset.
+// $HOME, or the home folder of the password database when HOME is unset,
+// empty or no absolute path; /tmp when neither names one.
 std::filesystem::path home_folder();
+// The same for the checks that guard the home (its hidden folders, the home
+// itself as an output): empty when neither names one. A service or a cron
+// line that clears HOME still has the account's home guarded.
+std::filesystem::path guarded_home_folder();
 // $XDG_CONFIG_HOME, default ~/.config
 std::filesystem::path xdg_config_home();
 // $XDG_DATA_HOME, default ~/.local/share

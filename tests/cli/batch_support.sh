@@ -66,12 +66,15 @@ snapshot() {
 }
 
 # Runs the batch binary on the world: the profile and the base folder come
-# first, the row's switches after; HOME is the world's own. The status is in
-# $rc, the peak memory in kB from peak_kb.
+# first, the row's switches after; HOME is the world's own, unless the row's
+# launcher (a command such as env that runs the program, empty for none)
+# changes the environment. The status is in $rc, the peak memory in kB from
+# peak_kb.
 rc=0
+launcher=()
 batch() {
-  HOME=$W/home /usr/bin/time -o "$tmp/time.txt" -v "$galvora" "$profile" "/Basedir=$W/b" "$@" \
-    >"$tmp/out.txt" 2>"$tmp/err.txt"
+  HOME=$W/home /usr/bin/time -o "$tmp/time.txt" -v ${launcher[@]+"${launcher[@]}"} "$galvora" "$profile" \
+    "/Basedir=$W/b" "$@" >"$tmp/out.txt" 2>"$tmp/err.txt"
   rc=$?
 }
 
@@ -88,6 +91,7 @@ run_rows() {
     fresh
     profile=/Profile=Voreinstellung
     outputs="b/thumbs b/html b/deco"
+    launcher=()
     "row_$row"
     before=$(snapshot)
     batch "${sw[@]}"

@@ -2,10 +2,12 @@
 # With "make a clone only when the picture is new or changed" on, a clone is
 # kept only while what shaped it is the same: each row runs a profile, changes
 # one thing that shapes the clones or the thumbnails (a stamp added, an
-# effect, the quality, a frame, the stamp picture's content, the thumbnails'
-# quality) or one that does not (the stamp picture's file name), and runs
-# again. What changed is made anew; what did not keep their files and their
-# times. An unchanged rerun rewrites nothing.
+# effect, the quality, a frame, the stamp picture's content, the module a
+# text stamp or a "_clone" hook calls, the thumbnails' quality) or one that
+# does not (the stamp picture's file name, a module no clone script calls),
+# and runs again. What changed is made anew; what did not keep their files
+# and their times. An unchanged rerun rewrites nothing, also over the record
+# of a version that did not note the modules.
 source "$(dirname "$0")/batch_support.sh" "$1"
 # fontconfig keeps a little of its configuration to the end (text stamps).
 echo "leak:libfontconfig.so" >"$tmp/lsan.supp"
@@ -32,6 +34,15 @@ frame() {  # colour
 effect() {  # kind
   printf '%s\n' IMAGE_EFFECT_DESCRIPTION=Wirkung "IMAGE_EFFECT_TYPE=$1"
 }
+module() {  # what its function mark() gives
+  printf '%s\n' '!*marke' '!+function mark()' '!+{' "!+  return $1;" '!+}'
+}
+stamp_calling_the_module() {  # what mark() gives
+  text_stamp '{mark()}'; module "\"$1\""
+}
+hook_calling_the_module() {  # the colour mark() gives
+  module "$1"; printf '%s\n' '!*haken' '!+function _clone()' '!+{' '!+  drawrectangle(mark(), 2, 2, 30, 20, 100);' '!+}'
+}
 image_stamp() {  # [the picture's file in the logo folder]
   printf '%s\n' STAMP_IMAGE_DESCRIPTION=Logo "STAMP_IMAGE=$base/logo/${1:-logo.png}" STAMP_IMAGE_POSITION=1 \
     STAMP_IMAGE_OFFSETX=0 STAMP_IMAGE_OFFSETY=0 STAMP_IMAGE_OPACITY=100
@@ -46,19 +57,27 @@ files_of() {  # folder
   (cd "$1" && find . -maxdepth 1 -name '*.jpg' -printf '%p %T@ ' -exec sha256sum {} \; | sort)
 }
 
-# Each row: the first run's clone-effect list (a command that writes its
-# lines) and switches, then the second's; the clones and the thumbnails
-# either made anew ("new") or kept ("kept").
+# Each row: the first run's clone-effect list and modules (a command that
+# writes their lines) and switches, then the second's; the clones and the
+# thumbnails either made anew ("new") or kept ("kept"); and what changes
+# between the runs besides.
 both() { text_stamp Gleich; frame 255; }
+# The record as a version wrote it that did not note the modules.
+record_before_the_modules() { sed -i '/^# clone scripts /d' "$base/gal/.galvora-record"; }
 rows=(
   "a text stamp added|:||text_stamp Neu||new|kept"
   "an effect changed|effect 11||effect 17||new|kept"
   "the quality changed|text_stamp Q|/CLONE_QUALITY=95|text_stamp Q|/CLONE_QUALITY=20|new|kept"
   "a frame changed|frame 16777215||frame 0||new|kept"
-  "the stamp picture's content changed|image_stamp||image_stamp||new|kept"
+  "the stamp picture's content changed|image_stamp||image_stamp||new|kept|convert -size 12x12 xc:'#0000ff' \"\$base/logo/logo.png\""
   "the stamp picture moved, its content the same|image_stamp||image_stamp moved.png||kept|kept"
+  "the module a text stamp calls changed|stamp_calling_the_module Alt||stamp_calling_the_module Neu||new|kept"
+  "the module a _clone hook calls changed|hook_calling_the_module 255||hook_calling_the_module 16711680||new|kept"
+  "a module changed that no clone script calls|text_stamp Fest; module 1||text_stamp Fest; module 2||kept|kept"
   "the thumbnails' quality changed|:|/THUMB_QUALITY=90|:|/THUMB_QUALITY=15|kept|new"
   "nothing changed|both||both||kept|kept"
+  "nothing changed, with a stamp that calls a module|stamp_calling_the_module A||stamp_calling_the_module A||kept|kept"
+  "nothing changed, over the record of a version before|stamp_calling_the_module A||stamp_calling_the_module A||kept|kept|record_before_the_modules"
 )
 # One run of a row: the profile with the effect list the command writes, and
 # the switches.
@@ -71,7 +90,7 @@ run_row() {  # which command switches...
   check "$name: the $which run ends well" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 }
 for row in "${rows[@]}"; do
-  IFS='|' read -r name first first_switch second second_switch clones thumbs <<<"$row"
+  IFS='|' read -r name first first_switch second second_switch clones thumbs between <<<"$row"
   rm -rf "$base"
   mkdir -p "$base/logo"
   convert -size 64x48 gradient:'#3060c0-#f0d080' "$base/a.jpg"
@@ -84,7 +103,7 @@ for row in "${rows[@]}"; do
   clones_before=$(files_of "$base/gal")
   thumbs_before=$(files_of "$base/gal/thumbs")
   record_before=$(cat "$base/gal/.galvora-record")
-  [ "$name" = "the stamp picture's content changed" ] && convert -size 12x12 xc:'#0000ff' "$base/logo/logo.png"
+  eval "${between:-:}"
   # A second later, so that a file written again has another time.
   sleep 1.1
   run_row second "$second" $second_switch
@@ -102,7 +121,7 @@ for row in "${rows[@]}"; do
       check "$name: the $kind are kept, with their times" '[ "${!before}" = "${!after}" ]'
     fi
   done
-  if [ "$name" = "nothing changed" ]; then
+  if [[ $name == "nothing changed"* ]]; then
     check "$name: the clone folder's record is as it was" '[ "$(cat "$base/gal/.galvora-record")" = "$record_before" ]'
   fi
 done

@@ -2,12 +2,18 @@
 # A profile, an override or a relative path with ".." may name any folder as
 # an output folder; none is, or lies below, a hidden folder of the home or of
 # the base folder (the key list, the shell's and the desktop's settings, what
-# the desktop starts by itself). Each row is one batch run that names one: it
-# stops with status 1 before it writes anything, and its message names the
-# setting. A base folder that itself lies in a hidden folder of the home, a
+# the desktop starts by itself), also when a linked folder leads there, and
+# the log file lies in none. Each row is one batch run that names one: it
+# stops with status 1 (2 for the log) before it writes anything, and its
+# message names the setting. Without HOME (a service, a cron line that
+# clears it) the account's home of the password database is guarded the
+# same. A base folder that itself lies in a hidden folder of the home, a
 # hidden folder elsewhere and a home below a hidden folder still take a
 # gallery.
 source "$(dirname "$0")/batch_support.sh" "$1"
+# The account's home of the password database, as the test's world has it.
+cc -shared -fPIC -O1 -o "$tmp/password_home_shim.so" "$(dirname "$0")/password_home_shim.c" -ldl \
+  || { echo "FAILED: the stand-in for the password database does not build"; exit 1; }
 
 W=$tmp/w
 profiles=$XDG_DATA_HOME/galvora/profiles
@@ -67,6 +73,66 @@ row_clone_folder_hidden_in_the_base_folder() {
   sw=(/Level=1 /GENERATE_CLONES=1 /CLONE_PATH=.gallery)
   refused CLONE_PATH
 }
+
+# Reached through a linked folder.
+row_clone_folder_linked_to_the_homes_key_folder() {
+  ln -s "$W/home/.ssh" "$W/b/gal"
+  sw=(/Level=0 /GENERATE_CLONES=1 /CLONE_PATH=gal
+      "/HTML_PIC_POSTPIC={write(clone_absolute + \"/authorized_keys\", \"ssh-rsa AAAA stranger\")}")
+  refused CLONE_PATH
+}
+row_thumbnail_folder_linked_to_the_autostart_folder() {
+  mkdir -p "$W/home/.config/autostart"
+  ln -s "$W/home/.config/autostart" "$W/b/thumbs"
+  sw=(/Level=0)
+  refused THUMB_DIRNAME
+}
+log_refused() {
+  outputs=""
+  expect=2 message="darf weder versteckt sein noch in einem versteckten Ordner liegen"
+}
+row_log_folder_linked_to_the_homes_key_folder() {
+  ln -s "$W/home/.ssh" "$W/logs"
+  sw=(/Level=0 "/Logfile=$W/logs/authorized_keys")
+  log_refused
+}
+row_log_folder_linked_to_the_autostart_folder() {
+  mkdir -p "$W/home/.config/autostart"
+  ln -s "$W/home/.config/autostart" "$W/logs"
+  sw=(/Level=0 "/Logfile=$W/logs/galvora.desktop")
+  log_refused
+}
+
+# Without HOME, or with an empty one: the home is the account's of the
+# password database (a stand-in gives the world's home).
+account_home() {  # how the row's run has HOME: -u HOME (unset) or HOME= (empty)
+  launcher=(env "$@" LD_PRELOAD="$tmp/password_home_shim.so" GALVORA_TEST_PASSWORD_HOME="$W/home"
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+}
+row_clone_folder_in_the_key_folder_without_home() {
+  account_home -u HOME
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/.ssh"
+      "/HTML_PIC_POSTPIC={write(clone_absolute + \"/authorized_keys\", \"ssh-rsa AAAA stranger\")}")
+  refused CLONE_PATH
+}
+row_clone_folder_in_the_autostart_folder_with_an_empty_home() {
+  account_home HOME=
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/.config/autostart")
+  refused CLONE_PATH
+}
+row_clean_up_of_the_home_without_home() {
+  account_home -u HOME
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home" /CLONE_DIRCLEAN=1)
+  outputs=""
+  expect=1 message="enthält das Benutzerverzeichnis"
+}
+row_gallery_in_the_home_without_home() {
+  account_home -u HOME
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/Pictures/gal")
+  outputs="home/Pictures/gal"
+  expect=0 message=''
+}
+check_gallery_in_the_home_without_home() { check "$row: the gallery is made" '[ -s "$W/home/Pictures/gal/html/a.html" ]'; }
 
 # Only the folders below the home and the base folder count.
 row_base_folder_in_a_hidden_folder_of_the_home() {

@@ -220,9 +220,19 @@ kill -TERM "$pid"
 wait "$pid"; rc=$?
 made=$(stat_count Bilder)
 check "stopped without scripts: status 1" '[ $rc -eq 1 ] || { show_run $rc "$tmp/err"; false; }'
-# (The picture being made when the stop came may be made without its page.)
-pages=$(find "$html" -mindepth 2 -name "*.html" | wc -l)
-check "stopped without scripts: the pages of the $made pictures made ($pages)" \
-  '[ "$pages" -ge 1 ] && [ "$pages" -le "${made:-0}" ] && [ "$pages" -ge $((made - 1)) ]'
+# The pages are those of the pictures made, as the window's stop keeps them:
+# each page's picture has its clone, the run counts as many pictures made as
+# there are pages, and only the picture whose making the stop cut short (the
+# last clone written) may have a clone without a page.
+named() { sed 's/\.[^./]*$//' | LC_ALL=C sort; }
+pages=$(cd "$html" && find alpha beta -name "*.html" 2>/dev/null | named)
+# (The damaged picture's clone, copied before its thumbnail failed, may stay.)
+clones=$(cd "$out" && find alpha beta -type f ! -name ".*" ! -name "*kaputt*" 2>/dev/null | named)
+check "stopped without scripts: pages of pictures made ($(echo $pages))" \
+  '[ -n "$pages" ] && [ "$(echo "$pages" | wc -l)" -eq "${made:-0}" ]'
+check "stopped without scripts: every page's picture has its clone" '[ -z "$(comm -23 <(echo "$pages") <(echo "$clones"))" ]'
+without_page=$(comm -13 <(echo "$pages") <(echo "$clones"))
+check "stopped without scripts: no clone without its page but the one cut short ($(echo $without_page))" \
+  '[ -z "$without_page" ] || [ "$without_page" = "$(echo "$clones" | tail -n 1)" ]'
 
 exit $fail

@@ -191,10 +191,15 @@ while IFS= read -r odd; do
   run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
   check "name $shown: made" 'for f in "${made[@]}"; do [ -s "$f" ] || { echo "missing: $f"; false; }; done'
   check "name $shown: the records hold no control character" '! grep -rq "[[:cntrl:]]" --include=.galvora-record "$W/b/gal"'
-  convert -size 48x32 xc:blue "$W/b/$odd.jpg"
+  first=$(cat "${made[@]}" | sha256sum)
+  # Made under a plain name and moved: convert reads a name with "%" or "["
+  # as a pattern and would write nothing.
+  convert -size 48x32 xc:blue "$tmp/blue.jpg" && mv "$tmp/blue.jpg" "$W/b/$odd.jpg"
   run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
   check "name $shown: a second run replaces its files" \
-    '[ $rc -eq 0 ] && ! grep -q "Nicht ersetzt" "$tmp/out.txt" || { tail -3 "$tmp/out.txt"; false; }'
+    '[ $rc -eq 0 ] && ! grep -q "Nicht ersetzt" "$tmp/out.txt" && [ "$(cat "${made[@]}" | sha256sum)" != "$first" ] \
+     || { tail -3 "$tmp/out.txt"; false; }'
+  check "name $shown: the clone is the new picture" '[ "$(identify -format %w - <"$W/b/gal/$odd.jpg")" -eq 48 ]'
   rm "$W/b/$odd.jpg"
   run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1
   check "name $shown: the record is the program's own" '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet" "$tmp/out.txt"'

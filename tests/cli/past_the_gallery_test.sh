@@ -88,12 +88,24 @@ row_database_reads_a_file() {
   expect=0 message=''
 }
 check_database_reads_a_file() { on_page "@error[-2147467259]"; }
+# Outside the read area a database file answers as one that is not there,
+# whatever is there: a database, another file, a hidden one, nothing.
+dbask() { echo "|$1:$(db "$2" t 1 a)"; }
 row_database_outside_the_read_area() {
-  sw=(/Level=0 "/HTML_PIC_POSTPIC=$(db "$W/private/places.sqlite" moz_places 1=1 url)$(db "$W/b/.hidden.db" t 1 a)")
   cp "$W/b/e.db" "$W/b/.hidden.db"
+  # (The one that reads comes first: a read leaves the last error as it was.)
+  sw=(/Level=0 "/HTML_PIC_POSTPIC=$(dbask inside "$W/b/e.db")$(dbask outside-database "$W/private/shared.db")$(
+    dbask outside-file "$W/private/shadow")$(dbask outside-nothing "$W/private/none.db")$(
+    dbask hidden-database "$W/b/.hidden.db")$(dbask nothing "$W/b/none.db")")
   expect=0 message=''
 }
-check_database_outside_the_read_area() { on_page "@error[70]@error[70]"; }
+check_database_outside_the_read_area() {
+  local want
+  for want in outside-database outside-file outside-nothing hidden-database nothing; do
+    on_page "|$want:@error[-2147467259]"
+  done
+  on_page "|inside:base-value[0]"
+}
 # The user's own data sources (unixODBC reads the file ODBCINI names). The
 # SQLite driver loads and unloads the driver manager's ini library for every
 # connection to a data source, and that library keeps a few small
@@ -205,7 +217,8 @@ check_page_folder_is_a_link_inside_the_output() {
 }
 
 # --- links in the picture tree: one out of the base folder is not taken and
-# the log names it; one that stays inside works.
+# the log names it; one that stays inside works, also when the base folder
+# is named through a link.
 row_links_out_of_the_base_folder() {
   rm "$W/b/a.jpg" "$W/b/c.jpg"
   jpeg "$W/b/alb/a.jpg"
@@ -230,6 +243,21 @@ row_links_inside_the_base_folder() {
 }
 check_links_inside_the_base_folder() {
   check "$row: both are in the gallery" '[ -f "$W/b/html/gamma/a.html" ] && [ -f "$W/b/html/alb/l.html" ]'
+  check "$row: nothing is named" '! grep -q "Nicht übernommen" "$tmp/err.txt"'
+}
+# The base folder named through a link, and a picture that is an absolute
+# link to another inside it, named as the base folder resolves.
+row_base_folder_named_through_a_link() {
+  rm "$W/b/a.jpg" "$W/b/c.jpg"
+  jpeg "$W/b/alb/a.jpg"
+  ln -s "$W/b/alb/a.jpg" "$W/b/alb/abs.jpg"
+  ln -s b "$W/named"
+  sw=(/Level=1 "/Basedir=$W/named")
+  expect=0 message=''
+}
+check_base_folder_named_through_a_link() {
+  check "$row: both pictures are made" \
+    '[ -f "$W/b/html/alb/a.html" ] && [ -f "$W/b/html/alb/abs.html" ] && [ -f "$W/b/thumbs/alb/abs.jpg" ]'
   check "$row: nothing is named" '! grep -q "Nicht übernommen" "$tmp/err.txt"'
 }
 
@@ -336,6 +364,15 @@ row_record_with_a_control_character() {
 check_record_with_a_control_character() {
   check "$row: the file it names in its own folder stays" '[ "$(cat "$W/b/html/mine.html")" = mine ]'
 }
+# A name whose escape reads back as a NUL would name mine.html to a reader
+# that stops there.
+row_record_with_a_name_that_decodes_to_a_nul() {
+  record "$W/b/html" "mine.html%00.x"
+  echo mine >"$W/b/html/mine.html"
+  sw=(/Level=0 /HTML_DIRCLEAN=1)
+  expect=0 message='Nicht beachtet: .*/html/\.galvora-record'
+}
+check_record_with_a_name_that_decodes_to_a_nul() { check_record_with_a_control_character; }
 row_record_that_is_a_link() {
   mkdir -p "$W/b/html"; echo mine >"$W/b/html/mine.html"
   ln -s "$W/private/shadow" "$W/b/html/.galvora-record"

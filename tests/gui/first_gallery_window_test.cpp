@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PicturesFolder{"Variable", "Fotos", "Fotos", "", {"Pictures"}},
         PicturesFolder{"UserDirs", "Eigene Bilder", "", "XDG_PICTURES_DIR=\"$HOME/Eigene Bilder\"", {"Pictures"}},
+        // Both name a folder that is there: the variable wins.
+        PicturesFolder{"VariableOverUserDirs", "Fotos", "Fotos", "XDG_PICTURES_DIR=\"$HOME/Eigene Bilder\"",
+                       {"Eigene Bilder", "Pictures"}},
         PicturesFolder{"Pictures", "Pictures", "", "", {}},
         PicturesFolder{"Bilder", "Bilder", "", "", {}},
         // A list that names the home folder itself names no pictures folder.

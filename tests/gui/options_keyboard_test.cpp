@@ -109,6 +109,9 @@ protected:
     static void tab_to(OptionenDialog& view, PageSlot slot, const char* name) {
         QWidget* target = page_widget(view, slot, name);
         ASSERT_NE(target, nullptr) << name;
+        tab_to(view, target, name);
+    }
+    static void tab_to(OptionenDialog& view, QWidget* target, const char* name) {
         view.tree()->setFocus(Qt::TabFocusReason);
         for (int step = 0; step < 60 && focus() != target; ++step) press(Qt::Key_Tab);
         ASSERT_EQ(focus(), target) << name;
@@ -229,6 +232,79 @@ TEST_F(OptionsByKeyboard, TheProfileListLoadsOnlyAProfileChosenInItsOpenList) {
     EXPECT_EQ(loaded_by_arrows, "") << "the arrows loaded a profile";
     EXPECT_TRUE(list_closed_after_tab);
     EXPECT_EQ(chosen, standardprofil()->Name());
+}
+
+// Every key that would step through a closed list opens it on this one,
+// each key on the list closed again: none loads a profile, whichever
+// profile it would step to.
+TEST_F(OptionsByKeyboard, NoKeyOnTheClosedProfileListLoadsAProfile) {
+    std::map<std::string, std::string> loaded;  // key: the profile it loaded
+    std::vector<std::string> left_closed;
+    ASSERT_TRUE(open_by_keys([&](OptionenDialog& view) {
+        auto* list = qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 3);
+        // A profile in the middle of the list, chosen in the open list, so
+        // that every key has a profile to step to.
+        tab_to(view, list, "ProfilListe");
+        press(Qt::Key_F4);
+        ASSERT_TRUE(list->view()->isVisible());
+        const int middle = list->count() / 2;
+        for (int step = 0; step <= list->count() && list->view()->currentIndex().row() != middle; ++step)
+            QTest::keyClick(list->view(), list->view()->currentIndex().row() < middle ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(list->currentIndex(), middle);
+        for (const auto& [key, name] : std::vector<std::pair<Qt::Key, std::string>>{
+                 {Qt::Key_Up, "Up"},
+                 {Qt::Key_Down, "Down"},
+                 {Qt::Key_PageUp, "PageUp"},
+                 {Qt::Key_PageDown, "PageDown"},
+                 {Qt::Key_Home, "Home"},
+                 {Qt::Key_End, "End"}}) {
+            if (list->view()->isVisible()) QTest::keyClick(list->view(), Qt::Key_Escape);
+            QApplication::processEvents();
+            ASSERT_FALSE(list->view()->isVisible()) << name;
+            ASSERT_EQ(focus(), list) << name;
+            const std::shared_ptr<ZNProfil> before = aktuelles_profil();
+            press(key);
+            if (aktuelles_profil() != before) loaded[name] = aktuelles_profil() ? aktuelles_profil()->Name() : "none";
+            if (!list->view()->isVisible()) left_closed.push_back(name);
+        }
+    }));
+    for (const auto& [key, profile] : loaded) ADD_FAILURE() << key << " on the closed list loaded " << profile;
+    for (const std::string& key : left_closed) ADD_FAILURE() << key << " did not open the list";
+}
+
+// Enter presses the button that has the focus: Cancel cancels, and a
+// button of a page ("<", the profile before) does its work with the dialog
+// left open; neither is taken for OK.
+TEST_F(OptionsByKeyboard, EnterPressesTheFocusedButton) {
+    bool closed_by_cancel = false;
+    bool ok_by_cancel = true;
+    ASSERT_TRUE(open_by_keys([&](OptionenDialog& view) {
+        tab_to(view, view.widget("Abbrechen"), "Abbrechen");
+        press(Qt::Key_Return);
+        closed_by_cancel = !view.isVisible();
+        ok_by_cancel = view.model().ok_gedrueckt();
+    }));
+    EXPECT_TRUE(closed_by_cancel);
+    EXPECT_FALSE(ok_by_cancel);
+
+    const std::shared_ptr<ZNProfil> first = aktuelles_profil();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, standardprofil());
+    bool open_after_back = false;
+    bool ok_by_back = true;
+    ASSERT_TRUE(open_by_keys([&](OptionenDialog& view) {
+        tab_to(view, PageSlot::CProfil1, "ProfilVorher");
+        press(Qt::Key_Return);
+        open_after_back = view.isVisible();
+        ok_by_back = view.model().ok_gedrueckt();
+    }));
+    EXPECT_TRUE(open_after_back);
+    EXPECT_FALSE(ok_by_back);
+    EXPECT_EQ(aktuelles_profil(), standardprofil()) << "\"<\" did not load the profile before";
 }
 
 TEST_F(OptionsByKeyboard, EnterInTheDescriptionMakesANewLineAndCancelIsReachedByItsKey) {

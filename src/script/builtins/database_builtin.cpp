@@ -100,7 +100,7 @@ public:
             size_t ende = text.find('\n', anfang);
             if (ende == std::string::npos) ende = text.size();
             const std::string zeile = "dbread: " + text.substr(anfang, ende - anfang);
-            std::cerr << steuerzeichen_maskiert(zeile) << '\n';
+            terminal_schreiben(std::cerr, zeile + "\n");
             log_line(zeile);
             anfang = ende + 1;
         }
@@ -352,16 +352,19 @@ void dbread_(Aufruf& a) {
             // A database file is opened through the read gate, and the
             // database opens the very file the gate judged (never by its
             // name again). A file that is not there is never created by
-            // reading it.
+            // reading it. Outside the read area a profile learns nothing of
+            // what is there: any path there answers as a file that is not
+            // there, in the log too.
             std::error_code ec;
             const std::unique_ptr<FILE, int (*)(FILE*)> datei(
                 lesetor_oeffnen(std::filesystem::path(quelle), Lesezweck::skript, ec), std::fclose);
-            if (datei == nullptr && ec.value() == kAusserhalbDesLesebereichs) {
-                log_line("dbread: not in the read area: " + quelle);
+            if (datei == nullptr && ec.value() == kAusserhalbDesLesebereichs &&
+                lesetor_ort_erlaubt(quelle, Lesezweck::skript)) {
+                log_line("dbread: a file that may not be read: " + quelle);
                 throw DbFehler{70};
             }
             if (datei == nullptr) {
-                log_line("dbread: no database file " + quelle);
+                log_line("dbread: no database file in the read area: " + quelle);
                 throw DbFehler{DB_ALLGEMEIN};
             }
             const std::string name = geoeffnet_als(datei.get());

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# What reaches the terminal carries no control character of a stranger's:
+# a profile or a switch names the pages with sequences that would retitle the
+# terminal, write its clipboard, clear or reset it (ESC and C1 controls).
+# Each row is a batch run: stdout and stderr hold no control character, and
+# the page path on stdout shows them escaped, so that, read back, it names
+# the page that was made. Then the window program: the desktop's opener that
+# prints the page's name, and the toolkit that quotes a platform name.
+source "$(dirname "$0")/batch_support.sh" "$1"
+command -v python3 >/dev/null || { echo "FAILED: python3 is missing"; exit 1; }
+
+# No control character but line feeds and tabs in the files given, as raw
+# bytes (ESC, BEL, DEL, a C1 byte outside UTF-8) or as UTF-8 C1 controls.
+no_controls() {
+  python3 - "$@" <<'PY'
+import sys
+bad = []
+for name in sys.argv[1:]:
+    text = open(name, 'rb').read().decode('utf-8', 'surrogateescape')
+    for c in text:
+        o = ord(c)
+        if (o < 0x20 and c not in '\n\t') or 0x7f <= o <= 0x9f or 0xdc80 <= o <= 0xdc9f:
+            bad.append('%s: %r' % (name, c))
+print('\n'.join(bad[:5]))
+sys.exit(1 if bad else 0)
+PY
+}
+# The path on stdout with its escapes read back ("\x1b" a byte, "\u009b" a
+# character) names a file.
+names_a_file() {
+  python3 - "$1" <<'PY'
+import os, re, sys
+line = open(sys.argv[1], 'rb').read().decode('utf-8', 'surrogateescape').rstrip('\n')
+def back(m):
+    if m.group(1):
+        return bytes([int(m.group(1), 16)]).decode('utf-8', 'surrogateescape')
+    return chr(int(m.group(2), 16))
+path = re.sub(r'\\x([0-9a-f]{2})|\\u([0-9a-f]{4})', back, line).encode('utf-8', 'surrogateescape')
+print(line)
+sys.exit(0 if line and os.path.isfile(path) else 1)
+PY
+}
+
+base=$tmp/base
+profiles=$XDG_DATA_HOME/galvora/profiles
+mkdir -p "$profiles"
+esc=$'\033' bel=$'\a'
+# Each row: where the value is given (profile or switch), the key, the value.
+rows=(
+  "profile|HTML_DEFAULT|index${esc}]0;owned${bel}"
+  "profile|HTML_DEFAULT|index${esc}]52;c;cm0gLXJmIH4K${esc}\\"
+  "switch|HTML_DEFAULT|${esc}[2J${esc}[Hindex"
+  "switch|HTML_EXTENSION|ht${esc}cml"
+  "profile|HTML_EXTENSION|html"$'\302\233'"2J"
+  "switch|HTML_DEFAULT|index"$'\233'"2J"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r where key value <<<"$row"
+  name="$where $key $(printf %q "$value")"
+  rm -rf "$base"
+  jpeg "$base/a.jpg"
+  sw=()
+  if [ "$where" = profile ]; then
+    printf 'VERSION=2.11.02\r\n%s=%s\r\n' "$key" "$value" >"$profiles/fremd.qvp"
+    sw=(/Profile=fremd)
+  else
+    sw=(/Profile=Voreinstellung "/$key=$value")
+  fi
+  "$galvora" "${sw[@]}" "/Basedir=$base" /Level=0 >"$tmp/out.txt" 2>"$tmp/err.txt"
+  rc=$?
+  check "$name: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "$name: no control character on stdout or stderr" 'no_controls "$tmp/out.txt" "$tmp/err.txt"'
+  check "$name: the page on stdout, escaped, names the page made" 'names_a_file "$tmp/out.txt" >/dev/null'
+done
+
+# An ordinary page path prints as it stands: scripts take it as it is.
+rm -rf "$base"
+jpeg "$base/a.jpg"
+first=$("$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 2>/dev/null)
+check "an ordinary page: its path as it stands" '[ -f "$first" ] && [ "$first" = "$base/html/default.html" ]'
+
+# The window program on a desktop: the opener it starts for the page prints
+# the page's name (as an opener that finds no browser does).
+mkdir -p "$tmp/bin"
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+printf 'xdg-open: no method available for opening %s\n' "\$1"
+printf 'xdg-open: no method available for opening %s\n' "\$1" >&2
+printf '%s\n' "\$1" >"$tmp/opened.txt"
+EOF
+chmod +x "$tmp/bin/xdg-open"
+rm -rf "$base"
+jpeg "$base/a.jpg"
+PATH="$tmp/bin:$PATH" DISPLAY=:99 QT_QPA_PLATFORM=offscreen "$galvora" /Profile=Voreinstellung "/Basedir=$base" \
+  /Level=0 /LAUNCH_BROWSER=1 "/HTML_DEFAULT=index${esc}]0;owned${bel}" >"$tmp/out.txt" 2>"$tmp/err.txt"
+rc=$?
+# The opener runs on its own: once it has written its line, it has printed.
+until [ -s "$tmp/opened.txt" ] || ! pgrep -f "$tmp/bin/xdg-open" >/dev/null; do sleep 0.1; done
+check "the opener: status 0 and the page opened" '[ $rc -eq 0 ] && grep -qF "index${esc}]0;owned" "$tmp/opened.txt"'
+check "the opener: no control character on stdout or stderr" 'no_controls "$tmp/out.txt" "$tmp/err.txt"'
+
+# The toolkit's own message quotes the platforms it was asked for (it parts
+# them at the ";").
+DISPLAY=:99 QT_QPA_PLATFORM="none${esc}]0;owned${bel}" "$galvora" >"$tmp/out.txt" 2>"$tmp/err.txt"
+check "the toolkit's message: said, with no control character" \
+  'grep -qF "none\x1b]0" "$tmp/err.txt" && grep -qF "owned\x07" "$tmp/err.txt" && no_controls "$tmp/out.txt" "$tmp/err.txt"'
+
+exit $fail
