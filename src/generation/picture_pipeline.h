@@ -55,6 +55,7 @@ namespace galvora {
 
 class CCloneEffekte;
 class PictureBoxPort;
+class PreparedPictures;
 class RunPicture;
 class ZNImageFile;
 
@@ -138,8 +139,11 @@ public:
     // picture is the run's picture object, configured from the profile;
     // effects the clone-effect list it was given; make_object makes the
     // further picture objects the workers use.
+    // prepared holds pixels made before (nothing: none), which the pictures
+    // whose clones run scripts take in their turn.
     using MakeObject = std::function<std::shared_ptr<RunPicture>()>;
-    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at);
+    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at,
+                    std::shared_ptr<PreparedPictures> prepared = nullptr);
     // Pictures taken ahead and not reached write nothing; waits for their workers.
     ~PicturePipeline();
     PicturePipeline(const PicturePipeline&) = delete;
@@ -169,11 +173,18 @@ private:
     // Gives up every picture in flight; they are taken again after index.
     void give_up_all(size_t index);
     void to_spare(std::shared_ptr<RunPicture> object);
+    // A picture whose clone runs scripts, made in its turn with the pixels
+    // made of it before.
+    bool make_in_turn(size_t index, const PictureJob& job, const std::shared_ptr<Ahead>& mine, ErrorInfo& error);
+    uint64_t kept_bytes() const;
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;
     MakeObject make_object_;
     JobAt job_at_;
+    std::shared_ptr<PreparedPictures> prepared_;
+    // The clones run scripts: only pixels are made ahead.
+    bool only_pixels_ = false;
     size_t ahead_limit_ = 0;
     size_t next_ = 0;  // first index not yet looked at for taking ahead
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;
