@@ -16,10 +16,16 @@
 // pipeline, when its processing depends on the run's state or could see what
 // an earlier picture writes:
 // - the run processes pictures one after another when the environment asks
-//   for it (GALVORA_SERIAL), there are no worker threads, or the clones run
-//   scripts (a "_clone" hook, text stamps with script in them: those run
-//   with the picture's state in its turn; a stamp of plain text is given its
-//   text, and its function runs in the picture's turn for what it leaves);
+//   for it (GALVORA_SERIAL) or there are no worker threads;
+// - the clones run scripts (a "_clone" hook, text stamps with script in
+//   them: those run with the picture's state in its turn; a stamp of plain
+//   text is given its text, and its function runs in the picture's turn for
+//   what it leaves). Then the workers make only what the making makes
+//   before its first script (PreparedPixels: the decoded original resized
+//   to the clone, the frames and effects before the first stamp, the
+//   thumbnail from the original), writing nothing, and the picture is made
+//   in its turn with those pixels; the pixels the run's check made of its
+//   first pictures (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
 //   clone that is another picture's original), nor while the preview box is
@@ -32,8 +38,9 @@
 //   their turn (small pictures, or a machine busy with other work), they
 //   are processed in their turn; now and then one is taken ahead to measure
 //   again;
-// - the picture in its turn and the pictures in flight together stay within
-//   a memory budget (foundation/memory_budget.h), each picture judged by its
+// - the picture in its turn, the pictures in flight and the pixels kept for
+//   later turns together stay within a memory budget
+//   (foundation/memory_budget.h), each picture judged by its
 //   sizes before it is taken ahead: a picture is not taken ahead while it
 //   would pass the budget, so one larger than the budget is processed in its
 //   turn with no other picture in flight. A picture that ran out of memory
