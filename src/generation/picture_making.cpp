@@ -370,7 +370,7 @@ private:
             ok = true;  // not known: its making will tell
             pixels.reset();
         }
-        if (ok && pixels) keep_->put(record, std::move(pixels), 0, budget_);
+        if (ok && pixels) keep_->put(record, std::move(pixels), budget_);
         // A picture that ran out of memory beside others may be made alone.
         if (!ok && memory_ran_out(error)) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();

@@ -6,12 +6,12 @@
 namespace galvora {
 
 bool PreparedPictures::put(const std::shared_ptr<ZNImageFile>& record, std::shared_ptr<PreparedPixels> pixels,
-                           uint64_t others, uint64_t budget) {
+                           uint64_t budget) {
     if (!record || !pixels) return false;
     const uint64_t size = pixels->bytes();
     if (size == 0) return false;
     const std::lock_guard lock(mutex_);
-    if (bytes_ + size + others > budget || pixels_.count(record) != 0) return false;
+    if (bytes_ + size > budget || pixels_.count(record) != 0) return false;
     pixels_.emplace(record, std::move(pixels));
     bytes_ += size;
     return true;

@@ -16,11 +16,9 @@ struct PreparedPixels;
 
 class PreparedPictures {
 public:
-    // Keeps pixels for the record's picture when, with those kept already
-    // and `others` bytes besides, they stay within `budget` bytes. False
-    // when they are not kept.
-    bool put(const std::shared_ptr<ZNImageFile>& record, std::shared_ptr<PreparedPixels> pixels, uint64_t others,
-             uint64_t budget);
+    // Keeps pixels for the record's picture when, with those kept already,
+    // they stay within `budget` bytes. False when they are not kept.
+    bool put(const std::shared_ptr<ZNImageFile>& record, std::shared_ptr<PreparedPixels> pixels, uint64_t budget);
     // The pixels kept for the record's picture (null: none); they are no
     // longer kept.
     std::shared_ptr<PreparedPixels> take(const std::shared_ptr<ZNImageFile>& record);
