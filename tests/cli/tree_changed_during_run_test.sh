@@ -16,6 +16,12 @@
 # ahead (a profile whose clones run a script): here a picture of the same
 # size, length and date, so that only the file's change time tells, written
 # while the scripted stamp of the picture before it waits.
+#
+# An output folder swapped, while that stamp waits, for a link to another
+# folder of the gallery that holds a file the program did not write under
+# the name of a thumbnail the run makes anew (the run resolves each output
+# folder once, and anew when the folder is another): the file stays as it
+# was.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -117,5 +123,35 @@ middle() { convert "$1" -format '%[fx:p{w/2,h/2}.b>0.7 && p{w/2,h/2}.r<0.3]' inf
 for made in "$out/alb/s".* "$out/thumbs/alb/s".*; do
   check "written over in its turn: ${made#"$out/"} shows what the file holds then" '[ "$(middle "$made")" = 1 ]'
 done
+
+# --- an output folder swapped for a link to another folder of the gallery
+rm -rf "$W"
+jpeg "$W/b/alb/a.jpg"
+jpeg "$W/b/alb/z.jpg"
+touch "$W/b/go"
+"$galvora" /Profile=stempelwarten "/Basedir=$W/b" /Level=1 >"$tmp/out.txt" 2>"$tmp/err.txt"
+check "swapped output folder: the first run makes the thumbnails" '[ -f "$out/thumbs/alb/a.jpg" ]'
+mkdir -p "$out/other"
+echo "not the program's" >"$out/other/a.jpg"
+rm -f "$W/b/go" "$out/html/stamped.txt"
+# Thumbnails of another size: each is made anew.
+GALVORA_THREADS=4 "$galvora" /Profile=stempelwarten "/Basedir=$W/b" /Level=1 /THUMB_SIZE=60 >"$tmp/out.txt" 2>"$tmp/err.txt" &
+pid=$!
+if wait_until '[ -e "$out/html/stamped.txt" ]' "$pid"; then
+  mv "$out/thumbs/alb" "$out/thumbs/alb-before"
+  ln -s ../other "$out/thumbs/alb"
+  touch "$W/b/go"
+fi
+wait "$pid"
+check "swapped output folder: the other folder's file stays as it was" \
+  '[ "$(cat "$out/other/a.jpg")" = "not the program'"'"'s" ] || { show_run "?" "$tmp/err.txt"; false; }'
+check "swapped output folder: the link stays" '[ -L "$out/thumbs/alb" ]'
+# The folder is judged as the link now leads, as if resolved for every file:
+# the first picture's thumbnail, measured before the swap, is judged after it
+# by the other folder, whose record says nothing against it, and kept; the
+# second one's cannot be written through the link.
+check "swapped output folder: the run names the thumbnail it could not write, and only that" \
+  'grep -q "^Image-Error .*thumbs/alb/z.jpg$" "$tmp/err.txt" && ! grep -q "thumbs/alb/a.jpg" "$tmp/err.txt" ||
+   { show_run "?" "$tmp/err.txt"; false; }'
 
 exit $fail
