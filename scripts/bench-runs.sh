@@ -6,17 +6,25 @@
 # against the fastest's); a run whose workers sat idle while the run's own
 # thread made the pictures shows as a long wall time at the same processor
 # time.
+# Then the profile whose clones run a script against one whose clones run
+# none: the shipped galerie profile (a 1600-pixel clone in a white frame with
+# a text stamp its script writes, and a thumbnail) and the album profile over
+# 40 copies of the 24-megapixel camera photo of scripts/sample-pictures.sh in
+# two albums, in turn, with the median wall time, processor time and peak
+# memory (/usr/bin/time) of each and galerie's against album's.
 # Given another build of the program, it then compares the speed of profiles
 # whose clones run no script: the default profile and the album profile over
 # 1000 pictures made the same way, the two programs in turn, on all
-# processors and pinned to one (taskset -c 0), and prints the median of each.
+# processors and pinned to one (taskset -c 0), and prints the median wall and
+# processor time of each; and it shows the other program's galerie and album
+# runs over the photos beside this one's.
 # The load average of the machine is printed before and after: figures taken
 # beside other work show it.
 #   scripts/bench-runs.sh <galvora of a Release build> [galvora to compare]
-# Environment: RUNS_PICTURES (default 20000) pictures of the spread runs,
-# RUNS (default 5) runs of each kind, RUNS_DIR (default build/bench-runs)
-# where the pictures are made: synthetic JPEGs of 120 to 320 pixels, made
-# once with ImageMagick and kept.
+# Environment: RUNS_PICTURES (default 20000; 0 leaves the spread runs out)
+# pictures of the spread runs, RUNS (default 5) runs of each kind, RUNS_DIR
+# (default build/bench-runs) where the pictures are made: synthetic JPEGs of
+# 120 to 320 pixels, made once with ImageMagick and kept, and the photos.
 set -euo pipefail
 # The batch job without windows, also on a desktop.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -58,7 +66,8 @@ user=$data/user
 export XDG_CONFIG_HOME=$user/config XDG_DATA_HOME=$user/data XDG_STATE_HOME=$user/state
 
 # one_run <program> <base> <profile> [taskset cpus]: wall and cpu seconds of
-# one batch run into an empty output, and the pictures it made.
+# one batch run into an empty output, the pictures it made and its peak
+# memory in MB.
 one_run() {
   local program=$1 base=$2 profile=$3 cpus=${4:-} out
   out=$base/../out
@@ -66,49 +75,99 @@ one_run() {
   rm -rf "$out" "$user" "$base/thumbs" "$base/html" "$base/deco"
   local pin=()
   [ -z "$cpus" ] || pin=(taskset -c "$cpus")
-  "${pin[@]}" /usr/bin/time -f '%e %U %S' -o "$data/time" "$program" "/Profile=$profile" "/Basedir=$base" /Level=1 \
+  "${pin[@]}" /usr/bin/time -f '%e %U %S %M' -o "$data/time" "$program" "/Profile=$profile" "/Basedir=$base" /Level=1 \
     "/CLONE_PATH=$out" /LAUNCH_BROWSER=0 >/dev/null 2>"$data/run.err" ||
     { tail -5 "$data/run.err" >&2; echo "the run failed" >&2; exit 1; }
   local made folder
   folder=$out/thumbs
   [ -d "$folder" ] || folder=$base/thumbs
   made=$(find "$folder" -name '*.jpg' | wc -l)
-  awk -v n="$made" '{ printf "%.2f %.2f %d\n", $1, $2 + $3, n }' "$data/time"
+  awk -v n="$made" '{ printf "%.2f %.2f %d %.0f\n", $1, $2 + $3, n, $4 / 1024 }' "$data/time"
 }
 
-make_pictures "$data/many" "$pictures"
+# make_photos <folder>: 40 copies of the 24-megapixel camera photo in two
+# albums of 20 below <folder>/pictures, made once and kept.
+make_photos() {
+  local dir=$1 layout=v1 i
+  [ "$(cat "$dir/layout" 2>/dev/null)" = "$layout" ] && return
+  rm -rf "$dir" && mkdir -p "$dir/samples" "$dir/pictures/Reise" "$dir/pictures/Garten"
+  "$root/scripts/sample-pictures.sh" "$dir/samples" >/dev/null
+  for i in $(seq -w 1 20); do
+    cp "$dir/samples/sony-alpha-6000.jpg" "$dir/pictures/Reise/photo$i.jpg"
+    cp "$dir/samples/sony-alpha-6000.jpg" "$dir/pictures/Garten/photo$i.jpg"
+  done
+  echo "$layout" >"$dir/layout"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "$pictures synthetic pictures of 120 to 320 pixels in folders of 100, profile album, $(nproc) processors"
-printf '%-6s %10s %12s %10s %12s\n' run seconds "cpu seconds" pictures pictures/s
-times=()
+if [ "$pictures" -gt 0 ]; then
+  make_pictures "$data/many" "$pictures"
+  echo "$pictures synthetic pictures of 120 to 320 pixels in folders of 100, profile album, $(nproc) processors"
+  printf '%-6s %10s %12s %10s %12s\n' run seconds "cpu seconds" pictures pictures/s
+  times=()
+  for run in $(seq "$runs"); do
+    read -r wall cpu made _ < <(one_run "$galvora" "$data/many/pictures" album)
+    times+=("$wall")
+    awk -v r="$run" -v w="$wall" -v c="$cpu" -v n="$made" \
+      'BEGIN { printf "%-6s %10.2f %12.2f %10d %12.1f\n", r, w, c, n, n / w }'
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
+    printf "spread (slowest / fastest run): %.2f (goal: under 1.5, %s)\n", t[NR] / t[1], t[NR] / t[1] < 1.5 ? "met" : "NOT met" }'
+  echo
+fi
+
+# The photos: galerie and album of each program in turn.
+make_photos "$data/photos"
+echo "40 copies of sony-alpha-6000.jpg (24 megapixels) in two albums, median of $runs runs each, in turn, $(nproc) processors"
+programs=("$galvora")
+[ -z "$other" ] || programs+=("$other")
+declare -A runs_of med
 for run in $(seq "$runs"); do
-  read -r wall cpu made < <(one_run "$galvora" "$data/many/pictures" album)
-  times+=("$wall")
-  awk -v r="$run" -v w="$wall" -v c="$cpu" -v n="$made" \
-    'BEGIN { printf "%-6s %10.2f %12.2f %10d %12.1f\n", r, w, c, n, n / w }'
+  for p in "${!programs[@]}"; do
+    for profile in album galerie; do
+      read -r wall cpu made peak < <(one_run "${programs[p]}" "$data/photos/pictures" "$profile")
+      [ "$made" = 40 ] || { echo "$profile made $made thumbnails, not 40" >&2; exit 1; }
+      runs_of[$p.$profile.walls]+="$wall " runs_of[$p.$profile.cpus]+="$cpu " runs_of[$p.$profile.peaks]+="$peak "
+    done
+  done
 done
-printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
-  printf "spread (slowest / fastest run): %.2f (goal: under 1.5, %s)\n", t[NR] / t[1], t[NR] / t[1] < 1.5 ? "met" : "NOT met" }'
+printf '%-30s %12s %12s %12s\n' "" "wall s" "cpu s" "peak MB"
+for p in "${!programs[@]}"; do
+  for profile in album galerie; do
+    for kind in walls cpus peaks; do
+      med[$p.$profile.$kind]=$(printf '%s\n' ${runs_of[$p.$profile.$kind]} | median)
+    done
+    printf '%-30s %12.2f %12.2f %12.0f\n' "$profile${other:+, $([ "$p" = 0 ] && echo this program || echo compared)}" \
+      "${med[$p.$profile.walls]}" "${med[$p.$profile.cpus]}" "${med[$p.$profile.peaks]}"
+  done
+done
+awk -v w="${med[0.galerie.walls]}" -v W="${med[0.album.walls]}" -v c="${med[0.galerie.cpus]}" -v C="${med[0.album.cpus]}" \
+  -v m="${med[0.galerie.peaks]}" -v M="${med[0.album.peaks]}" 'BEGIN {
+  printf "%-30s %12.2f %12.2f %12.2f\n", "galerie / album", w / W, c / C, m / M
+  printf "goal: galerie at most 1.6 times album'"'"'s wall time (%s), peak memory no higher than album'"'"'s (%s)\n",
+    w / W <= 1.6 ? "met" : "NOT met", m <= M ? "met" : "NOT met" }'
 
 [ -n "$other" ] || { echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"; exit 0; }
 make_pictures "$data/few" 1000
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo
 echo "1000 pictures, median of $runs runs each, the two programs in turn"
-printf '%-34s %14s %14s %8s\n' "" "this program" "compared" ratio
+printf '%-34s %14s %14s %8s %14s %14s %8s\n' "" "wall, this" "compared" ratio "cpu, this" "compared" ratio
 for profile in Voreinstellung album; do
   for cpus in "" 0; do
-    mine=() theirs=()
+    mine=() theirs=() mine_cpu=() theirs_cpu=()
     for run in $(seq "$runs"); do
-      read -r wall _ _ < <(one_run "$galvora" "$data/few/pictures" "$profile" "$cpus")
-      mine+=("$wall")
-      read -r wall _ _ < <(one_run "$other" "$data/few/pictures" "$profile" "$cpus")
-      theirs+=("$wall")
+      read -r wall cpu _ _ < <(one_run "$galvora" "$data/few/pictures" "$profile" "$cpus")
+      mine+=("$wall") mine_cpu+=("$cpu")
+      read -r wall cpu _ _ < <(one_run "$other" "$data/few/pictures" "$profile" "$cpus")
+      theirs+=("$wall") theirs_cpu+=("$cpu")
     done
     a=$(printf '%s\n' "${mine[@]}" | median)
     b=$(printf '%s\n' "${theirs[@]}" | median)
-    awk -v p="$profile" -v c="${cpus:+one processor}" -v a="$a" -v b="$b" \
-      'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f\n", p ", " (c == "" ? "all processors" : c), a, b, a / b }'
+    c=$(printf '%s\n' "${mine_cpu[@]}" | median)
+    d=$(printf '%s\n' "${theirs_cpu[@]}" | median)
+    awk -v p="$profile" -v n="${cpus:+one processor}" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
+      'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", p ", " (n == "" ? "all processors" : n), a, b, a / b, c, d, c / d }'
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

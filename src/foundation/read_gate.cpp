@@ -51,7 +51,12 @@ bool offen_unter(const std::string& real, const std::string& folder) {
     if (folder.empty() || real.empty()) return false;
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(fs::path(folder), ec);
-    if (ec || root.empty()) return false;
+    if (ec) return false;
+    return offen_unter_aufgeloest(real, root);
+}
+
+bool offen_unter_aufgeloest(const std::string& real, const fs::path& root) {
+    if (root.empty() || real.empty()) return false;
     const fs::path rel = fs::path(real).lexically_relative(root);
     if (rel.empty() || rel == "." || *rel.begin() == "..") return false;
     for (const fs::path& part : rel)

@@ -40,6 +40,8 @@ inline bool versteckter_name(std::string_view name) { return !name.empty() && na
 // here as far as it exists) and no name between them, nor its own, is hidden.
 // Never for the folder itself or an empty folder.
 bool offen_unter(const std::string& real, const std::string& folder);
+// The same for a folder resolved already (absolute, links resolved).
+bool offen_unter_aufgeloest(const std::string& real, const std::filesystem::path& root);
 
 // True when `path` (resolved here as far as it exists) has a hidden name
 // below the deepest of `roots` that holds it. The roots' own paths do not

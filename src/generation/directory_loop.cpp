@@ -20,6 +20,7 @@
 #include "generation/page_skeleton.h"
 #include "generation/picture_making.h"
 #include "generation/picture_pages.h"
+#include "generation/prepared_pictures.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
 #include "generation/run_statistics.h"
@@ -302,9 +303,11 @@ void verzeichnisschleife(Lauf& lauf) {
             lauf.zustand.Faktenstand = -1;
             if (stopped) CancelRequested = true;
         } else {
-            bilder_pruefen(lauf);
+            // The pixels the check makes are not made twice.
+            auto prepared = std::make_shared<PreparedPictures>();
+            bilder_pruefen(lauf, prepared.get());
             if (CancelRequested) return;
-            Bildmacher maker(lauf);
+            Bildmacher maker(lauf, prepared);
             loop.run(&maker);
         }
     } catch (...) {

@@ -330,10 +330,25 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
     }
 }
 
+std::string Ausgabeaufzeichnung::aufgeloest(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::string();
+    if (const auto found = aufloesungen_.find(folder);
+        found != aufloesungen_.end() && found->second.device == st.st_dev && found->second.inode == st.st_ino)
+        return found->second.canonical;
+    std::string canonical = kanonisch(folder);
+    if (canonical.empty()) {
+        aufloesungen_.erase(folder);
+    } else {
+        aufloesungen_[folder] = Aufloesung{canonical, st.st_dev, st.st_ino};
+    }
+    return canonical;
+}
+
 bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return auf_platte_verzeichnet(folder, name);
-    const std::string canonical = kanonisch(folder);
+    const std::string canonical = aufgeloest(folder);
     return !canonical.empty() && ordner(canonical).namen.count(name) != 0;
 }
 
@@ -349,7 +364,7 @@ bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const st
                                              const std::string& merkmal) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return false;
-    const std::string canonical = kanonisch(folder);
+    const std::string canonical = aufgeloest(folder);
     if (canonical.empty()) return false;  // no folder, so nothing made there yet
     Ordner& state = ordner(canonical);
     const auto found = state.hergestellt.find(art);
@@ -363,7 +378,7 @@ bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const st
     if (found->second != kGemischt) {
         // Said before the first file is made anew.
         found->second = kGemischt;
-        const int dir_fd = ::open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int dir_fd = open_folder_for_writing(folder);
         if (dir_fd >= 0) {
             neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
             ::close(dir_fd);
@@ -499,7 +514,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     const std::string folder = folder_of(target);
     const std::string name = name_of(target);
     if (name == kOutputRecordName || name == kRecordRewrite) return EPERM;
-    const std::string canonical = kanonisch(folder);
+    const std::string canonical = aufgeloest(folder);
     if (canonical.empty()) return ENOENT;
     if (!liegt_in(canonical, wurzel_)) {
         port_.log_line(lauftext("InfNotWrittenOutside", {target}));

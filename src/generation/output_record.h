@@ -33,6 +33,8 @@
 // A clone or thumbnail folder's record also says what its files were made
 // with (a fingerprint of the settings that shape them), so that a file is
 // kept as up to date only while those settings are the same.
+#include <sys/types.h>
+
 #include <map>
 #include <mutex>
 #include <set>
@@ -132,6 +134,12 @@ private:
         bool hergestellt_ergaenzt = false;
     };
     Ordner& ordner(const std::string& canonical);
+    // The folder's path with every link resolved (empty when it is not
+    // there): resolved once, and taken again while the folder is the
+    // directory it was then; a folder swapped for another (a link put in its
+    // place) is resolved anew. Files are written into a folder only as the
+    // kernel reaches it beneath the output root, whatever this path says.
+    std::string aufgeloest(const std::string& folder);
     // The record's first lines: the header, and what it says of an earlier
     // gallery's files in the folder.
     static std::string kopf(Vorgaenger vorgaenger);
@@ -156,6 +164,12 @@ private:
     std::set<std::string> laufordner_;  // the root and the folders begun with, canonical, as far as they exist
     std::set<std::string> eingerichtet_;  // as given and canonical
     std::map<std::string, Ordner> ordner_;
+    struct Aufloesung {
+        std::string canonical;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    std::map<std::string, Aufloesung> aufloesungen_;  // by folder as asked for
 };
 
 }  // namespace galvora

@@ -12,12 +12,14 @@
 #include "generation/loop_steps.h"
 #include "generation/metadata_accessors.h"
 #include "generation/page_skeleton.h"
+#include "generation/prepared_pictures.h"
 #include "generation/run.h"
 #include "generation/run_accessors.h"
 #include "generation/run_port.h"
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
 #include "image/image_file_record.h"
+#include "picture/prepared_pixels.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
 #include "script/engine.h"
@@ -108,9 +110,11 @@ bool bildordner_anlegen(Lauf& lauf, int32_t i) {
     return true;
 }
 
-Bildmacher::Bildmacher(Lauf& lauf) : lauf_(lauf), erste_(bildanfaenge(lauf.auftrag.verzeichnisse)) {
+Bildmacher::Bildmacher(Lauf& lauf, std::shared_ptr<PreparedPictures> prepared)
+    : lauf_(lauf), erste_(bildanfaenge(lauf.auftrag.verzeichnisse)) {
     pipeline_ = std::make_unique<PicturePipeline>(*lauf.zustand.AktuellesBild, laufeffekte(lauf), lauf.bildfabrik,
-                                                  [this](size_t index) { return auftrag_nr(index); });
+                                                  [this](size_t index) { return auftrag_nr(index); },
+                                                  std::move(prepared));
 }
 
 Bildmacher::~Bildmacher() = default;
@@ -236,9 +240,11 @@ namespace {
 // most as many at once as there are workers and within the memory budget;
 // metafiles on the run's thread with none in flight. The run's thread
 // yields to the window system while it waits, so the stop button works.
+// What the reading makes of the first pictures that their making in turn
+// can take (the resized clone and thumbnail) is kept, within the budget.
 class Checking {
 public:
-    explicit Checking(Lauf& lauf) : lauf_(lauf) {}
+    Checking(Lauf& lauf, PreparedPictures* keep) : lauf_(lauf), keep_(keep) {}
     ~Checking() { wait_while([this] { return running_ > 0; }, false); }
     Checking(const Checking&) = delete;
     Checking& operator=(const Checking&) = delete;
@@ -247,12 +253,20 @@ public:
         const std::vector<Verzeichnissatz>& dirs = lauf_.auftrag.verzeichnisse;
         const RunPicture& picture = *lauf_.zustand.AktuellesBild;
         const size_t workers = worker_count();
-        const uint64_t budget = workers > 0 ? picture_memory_budget() : 0;
+        budget_ = workers > 0 || keep_ != nullptr ? picture_memory_budget() : 0;
+        // The pixels of as many pictures as the workers take ahead are kept:
+        // the run's thread makes those first, while the workers make the
+        // pixels of the next ones (picture_pipeline.h). Kept for every
+        // picture, they would hold memory that grows with the run until its
+        // last picture's turn, beside the pictures being read. The run that
+        // makes one picture after the other keeps none.
+        if (keep_ != nullptr && !serial_run_requested()) keep_count_ = std::max<size_t>(workers, 1);
+        size_t position = 0;
         std::vector<Place> here;  // checked on this thread
         for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {
             for (int32_t j = 1; j <= bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]); ++j) {
-                const Place place{i, j};
-                const PictureJob job = job_of(place);
+                const Place place{i, j, position++ < keep_count_};
+                const Job job = job_of(place);
                 std::shared_ptr<RunPicture> object;
                 if (workers > 0 &&
                     !may_read_a_metafile(*job.record, picture.ClonenDurchführen(), picture.ThumbDurchführen()))
@@ -262,15 +276,16 @@ public:
                     continue;
                 }
                 const uint64_t need = object->memory_need();
-                wait_while([&] { return running_ >= workers || (running_ > 0 && need_ + need > budget); }, true);
+                wait_while([&] { return running_ >= workers || (running_ > 0 && need_ + need + kept() > budget_); },
+                           true);
                 if (CancelRequested) break;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     ++running_;
                     need_ += need;
                 }
-                const bool queued = run_on_worker([this, place, object, need] {
-                    check(place, object);
+                const bool queued = run_on_worker([this, place, object, need, record = job.run_record] {
+                    check(place, object, record);
                     // Told under the lock: once it is free, this object may end.
                     std::lock_guard<std::mutex> lock(mutex_);
                     --running_;
@@ -288,7 +303,8 @@ public:
         wait_while([this] { return running_ > 0; }, true);
         for (const Place& place : here) {
             if (abbruch_pruefen()) return;
-            if (std::shared_ptr<RunPicture> object = take_object(job_of(place))) check(place, object);
+            const Job job = job_of(place);
+            if (std::shared_ptr<RunPicture> object = take_object(job)) check(place, object, job.run_record);
         }
         if (CancelRequested) return;
         report();
@@ -297,6 +313,7 @@ public:
 private:
     struct Place {
         int32_t i = 0, j = 0;
+        bool keep = false;  // its pixels are kept
         bool operator<(const Place& o) const { return i != o.i ? i < o.i : j < o.j; }
     };
     struct Failure {
@@ -305,12 +322,19 @@ private:
         std::string err_image;
     };
 
-    PictureJob job_of(const Place& place) const {
-        PictureJob job = bildauftrag(lauf_, place.i, place.j);
-        // What the check finds goes into a record of its own.
+    // A picture's job, with a record of its own for what the check finds,
+    // and the run's record of it.
+    struct Job : PictureJob {
+        std::shared_ptr<ZNImageFile> run_record;
+    };
+    Job job_of(const Place& place) const {
+        Job job{bildauftrag(lauf_, place.i, place.j), nullptr};
+        job.run_record = job.record;
         job.record = std::make_shared<ZNImageFile>(*job.record);
         return job;
     }
+
+    uint64_t kept() const { return keep_ != nullptr ? keep_->bytes() : 0; }
 
     // A picture object configured like the run's, given the job.
     std::shared_ptr<RunPicture> take_object(const PictureJob& job) {
@@ -336,14 +360,17 @@ private:
     }
 
     // On a worker, or on the run's thread.
-    void check(const Place& place, std::shared_ptr<RunPicture> object) {
+    void check(const Place& place, std::shared_ptr<RunPicture> object, const std::shared_ptr<ZNImageFile>& record) {
         ErrorInfo error;
         bool ok = true;
+        auto pixels = place.keep ? std::make_shared<PreparedPixels>() : nullptr;
         try {
-            ok = object->can_be_made(error);
+            ok = object->can_be_made(error, pixels.get());
         } catch (const std::exception&) {
             ok = true;  // not known: its making will tell
+            pixels.reset();
         }
+        if (ok && pixels) keep_->put(record, std::move(pixels), budget_);
         // A picture that ran out of memory beside others may be made alone.
         if (!ok && memory_ran_out(error)) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();
@@ -385,6 +412,9 @@ private:
     }
 
     Lauf& lauf_;
+    PreparedPictures* keep_;
+    uint64_t budget_ = 0;
+    size_t keep_count_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t running_ = 0;
@@ -395,9 +425,9 @@ private:
 
 }  // namespace
 
-void bilder_pruefen(Lauf& lauf) {
+void bilder_pruefen(Lauf& lauf, PreparedPictures* keep) {
     lauf.herstellung = Bildherstellung{};
-    Checking(lauf).run();
+    Checking(lauf, keep).run();
 }
 
 }  // namespace galvora

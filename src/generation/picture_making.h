@@ -23,7 +23,12 @@
 // before and after it, so that its scripts see what `_initpath`, `_initpic`
 // and the pages before left. Which pictures cannot be made is learnt before
 // (bilder_pruefen): worker threads read each picture as its making would,
-// decoding it, with no script and writing nothing.
+// decoding it, with no script and writing nothing. The pixels a picture's
+// making makes before its first script (its clone resized, the frames and
+// effects before its first stamp, its thumbnail from the original) are
+// kept from that reading for the first pictures, and made on the workers
+// ahead of their turn for the pictures after (picture_pipeline.h): in its
+// turn the run's thread does what runs a script and what follows it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +39,7 @@
 
 namespace galvora {
 
+class PreparedPictures;
 struct Lauf;
 struct Verzeichnissatz;
 
@@ -51,8 +57,10 @@ void bilder_machen(Lauf& lauf);
 
 // Reads every picture of the run as its making would and leaves out those
 // that cannot be made, as bilder_machen does with those that were not. Stops
-// at a cancel: CancelRequested is set and nothing is left out.
-void bilder_pruefen(Lauf& lauf);
+// at a cancel: CancelRequested is set and nothing is left out. With `keep`,
+// the pixels the reading makes of the first pictures (as many as there are
+// workers) that their making can take are kept there, within the budget.
+void bilder_pruefen(Lauf& lauf, PreparedPictures* keep = nullptr);
 
 // The clone and thumbnail folders of directory record d, as their making
 // names them; empty where the run makes no clones or thumbnails.
@@ -72,7 +80,8 @@ bool bildordner_anlegen(Lauf& lauf, int32_t i);
 // (picture_pipeline.h).
 class Bildmacher {
 public:
-    explicit Bildmacher(Lauf& lauf);
+    // prepared: pixels made of the pictures before (by bilder_pruefen).
+    explicit Bildmacher(Lauf& lauf, std::shared_ptr<PreparedPictures> prepared = nullptr);
     ~Bildmacher();
     Bildmacher(const Bildmacher&) = delete;
     Bildmacher& operator=(const Bildmacher&) = delete;

@@ -11,10 +11,12 @@
 
 #include "foundation/memory_budget.h"
 #include "foundation/worker_threads.h"
+#include "generation/prepared_pictures.h"
 #include "generation/run_picture.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/picture_type.h"
+#include "picture/prepared_pixels.h"
 #include "picture/script_hooks.h"
 #include "picture/zn_image_run.h"
 #include "profile/clone_effect_list.h"
@@ -110,10 +112,14 @@ struct PicturePipeline::Ahead : TurnGate {
     enum class State { queued, running, done, taken_back };
     enum class Turn { waiting, now, never };
 
-    Ahead(PictureJob j, PictureFiles f) : job(std::move(j)), files(std::move(f)) {}
+    Ahead(PictureJob j, PictureFiles f, bool only_pixels)
+        : job(std::move(j)), files(std::move(f)), only_pixels(only_pixels) {}
 
     PictureJob job;
     PictureFiles files;
+    // Only the pixels its making would make before any script of it runs
+    // (PreparedPixels); the picture is made in its turn.
+    const bool only_pixels;
     uint64_t need = 0;  // the memory it was judged to need
     ZNImageFile record_then;  // the run's record when the picture was taken ahead
     std::shared_ptr<ZNImageFile> own_record;
@@ -126,6 +132,7 @@ struct PicturePipeline::Ahead : TurnGate {
     bool ok = false;
     ErrorInfo error;
     std::vector<std::string> runs_owed;  // script functions given by their text, to be run in turn
+    std::shared_ptr<PreparedPixels> pixels;
     Clock::time_point started;
     double work_us = -1;  // from the start to the gate (or the end), on the worker
 
@@ -167,10 +174,18 @@ struct PicturePipeline::Ahead : TurnGate {
         started = Clock::now();
         bool result = false;
         ErrorInfo e;
+        std::shared_ptr<PreparedPixels> made;
         {
-            TurnGateScope scope(this);
+            // Making only pixels writes nothing and shows nothing, so it
+            // waits for no turn.
+            TurnGateScope scope(only_pixels ? nullptr : this);
             try {
-                result = object->DoIt(e);
+                if (only_pixels) {
+                    made = std::make_shared<PreparedPixels>();
+                    result = object->can_be_made(e, made.get());
+                } else {
+                    result = object->DoIt(e);
+                }
             } catch (const std::exception& x) {
                 e = ErrorInfo{51, "DoIt", x.what()};
             } catch (...) {
@@ -184,6 +199,7 @@ struct PicturePipeline::Ahead : TurnGate {
             ok = result;
             error = std::move(e);
             runs_owed = std::move(owed);
+            if (result) pixels = std::move(made);
             state = State::done;
         }
         changed.notify_all();
@@ -191,19 +207,24 @@ struct PicturePipeline::Ahead : TurnGate {
 };
 
 PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object,
-                                 JobAt job_at)
-    : picture_(picture), effects_(effects), make_object_(std::move(make_object)), job_at_(std::move(job_at)) {
+                                 JobAt job_at, std::shared_ptr<PreparedPictures> prepared)
+    : picture_(picture), effects_(effects), make_object_(std::move(make_object)), job_at_(std::move(job_at)),
+      prepared_(std::move(prepared)) {
     if (serial_run_requested() || worker_count() == 0 || !picture.supports_processing_ahead()) return;
-    // A clone made with scripts depends on the run's state in its turn;
-    // text stamps that write constant text only are the exception.
+    // A clone made with scripts depends on the run's state in its turn:
+    // ahead of it only its pixels are made, up to its first script. Text
+    // stamps that write constant text only are the exception.
     std::map<std::string, std::string> stamp_texts;
     if (picture.ClonenDurchführen()) {
-        if (script_function_defined("_clone")) return;
-        std::optional<std::map<std::string, std::string>> texts = constant_stamp_texts(effects);
-        if (!texts) return;
-        stamp_texts = std::move(*texts);
+        std::optional<std::map<std::string, std::string>> texts;
+        if (!script_function_defined("_clone")) texts = constant_stamp_texts(effects);
+        if (texts) {
+            stamp_texts = std::move(*texts);
+        } else {
+            only_pixels_ = true;
+        }
     }
-    set_outputs_ahead(std::move(stamp_texts));
+    if (!only_pixels_) set_outputs_ahead(std::move(stamp_texts));
     ahead_limit_ = worker_count();
     decision_ = AheadDecision(processing_ahead_requested());
     budget_ = picture_memory_budget();
@@ -257,10 +278,18 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
     const bool clones = picture_.ClonenDurchführen();
     const bool thumbs = picture_.ThumbDurchführen();
     std::optional<PictureFiles> current;
-    while (in_flight_.size() < std::min(at_most, ahead_limit_) && next_ <= index + ahead_limit_) {
+    // Pixels are made ahead as far as the memory budget leaves room; a
+    // whole picture no further than one worker's worth ahead.
+    while (in_flight_.size() < std::min(at_most, ahead_limit_) && (only_pixels_ || next_ <= index + ahead_limit_)) {
         std::optional<PictureJob> job = job_at_(next_);
         if (!job || job->box != nullptr || job->record == nullptr || may_read_a_metafile(*job->record, clones, thumbs))
             return;
+        // Its pixels were made already (while the run learnt which pictures
+        // can be made).
+        if (only_pixels_ && prepared_ && prepared_->has(job->record)) {
+            ++next_;
+            continue;
+        }
         PictureFiles files(*job, clones, thumbs);
         // Not before the pictures it depends on are done: those before it are
         // the one in its turn now and the ones in flight.
@@ -277,7 +306,7 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
             ahead_limit_ = 0;
             return;
         }
-        auto ahead = std::make_shared<Ahead>(*job, std::move(files));
+        auto ahead = std::make_shared<Ahead>(*job, std::move(files), only_pixels_);
         ahead->record_then = *job->record;
         ahead->own_record = std::make_shared<ZNImageFile>(*job->record);
         ahead->object = object;
@@ -289,7 +318,7 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
         // Not while it would take the pictures in memory past the budget:
         // it waits, and so do the pictures after it.
         ahead->need = object->memory_need();
-        if (turn_need + in_flight_need_ + ahead->need > budget_) {
+        if (turn_need + in_flight_need_ + ahead->need + kept_bytes() > budget_) {
             object->ImageFile(nullptr);
             spare_.push_back(std::move(object));
             return;
@@ -307,7 +336,10 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
 }
 
 bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error) {
-    if (ahead_limit_ == 0 && in_flight_.empty()) return picture_.DoIt(error);
+    if (ahead_limit_ == 0 && in_flight_.empty()) {
+        if (prepared_) picture_.use_prepared(prepared_->take(job.record));
+        return picture_.DoIt(error);
+    }
     // Pictures taken ahead that the run passed by are not reached any more.
     while (!in_flight_.empty() && in_flight_.begin()->first < index) {
         give_up(*in_flight_.begin()->second);
@@ -328,6 +360,7 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
     if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
         take_ahead(index, decision_.in_flight(index, ahead_limit_), turn_need);
+    if (only_pixels_) return make_in_turn(index, job, mine, error);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;
         bool taken = false;
@@ -364,6 +397,32 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     const Clock::time_point start = Clock::now();
     bool ok = picture_.DoIt(error);
     decision_.in_turn(microseconds_since(start));
+    if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
+        give_up_all(index);
+        ok = picture_.DoIt(error);
+    }
+    return ok;
+}
+
+uint64_t PicturePipeline::kept_bytes() const { return prepared_ ? prepared_->bytes() : 0; }
+
+bool PicturePipeline::make_in_turn(size_t index, const PictureJob& job, const std::shared_ptr<Ahead>& mine,
+                                   ErrorInfo& error) {
+    // The pixels made of it before its turn: while the run learnt which
+    // pictures can be made, or since on a worker.
+    std::shared_ptr<PreparedPixels> pixels = prepared_ ? prepared_->take(job.record) : nullptr;
+    if (mine) {
+        if (!mine->take_back()) {
+            const Clock::time_point asked = Clock::now();
+            mine->wait_until_done();
+            decision_.taken_over(mine->work_us, microseconds_since(asked));
+            if (!pixels && mine->job == job && *job.record == mine->record_then) pixels = std::move(mine->pixels);
+        }
+        to_spare(std::move(mine->object));
+    }
+    picture_.use_prepared(std::move(pixels));
+    bool ok = picture_.DoIt(error);
+    // Out of memory beside the pictures in flight: once more, alone.
     if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
         give_up_all(index);
         ok = picture_.DoIt(error);

@@ -16,10 +16,16 @@
 // pipeline, when its processing depends on the run's state or could see what
 // an earlier picture writes:
 // - the run processes pictures one after another when the environment asks
-//   for it (GALVORA_SERIAL), there are no worker threads, or the clones run
-//   scripts (a "_clone" hook, text stamps with script in them: those run
-//   with the picture's state in its turn; a stamp of plain text is given its
-//   text, and its function runs in the picture's turn for what it leaves);
+//   for it (GALVORA_SERIAL) or there are no worker threads;
+// - the clones run scripts (a "_clone" hook, text stamps with script in
+//   them: those run with the picture's state in its turn; a stamp of plain
+//   text is given its text, and its function runs in the picture's turn for
+//   what it leaves). Then the workers make only what the making makes
+//   before its first script (PreparedPixels: the decoded original resized
+//   to the clone, the frames and effects before the first stamp, the
+//   thumbnail from the original), writing nothing, and the picture is made
+//   in its turn with those pixels; the pixels the run's check made of its
+//   first pictures (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
 //   clone that is another picture's original), nor while the preview box is
@@ -32,8 +38,9 @@
 //   their turn (small pictures, or a machine busy with other work), they
 //   are processed in their turn; now and then one is taken ahead to measure
 //   again;
-// - the picture in its turn and the pictures in flight together stay within
-//   a memory budget (foundation/memory_budget.h), each picture judged by its
+// - the picture in its turn, the pictures in flight and the pixels kept for
+//   later turns together stay within a memory budget
+//   (foundation/memory_budget.h), each picture judged by its
 //   sizes before it is taken ahead: a picture is not taken ahead while it
 //   would pass the budget, so one larger than the budget is processed in its
 //   turn with no other picture in flight. A picture that ran out of memory
@@ -55,6 +62,7 @@ namespace galvora {
 
 class CCloneEffekte;
 class PictureBoxPort;
+class PreparedPictures;
 class RunPicture;
 class ZNImageFile;
 
@@ -140,8 +148,11 @@ public:
     // picture is the run's picture object, configured from the profile;
     // effects the clone-effect list it was given; make_object makes the
     // further picture objects the workers use.
+    // prepared holds pixels made before (nothing: none), which the pictures
+    // whose clones run scripts take in their turn.
     using MakeObject = std::function<std::shared_ptr<RunPicture>()>;
-    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at);
+    PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at,
+                    std::shared_ptr<PreparedPictures> prepared = nullptr);
     // Pictures taken ahead and not reached write nothing; waits for their workers.
     ~PicturePipeline();
     PicturePipeline(const PicturePipeline&) = delete;
@@ -171,11 +182,18 @@ private:
     // Gives up every picture in flight; they are taken again after index.
     void give_up_all(size_t index);
     void to_spare(std::shared_ptr<RunPicture> object);
+    // A picture whose clone runs scripts, made in its turn with the pixels
+    // made of it before.
+    bool make_in_turn(size_t index, const PictureJob& job, const std::shared_ptr<Ahead>& mine, ErrorInfo& error);
+    uint64_t kept_bytes() const;
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;
     MakeObject make_object_;
     JobAt job_at_;
+    std::shared_ptr<PreparedPictures> prepared_;
+    // The clones run scripts: only pixels are made ahead.
+    bool only_pixels_ = false;
     size_t ahead_limit_ = 0;
     size_t next_ = 0;  // first index not yet looked at for taking ahead
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;

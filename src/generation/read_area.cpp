@@ -1,6 +1,9 @@
 #include "generation/read_area.h"
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "foundation/program_info.h"
@@ -15,31 +18,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// `real` is the folder `folder` resolved.
-bool derselbe_ordner(const std::string& real, const std::string& folder) {
-    if (folder.empty()) return false;
+// `folder` resolved as far as it is there.
+fs::path so_weit_aufgeloest(const std::string& folder) {
     std::error_code ec;
-    const fs::path same = fs::weakly_canonical(fs::path(folder), ec);
-    return !ec && same == fs::path(real);
+    fs::path resolved = fs::weakly_canonical(fs::path(folder), ec);
+    return ec ? fs::path() : resolved;
+}
+
+}  // namespace
+
+fs::path AufgeloesteOrdner::operator()(const std::string& folder) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = known_.find(folder); found != known_.end()) return found->second;
+    }
+    char buffer[PATH_MAX];
+    if (::realpath(folder.c_str(), buffer) == nullptr) return so_weit_aufgeloest(folder);
+    const std::lock_guard lock(mutex_);
+    return known_.emplace(folder, fs::path(buffer)).first->second;
+}
+
+namespace {
+
+fs::path aufgeloest(const std::string& folder, AufgeloesteOrdner* folders) {
+    if (folder.empty()) return {};
+    return folders != nullptr ? (*folders)(folder) : so_weit_aufgeloest(folder);
+}
+
+// `real` is the folder `folder` resolved.
+bool derselbe_ordner(const std::string& real, const std::string& folder, AufgeloesteOrdner* folders) {
+    const fs::path same = aufgeloest(folder, folders);
+    return !same.empty() && same == fs::path(real);
 }
 
 // `real` lies in `folder` with nothing hidden on the way; a folder also
 // when it is `folder` itself.
-bool im_ordner(const std::string& real, const std::string& folder, bool ordner) {
-    return offen_unter(real, folder) || (ordner && derselbe_ordner(real, folder));
+bool im_ordner(const std::string& real, const std::string& folder, bool ordner, AufgeloesteOrdner* folders) {
+    const fs::path resolved = aufgeloest(folder, folders);
+    return offen_unter_aufgeloest(real, resolved) || (ordner && !resolved.empty() && resolved == fs::path(real));
 }
 
-bool in_einem_pool(const std::string& real, bool ordner) {
+bool in_einem_pool(const std::string& real, bool ordner, AufgeloesteOrdner* folders) {
     for (const std::string& pool : dekopools())
-        if (im_ordner(real, pool, ordner)) return true;
+        if (im_ordner(real, pool, ordner, folders)) return true;
     return false;
 }
 
 // The output root, or a folder the run makes its files in or one below it.
-bool ein_ausgabeordner(const std::string& real, const LaufAuftrag& job) {
-    if (derselbe_ordner(real, job.cloneverzeichnis)) return true;
+bool ein_ausgabeordner(const std::string& real, const LaufAuftrag& job, AufgeloesteOrdner* folders) {
+    if (derselbe_ordner(real, job.cloneverzeichnis, folders)) return true;
     for (const Ausgabebereich& area : ausgabebereiche(job))
-        if (im_ordner(real, area.folder, true)) return true;
+        if (im_ordner(real, area.folder, true, folders)) return true;
     return false;
 }
 
@@ -74,26 +103,27 @@ std::vector<std::string> lesewurzeln(const LaufAuftrag& job) {
 }  // namespace
 
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
-                    Ausgabeaufzeichnung* record, bool ordner) {
-    const auto in = [&](const std::string& folder) { return im_ordner(real, folder, ordner); };
+                    Ausgabeaufzeichnung* record, bool ordner, AufgeloesteOrdner* folders) {
+    const auto in = [&](const std::string& folder) { return im_ordner(real, folder, ordner, folders); };
     const bool basis = in(job.basisverzeichnis);
     switch (zweck) {
         case Lesezweck::bild: return basis;
-        case Lesezweck::dekoration: return in_einem_pool(real, ordner);
+        case Lesezweck::dekoration: return in_einem_pool(real, ordner, folders);
         default: break;
     }
-    if (basis || in_einem_pool(real, ordner) || in(program_folder().string()) || in(benutzerprofilordner()))
+    if (basis || in_einem_pool(real, ordner, folders) || in(program_folder().string()) || in(benutzerprofilordner()))
         return true;
     if (zweck == Lesezweck::effektbild) return false;
-    if (ordner ? ein_ausgabeordner(real, job) : von_galvora_geschrieben(real, job.cloneverzeichnis, record))
+    if (ordner ? ein_ausgabeordner(real, job, folders) : von_galvora_geschrieben(real, job.cloneverzeichnis, record))
         return true;
     return zweck == Lesezweck::skriptdatei && nirgends_versteckt(real);
 }
 
 LesebereichAktiv::LesebereichAktiv(const LaufAuftrag& job, Ausgabeaufzeichnung* record)
     : previous_(lesebereich()), roots_(lesewurzeln(job)) {
-    set_lesebereich([&job, record](const std::string& real, Lesezweck zweck, bool ordner) {
-        return im_lesebereich(real, zweck, job, record, ordner);
+    set_lesebereich([&job, record, folders = std::make_shared<AufgeloesteOrdner>()](
+                        const std::string& real, Lesezweck zweck, bool ordner) {
+        return im_lesebereich(real, zweck, job, record, ordner, folders.get());
     });
 }
 

@@ -13,7 +13,10 @@
 // profile folders, the resources and the pools. The script file may also be
 // one of the user's anywhere, as long as no folder on its way is hidden.
 // Nothing hidden below any of those folders is read.
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/beneath_root.h"
 #include "foundation/read_gate.h"
@@ -23,13 +26,28 @@ namespace galvora {
 class Ausgabeaufzeichnung;
 struct LaufAuftrag;
 
+// The folders of a read area resolved once each, the first time one is
+// asked for while it is there (one that is not is resolved as far as it
+// is, each time). A run's files are opened beneath descriptors of its read
+// roots held since it began, so a folder swapped for a link since leads
+// nowhere new; judging a file then walks no folder's path again.
+class AufgeloesteOrdner {
+public:
+    std::filesystem::path operator()(const std::string& folder);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::filesystem::path> known_;
+};
+
 // True when `real` lies in the read area of `job` for `zweck`. The files the
 // program wrote are those `record` names (the run's, as it writes them), or
 // with none those the records on disk name. With `ordner`, true for a folder
 // of the area: one of the folders above (the output root and the folders
-// the run makes its files in) or one below them.
+// the run makes its files in) or one below them. `folders`, when given,
+// resolves the area's folders once each.
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
-                    Ausgabeaufzeichnung* record, bool ordner = false);
+                    Ausgabeaufzeichnung* record, bool ordner = false, AufgeloesteOrdner* folders = nullptr);
 
 // While it lives, the read area of `job` (with the files `record` names)
 // judges the read gate, and its files are opened beneath its folders; the

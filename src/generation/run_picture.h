@@ -15,6 +15,7 @@ namespace galvora {
 class CCloneEffekte;
 class PictureBoxPort;
 class PictureMetadata;
+struct PreparedPixels;
 class ZNImageFile;
 
 class RunPicture {
@@ -68,10 +69,17 @@ public:
     // or running a script; false with the error DoIt would report when the
     // picture cannot be made for what its files hold. Safe on a worker
     // thread. Objects that cannot tell take every picture as one that can.
-    virtual bool can_be_made(ErrorInfo& error) {
+    // With `keep`, the pixels that DoIt would make of what it reads before
+    // any script of it runs are kept there, for use_prepared.
+    virtual bool can_be_made(ErrorInfo& error, PreparedPixels* keep) {
         (void)error;
+        (void)keep;
         return true;
     }
+    // Pixels kept by can_be_made of an object configured like this one for
+    // the record's picture: the next DoIt takes what of them it would make
+    // the same way, instead of making it anew.
+    virtual void use_prepared(std::shared_ptr<PreparedPixels> pixels) { (void)pixels; }
     virtual bool CloneErstellt() const = 0;
     virtual bool ThumbErstellt() const = 0;
     virtual const std::string& ErrImage() const = 0;

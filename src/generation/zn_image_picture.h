@@ -46,8 +46,8 @@ public:
         error = done ? ErrorInfo{} : image_.Err();
         return done;
     }
-    bool can_be_made(ErrorInfo& error) override {
-        const bool ok = image_.can_be_made();
+    bool can_be_made(ErrorInfo& error, PreparedPixels* keep) override {
+        const bool ok = image_.can_be_made(keep);
         error = ok ? ErrorInfo{} : image_.Err();
         return ok;
     }
@@ -55,6 +55,7 @@ public:
     bool ThumbErstellt() const override { return image_.ThumbErstellt(); }
     const std::string& ErrImage() const override { return image_.ErrImage(); }
     PictureMetadata* metadata() override { return &image_.metadata(); }
+    void use_prepared(std::shared_ptr<PreparedPixels> pixels) override { image_.use_prepared(std::move(pixels)); }
     void release_buffers() override { image_.release_buffers(); }
     uint64_t memory_need() const override { return image_.memory_need(); }
     bool supports_processing_ahead() const override { return true; }

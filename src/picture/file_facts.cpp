@@ -1,6 +1,8 @@
 #include "picture/file_facts.h"
 
-#include <chrono>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,28 +22,23 @@ ErrorInfo file_error(const std::error_code& ec, const char* description) {
 
 
 bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& error) {
-    std::error_code ec;
-    const fs::path p(path);
+    // One look at the file: a picture's making asks for several files' facts.
+    struct stat st {};
+    const int err = ::stat(path.c_str(), &st) == 0 ? 0 : errno;
     // A folder of that name is no picture file either.
-    if (!fs::is_regular_file(p, ec)) {
-        error = file_error(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), "FileDateTime");
-        return false;
-    }
-    const auto written = fs::last_write_time(p, ec);
-    if (ec) {
-        error = file_error(ec, "FileDateTime");
-        return false;
-    }
-    const auto size = fs::file_size(p, ec);
-    if (ec) {
-        error = file_error(ec, "FileDateTime");
+    if (err != 0 || !S_ISREG(st.st_mode)) {
+        const bool missing = err == 0 || err == ENOENT || err == ENOTDIR;
+        error = file_error(missing ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                   : std::error_code(err, std::generic_category()),
+                           "FileDateTime");
         return false;
     }
     // Whole seconds: the clone's date is set in whole seconds, so a finer
     // original date would make every kept clone look older than its original.
-    const auto sys = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
-    facts.date = ole_from_time_t(std::chrono::system_clock::to_time_t(sys));
-    facts.bytes = static_cast<int64_t>(size);
+    facts.date = ole_from_time_t(st.st_mtim.tv_sec);
+    facts.bytes = static_cast<int64_t>(st.st_size);
+    const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    facts.identity = FileIdentity{st.st_dev, st.st_ino, facts.bytes, ns(st.st_mtim), ns(st.st_ctim)};
     return true;
 }
 

@@ -2,6 +2,8 @@
 // What a picture's processing asks of the file system: a file's date (whole
 // seconds, as a date value) and length, and a plain copy that replaces its
 // target only once complete.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -10,9 +12,21 @@
 
 namespace galvora {
 
+// Which file a path reached and the state it was in: while these stay the
+// same, so do the file's bytes (a write changes its times).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t bytes = -1;
+    int64_t modified_ns = 0;
+    int64_t changed_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileFacts {
     double date = 0;     // last-write time, whole seconds, local date value
     int64_t bytes = 0;
+    FileIdentity identity;
 };
 
 // The error record of a file step that failed with `ec`: number from the

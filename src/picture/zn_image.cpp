@@ -144,6 +144,7 @@ void ZNImage::metadata_when_asked(const std::string& path) {
 
 void ZNImage::release_buffers() {
     reset();
+    prepared_.reset();
     if (record_) metadata_when_asked(picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart));
 }
 

@@ -23,6 +23,7 @@
 #include "image/picture_buffer.h"
 #include "picture/clone_effect_steps.h"
 #include "picture/picture_box_port.h"
+#include "picture/prepared_pixels.h"
 #include "picture/scale_factor.h"
 
 namespace galvora {
@@ -125,7 +126,16 @@ public:
     // them, at the size it would. Writes no file, runs no script and draws no
     // preview; the record gets the facts DoIt would give it up to there.
     // False with the error and ErrImage DoIt would report for a failing read.
-    bool can_be_made();
+    // With `keep`, what DoIt would make of the original before any script of
+    // it runs is kept there (the resized clone, the thumbnail from the
+    // original); a step that fails keeps nothing of its own and is left to
+    // DoIt to report.
+    bool can_be_made(PreparedPixels* keep = nullptr);
+
+    // Pixels made before the picture's turn (by can_be_made on an object
+    // with the same settings): the next DoIt takes what of them it would
+    // make the same way, instead of making it anew, and lets go of them.
+    void use_prepared(std::shared_ptr<PreparedPixels> pixels) { prepared_ = std::move(pixels); }
 
     // Takes over what other, a picture object with the same settings, left
     // after its DoIt (the buffers, the results, the error and the metadata),
@@ -197,6 +207,16 @@ private:
     PixelSize plan_thumbnail(Run& run);
     bool make_thumbnail(Run& run);
     bool draw_preview(Run& run);
+    // What of the pixels made before its turn this DoIt takes: the clone
+    // when it was made from the original as read now, to the same size and
+    // filter (and the items applied since, where nothing runs before them);
+    // the thumbnail likewise.
+    bool take_prepared_clone(Run& run);
+    bool take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size);
+    // Keeps in `keep` the clone resized from the original just read (and
+    // the items before the first stamp applied), and the thumbnail.
+    void keep_clone(Run& run, PreparedPixels& keep);
+    void keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep);
     // Read the original, or the clone file back, upright and no larger than
     // needed for min_width x min_height.
     bool read_original(Run& run, int32_t min_width, int32_t min_height);
@@ -223,6 +243,7 @@ private:
     std::shared_ptr<CapturedMetadata> original_meta_;
     PictureMetadata metadata_;
     std::shared_ptr<Surface> surface_;
+    std::shared_ptr<PreparedPixels> prepared_;
 
     bool clone_rotated_ = false;
     bool clone_on_ = false;

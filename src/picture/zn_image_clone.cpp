@@ -118,6 +118,7 @@ bool ZNImage::DoIt() {
     clone_made_ = false;
     thumb_made_ = false;
     Run run;
+    run.prepared = std::move(prepared_);
     if (!record_) return fail(run, "", ErrorInfo{91, "ZNImage.DoIt", "ImageFile"});
     if (record_->CDateiname.empty()) record_->CDateiname = record_->ODateiname;
 
@@ -140,13 +141,15 @@ bool ZNImage::DoIt() {
     return true;
 }
 
-bool ZNImage::can_be_made() {
+bool ZNImage::can_be_made(PreparedPixels* keep) {
     reset();
     error_.clear();
     Run run;
     if (!record_) return fail(run, "", ErrorInfo{91, "ZNImage.DoIt", "ImageFile"});
     if (record_->CDateiname.empty()) record_->CDateiname = record_->ODateiname;
     if (!check_existing(run) || !read_original_facts(run)) return false;
+    // A format decoded to learn its size is made from that decoding in turn.
+    if (!original_.empty()) keep = nullptr;
     // A clone made from the original decodes it; one copied or kept does not.
     bool clone_decoded = false;
     if (clone_on_) {
@@ -156,6 +159,7 @@ bool ZNImage::can_be_made() {
     if (clone_decoded) {
         const PixelSize need = clone_read_size(run);
         if (!read_original(run, need.width, need.height)) return false;
+        if (keep != nullptr) keep_clone(run, *keep);
     }
     if (thumb_on_) {
         const PixelSize size = plan_thumbnail(run);
@@ -165,6 +169,7 @@ bool ZNImage::can_be_made() {
             if (kept_clone ? !read_clone(run, size.width, size.height)
                            : original_.empty() && !read_original(run, size.width, size.height))
                 return false;
+            if (keep != nullptr && !thumb_from_clone_) keep_thumbnail(run, size, *keep);
         }
     }
     reset();
@@ -261,6 +266,7 @@ bool ZNImage::read_original_facts(Run& run) {
                              clamp_bytes(facts.bytes) == r.OBytes && !(clone_on_ && copy_metadata_);
     r.ODatum = facts.date;
     r.OBytes = clamp_bytes(facts.bytes);
+    run.original_identity = facts.identity;
     if (read_before) {
         run.orientation = std::exchange(r.OAusrichtung, 0);
         metadata_when_asked(run.original_path);
@@ -326,6 +332,7 @@ void read_upright(const std::string& path, int32_t type, int32_t orientation, Pi
 
 bool ZNImage::read_original(Run& run, int32_t min_width, int32_t min_height) {
     ZNImageFile& r = *record_;
+    run.read_need = PixelSize{min_width, min_height};
     ErrorInfo error;
     if (!run_guarded([&] { read_upright(run.original_file, r.OBildtyp, run.orientation, original_, min_width, min_height); },
                      error, "ReadImage")) {
@@ -347,6 +354,60 @@ bool ZNImage::read_clone(Run& run, int32_t min_width, int32_t min_height) {
     return true;
 }
 
+void ZNImage::keep_clone(Run& run, PreparedPixels& keep) {
+    ErrorInfo error;
+    PictureBuffer resized;
+    if (!run_guarded(
+            [&] { ResizeImage(original_, run.resize_target.width, run.resize_target.height, resized, clone_filter_); },
+            error, "ResizeImage"))
+        return;
+    long items = 0;
+    bool turned = false;
+    if (clone_effects_on_ && !run.clone_hook) {
+        // The frames and picture effects before the first stamp: no script
+        // runs before them, whatever the picture's turn.
+        ZNImageFile& r = *record_;
+        const int32_t width = r.CDimX, height = r.CDimY;
+        const CCloneEffekte& list = effects_ != nullptr ? *effects_ : WorkingCloneEffects();
+        clone_ = std::move(resized);
+        clone_rotated_ = false;
+        for (long i = 1; i <= list.count(); ++i) {
+            const std::shared_ptr<CCloneEffekt> item = list.item(i);
+            if (item && item->art() != CCloneEffekt::Art::Border && item->art() != CCloneEffekt::Art::BildEffekt) break;
+            if (item && !CloneEffektAnwenden(*item, std::string(), error)) {
+                clone_.release();
+                break;
+            }
+            items = i;
+        }
+        turned = clone_rotated_;
+        resized = std::move(clone_);
+        r.CDimX = width;
+        r.CDimY = height;
+        if (resized.empty()) return;  // its making says what failed
+    }
+    keep.clone_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
+    keep.clone_size = run.resize_target;
+    keep.clone_filter = clone_filter_;
+    keep.clone_items = items;
+    keep.clone_turned = turned;
+    keep.clone = std::move(resized);
+}
+
+bool ZNImage::take_prepared_clone(Run& run) {
+    PreparedPixels* p = run.prepared.get();
+    if (p == nullptr || p->clone.empty()) return false;
+    const PreparedPixels::Source now{run.original_identity, run.orientation, run.read_need};
+    if (!(p->clone_source == now) || !(p->clone_size == run.resize_target) || p->clone_filter != clone_filter_)
+        return false;
+    // Items applied before the turn stand only where nothing runs before them.
+    if (p->clone_items > 0 && (run.clone_hook || !clone_effects_on_)) return false;
+    clone_ = std::move(p->clone);
+    run.items_done = p->clone_items;
+    run.items_turned = p->clone_turned;
+    return true;
+}
+
 bool ZNImage::make_clone(Run& run) {
     ZNImageFile& r = *record_;
     ErrorInfo error;
@@ -365,18 +426,26 @@ bool ZNImage::make_clone(Run& run) {
         if (same_file(run.original_file, run.clone_path)) {
             return fail(run, run.clone_path, ErrorInfo{75, "DoIt", "The clone would replace its original"});
         }
+        bool prepared = false;
         if (original_.empty()) {
             const PixelSize need = clone_read_size(run);
-            if (!read_original(run, need.width, need.height)) return false;
+            run.read_need = need;
+            prepared = take_prepared_clone(run);
+            if (!prepared && !read_original(run, need.width, need.height)) return false;
         }
-        PictureBuffer resized;
-        const bool ok = run_guarded(
-            [&] { ResizeImage(original_, run.resize_target.width, run.resize_target.height, resized, clone_filter_); },
-            error, "ResizeImage");
-        clone_ = std::move(resized);
-        if (!ok) return fail(run, run.clone_path, error);
-        r.CDimX = clone_.width();
-        r.CDimY = clone_.height();
+        if (prepared) {
+            r.CDimX = run.resize_target.width;
+            r.CDimY = run.resize_target.height;
+        } else {
+            PictureBuffer resized;
+            const bool ok = run_guarded(
+                [&] { ResizeImage(original_, run.resize_target.width, run.resize_target.height, resized, clone_filter_); },
+                error, "ResizeImage");
+            clone_ = std::move(resized);
+            if (!ok) return fail(run, run.clone_path, error);
+            r.CDimX = clone_.width();
+            r.CDimY = clone_.height();
+        }
 
         if (run.clone_hook) {
             r.CDatum = ole_now();
@@ -436,6 +505,15 @@ bool ZNImage::apply_effect_list(Run& run) {
     set_picture_variables(r);
     const CCloneEffekte& list = effects_ != nullptr ? *effects_ : WorkingCloneEffects();
     for (long i = 1; i <= list.count(); ++i) {
+        // Applied before the turn, with the pixels made then.
+        if (i <= run.items_done) {
+            if (i == run.items_done) {
+                if (run.items_turned) clone_rotated_ = true;
+                r.CDimX = clone_.width();
+                r.CDimY = clone_.height();
+            }
+            continue;
+        }
         const std::shared_ptr<CCloneEffekt> item = list.item(i);
         if (!item) continue;
         ErrorInfo error;

@@ -1,12 +1,14 @@
 #pragma once
 // Inner pieces shared by the files that make up ZNImage's processing step.
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "foundation/error.h"
 #include "foundation/read_gate.h"
 #include "image/imaging_error.h"
+#include "picture/file_facts.h"
 #include "picture/scale_factor.h"
 #include "picture/zn_image.h"
 
@@ -30,6 +32,15 @@ struct ZNImage::Run {
     // The orientation tags of the original and of the clone file (1 upright).
     int32_t orientation = 1;
     int32_t clone_orientation = 1;
+    // The original's file as the facts found it, and the size it is decoded
+    // to (0 x 0 until a step needs its pixels).
+    FileIdentity original_identity;
+    PixelSize read_need;
+    // Pixels made before the turn, and how many items of the clone-effect
+    // list the clone taken from them has had applied.
+    std::shared_ptr<PreparedPixels> prepared;
+    long items_done = 0;
+    bool items_turned = false;
 };
 
 // The DrawingSurface through which the drawing operations and the effect

@@ -83,6 +83,27 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
     return size;
 }
 
+void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
+    PictureBuffer resized;
+    ErrorInfo error;
+    if (!run_guarded([&] { ResizeImage(original_, size.width, size.height, resized, kThumbFilter); }, error,
+                     "ResizeImage"))
+        return;
+    keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
+    keep.thumb_size = size;
+    keep.thumbnail = std::move(resized);
+}
+
+bool ZNImage::take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size) {
+    PreparedPixels* p = run.prepared.get();
+    if (p == nullptr || p->thumbnail.empty()) return false;
+    if (!(p->thumb_source == PreparedPixels::Source{run.original_identity, run.orientation, need}) ||
+        !(p->thumb_size == size))
+        return false;
+    thumbnail_ = std::move(p->thumbnail);
+    return true;
+}
+
 bool ZNImage::make_thumbnail(Run& run) {
     ZNImageFile& r = *record_;
     const PixelSize size = plan_thumbnail(run);
@@ -93,19 +114,26 @@ bool ZNImage::make_thumbnail(Run& run) {
     thumbnail_.release();
     ErrorInfo error;
     const PictureBuffer* source = &original_;
+    bool prepared = false;
     if (thumb_from_clone_) {
         // The clone was kept or copied: read it back, no larger than needed.
         if (clone_.empty() && !read_clone(run, thumb_width, thumb_height)) return false;
         source = &clone_;
-    } else if (original_.empty() && !read_original(run, thumb_width, thumb_height)) {
-        return false;
+    } else if (original_.empty()) {
+        // The original as the clone took it (its pixels made before the
+        // turn), else as the thumbnail alone needs it.
+        const PixelSize need = run.read_need.width > 0 ? run.read_need : size;
+        prepared = take_prepared_thumbnail(run, need, size);
+        if (!prepared && !read_original(run, need.width, need.height)) return false;
     }
 
-    PictureBuffer resized;
-    const bool ok =
-        run_guarded([&] { ResizeImage(*source, thumb_width, thumb_height, resized, kThumbFilter); }, error, "ResizeImage");
-    thumbnail_ = std::move(resized);
-    if (!ok) return fail(run, run.thumb_path, error);
+    if (!prepared) {
+        PictureBuffer resized;
+        const bool ok = run_guarded([&] { ResizeImage(*source, thumb_width, thumb_height, resized, kThumbFilter); },
+                                    error, "ResizeImage");
+        thumbnail_ = std::move(resized);
+        if (!ok) return fail(run, run.thumb_path, error);
+    }
 
     if (fill && (thumb_width != thumb_width_ || thumb_height != thumb_height_)) {
         const int32_t colour = thumb_fill_average_ ? GetAverageColour(thumbnail_) : thumb_fill_colour_;

@@ -6,10 +6,15 @@
 # picture, two pictures whose clones share a name, photos stored on their side
 # or upside down with an IPTC caption, an empty folder) with the
 # default profile, clones with effects, a frame, an image stamp and a plain
-# text stamp, a scripted text stamp with a "_clone" hook that draws, clones
-# copied unchanged, a second run over existing output, and a run stopped by a
-# folder it cannot make. The pages name each picture's camera and caption, so
-# the metadata the scripts read must be that of the picture in its turn.
+# text stamp, a scripted text stamp with a "_clone" hook that draws, the
+# shipped gallery profile (a frame, then a scripted stamp), effects that turn
+# and grow the clone before an image stamp and a scripted stamp that writes
+# the clone's size, clones copied unchanged, a second run over existing
+# output, and a run stopped by a folder it cannot make. The pages name each
+# picture's camera and caption, so the metadata the scripts read must be
+# that of the picture in its turn. Where the clones run scripts, the pixels
+# made before the picture's turn (up to its first script) must be those its
+# turn would make.
 # Outputs are compared with diff -r.
 source "$(dirname "$0")/batch_support.sh" "$1"
 data=${GALVORA_TESTDATA:-$(dirname "$galvora")/../testdata}
@@ -84,11 +89,18 @@ effect() {  # effect <type> <long values 1..6> <double values 1..3>
   i=1
   for v in $8 $9 ${10}; do printf 'IMAGE_EFFECT_DOUBLEVALUE_%02d=%s\n' $i "$v"; i=$((i + 1)); done
 }
-frame_and_stamps() {  # frame_and_stamps <stamp text>
-  sed -n '/^BORDER_DESCRIPTION/,/^BORDER_IMAGE_ARRANGEMENT/p' "$shipped"
+frame() { sed -n '/^BORDER_DESCRIPTION/,/^BORDER_IMAGE_ARRANGEMENT/p' "$shipped"; }
+image_stamp() {
   printf '%s\n' "STAMP_IMAGE_DESCRIPTION=pattern" "STAMP_IMAGE=$pool/testpattern.png" "STAMP_IMAGE_POSITION=3" \
     "STAMP_IMAGE_OPACITY=70" "STAMP_IMAGE_STRETCH=0"
+}
+text_stamp() {  # text_stamp <stamp text>
   sed -n '/^STAMP_TEXT_DESCRIPTION/,/^STAMP_TEXT_BORDER_WIDTH/p' "$shipped" | sed "s|^STAMP_TEXT=.*|STAMP_TEXT=$1|"
+}
+frame_and_stamps() {  # frame_and_stamps <stamp text>
+  frame
+  image_stamp
+  text_stamp "$1"
 }
 {
   profile_head CLONE_SIZE=160 CLONE_SELECTED_SIDE=1 THUMB_CLONE=1 CLONE_PRESERVE_DATE=1
@@ -109,6 +121,18 @@ frame_and_stamps() {  # frame_and_stamps <stamp text>
   frame_and_stamps '{file} {dimx} {exif(272)}'
   printf '%s\n' '!*haken' '!+function _clone()' '!+{' '!+  drawline(rgb(255, 0, 0), 0, 0, 20, 20);' '!+}'
 } >"$profiles/skript.qvp"
+# No hook: the effects that turn the clone and cast its shadow, and the
+# frame, come before the first stamp; the scripted stamp writes the sizes the
+# clone has then, as its picture variable and as its record.
+{
+  profile_head CLONE_SIZE=200 CLONE_SELECTED_SIDE=1 | grep -v '^BORDER_\|^STAMP_TEXT'
+  effect 13 0 0 0 0 0 0 0 0 0
+  effect 15 6 135 16777215 0 0 4 0 0 0
+  effect 0 50 7 0 0 0 0 0 0 0
+  frame
+  text_stamp '{file} {dimx}x{dimy} {imageinfo(count_cur_path, count_cur_file, @DIMX)}'
+  image_stamp
+} >"$profiles/vorab.qvp"
 
 # A picture page footer that reads the record of the next picture, which a
 # picture processed ahead must not have filled before its turn, and the
@@ -185,5 +209,9 @@ check "stopped run: stopped" 'grep -q "^status 1" "$tmp/pipeline.err" && [ -z "$
 
 profile=skript
 compare "hook and scripted stamp" l0 0 "${filters[@]}" "$footer"
+profile=galerie
+compare "shipped gallery profile" l1 1 "${filters[@]}" "$footer"
+profile=vorab
+compare "effects before a scripted stamp" l2 2 "${filters[@]}" "$footer"
 
 exit $fail

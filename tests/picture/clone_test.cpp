@@ -244,6 +244,77 @@ TEST_F(CloneTest, ARotateEffectMarksTheCloneTurned) {
     }
 }
 
+// Pixels made before a picture's turn (the check of the pictures, a worker
+// ahead of the run): what they were made from comes with them, and the
+// making in its turn takes them only where it would make the very same,
+// running the scripted stamp itself. Taken, they give the files the making
+// without them gives; made with other settings, they are left and the
+// pixels made anew.
+TEST_F(CloneTest, PixelsMadeBeforeTheTurnAreTakenOnlyWhereTheyAreTheSame) {
+    const auto turn = std::make_shared<CBildEffekt>();
+    turn->Bildeffektart(13);  // a quarter turn, before the stamp
+    effects.add(turn);
+    effects.add(std::make_shared<CTextStamp>());
+    compile("_stamptext_2", "stamp {\"item\"}");
+    int stamps = 0;
+    CloneEffectSteps steps;
+    steps.text_stamp = [&](PictureBuffer& p, const CTextStamp&, const std::string& text, ErrorInfo&) {
+        ++stamps;
+        EXPECT_EQ(text, "stamp item");
+        EXPECT_EQ(p.width(), 480);  // turned before
+        return true;
+    };
+    const auto configure = [&](ZNImage& object, int32_t length) {
+        object.OriginalPfad(originals.string());
+        object.ClonePfad(clones.string());
+        object.ThumbPfad(thumbs.string());
+        object.CloneEffekte(&effects);
+        object.effect_steps(steps);
+        object.ClonenDurchführen(true);
+        object.CloneSeitenwahl(1);
+        object.CloneAusdehnung(length);
+        object.CloneQualität(85);
+        object.CloneFilter(-2);
+        object.CloneStempeln(true);
+        // A thumbnail larger than the clone: the original is decoded to its
+        // size, whatever the clone's.
+        object.ThumbDurchführen(true);
+        object.ThumbSeitenwahl(1);
+        object.ThumbAusdehnung(800);
+    };
+    configure(image, 640);
+    auto r = jpeg_original();
+    ASSERT_TRUE(image.DoIt()) << image.Err().description;
+    const std::string clone = read_bytes(clone_path(*r)), thumb = read_bytes(thumb_path(*r));
+    const auto made_before = [&](int32_t length) {
+        ZNImage ahead;
+        configure(ahead, length);
+        ahead.ImageFile(std::make_shared<ZNImageFile>(*r));
+        auto pixels = std::make_shared<PreparedPixels>();
+        EXPECT_TRUE(ahead.can_be_made(pixels.get())) << ahead.Err().description;
+        return pixels;
+    };
+    for (const int32_t length : {640, 320}) {
+        std::filesystem::remove(clone_path(*r));
+        std::filesystem::remove(thumb_path(*r));
+        const int stamps_before = stamps;
+        std::shared_ptr<PreparedPixels> pixels = made_before(length);
+        EXPECT_EQ(stamps, stamps_before) << "no script runs before the turn";
+        EXPECT_EQ(pixels->clone_items, 1);
+        EXPECT_TRUE(pixels->clone_turned);
+        EXPECT_FALSE(pixels->thumbnail.empty());
+        image.use_prepared(pixels);
+        ASSERT_TRUE(image.DoIt()) << length << ": " << image.Err().description;
+        EXPECT_EQ(stamps, stamps_before + 1) << length;
+        EXPECT_EQ(pixels->clone.empty(), length == 640) << length << ": taken only when made the same way";
+        EXPECT_TRUE(image.OriginalRotated()) << length;
+        EXPECT_EQ(r->CDimX, 480) << length;
+        EXPECT_EQ(r->CDimY, 640) << length;
+        EXPECT_EQ(read_bytes(clone_path(*r)), clone) << length;
+        EXPECT_EQ(read_bytes(thumb_path(*r)), thumb) << length;
+    }
+}
+
 TEST_F(CloneTest, DrawingOnTheCurrentImageReachesTheClone) {
     auto r = jpeg_original();
     effects.add(std::make_shared<CBildEffekt>());
