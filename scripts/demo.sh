@@ -35,8 +35,10 @@ python3 "$here/gallery-browser.py" shoot \
   "$album_picture" "$demo/${shots[2]}.png" 1280x800 "$album_picture" "$demo/${shots[3]}.png" 390x844m \
   "$gallery_picture" "$demo/${shots[4]}.png" 1280x800 ||
   { echo "no screenshots: headless chromium failed" >&2; exit 1; }
-for shot in "${shots[@]}"; do echo "screenshot: $demo/$shot.png"; done
+# Paths below the checkout are shown relative to it, as `make demo` runs there.
+shown() { echo "${1#"$root"/}"; }
+for shot in "${shots[@]}"; do echo "screenshot: $(shown "$demo/$shot.png")"; done
 
-echo "first page (album profile): $album_first"
-echo "first page (gallery-english profile): $gallery_first"
-echo "first page (default profile): $default_first"
+echo "first page (album profile): $(shown "$album_first")"
+echo "first page (gallery-english profile): $(shown "$gallery_first")"
+echo "first page (default profile): $(shown "$default_first")"

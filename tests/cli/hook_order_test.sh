@@ -122,10 +122,12 @@ EOF
 
 # Thumbnail pages of one picture each; the thumbnail pages show the list as
 # the last picture left it, the picture pages the counts and the clone width
-# of the next picture, which is not made before its turn.
+# of the next picture, which is not made before its turn, and whether the
+# last picture's clone exists yet: made in its turn where the clones run
+# scripts, before the first folder where they run none (as the help says).
 switches=("/Basedir=$tmp/b" /Level=1 /LAUNCH_BROWSER=0 /GENERATE_INDEX=1 /HTML_SPLIT=1 /THUMBS_PER_LINE=1
   /LINES_PER_PAGE=1 '/HTML_THUMB_FOOTER=<p class="list">{list}</p>'
-  '/HTML_PIC_FOOTER=<p class="count">{file} {count_cur_all_files}/{count_all_files}</p><p class="next">{imageinfo(count_cur_path, count_cur_file + 1, @DIMX)}</p>')
+  '/HTML_PIC_FOOTER=<p class="count">{file} {count_cur_all_files}/{count_all_files}</p><p class="next">{imageinfo(count_cur_path, count_cur_file + 1, @DIMX)}</p><p class="ahead">{exist(clone_absolute + "/beta/b2.jpg")}</p>')
 out=$tmp/b/out
 html=$out/html
 seen=$html/seen.txt
@@ -170,6 +172,7 @@ check "scripted: a value _initpath resets holds only its folder's pictures" \
   '[ "$(shown beta-2.html list)" = "b1,b2," ] && [ "$(shown alpha-2.html list)" = "a1,a3," ]'
 check "scripted: the pages count as the stamp did" '[ "$(shown beta/b2.html count)" = "b2 4/4" ]'
 check "scripted: a page finds the next picture as not made yet" '[ "$(shown alpha/a1.html next)" = 0 ]'
+check "scripted: the last picture's clone is made only in its turn" '[ "$(shown alpha/a1.html ahead)" = @false ] && [ "$(shown beta/b2.html ahead)" = @true ]'
 check "scripted: the damaged picture is on no page, every link reaches its file" \
   '! grep -rqi kaputt "$html" && [ -z "$(find "$html" "$out/thumbs" -name "*kaputt*")" ] && python3 "$pages_check" "$html"'
 check "scripted: the statistics count the four pictures made" \
@@ -185,6 +188,7 @@ check "plain: the hooks in turn" '[ "$trace" = "$(grep -v "^clone \|^stamp " <<<
 check "plain: the pages count the pictures made" '[ "$(shown beta/b2.html count)" = "b2 4/4" ]'
 check "plain: a page finds the next picture as not made yet" \
   '[ "$(shown alpha/a1.html next)" = 0 ] && [ "$(shown beta/b1.html next)" = 0 ]'
+check "plain: every clone is made before the first folder's pages" '[ "$(shown alpha/a1.html ahead)" = @true ]'
 # (Its clone, copied unchanged before its thumbnail failed, may stay: nothing names it.)
 check "plain: the damaged picture is on no page, every link reaches its file" \
   '! grep -rqi kaputt "$html" && [ -z "$(find "$html" "$out/thumbs" -name "*kaputt*")" ] && python3 "$pages_check" "$html"'
