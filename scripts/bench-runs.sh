@@ -15,8 +15,10 @@
 # Given another build of the program, it then compares the speed of profiles
 # whose clones run no script: the default profile and the album profile over
 # 1000 pictures made the same way, the two programs in turn, on all
-# processors and pinned to one (taskset -c 0), and prints the median wall and
-# processor time of each; and it shows the other program's galerie and album
+# processors and pinned to one (taskset -c 0), and the default profile with
+# both programs held to one way of working (GALVORA_SERIAL=0: every picture
+# handed to the workers; GALVORA_SERIAL=1: one after the other), and prints
+# the median wall and processor time of each; and it shows the other program's galerie and album
 # runs over the photos beside this one's.
 # The load average of the machine is printed before and after: figures taken
 # beside other work show it.
@@ -153,21 +155,34 @@ make_pictures "$data/few" 1000
 echo
 echo "1000 pictures, median of $runs runs each, the two programs in turn"
 printf '%-34s %14s %14s %8s %14s %14s %8s\n' "" "wall, this" "compared" ratio "cpu, this" "compared" ratio
-for profile in Voreinstellung album; do
-  for cpus in "" 0; do
-    mine=() theirs=() mine_cpu=() theirs_cpu=()
-    for run in $(seq "$runs"); do
-      read -r wall cpu _ _ < <(one_run "$galvora" "$data/few/pictures" "$profile" "$cpus")
-      mine+=("$wall") mine_cpu+=("$cpu")
-      read -r wall cpu _ _ < <(one_run "$other" "$data/few/pictures" "$profile" "$cpus")
-      theirs+=("$wall") theirs_cpu+=("$cpu")
-    done
-    a=$(printf '%s\n' "${mine[@]}" | median)
-    b=$(printf '%s\n' "${theirs[@]}" | median)
-    c=$(printf '%s\n' "${mine_cpu[@]}" | median)
-    d=$(printf '%s\n' "${theirs_cpu[@]}" | median)
-    awk -v p="$profile" -v n="${cpus:+one processor}" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
-      'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", p ", " (n == "" ? "all processors" : n), a, b, a / b, c, d, c / d }'
+# Each row: profile, processors (empty: all), GALVORA_SERIAL (empty: the
+# program decides), label. The two rows of the default profile with
+# GALVORA_SERIAL set hold both programs to the same way of working: every
+# picture handed to the workers, and one picture after the other.
+rows=(
+  "Voreinstellung|||Voreinstellung, all processors"
+  "Voreinstellung|0||Voreinstellung, one processor"
+  "Voreinstellung||0|  every picture handed over"
+  "Voreinstellung||1|  one picture after the other"
+  "album|||album, all processors"
+  "album|0||album, one processor"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r profile cpus serial label <<<"$row"
+  if [ -n "$serial" ]; then export GALVORA_SERIAL=$serial; else unset GALVORA_SERIAL; fi
+  mine=() theirs=() mine_cpu=() theirs_cpu=()
+  for run in $(seq "$runs"); do
+    read -r wall cpu _ _ < <(one_run "$galvora" "$data/few/pictures" "$profile" "$cpus")
+    mine+=("$wall") mine_cpu+=("$cpu")
+    read -r wall cpu _ _ < <(one_run "$other" "$data/few/pictures" "$profile" "$cpus")
+    theirs+=("$wall") theirs_cpu+=("$cpu")
   done
+  a=$(printf '%s\n' "${mine[@]}" | median)
+  b=$(printf '%s\n' "${theirs[@]}" | median)
+  c=$(printf '%s\n' "${mine_cpu[@]}" | median)
+  d=$(printf '%s\n' "${theirs_cpu[@]}" | median)
+  unset GALVORA_SERIAL
+  awk -v l="$label" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
+    'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", l, a, b, a / b, c, d, c / d }'
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
