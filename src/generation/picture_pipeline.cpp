@@ -395,13 +395,15 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
         to_spare(std::move(object));
     }
     const Clock::time_point start = Clock::now();
-    bool ok = picture_.DoIt(error);
+    const bool ok = picture_.DoIt(error);
     decision_.in_turn(microseconds_since(start));
-    if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
-        give_up_all(index);
-        ok = picture_.DoIt(error);
-    }
-    return ok;
+    return alone_if_out_of_memory(index, ok, error);
+}
+
+bool PicturePipeline::alone_if_out_of_memory(size_t index, bool ok, ErrorInfo& error) {
+    if (ok || !memory_ran_out(error) || in_flight_.empty()) return ok;
+    give_up_all(index);
+    return picture_.DoIt(error);
 }
 
 uint64_t PicturePipeline::kept_bytes() const { return prepared_ ? prepared_->bytes() : 0; }
@@ -421,13 +423,8 @@ bool PicturePipeline::make_in_turn(size_t index, const PictureJob& job, const st
         to_spare(std::move(mine->object));
     }
     picture_.use_prepared(std::move(pixels));
-    bool ok = picture_.DoIt(error);
-    // Out of memory beside the pictures in flight: once more, alone.
-    if (!ok && memory_ran_out(error) && !in_flight_.empty()) {
-        give_up_all(index);
-        ok = picture_.DoIt(error);
-    }
-    return ok;
+    const bool ok = picture_.DoIt(error);
+    return alone_if_out_of_memory(index, ok, error);
 }
 
 void AheadDecision::note(double& average, double sample) {

@@ -185,6 +185,9 @@ private:
     // A picture whose clone runs scripts, made in its turn with the pixels
     // made of it before.
     bool make_in_turn(size_t index, const PictureJob& job, const std::shared_ptr<Ahead>& mine, ErrorInfo& error);
+    // A picture made in its turn that ran out of memory beside the pictures
+    // in flight is made once more, alone; `ok` and `error` are its making's.
+    bool alone_if_out_of_memory(size_t index, bool ok, ErrorInfo& error);
     uint64_t kept_bytes() const;
 
     RunPicture& picture_;
