@@ -872,10 +872,10 @@ void set_common(const Words& w, std::string_view theme, int first_covers, const 
     set("HTML_PREV", "<a rel=\"prev\" href=\"{prev_ref}\"><span aria-hidden=\"true\">‹</span> {esc(prev_doc)}</a>");
     set("HTML_UP", "");
     // Extended navigation is off; switched on, it shows text links too.
-    set("HTML_FIRST", "<a class=\"weit\" href=\"{first_ref}\"><span aria-hidden=\"true\">«</span> {esc(first_doc)}</a>");
-    set("HTML_PATH_FIRST", cat({"<a class=\"weit\" href=\"{first_path_ref}\">", w.first_page, "</a>"}));
-    set("HTML_PATH_LAST", cat({"<a class=\"weit\" href=\"{last_path_ref}\">", w.last_page, "</a>"}));
-    set("HTML_LAST", "<a class=\"weit\" href=\"{last_ref}\">{esc(last_doc)} <span aria-hidden=\"true\">»</span></a>");
+    set("HTML_FIRST", "<a class=\"weit\" href=\"{urlencode(first_ref)}\"><span aria-hidden=\"true\">«</span> {esc(first_doc)}</a>");
+    set("HTML_PATH_FIRST", cat({"<a class=\"weit\" href=\"{urlencode(first_path_ref)}\">", w.first_page, "</a>"}));
+    set("HTML_PATH_LAST", cat({"<a class=\"weit\" href=\"{urlencode(last_path_ref)}\">", w.last_page, "</a>"}));
+    set("HTML_LAST", "<a class=\"weit\" href=\"{urlencode(last_ref)}\">{esc(last_doc)} <span aria-hidden=\"true\">»</span></a>");
     set("HTML_NEXT", "<a rel=\"next\" href=\"{next_ref}\">{esc(next_doc)} <span aria-hidden=\"true\">›</span></a>");
     set("HTML_THUMB_NEXT_NEXT", "</nav>");
     set("HTML_PRE_TABLE", "");
