@@ -52,7 +52,7 @@ void indexseite_schreiben(Lauf& lauf) {
     variable_setzen(v.html_absolute, folder);
     variable_setzen(v.doc, filename);
     variable_setzen(v.index_doc, filename);
-    variable_setzen(v.index_ref, url_kodieren(filename + run.HtmlEndung));
+    variable_setzen(v.index_ref, filename + run.HtmlEndung);  // not URL-encoded here
     pfadvariablen_loeschen(v);
 
     seitenkopf_schreiben(page, {kSetHtmlIndexHead, kSetHtmlIndexHeadDisableZantoscript, kSetHtmlIndexTitle,

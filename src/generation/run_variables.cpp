@@ -78,9 +78,10 @@ void laufverweise_setzen(Lauf& lauf) {
     const std::string last_name = thumbseitenname(last, last_page, rules);
     variable_setzen(v.first_doc, first_name);
     variable_setzen(v.last_doc, last_name);
-    // Encoded like every other reference a page carries.
-    variable_setzen(v.first_ref, url_kodieren(first_prefix + first_name + run.HtmlEndung));
-    variable_setzen(v.last_ref, url_kodieren(last_prefix + last_name + run.HtmlEndung));
+    // Not URL-encoded: a script gets the names as they are and encodes them
+    // where it writes them into a link, as the thumbnail templates do.
+    variable_setzen(v.first_ref, first_prefix + first_name + run.HtmlEndung);
+    variable_setzen(v.last_ref, last_prefix + last_name + run.HtmlEndung);
     for (const ZNSWertRef* empty : {&v.first_page_doc, &v.last_page_doc, &v.first_page_ref, &v.last_page_ref}) {
         variable_setzen(*empty, "");
     }

@@ -5,7 +5,10 @@ check_pages.py [--pages N] [--no-links] folder ...
 
 Every *.html file must be whole (end with </html>) and UTF-8, hold only the
 elements the templates write and no event attribute (a name that slipped in
-as markup would bring either), and every href and src must reach a file.
+as markup would bring either), and every href and src must reach a file,
+read as a browser reads a link: a "#" starts the fragment and a "?" the
+query, a ":" before the first "/" names a scheme, and only then are the
+"%" escapes decoded (a name written into a link without encoding breaks it).
 With --pages, exactly N pages must be there. Prints the first faults and
 exits 1 when there are any.
 """
@@ -35,9 +38,10 @@ class Page(html.parser.HTMLParser):
             if name.startswith('on'):
                 self.faults.append(f'{self.path}: attribute {name} on <{tag}>')
             if self.links and name in ('href', 'src') and value:
+                link = urllib.parse.urlsplit(value)
                 target = os.path.join(os.path.dirname(self.path),
-                                      urllib.parse.unquote_to_bytes(value).decode('utf-8', 'surrogateescape'))
-                if not os.path.isfile(target):
+                                      urllib.parse.unquote_to_bytes(link.path).decode('utf-8', 'surrogateescape'))
+                if link.scheme or link.netloc or not os.path.isfile(target):
                     self.faults.append(f'{self.path}: {name}="{value}" reaches no file')
 
 

@@ -3,9 +3,11 @@
 # agency photos and copies of them that exiftool gave other metadata:
 # - the picture page of each profile shows what exiftool reads: the date
 #   taken (from EXIF, else from the IPTC date and time), the place as signed
-#   coordinates linking to a map, camera, photographer (IPTC by-line, else
-#   EXIF artist), copyright, and each keyword as one item, also one that
-#   holds a comma (scripts/gallery-browser.py details);
+#   coordinates linking to a map (in each half of the globe: the profiles
+#   apply the reference tags to exifnice's unsigned degrees), camera,
+#   photographer (IPTC by-line, else EXIF artist), copyright, and each
+#   keyword as one item, also one that holds a comma
+#   (scripts/gallery-browser.py details);
 # - the camera names its maker without the legal form, never cut at a comma;
 # - the gallery's "©" stamp takes the year the photo was taken (EXIF, else
 #   IPTC), none without a date, no second year where the notice names one,
@@ -54,8 +56,11 @@ done
 put short-ascii-MM.jpg "$d/stichwoerter.jpg" '-IPTC:Keywords=Zürich, Schweiz' -IPTC:Keywords=Meer -IPTC:Keywords=Düne
 # An agency photo whose date is kept only in IPTC.
 put press3.jpg "$d/iptc-datum.jpg" "${no_exif_date[@]}"
-# A phone photo moved to the southern and eastern halves by its reference tags.
+# A phone photo moved to the southern and eastern halves by its reference
+# tags, and to the southern and western; Sydney, 33 52' 10" S, 151 12' 30" E.
 put test1.jpg "$d/sued-ost.jpg" -GPSLatitudeRef=S -GPSLongitudeRef=E
+put test1.jpg "$d/sued-west.jpg" -GPSLatitudeRef=S
+put test1.jpg "$d/sydney.jpg" '-GPSLatitude=33 52 10' -GPSLatitudeRef=S '-GPSLongitude=151 12 30' -GPSLongitudeRef=E
 # Makers, with and without a legal form, and what the camera line shows.
 cameras=("CASIO COMPUTER CO.,LTD|EX-Z750|CASIO COMPUTER EX-Z750" "Minolta Co., Ltd.|DiMAGE X|Minolta DiMAGE X"
          "OLYMPUS IMAGING CORP.|E-M5|OLYMPUS E-M5" "NIKON CORPORATION|NIKON D70|NIKON D70"
@@ -81,6 +86,10 @@ for profile in "${profiles[@]}"; do
   done
   check "$profile: the southern and eastern place links to its map" \
     'grep -qF "?mlat=-37.885&amp;mlon=122.6225#map=15/-37.885/122.6225\"" "$out/html/sued-ost.html"'
+  check "$profile: the southern and western place links to its map" \
+    'grep -qF "?mlat=-37.885&amp;mlon=-122.6225#map=15/-37.885/-122.6225\"" "$out/html/sued-west.html"'
+  check "$profile: Sydney links to its map" \
+    'grep -qF "?mlat=-33.869444&amp;mlon=151.208333#map=15/-33.869444/151.208333\"" "$out/html/sydney.html"'
 done
 
 # --- The stamp of the gallery: each clone equals the clone of the same

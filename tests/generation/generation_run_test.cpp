@@ -349,9 +349,8 @@ TEST_F(GenerationRun, RunVariablesOfASmallTree) {
     EXPECT_EQ(kept.up_slot, kSetHtmlUp);
     EXPECT_EQ(text("first_doc"), "urlaub x-01");
     EXPECT_EQ(text("last_doc"), "fest-03");  // 41 pictures at 5 x 4 per page
-    // URL-encoded like every other reference: a blank or an umlaut taken
-    // into a link as it stands breaks the link in a browser.
-    EXPECT_EQ(text("first_ref"), "../2004/urlaub%20x-01.html");
+    // Not URL-encoded: the template that writes the link encodes it.
+    EXPECT_EQ(text("first_ref"), "../2004/urlaub x-01.html");
     EXPECT_EQ(text("last_ref"), "../2005/fest-03.html");
     EXPECT_EQ(text("first_page_doc"), "");
     // _init saw this run's profile but the page references from before the

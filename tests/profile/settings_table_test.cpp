@@ -90,7 +90,8 @@ TEST(SettingsList, NamesFollowTheirKeysAndIndicesAreUnique) {
 
 // The page templates deliberately escape every name they write ("&", "<",
 // ">" and '"'): a picture or folder name from a stranger's tree must never
-// become live markup in the page.
+// become live markup in the page. The first and last references of thumbnail
+// pages reach scripts as plain names, so their links encode them.
 TEST_F(SettingsTableTest, DefaultsAreExact) {
     struct Case {
         Setting index;
@@ -116,13 +117,13 @@ TEST_F(SettingsTableTest, DefaultsAreExact) {
         {kSetHtmlFrameHead, "HTML_FRAME_HEAD", kHeadUtf8},
         {kSetHtmlHead, "HTML_HEAD", kHeadUtf8},
         {kSetHtmlFirst, "HTML_FIRST",
-         "<a href=\"{first_ref}\"><img src=\"{deco_ref}/gesamtanfang.gif\" style=\"border-style:none\" "
+         "<a href=\"{urlencode(first_ref)}\"><img src=\"{deco_ref}/gesamtanfang.gif\" style=\"border-style:none\" "
          "alt=\"{replace(replace(replace(replace(first_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\" title=\"{replace(replace(replace(replace(first_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\"></a> "},
         {kSetHtmlNext, "HTML_NEXT",
          " <a href=\"{next_ref}\"><img src=\"{deco_ref}/rechts.gif\" style=\"border-style:none\" "
          "alt=\"{replace(replace(replace(replace(next_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\" title=\"{replace(replace(replace(replace(next_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\"></a>"},
         {kSetHtmlPathLast, "HTML_PATH_LAST",
-         " <a href=\"{last_path_ref}\"><img src=\"{deco_ref}/pfadende.gif\" style=\"border-style:none\" "
+         " <a href=\"{urlencode(last_path_ref)}\"><img src=\"{deco_ref}/pfadende.gif\" style=\"border-style:none\" "
          "alt=\"{replace(replace(replace(replace(last_path_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\" title=\"{replace(replace(replace(replace(last_path_doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\"></a> "},
         {kSetHtmlThumbPicTag, "HTML_THUMB_PIC_TAG",
          "<a href=\"{src_ref}\"><img src=\"{thumb_ref}\" style=\"border-style:none\" width=\"{thumb_dimx}\" "

@@ -331,10 +331,14 @@ en|  if (len(e) >= 10) t = string(integer(mid(e, 9, 2))) + " " + t;
 
 de|// Eine Koordinate des Aufnahmeorts (2 Breite, 4 Länge) in Grad mit
 de|// Vorzeichen, Süden und Westen negativ, auf sechs Stellen nach dem Punkt
-de|// (rund 10 cm); "", wenn das Bild sie nicht in Grad, Minuten und Sekunden hält
+de|// (rund 10 cm); "", wenn das Bild sie nicht in Grad, Minuten und Sekunden hält.
+de|// exifnice gibt die Grad ohne Vorzeichen; die Halbkugel nennt das Tag davor
+de|// (1 neben der Breite, 3 neben der Länge) mit N, S, E oder W.
 en|// A coordinate of the place taken (2 latitude, 4 longitude) in signed
 en|// degrees, south and west negative, to six places after the point (about
-en|// 10 cm); "" when the picture does not hold it in degrees, minutes and seconds
+en|// 10 cm); "" when the picture does not hold it in degrees, minutes and seconds.
+en|// exifnice gives the degrees unsigned; the tag before it (1 beside the
+en|// latitude, 3 beside the longitude) names the half of the globe: N, S, E or W.
 function coordinate(tag)
 {
   if (!has_gps(tag) || exifcomponentcount(tag, @GPS) != 3) return "";
@@ -342,6 +346,11 @@ function coordinate(tag)
     if (!is_fraction(exif(tag, i, @GPS))) return "";
   x = exifnice(tag, 0, 2, @GPS);
   if (type(x) != @DOUBLE) return "";
+  r = "";
+  if (has_gps(tag - 1)) r = exif(tag - 1, @GPS);
+  if (type(r) != @STRING) r = "";
+  r = lower(mid(trim(r), 1, 1));
+  if (r == "s" || r == "w") x = -x;
   t = format("%.6!", x);
   while (mid(t, len(t)) == "0") t = mid(t, 1, len(t) - 1);
   if (mid(t, len(t)) == ".") t = mid(t, 1, len(t) - 1);
@@ -863,10 +872,10 @@ void set_common(const Words& w, std::string_view theme, int first_covers, const 
     set("HTML_PREV", "<a rel=\"prev\" href=\"{prev_ref}\"><span aria-hidden=\"true\">‹</span> {esc(prev_doc)}</a>");
     set("HTML_UP", "");
     // Extended navigation is off; switched on, it shows text links too.
-    set("HTML_FIRST", "<a class=\"weit\" href=\"{first_ref}\"><span aria-hidden=\"true\">«</span> {esc(first_doc)}</a>");
-    set("HTML_PATH_FIRST", cat({"<a class=\"weit\" href=\"{first_path_ref}\">", w.first_page, "</a>"}));
-    set("HTML_PATH_LAST", cat({"<a class=\"weit\" href=\"{last_path_ref}\">", w.last_page, "</a>"}));
-    set("HTML_LAST", "<a class=\"weit\" href=\"{last_ref}\">{esc(last_doc)} <span aria-hidden=\"true\">»</span></a>");
+    set("HTML_FIRST", "<a class=\"weit\" href=\"{urlencode(first_ref)}\"><span aria-hidden=\"true\">«</span> {esc(first_doc)}</a>");
+    set("HTML_PATH_FIRST", cat({"<a class=\"weit\" href=\"{urlencode(first_path_ref)}\">", w.first_page, "</a>"}));
+    set("HTML_PATH_LAST", cat({"<a class=\"weit\" href=\"{urlencode(last_path_ref)}\">", w.last_page, "</a>"}));
+    set("HTML_LAST", "<a class=\"weit\" href=\"{urlencode(last_ref)}\">{esc(last_doc)} <span aria-hidden=\"true\">»</span></a>");
     set("HTML_NEXT", "<a rel=\"next\" href=\"{next_ref}\">{esc(next_doc)} <span aria-hidden=\"true\">›</span></a>");
     set("HTML_THUMB_NEXT_NEXT", "</nav>");
     set("HTML_PRE_TABLE", "");

@@ -34,5 +34,8 @@ int32_t exif_tag(Aufruf& a, int32_t i, const ExifSektion& s);
 int32_t komponente_integer(const ExifKomponente& k);
 double komponente_double(const ExifKomponente& k);
 std::string komponente_text(const ExifKomponente& k);
+// A text with each NUL as a blank: the copyright keeps the NULs between its
+// parts, and a page must never get one.
+std::string ohne_nul(std::string s);
 
 }  // namespace galvora::builtins

@@ -52,6 +52,12 @@ std::string komponente_text(const ExifKomponente& k) {
     return std::get<std::string>(k);
 }
 
+std::string ohne_nul(std::string s) {
+    for (auto& c : s)
+        if (c == '\0') c = ' ';
+    return s;
+}
+
 namespace {
 
 // Components 1 to 10 joined by ",", then ",...(" count ")" when there are more.
@@ -64,12 +70,6 @@ std::string verbinden(const std::vector<ExifKomponente>& k, Text text) {
     }
     if (k.size() > 10) out += ",...(" + std::to_string(k.size()) + ")";
     return out;
-}
-
-std::string ohne_nul(std::string s) {
-    for (auto& c : s)
-        if (c == '\0') c = ' ';
-    return s;
 }
 
 // Reads the section of a call (tag [, index] [, section]), where a second

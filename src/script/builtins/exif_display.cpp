@@ -107,12 +107,15 @@ bool hauptsektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     ZNSVariable& r = a.result();
     switch (e.tag) {
     case 33432: {
+        // Photographer NUL editor NUL, as the notice is stored: each part ends
+        // at the NUL that ends it, so no NUL reaches a page.
         const std::string t = komponente_text(k.at(0));
         const size_t nul = t.find('\0');
         if (modus == 1) return r.set_string(t.substr(0, nul)), true;
         if (nul == std::string::npos) still();
-        if (modus == 2) return r.set_string(t.substr(nul + 1)), true;
-        return r.set_string(t.substr(0, nul) + ";" + t.substr(nul + 1)), true;
+        const std::string zweiter = bis_nullzeichen(t.substr(nul + 1));
+        if (modus == 2) return r.set_string(zweiter), true;
+        return r.set_string(t.substr(0, nul) + ";" + zweiter), true;
     }
     case 33434: {
         const double x = x_von(k.at(0));
@@ -239,20 +242,6 @@ std::vector<ExifKomponente> text_koordinate(std::string t) {
     return {std::to_string(grad) + "/1", std::to_string(minuten) + "/1", std::to_string(sekunden) + "/1000000"};
 }
 
-// Whether the reference tag beside a coordinate (the one numbered just below
-// it: 1 for the latitude 2, 3 for the longitude 4, 19 and 21 for the
-// destination's) names the southern or western half of the globe, where the
-// decimal degrees are negative. The degree forms leave the hemisphere to that
-// tag, which pages show as its letter.
-bool suedlich_oder_westlich(int32_t koordinate) {
-    ExifEintrag ref;
-    if (!host().bild_exif_wert(4, koordinate - 1, ref) || ref.komponenten.empty()) return false;
-    const ExifKomponente& k = ref.komponenten[0];
-    if (!std::holds_alternative<std::string>(k)) return false;
-    const std::string_view t = trim_blanks(std::get<std::string>(k));
-    return !t.empty() && (t.front() == 'S' || t.front() == 's' || t.front() == 'W' || t.front() == 'w');
-}
-
 // The special rules of the GPS section; false when the tag has none.
 bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     std::vector<ExifKomponente> k = e.komponenten;
@@ -275,10 +264,9 @@ bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     const double minuten = minuten_bruch.wert();
     const bool ganze_minuten = minuten_bruch.nenner == 1;
     const double sekunden = ganze_minuten ? x_von(k[2]) : 0;
-    if (modus == 2) {
-        const double betrag = grad + minuten / 60 + (ganze_minuten ? sekunden / 3600 : 0);
-        return r.set_double(suedlich_oder_westlich(e.tag) ? -betrag : betrag), true;
-    }
+    // Unsigned, as every form here: the hemisphere is the reference tag's
+    // (1 for the latitude, 3 for the longitude), which a script applies.
+    if (modus == 2) return r.set_double(grad + minuten / 60 + (ganze_minuten ? sekunden / 3600 : 0)), true;
     std::string t = zahl_mit_muster(grad, "0");
     if (!ganze_minuten) {
         if (modus == 1) {
@@ -379,7 +367,7 @@ void generisch(Aufruf& a, const ExifEintrag& e, int32_t modus, const std::option
             if (n == 0) still();
             return r.set_string(zahl_mit_muster(static_cast<double>(z) / n, bruch_muster[modus - 10]));
         }
-        return r.set_string(t);
+        return r.set_string(ohne_nul(t));
     }
     default:
         if (k.empty()) return;

@@ -107,7 +107,6 @@ TEST_F(ExifTest, DisplayValuesOfTheMainSection) {
         {"{exifnice()} {exifnice(33434)} {exifnice(33437)} {exifnice(36864)} {exifnice(36864, 0, 1)}",
          "@true 1/125 f2.8 0220 2.2"},
         {"{exifnice(37121)} {exifnice(37121, 2)} {exifnice(37386)} {exifnice(37386, 0, 1)}", "YCbCr Cb 5.8mm 9mm"},
-        {"{exifnice(33432)} {exifnice(33432, 0, 1)} {exifnice(33432, 0, 2)}", "Foto;Edit Foto Edit"},
         {"{exifnice(274)} {exifnice(274, 0, 10)} {type(exifnice(274, 0, 10))} {exifnice(530, 0, 11)}",
          "Rotate 90 6 @string 4mm,5mm,6mm"},
         {"{exifnice(33434, 0, 10)} {exifnice(33437, 0, 13)} {exifnice(900, 0, 14)} {exifnice(900)}",
@@ -131,6 +130,31 @@ TEST_F(ExifTest, DisplayValuesOfTheMainSection) {
     pruefen({{"{exifnice(33434)}", "0.6"}});
 }
 
+// The copyright as cameras and exiftool store it: photographer NUL editor NUL.
+// Each part ends at the NUL that ends it; none reaches the result.
+TEST_F(ExifTest, CopyrightPartsEndAtTheirNul) {
+    struct Fall {
+        std::string gespeichert;
+        std::string erwartet;  // modes 0, 1 and 2
+    };
+    const std::vector<Fall> faelle = {
+        {std::string("Foto\0Edit\0", 10), "[Foto;Edit]|[Foto]|[Edit]"},
+        {std::string("Foto\0Edit", 9), "[Foto;Edit]|[Foto]|[Edit]"},
+        {std::string("Foto\0Edit\0\0\0", 12), "[Foto;Edit]|[Foto]|[Edit]"},
+        {std::string("Foto\0", 5), "[Foto;]|[Foto]|[]"},
+        {std::string(" \0Edit\0", 7), "[ ;Edit]|[ ]|[Edit]"},
+        {"Foto", "[@error]|[Foto]|[@error]"},  // no editor part: silent
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::PrintToString(f.gespeichert));
+        host.exif[1][5] = text(33432, {f.gespeichert});
+        pruefen({{"[{exifnice(33432, 0, 0)}]|[{exifnice(33432, 0, 1)}]|[{exifnice(33432, 0, 2)}]", f.erwartet}});
+    }
+    // Outside the main section the notice is a plain text, its NULs blanks.
+    host.exif[2] = {text(33432, {std::string("Foto\0Edit\0", 10)})};
+    pruefen({{"[{exifnice(33432, @THUMBNAIL)}]", "[Foto Edit ]"}});
+}
+
 TEST_F(ExifTest, UnicodeUserCommentsFollowTheFilesByteOrder) {
     std::string le("UNICODE\0H\0i\0 \0\xE4\0 \0", 18);
     std::string be("Unicode\0\0H\0i\0 \0\xE4\0 ", 18);
@@ -145,6 +169,10 @@ TEST_F(ExifTest, UnicodeUserCommentsFollowTheFilesByteOrder) {
 }
 
 TEST_F(ExifTest, GpsCoordinatesAndVersion) {
+    // South and west: every form, the decimal degrees too, stays unsigned;
+    // the hemisphere is the reference tags' own.
+    host.exif[4].push_back(text(1, {"S"}));
+    host.exif[4].push_back(text(3, {"W"}));
     pruefen({
         {"{exifnice(0, @GPS)} {exifnice(0, 0, 1, @GPS)}", "2200 2.2"},
         {"{exifnice(2, @GPS)}|{exifnice(2, 0, 0, @GPS)}|{format(\"%.4!\", exifnice(2, 0, 2, @GPS))}",
