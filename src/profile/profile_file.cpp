@@ -468,6 +468,64 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
     return reader.take_origins();
 }
 
+namespace {
+
+// A profile saved from the default or a shipped profile before scripts got
+// the first and last references of thumbnail pages plain and the decimal
+// degrees of a GPS coordinate unsigned holds texts written for the encoded
+// references and the signed degrees; brought up to date on reading, it keeps
+// links that reach their pages and its map links in the right half of the
+// globe.
+const char* const kThumbnailReferences[] = {"first_ref", "last_ref", "first_path_ref", "last_path_ref"};
+
+// The place helper of the shipped profiles before it signed the degrees itself.
+const char* const kUnsignedCoordinateBefore =
+    "  x = exifnice(tag, 0, 2, @GPS);\r\n"
+    "  if (type(x) != @DOUBLE) return \"\";\r\n"
+    "  t = format(\"%.6!\", x);\r\n";
+const char* const kUnsignedCoordinateNow =
+    "  x = exifnice(tag, 0, 2, @GPS);\r\n"
+    "  if (type(x) != @DOUBLE) return \"\";\r\n"
+    "  r = \"\";\r\n"
+    "  if (has_gps(tag - 1)) r = exif(tag - 1, @GPS);\r\n"
+    "  if (type(r) != @STRING) r = \"\";\r\n"
+    "  r = lower(mid(trim(r), 1, 1));\r\n"
+    "  if (r == \"s\" || r == \"w\") x = -x;\r\n"
+    "  t = format(\"%.6!\", x);\r\n";
+const char* const kCoordinateHeader = "function coordinate(tag)\r\n{\r\n";
+
+void replace_every(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+}  // namespace
+
+void upgrade_program_texts(Profiltabelle& table, ZNModule& modules) {
+    // A link of the thumbnail pages' navigation bar written from a reference
+    // as it stands: the reference is encoded where the link is written.
+    for (Setting index : {kSetHtmlFirst, kSetHtmlPathFirst, kSetHtmlPathLast, kSetHtmlLast}) {
+        std::string& value = table[index].value;
+        for (const char* name : kThumbnailReferences) {
+            replace_every(value, "href=\"{" + std::string(name) + "}\"",
+                          "href=\"{urlencode(" + std::string(name) + ")}\"");
+        }
+    }
+    for (const auto& module : modules) {
+        const std::string& text = module->inhalt();
+        const size_t header = text.find(kCoordinateHeader);
+        if (header == std::string::npos) continue;
+        const size_t body = header + std::string_view(kCoordinateHeader).size();
+        const size_t end = text.find("\r\n}", body);
+        const size_t before = text.find(kUnsignedCoordinateBefore, body);
+        if (before == std::string::npos || before > end) continue;
+        std::string upgraded = text;
+        upgraded.replace(before, std::string_view(kUnsignedCoordinateBefore).size(), kUnsignedCoordinateNow);
+        module->inhalt(upgraded);
+    }
+}
+
 void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins) {
     Upgrader u(table, origins);
     if (version < "2.09.02") {
@@ -586,6 +644,7 @@ void profil_lesen() {
                 return;
             }
             profil_aktualisieren(table, version, origins);
+            upgrade_program_texts(table, LoadedProfileModules());
         } catch (const ProfileLineFailure& f) {
             meldung(title, MB_ICON_EXCLAMATION, "ErrProfileFileRead",
                     {std::to_string(f.error_number), file, std::to_string(f.line_number), f.line});

@@ -58,4 +58,12 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
 // the entry came from, when a value it must compute with is not numeric.
 void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins);
 
+// Brings texts up to date that were written for first and last references
+// and GPS degrees as scripts saw them before they got them plain: a link of
+// the thumbnail pages' navigation bar that writes such a reference as it
+// stands into its href encodes it there, and the shipped profiles' place
+// helper, where a profile holds it unchanged, signs the degrees by their
+// hemisphere.
+void upgrade_program_texts(Profiltabelle& table, ZNModule& modules);
+
 }  // namespace galvora

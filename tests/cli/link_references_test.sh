@@ -121,4 +121,18 @@ for profile in album album-english galerie gallery-english; do
   check "$profile: every link reaches its page" 'pages_ok "$base/$profile"'
 done
 
+# A profile saved while the thumbnail pages' references came encoded writes
+# them as they stand in its links: read again, those links encode them.
+mkdir -p "$XDG_DATA_HOME/galvora/profiles"
+sed -e 's/{urlencode(\(first_ref\|last_ref\|first_path_ref\|last_path_ref\))}/{\1}/' \
+  "$root/resources/profiles/album.qvp" >"$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"
+check "saved-album: the copy holds the links as they were written" \
+  'grep -qF "HTML_LAST=<a class=\"weit\" href=\"{last_ref}\">" "$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"'
+base=$tmp/saved-album
+make_tree "$base" 1
+"$galvora" /Profile=saved-album "/Basedir=$base" /Level=1 "${split[@]}" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "saved-album: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+check "saved-album: every link reaches its page" 'pages_ok "$base/album"'
+
 exit $fail
