@@ -156,7 +156,8 @@ void startdialog_laden(CommandArguments* arguments) {
     run_port().process_events();
 
     std::string base;
-    if (arguments != nullptr && arguments->count() > 0) {
+    const bool batch = arguments != nullptr && arguments->count() > 0;
+    if (batch) {
         std::unique_ptr<CommandArguments> owned(arguments);
         base = batch_vorbereiten(window, owned);
     } else {
@@ -177,8 +178,12 @@ void startdialog_laden(CommandArguments* arguments) {
     }
     if (view != nullptr) view->kontrollbild_leeren();
 
-    if (!BasisverzeichnisSetzen(window, base))
+    if (!BasisverzeichnisSetzen(window, base)) {
+        // The base folder a batch run names is not there: a fault of its
+        // command line.
+        if (batch) batch_kommandozeile_fehlerhaft = true;
         meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {base});
+    }
     window.bedienbar = true;
     window.auswahl_aktiv = true;
     show_view();
