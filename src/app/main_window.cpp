@@ -54,9 +54,9 @@ void show_view() {
 }
 
 // The first start (no profile stored yet) makes the shipped album profile of
-// the interface's language current, as an installer's defaults did; the
-// built-in default stays in the list. The profile list then loads it as the
-// last one used.
+// the interface's language current, so that a new user's first gallery is a
+// finished album in the user's language; the built-in default stays in the
+// list. The profile list then loads it as the last one used.
 void erstes_profil_vorgeben() {
     if (!registry_lesen("LastSession", "profile", "").empty()) return;
     const ZNLanguage* current = aktuelle_sprache();
