@@ -1,7 +1,9 @@
 # Wraps CMake. `make demo` builds and runs the main job on sample photos;
 # `make test` builds with the sanitizers and runs every test, then checks the
 # threaded parts for races (`make tsan`); `make package` makes the Debian
-# package of the release build.
+# package of the release build. Each installs the Debian packages it needs
+# first (scripts/install-deps.sh): `make` what the build needs, `make demo`
+# what the demo needs beside, `make test` the test frameworks and tools.
 JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TESTBUILD ?= build/test
@@ -9,12 +11,15 @@ TSANBUILD ?= build/tsan
 # What the race checks run (scripts/run-tsan-tests.sh chooses their tests).
 TSAN_TARGETS = galvora foundation_tests generation_tests image_tests effect_tests
 
-.PHONY: all deps build demo test tsan testdata clean bench package
+.PHONY: all deps deps-test build demo test tsan testdata clean bench package
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh build
+
+deps-test:
+	@bash scripts/install-deps.sh build test
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALVORA_TESTS=OFF
@@ -24,9 +29,10 @@ package: build
 	cmake --build $(BUILD) --target package
 
 demo: build
+	@bash scripts/install-deps.sh demo
 	@bash scripts/demo.sh $(BUILD)
 
-testdata: deps
+testdata: deps-test
 	@bash scripts/fetch-testdata.sh $(TESTBUILD)/testdata
 
 # The ThreadSanitizer build: optimised (the sanitizer slows a program many
@@ -41,18 +47,19 @@ define tsan_steps
 	@bash scripts/run-tsan-tests.sh $(TSANBUILD) $(JOBS)
 endef
 
-test: deps testdata
+test: deps-test testdata
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGALVORA_SANITIZE=ON -DGALVORA_TESTS=ON
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(TESTBUILD) $(JOBS)
 	$(tsan_steps)
 
-tsan: deps testdata
+tsan: deps-test testdata
 	$(tsan_steps)
 
 # Release build of its own (with the Google Benchmark programs), then the
 # side-by-side figures against vipsthumbnail.
-bench: deps
+bench:
+	@bash scripts/install-deps.sh build bench
 	@bash scripts/bench.sh build/bench
 
 clean:

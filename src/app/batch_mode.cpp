@@ -25,6 +25,13 @@ void batch_message(const char* key, const std::vector<std::string>& arguments = 
     meldung(program_title(), MB_ICON_EXCLAMATION, key, arguments);
 }
 
+// A switch of the batch run that is missing or names what is not there: a
+// fault of the command line, found before anything is written.
+void command_line_fault(const char* key, const std::vector<std::string>& arguments = {}) {
+    batch_kommandozeile_fehlerhaft = true;
+    batch_message(key, arguments);
+}
+
 bool control_image_word(const std::string& value) {
     for (const char* word : {"1", "T", "W", "TRUE", "WAHR"})
         if (value == word) return true;
@@ -65,7 +72,7 @@ bool overrides_setzen(CommandArguments& args) {
         const int index = profilwert_per_name_setzen(name, value);
         bool faulty = false;
         if (index < 0) {
-            batch_message("ErrBatchSettingUnknown", {name});
+            command_line_fault("ErrBatchSettingUnknown", {name});
             faulty = true;
         } else if (int32_t number = 0; setting_takes_number(index) && !text_to_int32(value, number)) {
             // Found while the window loads, before any run: the message says so.
@@ -102,13 +109,18 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
             // every language, unless a profile of that name exists.
             if (default_profile_name_in_any_language(*profile)) {
                 registry_schreiben("LastSession", "profile", "");
+            } else if (profil_per_name(*profile) == nullptr) {
+                command_line_fault("ErrBatchProfileCollection", {*profile});
             } else {
+                // The profile is there, but its file could not be read (its
+                // own message said why): a fault of the profile, not of the
+                // command line.
                 batch_message("ErrBatchProfileCollection", {*profile});
             }
         }
         args.remove("Profile");
     } else {
-        batch_message("ErrBatchProfileMissing");
+        command_line_fault("ErrBatchProfileMissing");
         registry_schreiben("LastSession", "profile", "");
         profile_auflisten();
     }
@@ -118,7 +130,7 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
         base = base_folder_path(*basedir);
         args.remove("Basedir");
     } else {
-        batch_message("ErrBatchBasedirMissing");
+        command_line_fault("ErrBatchBasedirMissing");
     }
 
     if (auto level = args.Argument("Level")) {
@@ -127,12 +139,12 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
             DirectoryLevel = number;
         } else {
             DirectoryLevel = 0;
-            batch_message("ErrBatchLevel", {*level});
+            command_line_fault("ErrBatchLevel", {*level});
         }
         args.remove("Level");
     } else {
         // The level stays as it is: a batch start never takes the profile's level.
-        batch_message("ErrBatchLevelMissing");
+        command_line_fault("ErrBatchLevelMissing");
     }
 
     const auto control = args.Argument("Controlimage");

@@ -10,8 +10,10 @@ namespace galvora {
 class CommandArguments;
 struct Startdialog;
 
-// Set when an override names no setting or gives a setting that holds a
-// number something else: the batch run ends as a faulty command line.
+// Set when a switch of the batch run is missing, names a profile or a base
+// folder that is not there or a level that is none, or an override names no
+// setting or gives a setting that holds a number something else: the batch
+// run ends as a faulty command line.
 extern bool batch_kommandozeile_fehlerhaft;
 
 // The folder of the switch Takeover (empty without it): the user's word that

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/stop_check.h"
 #include "platform/terminal_text.h"
+#include "platform/ui_port.h"
 
 namespace galvora {
 
@@ -38,7 +39,14 @@ void unterbrechung_abfangen() {
 
 bool unterbrechung_empfangen() { return interrupted.load(std::memory_order_relaxed) != 0; }
 
-HeadlessRunPort::~HeadlessRunPort() { end_progress_line(); }
+HeadlessRunPort::HeadlessRunPort(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {
+    headless_ui_port().set_line_closer([this] { end_progress_line(); });
+}
+
+HeadlessRunPort::~HeadlessRunPort() {
+    headless_ui_port().set_line_closer(nullptr);
+    end_progress_line();
+}
 
 void HeadlessRunPort::end_progress_line() {
     if (!line_open_) return;

@@ -13,7 +13,9 @@ namespace galvora {
 class HeadlessRunPort : public RunPort {
 public:
     // `terminal`: the stream is a terminal, so progress rewrites one line.
-    HeadlessRunPort(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+    // While it lives, a message box of the headless port ends the progress
+    // line first.
+    HeadlessRunPort(std::ostream& out, bool terminal);
     ~HeadlessRunPort() override;
     void status_text(const std::string& text) override;
     void log_line(const std::string& text) override;

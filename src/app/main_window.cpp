@@ -54,9 +54,9 @@ void show_view() {
 }
 
 // The first start (no profile stored yet) makes the shipped album profile of
-// the interface's language current, as an installer's defaults did; the
-// built-in default stays in the list. The profile list then loads it as the
-// last one used.
+// the interface's language current, so that a new user's first gallery is a
+// finished album in the user's language; the built-in default stays in the
+// list. The profile list then loads it as the last one used.
 void erstes_profil_vorgeben() {
     if (!registry_lesen("LastSession", "profile", "").empty()) return;
     const ZNLanguage* current = aktuelle_sprache();
@@ -156,7 +156,8 @@ void startdialog_laden(CommandArguments* arguments) {
     run_port().process_events();
 
     std::string base;
-    if (arguments != nullptr && arguments->count() > 0) {
+    const bool batch = arguments != nullptr && arguments->count() > 0;
+    if (batch) {
         std::unique_ptr<CommandArguments> owned(arguments);
         base = batch_vorbereiten(window, owned);
     } else {
@@ -177,8 +178,12 @@ void startdialog_laden(CommandArguments* arguments) {
     }
     if (view != nullptr) view->kontrollbild_leeren();
 
-    if (!BasisverzeichnisSetzen(window, base))
+    if (!BasisverzeichnisSetzen(window, base)) {
+        // The base folder a batch run names is not there: a fault of its
+        // command line.
+        if (batch) batch_kommandozeile_fehlerhaft = true;
         meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {base});
+    }
     window.bedienbar = true;
     window.auswahl_aktiv = true;
     show_view();

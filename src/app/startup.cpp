@@ -69,7 +69,8 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     }
     const int status = fenster.ereignisse_verarbeiten();
     // A batch run that a message ended has not made its gallery.
-    return batch_unterbrochen ? kExitRunFailed : status;
+    if (!batch_unterbrochen) return status;
+    return batch_kommandozeile_fehlerhaft ? kExitFaultyCommandLine : kExitRunFailed;
 }
 
 }  // namespace
@@ -91,26 +92,32 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         arguments->remove("Logfile");
         auto log = std::make_unique<LogClass>();
         if (!log->CreateLogfile(*logfile)) {
+            // The messages name the file tried, as the program chose it: a
+            // name without a leading "/" lies beside the program or in the
+            // user's state folder, not in the current folder.
+            const std::string tried = log->LogFile();
             // A log switch naming a photo, the key list or the shell's start
             // file would overwrite it with text.
             if (log->Refused() == LogClass::Refusal::hidden) {
                 meldung_text(program_title(), MB_ICON_STOP,
                              "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n"
                              "The log file may be neither hidden nor in a hidden folder%n%n%1",
-                             {*logfile});
+                             {tried});
                 return kExitFaultyCommandLine;
             }
             if (log->Refused() == LogClass::Refusal::not_a_log) {
                 meldung_text(program_title(), MB_ICON_STOP,
                              "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n"
                              "The log file would replace a file that is no log of Galvora's%n%n%1",
-                             {*logfile});
+                             {tried});
                 return kExitFaultyCommandLine;
             }
             meldung_text(program_title(), MB_ICON_STOP,
-                         "LOG-Datei kann nicht erzeugt werden%nUnable to create Logfile%n%n%1", {*logfile});
+                         "LOG-Datei kann nicht erzeugt werden%nUnable to create Logfile%n%n%1", {tried});
             return kExitFaultyCommandLine;
         }
+        // Where the log went, which a name without a folder does not tell.
+        terminal_schreiben(std::cerr, "galvora: Log: " + log->LogFile() + "\n");
         set_global_log(std::move(log));
         log_line("Initialization START");
     }

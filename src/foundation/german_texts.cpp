@@ -224,6 +224,9 @@ const std::vector<GermanText>& german_text_table() {
         // The picture tree: an entry the read gate does not take.
         {"Erzeugung", "InfLinkOutOfBase",
          "Nicht übernommen: %1 (ein Link, der aus dem Basisverzeichnis hinausführt)"},
+        // An album that is one of the run's output folders or lies in one.
+        {"Erzeugung", "InfAlbumInOutput",
+         "Nicht übernommen: %1 (die Galerie schreibt in diesen Ordner, seine Bilder bleiben draußen)"},
 
         {"Fortschrittanzeige", "InfOf", "von"},
 

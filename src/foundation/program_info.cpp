@@ -71,7 +71,7 @@ std::string version_kurz(std::string_view version) {
     }
 }
 
-std::string copyright_text() { return "Copyright \u00A9 2002-2024 Mervadon"; }
+std::string copyright_text() { return "Copyright \u00A9 2026 Mervadon"; }
 
 std::string dateibeschreibung() { return {}; }
 

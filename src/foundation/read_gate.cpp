@@ -133,6 +133,9 @@ bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
     // The nearest place on the way that is there; the names below it must
     // not be hidden.
     fs::path place = path.empty() ? fs::path(".") : fs::path(path);
+    // The name below the place reached that is not there, when it is a
+    // folder on the way rather than the path's own last name.
+    std::string missing_folder;
     for (;;) {
         const int fd = open_in_read_root(place.string(), O_PATH | O_CLOEXEC);
         if (fd >= 0) {
@@ -140,7 +143,11 @@ bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
             const bool ordner = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
             const std::string reached = descriptor_path(fd);
             ::close(fd);
-            return judged_allowed(reached, zweck, ordner);
+            if (!judged_allowed(reached, zweck, ordner)) return false;
+            // A folder on the way that is not there is told apart from a file
+            // that is not there (a script's error 76) only where such a
+            // folder would be one of the area's.
+            return missing_folder.empty() || judged_allowed((fs::path(reached) / missing_folder).string(), zweck, true);
         }
         // Out of its read root, or a way the kernel refuses (a loop of links):
         // nothing to tell.
@@ -148,6 +155,7 @@ bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
         if (versteckter_name(place.filename().string())) return false;
         const fs::path up = place.has_relative_path() ? place.parent_path() : place;
         if (up == place) return false;
+        missing_folder = place.string() == path ? std::string() : place.filename().string();
         place = up.empty() ? fs::path(".") : up;
     }
 }

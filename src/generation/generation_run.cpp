@@ -22,6 +22,7 @@
 #include "generation/program_hooks.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/run_variables.h"
 #include "generation/script_areas.h"
 #include "generation/script_glue.h"
@@ -254,6 +255,11 @@ void lauf_durchfuehren(Lauf& lauf) {
         run.BilderGesamt = 0;
         run.BildNummerGesamt = 0;
         laufpfade_setzen(lauf);
+        // An album the gallery writes into is no picture directory of the
+        // run: the run says so, rather than leave its pictures out unseen.
+        for (const std::string& album : alben_in_der_ausgabe(job.basisverzeichnis, job.cloneverzeichnis,
+                                                              job.auswertelevel))
+            lauf.port.log_line(lauftext("InfAlbumInOutput", {album}));
 
         if (!ausgabeverzeichnisse_vorbereiten(lauf)) {
             completing = true;

@@ -360,6 +360,22 @@ bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, cons
     return state.namen.count(name) != 0;
 }
 
+std::set<std::string> Ausgabeaufzeichnung::auf_platte_namen(const std::string& folder) {
+    const std::string canonical = kanonisch(folder);
+    if (canonical.empty()) return {};
+    Ordner state;
+    lesen(canonical, state, nullptr);
+    return std::move(state.namen);
+}
+
+bool Ausgabeaufzeichnung::auf_platte_aufgezeichnet(const std::string& folder) {
+    const std::string canonical = kanonisch(folder);
+    if (canonical.empty()) return false;
+    Ordner state;
+    lesen(canonical, state, nullptr);
+    return state.hatte_aufzeichnung;
+}
+
 bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const std::string& art,
                                              const std::string& merkmal) {
     const std::lock_guard lock(mutex_);

@@ -108,6 +108,11 @@ public:
     bool verzeichnet(const std::string& folder, const std::string& name);
     // The same, read from the folder's record on disk (no record begun).
     static bool auf_platte_verzeichnet(const std::string& folder, const std::string& name);
+    // True when `folder` holds a record of the program's: a folder it wrote into.
+    static bool auf_platte_aufgezeichnet(const std::string& folder);
+    // The names the record of `folder` on disk lists (none without a record
+    // of the program's).
+    static std::set<std::string> auf_platte_namen(const std::string& folder);
 
 private:
     // What a folder's record says of an earlier gallery's files in it.

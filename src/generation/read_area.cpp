@@ -64,12 +64,22 @@ bool in_einem_pool(const std::string& real, bool ordner, AufgeloesteOrdner* fold
     return false;
 }
 
-// The output root, or a folder the run makes its files in or one below it.
+// A folder of the output the program made: the output root, a folder the
+// run makes its files in or one on the way to it from the root, or one that
+// holds a record of the program's (a folder an earlier run wrote into).
+// Another folder below the output (one of the user's, when a profile names
+// the home as the gallery) is none: a script learns nothing of it, not even
+// that it is there.
 bool ein_ausgabeordner(const std::string& real, const LaufAuftrag& job, AufgeloesteOrdner* folders) {
     if (derselbe_ordner(real, job.cloneverzeichnis, folders)) return true;
-    for (const Ausgabebereich& area : ausgabebereiche(job))
-        if (im_ordner(real, area.folder, true, folders)) return true;
-    return false;
+    const fs::path root = aufgeloest(job.cloneverzeichnis, folders);
+    if (!offen_unter_aufgeloest(real, root)) return false;
+    const fs::path folder(real);
+    for (const Ausgabebereich& area : ausgabebereiche(job)) {
+        const fs::path made = aufgeloest(area.folder, folders);
+        if (made == folder || offen_unter_aufgeloest(made.string(), folder)) return true;
+    }
+    return Ausgabeaufzeichnung::auf_platte_aufgezeichnet(real);
 }
 
 // A file of the output the program wrote itself: below the output root and

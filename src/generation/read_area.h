@@ -43,8 +43,10 @@ private:
 // True when `real` lies in the read area of `job` for `zweck`. The files the
 // program wrote are those `record` names (the run's, as it writes them), or
 // with none those the records on disk name. With `ordner`, true for a folder
-// of the area: one of the folders above (the output root and the folders
-// the run makes its files in) or one below them. `folders`, when given,
+// of the area: one of the folders above, or one below the base folder, a
+// profile folder, the resources or a pool; below the output root only the
+// root, the folders the run makes its files in and those on their way, and
+// the folders that hold a record of the program's. `folders`, when given,
 // resolves the area's folders once each.
 bool im_lesebereich(const std::string& real, Lesezweck zweck, const LaufAuftrag& job,
                     Ausgabeaufzeichnung* record, bool ordner = false, AufgeloesteOrdner* folders = nullptr);

@@ -21,6 +21,7 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
     result.format_behalten = !setting_is_one(kSetCloneConvert);
     p.CloneSeitenwahl(setting_int(kSetCloneSelectedSide));
     p.CloneAusdehnung(setting_int(kSetCloneSize));
+    p.CloneVergrößernErlauben(setting_is_one(kSetCloneEnlarge));
     p.CloneBreite(setting_int(kSetCloneWidth));
     p.CloneHöhe(setting_int(kSetCloneHeight));
     if (setting_is_one(kSetCloneMaxsize)) {

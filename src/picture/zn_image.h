@@ -81,6 +81,9 @@ public:
     void CloneBreite(int32_t value) { clone_width_ = value; }
     void CloneHöhe(int32_t value) { clone_height_ = value; }
     void CloneSeitenwahl(int32_t value) { clone_side_ = value; }
+    // Off: a picture smaller than the clone size (on the side or in the box
+    // the side choice names) keeps its own size instead of being enlarged.
+    void CloneVergrößernErlauben(bool value) { clone_enlarge_ = value; }
     void CloneQualität(int32_t value) { clone_quality_ = value; }
     void CloneMaxSize(int32_t value) { clone_max_size_ = value; }
     void CloneTIFKomprimierung(int32_t value) { clone_tiff_compression_ = value; }
@@ -251,6 +254,7 @@ private:
     int32_t clone_width_ = 0;
     int32_t clone_height_ = 0;
     int32_t clone_side_ = 0;
+    bool clone_enlarge_ = true;
     int32_t clone_quality_ = 0;
     int32_t clone_max_size_ = 0;
     int32_t clone_tiff_compression_ = 0;

@@ -63,6 +63,7 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size) {
 PixelSize ZNImage::resize_target() const {
     const ZNImageFile& r = *record_;
     const double factor = BerechneSkalierung(r.ODimX, r.ODimY, clone_length_, clone_width_, clone_height_, clone_side_);
+    if (!clone_enlarge_ && factor > 1) return {r.ODimX, r.ODimY};
     return target_size(r.ODimX, r.ODimY, factor);
 }
 

@@ -24,6 +24,17 @@ size_t utf8_length(std::string_view text, size_t i) {
     return n;
 }
 
+// The code point of the bidirectional embedding, override or isolate at
+// text[i] (U+202A to U+202E, U+2066 to U+2069), 0 for any other character.
+// They turn the order in which a terminal shows what follows, so a name could
+// read as another; like the controls, they are shown escaped.
+unsigned bidi_control(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[k])); };
+    if (byte(i) != 0xE2) return 0;
+    const unsigned point = 0x2000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+    return (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) ? point : 0;
+}
+
 }  // namespace
 
 std::string steuerzeichen_maskiert(std::string_view text) {
@@ -45,6 +56,8 @@ std::string steuerzeichen_maskiert(std::string_view text) {
             // like ESC [ does).
             if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
                 hex_escape(out, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+            } else if (const unsigned bidi = n == 3 ? bidi_control(text, i) : 0; bidi != 0) {
+                hex_escape(out, "\\u%04x", bidi);
             } else {
                 out.append(text.substr(i, n));
             }

@@ -3,7 +3,10 @@
 // picture tree or a profile. A control character in such a name would move
 // the terminal's cursor, clear its screen or start a forged line; here every
 // control character but the line breaks of the text itself is shown as a
-// visible escape instead: ESC as "\x1b", a C1 control as "\u009b".
+// visible escape instead: ESC as "\x1b", a C1 control as "\u009b". So are
+// the characters that turn the order a terminal shows text in (the
+// bidirectional embeddings, overrides and isolates, "\u202e"), which would let
+// a name read as another.
 #include <iosfwd>
 #include <string>
 #include <string_view>

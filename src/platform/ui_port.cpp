@@ -37,6 +37,7 @@ int default_button_answer(int style) {
 // Message texts hold CR LF line breaks; each line goes out on its own so the
 // log keeps one text per line.
 void HeadlessUiPort::report(std::string_view text) const {
+    if (closer_) closer_();
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find_first_of("\r\n", start);

@@ -45,10 +45,14 @@ public:
     std::optional<std::string> input_box(std::string_view prompt, std::string_view preset) override;
 
     void set_line_sink(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+    // Called before a text goes to stderr: a progress line that stands open
+    // on a terminal is ended first, so the text begins a line of its own.
+    void set_line_closer(std::function<void()> closer) { closer_ = std::move(closer); }
 
 private:
     void report(std::string_view line) const;
     std::function<void(std::string_view)> sink_;
+    std::function<void()> closer_;
 };
 
 HeadlessUiPort& headless_ui_port();

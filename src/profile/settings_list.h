@@ -20,7 +20,7 @@
 // kSetJp2Ext, CLONE_MAXSIZEBYTES -> kSetCloneMaxsizebytes). A test holds
 // every line to that rule.
 //
-// The indices 0, 124, 142, 143, 147, 148, 174, 175, 195 and 196 are spare:
+// The indices 0, 124, 142, 143, 147, 148, 174, 175 and 196 are spare:
 // they have no key, stay empty and are never written to a profile file.
 //
 // The page heads declare UTF-8, since the pages are written in UTF-8. Names of
@@ -223,3 +223,4 @@ GALVORA_SETTING(191, HtmlPicPrepic, "HTML_PIC_PREPIC", "", "", "PicPrePic")
 GALVORA_SETTING(192, HtmlPicPic, "HTML_PIC_PIC", "<div style=\"text-align:center\"><a href=\"{up_ref}\"><img src=\"{pic_ref}\" style=\"border-style:none\" alt=\"{replace(replace(replace(replace(doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\" title=\"{replace(replace(replace(replace(doc, \"&\", \"&amp;\"), \"<\", \"&lt;\"), \">\", \"&gt;\"), \"\"\"\", \"&quot;\")}\"></a></div>", "", "PicPic")
 GALVORA_SETTING(193, HtmlPicPostpic, "HTML_PIC_POSTPIC", "", "", "PicPostPic")
 GALVORA_SETTING(194, HtmlPicFooter, "HTML_PIC_FOOTER", "", "", "PicFooter")
+GALVORA_SETTING(195, CloneEnlarge, "CLONE_ENLARGE", "1", "", "")

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Batch switches that cannot lead to a run: each gives its message on stderr,
-# writes no page and ends with a non-zero status; the log holds the start-up
-# sections and the environment report.
+# writes no page and ends with a non-zero status (2 for a fault of the command
+# line); the log holds the start-up sections and the environment report.
 source "$(dirname "$0")/batch_support.sh" "$1"
 make_base
 
-"$galvora" /Profile=Voreinstellung "/Basedir=$tmp/nope" /Level=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "missing base folder: status 1" '[ $rc -eq 1 ]'
-check "missing base folder: message" 'grep -q "Gewünschtes Basisverzeichnis" "$tmp/err" && grep -q "$tmp/nope" "$tmp/err"'
-
-"$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=3 >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "level 3: status 1" '[ $rc -eq 1 ]'
-check "level 3: message" 'grep -q "Auswerte-Level" "$tmp/err" && grep -qx "3" "$tmp/err"'
-check "level 3: no page" '[ "$(pages_in "$tmp/base")" -eq 0 ]'
-
-"$galvora" /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "unknown profile: status 1" '[ $rc -eq 1 ]'
-check "unknown profile: message" 'grep -q "nicht in Profilsammlung vorhanden" "$tmp/err" && grep -q "NoSuchProfile" "$tmp/err"'
-check "unknown profile: no page, no override" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/never" ]'
-
-"$galvora" "/Basedir=$tmp/base" /Level=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "missing profile switch: status 1" '[ $rc -eq 1 ]'
-check "missing profile switch: message" 'grep -q "Profilname muss als Parameter übergeben werden" "$tmp/err"'
+# Faults of the command line, each found before anything is written: a
+# switch that is missing or names what is not there (a profile, a base
+# folder, a level) ends the program with status 2 after its message.
+faulty_row() {  # name message-pattern switches...
+  local name=$1 message=$2
+  shift 2
+  "$galvora" "$@" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "$name: status 2" '[ $rc -eq 2 ] || { echo "status $rc"; tail -3 "$tmp/err"; false; }'
+  check "$name: message" 'grep -q -- "$message" "$tmp/err" || { tail -3 "$tmp/err"; false; }'
+  check "$name: no page, no override" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/never" ]'
+}
+faulty_row "missing base folder" "Gewünschtes Basisverzeichnis" \
+  /Profile=Voreinstellung "/Basedir=$tmp/nope" /Level=1
+check "missing base folder: the message names it" 'grep -q "$tmp/nope" "$tmp/err"'
+for level in 3 7 -1 one; do
+  faulty_row "level $level" "Auswerte-Level" /Profile=Voreinstellung "/Basedir=$tmp/base" "/Level=$level" /THUMB_DIRNAME=never
+  check "level $level: the message names it" 'grep -qx -- "$level" "$tmp/err"'
+done
+faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
+  /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never
+check "unknown profile: the message names it" 'grep -q "NoSuchProfile" "$tmp/err"'
+faulty_row "missing profile switch" "Profilname muss als Parameter übergeben werden" "/Basedir=$tmp/base" /Level=1
+faulty_row "missing base switch" "Name des Basisverzeichnisses" /Profile=Voreinstellung /Level=1
+faulty_row "missing level switch" "Auswerte-Level muss" /Profile=Voreinstellung "/Basedir=$tmp/base"
 
 "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 notaswitch >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "faulty command line: status 2" '[ $rc -eq 2 ]'
@@ -29,9 +36,6 @@ check "faulty command line: message" 'grep -q "Error in Commandline" "$tmp/err"'
 check "faulty command line: no page" '[ "$(pages_in "$tmp/base")" -eq 0 ]'
 "$galvora" bareword "/Logfile=$tmp/faulty.log" >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "faulty command line with a log switch: status 2, no log" '[ $rc -eq 2 ] && [ ! -e "$tmp/faulty.log" ]'
-
-"$galvora" /Profile=Voreinstellung /Level=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "missing base switch: status 1 and message" '[ $rc -eq 1 ] && grep -q "Name des Basisverzeichnisses" "$tmp/err"'
 
 # A program folder without metadata.def: the component test stops the start.
 mkdir -p "$tmp/prog/languages"
@@ -50,5 +54,27 @@ for line in "Initialization START" "Determinating Versioninfo START" "Galvora Ve
   check "log line: $line" 'grep -q "^[0-9.]* [0-9:]* $line" "$log"'
 done
 check "the message is in the log too" 'grep -q "nicht zulässig" "$log"'
+check "stderr names the log" 'grep -qxF "galvora: Log: $log" "$tmp/err"'
+
+# A log name without a leading "/" lies beside the program (here a copy of it
+# with its files), not in the current folder: the run names the log's full
+# path on stderr. A folder in the name is taken from there too, so a folder
+# that is not there beside the program ends the start with status 2 and a
+# message naming the full path tried.
+prog=$tmp/program
+mkdir -p "$prog" "$tmp/cwd/logs"
+cp "$galvora" "$prog/galvora"
+cp -r "$(dirname "$galvora")"/{languages,profiles,decopool,help,metadata.def} "$prog/"
+(cd "$tmp/cwd" && "$prog/galvora" /Logfile=run.log /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
+  >"$tmp/out" 2>"$tmp/err"); rc=$?
+check "log name without a folder: the run ends well" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+check "log name without a folder: beside the program" '[ -s "$prog/run.log" ] && [ ! -e "$tmp/cwd/run.log" ]'
+check "log name without a folder: stderr names its full path" 'grep -qxF "galvora: Log: $prog/run.log" "$tmp/err"'
+(cd "$tmp/cwd" && "$prog/galvora" /Logfile=logs/run.log /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
+  >"$tmp/out" 2>"$tmp/err"); rc=$?
+check "log name with a folder not beside the program: status 2" '[ $rc -eq 2 ]'
+check "log name with a folder not beside the program: the message names the path tried" \
+  'grep -q "Unable to create Logfile" "$tmp/err" && grep -qxF "$prog/logs/run.log" "$tmp/err"'
+check "log name with a folder not beside the program: nothing in the current folder" '[ -z "$(ls -A "$tmp/cwd/logs")" ]'
 
 exit $fail

@@ -4,7 +4,8 @@
 # recursion without end on an empty database file of the base folder (its
 # first row comes at once; the whole query ends at its step budget with the
 # error of a failed query), pattern searches whose work grows with the
-# square of the text (they end at the step budget with error 105), every
+# square of the text (they end at the step budget with error 105), one match
+# that backtracks without end (error 105 too), every
 # letter of a long text replaced (made whole, in linear time), and the Access
 # driver's diagnostics quoting a query that holds escape sequences (escaped
 # on stderr and in the log). Then SIGTERM or SIGINT while a script is inside
@@ -64,6 +65,13 @@ row_patterns_whose_work_grows_with_the_square() {
 check_patterns_whose_work_grows_with_the_square() {
   on_page "@error[replace: (105) Suchmuster braucht zu viele Schritte]@error[105]"
 }
+# One match that backtracks past the matcher's own limits, well within the
+# call's budget: the same error of its own, 105.
+row_one_match_that_backtracks_without_end() {
+  sw=(/Level=0 "/HTML_PIC_POSTPIC={$(text_of 6) s = replace(s, \"b\", \"a\") + \"!\"; index(@REGEXP, s, \"^(a|aa)+\$\")}[{ERRN_LAST}]{replace(@REGEXP, s, \"^(a|aa)+\$\", \"x\")}[{ERRN_LAST}]")
+  expect=0 message=''
+}
+check_one_match_that_backtracks_without_end() { on_page "@error[105]@error[105]"; }
 row_every_letter_of_a_long_text_replaced() {
   sw=(/Level=0 "/HTML_PIC_POSTPIC=[{$(text_of 20) len(replace(@REGEXP, s, \"a\", \"cd\"))}]")
   expect=0 message=''

@@ -200,6 +200,7 @@ row_gallery_taken_over_only_at_the_word() {
   mkdir -p "$W/b/thumbs"; echo mine >"$W/b/thumbs/mine.txt"
   sw=("${default[@]}"); want="The run takes the gallery over only with the switch"
 }
+row_album_the_gallery_writes_into() { sw=("${default[@]}" /HTML_BASE=alpha); want="(the gallery writes into this folder, its pictures are left out)"; }
 row_output_folder_hidden() { sw=("${default[@]}" /THUMB_DIRNAME=.thumbs); want="is a hidden folder of the home or the base folder"; }
 row_missing_component() {
   prog=$tmp/prog/galvora; sw=("${default[@]}"); want="The required component"

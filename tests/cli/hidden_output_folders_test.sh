@@ -133,6 +133,18 @@ row_gallery_in_the_home_without_home() {
   expect=0 message=''
 }
 check_gallery_in_the_home_without_home() { check "$row: the gallery is made" '[ -s "$W/home/Pictures/gal/html/a.html" ]'; }
+# The home is never taken for an earlier gallery, not even at the user's word:
+# a page of the user's there, in a folder named like the page folder, stays.
+row_takeover_of_the_home_without_home() {
+  account_home -u HOME
+  mkdir -p "$W/home/html"; echo "<p>my own page</p>" >"$W/home/html/a.html"
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home" "/Takeover=$W/home")
+  outputs="home/a.jpg home/.galvora-record home/thumbs home/deco home/html"
+  expect=1 message="Nicht ersetzt: $W/home/html/(\./)?a\.html \(keine Datei, die Galvora geschrieben hat\)"
+}
+check_takeover_of_the_home_without_home() {
+  check "$row: the user's page stays" '[ "$(cat "$W/home/html/a.html")" = "<p>my own page</p>" ]'
+}
 
 # Only the folders below the home and the base folder count.
 row_base_folder_in_a_hidden_folder_of_the_home() {

@@ -194,6 +194,30 @@ check_answers_inside_and_outside_the_read_area() {
   for want in outside-file outside-key outside-folder outside-nothing outside-nothing-below-nothing outside-fifo \
     hidden-file link-out; do on_page "|$want:@false:@error[53]"; done
 }
+# The home as the clone folder: the gallery's own folders are there for a
+# script, the user's folders in the home are not, not even whether they are:
+# a folder of the user's, a file in it and a name in it that is not there
+# answer as a name in a folder that is not there.
+row_answers_below_the_home_as_clone_folder() {
+  mkdir -p "$W/home/Documents/letters"; echo "$secret" >"$W/home/Documents/letters/one.txt"
+  clone_folder_row home home/notes.txt
+  pages=$W/home/html
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home" "/HTML_PIC_POSTPIC=$(ask page-folder "$W/home/html")$(
+    ask thumbnail-folder "$W/home/thumbs")$(ask nothing-in-the-page-folder "$W/home/html/none.txt")$(
+    ask users-folder "$W/home/Documents")$(ask users-sub-folder "$W/home/Documents/letters")$(
+    ask file-in-users-folder "$W/home/Documents/letters/one.txt")$(
+    ask nothing-in-users-folder "$W/home/Documents/none.txt")$(ask nothing-below-nothing "$W/home/Nowhere/none.txt")|")
+}
+check_answers_below_the_home_as_clone_folder() {
+  local want
+  for want in "|page-folder:@true:@error[75]|" "|thumbnail-folder:@true:@error[75]|" \
+    "|nothing-in-the-page-folder:@false:@error[53]|" "|users-folder:@false:@error[53]|" \
+    "|users-sub-folder:@false:@error[53]|" "|file-in-users-folder:@false:@error[53]|" \
+    "|nothing-in-users-folder:@false:@error[53]|" "|nothing-below-nothing:@false:@error[53]|"; do
+    check "$row: the page shows $want" 'grep -qF -- "$want" "$pages/a.html" || { grep -o "|[a-z-]*:[^|]*" "$pages/a.html"; false; }'
+  done
+  check "$row: nothing private in a page" '! grep -rqs "$secret" "$pages"'
+}
 
 # --- output folders are never links, nor below one.
 row_clone_folder_is_a_link_to_the_home() {

@@ -150,6 +150,44 @@ check_run() {  # profile tree
     check "$name: ${page#"$out"/} names its clone at its size" '[ -n "$src" ] && [ "$size" = "$width $height" ]'
   done < <(grep -rlZ --include='*.html' '<figure class="buehne"' "$out")
 
+  # No photo is enlarged: a clone keeps its photo's size up to 1600 pixels on
+  # the longer side (sides compared in order, as a clone is turned upright).
+  local photo short long clone_short clone_long fits
+  while IFS= read -r -d '' photo; do
+    read -r short long <<<"$(identify -format '%w\n%h\n' "$photo" | sort -n | tr '\n' ' ')"
+    read -r clone_short clone_long <<<"$(identify -format '%w\n%h\n' "$out/${photo#"$base"/}" 2>/dev/null | sort -n | tr '\n' ' ')"
+    if [ "$long" -le 1600 ]; then
+      fits='[ "$clone_short $clone_long" = "$short $long" ]'
+    else
+      fits='[ "$clone_long" = 1600 ] && [ $((clone_short - short * 1600 / long)) -ge 0 ] && [ $((clone_short - short * 1600 / long)) -le 1 ]'
+    fi
+    check "$name: the clone of ${photo#"$base"/} (${short}x$long) is not enlarged" \
+      "$fits"' || { echo "  the clone: ${clone_short:-?}x${clone_long:-?}"; false; }'
+  done < <(find "$base" -path "$out" -prune -o -type f -iname '*.jpg' -print0)
+  # Every width a srcset states is the width of the file it names.
+  "$python" - "$out" >"$tmp/srcset.out" <<'PY'
+import html, os, re, subprocess, sys, urllib.parse
+out = sys.argv[1]
+wrong = []
+for folder, _, files in os.walk(out):
+    for name in files:
+        if not name.endswith('.html'):
+            continue
+        page = os.path.join(folder, name)
+        for srcset in re.findall(r'srcset="([^"]*)"', open(page, encoding='utf-8').read()):
+            for entry in html.unescape(srcset).split(','):
+                ref, width = entry.strip().rsplit(' ', 1)
+                target = os.path.normpath(os.path.join(folder, urllib.parse.unquote(ref)))
+                real = subprocess.run(['identify', '-format', '%w', target], capture_output=True, text=True).stdout
+                if width != real + 'w':
+                    wrong.append('%s: %s says %s, the file is %s wide' % (os.path.relpath(page, out), ref, width, real or '?'))
+print('\n'.join(wrong[:5]))
+sys.exit(1 if wrong else 0)
+PY
+  rc=$?
+  check "$name: every srcset width is its file's" '[ $rc -eq 0 ]'
+  sed "s|^|  |" "$tmp/srcset.out"
+
   details=--details
   [ "$tree" = many ] && details=
   "$python" "$root/scripts/gallery-browser.py" check $details "$base" "$out" "$level" >"$tmp/check.out" 2>&1

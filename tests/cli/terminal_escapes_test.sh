@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # What reaches the terminal carries no control character of a stranger's:
 # a profile or a switch names the pages with sequences that would retitle the
-# terminal, write its clipboard, clear or reset it (ESC and C1 controls).
-# Each row is a batch run: stdout and stderr hold no control character, and
-# the page path on stdout shows them escaped, so that, read back, it names
-# the page that was made. Then the window program: the desktop's opener that
-# prints the page's name, and the toolkit that quotes a platform name.
+# terminal, write its clipboard, clear or reset it (ESC and C1 controls), or
+# with characters that turn the direction text is shown in (so that a name
+# reads as another). Each row is a batch run: stdout and stderr hold none of
+# them, and the page path on stdout shows them escaped, so that, read back, it
+# names the page that was made. Then a run whose stderr is a terminal: the
+# progress line shows picture names escaped, and a message begins a line of
+# its own. Last the window program: the desktop's opener that prints the
+# page's name, and the toolkit that quotes a platform name.
 source "$(dirname "$0")/batch_support.sh" "$1"
 command -v python3 >/dev/null || { echo "FAILED: python3 is missing"; exit 1; }
 
 # No control character but line feeds and tabs in the files given, as raw
-# bytes (ESC, BEL, DEL, a C1 byte outside UTF-8) or as UTF-8 C1 controls.
+# bytes (ESC, BEL, DEL, a C1 byte outside UTF-8) or as UTF-8 C1 controls, and
+# no bidirectional embedding, override or isolate.
 no_controls() {
   python3 - "$@" <<'PY'
 import sys
@@ -19,7 +23,8 @@ for name in sys.argv[1:]:
     text = open(name, 'rb').read().decode('utf-8', 'surrogateescape')
     for c in text:
         o = ord(c)
-        if (o < 0x20 and c not in '\n\t') or 0x7f <= o <= 0x9f or 0xdc80 <= o <= 0xdc9f:
+        if ((o < 0x20 and c not in '\n\t') or 0x7f <= o <= 0x9f or 0xdc80 <= o <= 0xdc9f
+                or 0x202a <= o <= 0x202e or 0x2066 <= o <= 0x2069):
             bad.append('%s: %r' % (name, c))
 print('\n'.join(bad[:5]))
 sys.exit(1 if bad else 0)
@@ -53,6 +58,8 @@ rows=(
   "switch|HTML_EXTENSION|ht${esc}cml"
   "profile|HTML_EXTENSION|html"$'\302\233'"2J"
   "switch|HTML_DEFAULT|index"$'\233'"2J"
+  "switch|HTML_DEFAULT|index"$'\342\200\256'"lmth.exe"
+  "profile|HTML_DEFAULT|"$'\342\201\246'"xedni"$'\342\201\251'"-"$'\342\200\252'"index"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r where key value <<<"$row"
@@ -78,6 +85,57 @@ rm -rf "$base"
 jpeg "$base/a.jpg"
 first=$("$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 2>/dev/null)
 check "an ordinary page: its path as it stands" '[ -f "$first" ] && [ "$first" = "$base/html/default.html" ]'
+
+# With stderr on a terminal (a pseudo-terminal here): the progress line that
+# the run rewrites in place shows the names of the pictures escaped, and a
+# message of the run (a script's question, answered with nothing) begins a
+# line of its own instead of following the progress line. What the terminal
+# received is kept in $tmp/tty.txt, stdout goes to $tmp/out.txt.
+on_a_terminal() {
+  python3 - "$tmp/tty.txt" "$tmp/out.txt" "$@" <<'PY'
+import os, pty, subprocess, sys
+record, out, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+master, slave = pty.openpty()
+with open(out, 'wb') as o, open(os.devnull) as i:
+    process = subprocess.Popen(command, stdin=i, stdout=o, stderr=slave)
+os.close(slave)
+data = b''
+while True:
+    try:
+        chunk = os.read(master, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    data += chunk
+status = process.wait()
+open(record, 'wb').write(data)
+sys.exit(status)
+PY
+  rc=$?
+}
+rm -rf "$base"
+jpeg "$base/a${esc}]0;owned${bel}.jpg"
+jpeg "$base/b${esc}[2J${esc}c.jpg"
+jpeg "$base/c"$'\342\200\256'"gpj.jpg"
+on_a_terminal "$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 '/HTML_PIC_POSTPIC={input("Titel?")}'
+check "on a terminal: status 0" '[ $rc -eq 0 ] || { cat -v "$tmp/tty.txt" | tail -5; false; }'
+check "on a terminal: the progress line rewrote itself" 'grep -aqF "$(printf "\r")" "$tmp/tty.txt" && grep -aqF "${esc}[K" "$tmp/tty.txt"'
+check "on a terminal: the picture names shown escaped" \
+  'grep -aqF "a\x1b]0;owned\x07" "$tmp/tty.txt" && grep -aqF "b\x1b[2J\x1bc" "$tmp/tty.txt" && grep -aqF "c\u202egpj" "$tmp/tty.txt"'
+# The line's own return and clearing are the only controls the terminal gets.
+sed -e "s/$(printf '\r')//g" -e "s/${esc}\[K//g" "$tmp/tty.txt" >"$tmp/tty-text.txt"
+check "on a terminal: no other control character" 'no_controls "$tmp/tty-text.txt"'
+# The question's text stands at the start of a line (after a line feed, not
+# after the progress line's clearing).
+question_begins_a_line() {
+  python3 - "$tmp/tty.txt" <<'PY'
+import re, sys
+sys.exit(0 if re.search(rb'(^|\n)Titel\?: ', open(sys.argv[1], 'rb').read()) else 1)
+PY
+}
+check "on a terminal: the question begins a line of its own" \
+  'question_begins_a_line || { grep -a "Titel" "$tmp/tty.txt" | cat -v | head -3; false; }'
 
 # The window program on a desktop: the opener it starts for the page prints
 # the page's name (as an opener that finds no browser does).

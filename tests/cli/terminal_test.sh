@@ -26,7 +26,7 @@ for switch in --version -v; do
   "$galvora" $switch >"$tmp/version" 2>"$tmp/err"; rc=$?
   check "$switch: status 0, nothing on stderr" '[ $rc -eq 0 ] && [ ! -s "$tmp/err" ]'
   check "$switch: name and version" '[ "$(head -n 1 "$tmp/version")" = "Galvora $version" ]'
-  check "$switch: copyright" 'sed -n 2p "$tmp/version" | grep -q "^Copyright .* Mervadon$"'
+  check "$switch: copyright, of the year the program was written" '[ "$(sed -n 2p "$tmp/version")" = "Copyright © 2026 Mervadon" ]'
 done
 
 # On a desktop: a display that cannot be reached makes the window system stop

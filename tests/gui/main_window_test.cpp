@@ -15,6 +15,8 @@
 #include <cstdlib>
 
 #include "app/options_handoff.h"
+#include "foundation/language.h"
+#include "foundation/messages.h"
 #include "gui/control_picture_box.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/splitter_bar.h"
@@ -352,12 +354,28 @@ TEST_F(WindowTest, ABatchRunInTheWindowClosesItWhenNoMessageAppeared) {
     EXPECT_EQ(count_with(files_below(out), "thumbs/"), 8U);
     program.reset();
 
-    // A message ends batch mode: the window stays open with the options locked.
+    // A message ends batch mode: the window stays open with the options
+    // locked; a level that is none is a fault of the command line.
     fs::remove_all(out);
-    EXPECT_EQ(start({"/Profile=fenstertest", "/Basedir=" + base.string(), "/Level=7"}), kExitRunFailed);
+    EXPECT_EQ(start({"/Profile=fenstertest", "/Basedir=" + base.string(), "/Level=7"}), kExitFaultyCommandLine);
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(window().menue_optionen()->isEnabled());
     ASSERT_FALSE(messages.boxes.empty());
+}
+
+// An album the gallery writes into is no picture directory: the log box names
+// it, with the reason its pictures are left out.
+TEST_F(WindowTest, ABatchRunInTheWindowNamesAnAlbumItsGalleryWritesInto) {
+    make_base();
+    write_profile();
+    const fs::path album = base / "alpha";
+    ASSERT_TRUE(fs::is_directory(album));
+    EXPECT_EQ(start({"/Profile=fenstertest", "/Basedir=" + base.string(), "/Level=1", "/CLONE_PATH=" + album.string()}),
+              kExitDone);
+    const std::string log = window().logging()->toPlainText().toStdString();
+    EXPECT_NE(log.find(platzhalter_ersetzen(inq("Erzeugung", "InfAlbumInOutput"), {album.string()})), std::string::npos)
+        << log;
+    program.reset();
 }
 
 TEST_F(WindowTest, TheWindowSpeaksTheChosenLanguage) {

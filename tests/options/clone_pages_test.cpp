@@ -61,6 +61,7 @@ TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
         }
         EXPECT_EQ(shown("FrameAusdehnung"), k.area) << k.side;
         EXPECT_EQ(shown("CloneFilterFrame"), k.area) << k.side;
+        EXPECT_EQ(shown("CloneVergrößern"), k.area) << k.side;
     }
     load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "4"}});
     // Width, "x", height and "Pixel" stand in one row.
@@ -170,6 +171,14 @@ TEST_F(ClonePage, OnlyTheChosenFormatsOptionsStandInTheirPlaceWhileOff) {
     EXPECT_EQ(profilwert(kSetGenerateClones), "0");
     EXPECT_FALSE(shown("FrameJPGOptionen"));
     EXPECT_TRUE(shown("FrameTIFOptionen"));
+}
+
+TEST_F(ClonePage, EnlargeBoxShowsTheProfileAndWritesIt) {
+    load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneEnlarge, "0"}});
+    EXPECT_EQ(c("CloneVergrößern").state().value, 0);
+    page().user_click(c("CloneVergrößern"));
+    EXPECT_EQ(profilwert(kSetCloneEnlarge), "1");
+    EXPECT_TRUE(profil_geaendert);
 }
 
 TEST_F(ClonePage, ProgressiveBoxShowsTheProfileAndDateKeepsItsValueWhileOff) {

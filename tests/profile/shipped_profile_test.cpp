@@ -76,12 +76,14 @@ TEST_F(ShippedProfileTest, ReadBackAsProgramProfilesAndKeepTheirPromises) {
         EXPECT_TRUE(port.boxes.empty()) << last_box_text();
         EXPECT_EQ(aktuelles_profil(), profile);
         // Works without any switch: clones into a folder of their own,
-        // made again only when the original changed, 1600 pixels long.
+        // made again only when the original changed, 1600 pixels long at
+        // most: a smaller photo is never enlarged.
         EXPECT_EQ(profilwert(kSetGenerateClones), "1");
         EXPECT_FALSE(profilwert(kSetClonePath).empty()) << "CLONE_PATH";
         EXPECT_EQ(profilwert(kSetCloneOnlyIfNewer), "1");
         EXPECT_EQ(profilwert(kSetCloneSizeOriginal), "0");
         EXPECT_EQ(profilwert(kSetCloneSize), "1600");
+        EXPECT_EQ(profilwert(kSetCloneEnlarge), "0") << "CLONE_ENLARGE";
         EXPECT_GE(std::stoi(profilwert(kSetThumbQuality)), 80) << "THUMB_QUALITY";
         EXPECT_EQ(profilwert(kSetHtmlChanged), "1") << "HTML_CHANGED: an unchanged gallery rewrites no page";
         EXPECT_EQ(profilwert(kSetHtmlDoctype), "<!DOCTYPE html>");

@@ -798,13 +798,15 @@ void set_common(const Words& w, std::string_view theme, int first_covers, const 
     // Made for a folder of albums: the window's tree shows its sub-folders.
     set("DIR_LEVEL", "1");
 
-    // Clones of 1600 pixels on the longer side, made again only when their
-    // original changed; the output folder lies in the picture folder.
+    // Clones of 1600 pixels on the longer side, a smaller photo's at its own
+    // size (an enlarged copy would only be blurred), made again only when
+    // their original changed; the output folder lies in the picture folder.
     set("GENERATE_CLONES", "1");
     set("CLONE_COPY", "0");
     set("CLONE_SIZE_ORIGINAL", "0");
     set("CLONE_SELECTED_SIDE", "1");
     for (const char* key : {"CLONE_SIZE", "CLONE_WIDTH", "CLONE_HEIGHT"}) set(key, "1600");
+    set("CLONE_ENLARGE", "0");
     set("CLONE_QUALITY", "85");
     set("CLONE_JPG_PROGRESSIVE", "1");
     set("CLONE_ONLY_IF_NEWER", "1");
@@ -1021,8 +1023,8 @@ const std::vector<ShippedProfile>& shipped_profiles() {
         {"album", "de",
          [](const std::string& version) {
              return album_text(kGerman, "album",
-                               "Modernes Fotoalbum für einen Ordner mit Alben: Alben mit Titelbild, Bilder mit "
-                               "1600 Pixeln und Aufnahmedaten, Blättern mit den Pfeiltasten; ohne Schriftzug. "
+                               "Modernes Fotoalbum für einen Ordner mit Alben: Alben mit Titelbild, Bilder bis "
+                               "1600 Pixel und Aufnahmedaten, Blättern mit den Pfeiltasten; ohne Schriftzug. "
                                "Seiten auf Deutsch, auf Englisch: album-english",
                                version);
          }},
@@ -1030,15 +1032,15 @@ const std::vector<ShippedProfile>& shipped_profiles() {
          [](const std::string& version) {
              return album_text(kEnglish, "album-english",
                                "Modern photo album for a folder of albums: albums with a cover picture, pictures "
-                               "of 1600 pixels with their shooting data, paging with the arrow keys; no text "
+                               "of up to 1600 pixels with their shooting data, paging with the arrow keys; no text "
                                "stamp. Pages in English, in German: album",
                                version);
          }},
         {"galerie", "de",
          [](const std::string& version) {
              return galerie_text(kGerman, "galerie",
-                                 "Schlichte Galerie für einen Ordner mit Alben: Kacheln mit Bildnamen, Bilder mit "
-                                 "1600 Pixeln in weißem Rahmen mit Schriftzug \"© Jahr Fotograf\", Aufnahmedaten. "
+                                 "Schlichte Galerie für einen Ordner mit Alben: Kacheln mit Bildnamen, Bilder bis "
+                                 "1600 Pixel in weißem Rahmen mit Schriftzug \"© Jahr Fotograf\", Aufnahmedaten. "
                                  "Seiten auf Deutsch, auf Englisch: gallery-english",
                                  "Weißer Rahmen", version);
          }},
@@ -1046,7 +1048,7 @@ const std::vector<ShippedProfile>& shipped_profiles() {
          [](const std::string& version) {
              return galerie_text(kEnglish, "gallery-english",
                                  "Quiet gallery for a folder of albums: tiles with the picture names, pictures of "
-                                 "1600 pixels in a white frame with the text stamp \"© year photographer\", "
+                                 "up to 1600 pixels in a white frame with the text stamp \"© year photographer\", "
                                  "shooting data. Pages in English, in German: galerie",
                                  "White frame", version);
          }},

@@ -63,6 +63,9 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
 
     PageControl& filter_frame = add(K::Frame, "CloneFilterFrame", "ResampleFilter", "Resample-Filter", {4440, 1800, 4440, 780});
     PageControl& filter = add(K::ComboBox, "CloneFilter", "", "", {180, 300, 3000, 315}, &filter_frame);
+    // Shown with the size: without a size there is nothing to enlarge to.
+    PageControl& enlarge =
+        add(K::CheckBox, "CloneVergrößern", "Enlarge", "Kleinere Bilder vergrößern", {4440, 2700, 4440, 300});
 
     PageControl& newer = add(K::CheckBox, "CloneWennNeuOderVerändert", "NewClone",
                              "Clone nur dann erzeugen, wenn Bild neu oder verändert", {120, 3660, 8760, 300});
@@ -110,6 +113,7 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     bind_number_box(longest, ValueTarget::entry(kSetCloneSize), {100, 640, "ErrClonesDimension"});
     bind_number_box(width, ValueTarget::entry(kSetCloneWidth), {100, 640, "ErrClonesDimension"});
     bind_number_box(height, ValueTarget::entry(kSetCloneHeight), {100, 640, "ErrClonesDimension"});
+    bind_check_box(enlarge, ValueTarget::entry(kSetCloneEnlarge));
     bind_check_box(max_size, ValueTarget::entry(kSetCloneMaxsize), [this] { max_size_clicked(); });
     bind_number_box(bytes, ValueTarget::entry(kSetCloneMaxsizebytes), {1000, 1000, "ErrClonesMaxSize"});
     bind_option_group("TIFKomprimierung", ValueTarget::entry(kSetCloneTifCompmode));
@@ -201,6 +205,7 @@ void CClonen::narrower_rules() {
         case 0:
             sizes.state().visible = false;
             filter_frame.state().visible = false;
+            control("CloneVergrößern").state().visible = false;
             break;
         case 1:
             show("CloneLängsteSeite");
@@ -232,6 +237,7 @@ void CClonen::narrower_rules() {
     if (side != 0) {
         sizes.state().visible = true;
         filter_frame.state().visible = true;
+        control("CloneVergrößern").state().visible = true;
     }
 
     show_format_options();

@@ -15,7 +15,7 @@ namespace galvora::builtins {
 namespace {
 
 // Enough for any sensible template pattern; a single match that backtracks
-// beyond this is stopped and the built-in yields @ERROR.
+// beyond this is stopped, as a call past its budget is (error 105).
 constexpr uint32_t treffer_grenze = 1'000'000;
 constexpr uint32_t tiefen_grenze = 10'000;
 constexpr uint32_t speicher_grenze_kib = 64 * 1024;
@@ -134,6 +134,10 @@ struct RegulaererAusdruck::Daten {
         }
         if (rc == PCRE2_ERROR_NOMATCH) return false;
         if (rc == PCRE2_ERROR_CALLOUT && zaehlung.ende == Ende::budget) melden(QIM_SCHRITTGRENZE);
+        // One match that backtracks past PCRE2's own limits is a search
+        // that takes too much as well, whatever budget the call had left.
+        if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
+            melden(QIM_SCHRITTGRENZE);
         if (rc == PCRE2_ERROR_CALLOUT && zaehlung.ende == Ende::stopp) throw std::runtime_error("stopped");
         if (rc < 0) pcre2_fehler(rc);
         return true;

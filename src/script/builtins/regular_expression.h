@@ -8,10 +8,10 @@
 // pattern that searches the rest of the text again from every position
 // stops after a bounded time instead of running for hours. Past the budget
 // the call fails with the script's run-time error QIM_SCHRITTGRENZE
-// (QimFehler, builtin_frame.h). A stop asked for (stop_check.h) ends the
-// search between its steps with a std::runtime_error, as does a pattern
-// that does not compile or a single match that passes PCRE2's own match,
-// depth or heap limit.
+// (QimFehler, builtin_frame.h), and so does a single match that passes
+// PCRE2's own match, depth or heap limit. A stop asked for (stop_check.h)
+// ends the search between its steps with a std::runtime_error, as does a
+// pattern that does not compile.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -59,11 +59,12 @@ TEST_F(BuiltinTest, CuttingSearchingAndReplacingText) {
          "15.05.2023 -A- a<1>b2 -a-b- $ $9"},
         {"{replace(@REGEXP, \"a\", \"a\")}|{ERRN_LAST}", "@error|0"},
         {"{replace(@REGEXP, \"a\", \"a\", \"b\", 1)}|{ERRN_LAST}", "@error|4", 4},
-        // A malformed pattern and a runaway pattern fail silently; the run goes on.
+        // A malformed pattern fails silently; a runaway match gives the
+        // pattern's own error; the run goes on.
         {"{index(@REGEXP, \"abc\", \"(\")}|{replace(@REGEXP, \"abc\", \"[\", \"x\")}|{ERRN_LAST}|weiter",
          "@error|@error|0|weiter"},
         {"{index(@REGEXP, \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\", \"^(a+)+$\")}|{ERRN_LAST}|weiter",
-         "@error|0|weiter"},
+         "@error|105|weiter", 105},
     });
 }
 
