@@ -8,7 +8,8 @@
 # them, the threaded JPEG decoders, the output files' temporaries, the output
 # record and the picture pipeline; and the batch runs that take pictures
 # ahead on the workers while the run's thread writes the pages (the pipeline
-# test, two runs on one output, the output record's rows, turned photos,
+# test, two runs on one output, the output record's rows, the clean-up of
+# withdrawn photos, turned photos,
 # metadata read by hooks and stamps, text stamps, clones made anew when what
 # shapes them changes, the pictures read on the workers before a run whose
 # clones run scripts). The races found in these
@@ -28,7 +29,7 @@ jobs=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 tests='^(OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
 tests+='|/DamagedJpeg\.'
-tests+='|^cli_(pipeline|two_runs|output_record|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order)_test$'
+tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order)_test$'
 
 reports=$build/tsan-reports
 rm -rf "$reports"

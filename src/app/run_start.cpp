@@ -112,6 +112,7 @@ public:
              folder = folder.parent_path())
             folders_.push_back(folder);
     }
+    bool any() const { return !folders_.empty(); }
     ~MadeFolders() {
         std::error_code ec;
         for (const std::filesystem::path& folder : folders_) std::filesystem::remove(folder, ec);
@@ -176,6 +177,7 @@ void clone_checks(LaufAuftrag& job, MadeFolders& made) {
         // The message names the folder that could not be made.
         stop(MB_ICON_INFORMATION, "ErrClonesErrMkdir", {std::to_string(e.number()), reached});
     }
+    job.ausgabe_gemacht = made.any();
 }
 
 void html_checks() {

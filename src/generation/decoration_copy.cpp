@@ -141,6 +141,8 @@ bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) 
         remove_stale_temporaries(target);
     } else {
         ec.clear();
+        // Set up before it is made and after: the record knows it as the run's own.
+        record.ordner_einrichten(target);
         fs::create_directory(target, ec);
     }
     if (ec) return mkdir_failed(ec, target);

@@ -41,14 +41,24 @@ Aufzeichnungsbeginn aufzeichnungsbeginn(const LaufAuftrag& job) {
                ::lstat((folder + "/" + kOutputRecordName).c_str(), &st) != 0;
     };
     std::vector<std::string> folders;
-    for (const Ausgabebereich& area : ausgabebereiche(job)) folders.push_back(area.folder);
-    return {root, std::move(folders), da(kSetThumbDirname) || da(kSetHtmlBase), job.uebernahme};
+    std::vector<std::string> file_folders;
+    for (const Ausgabebereich& area : ausgabebereiche(job)) {
+        folders.push_back(area.folder);
+        if (area.dateien) file_folders.push_back(area.folder);
+    }
+    // The index or frame page in the root itself.
+    if (setting_is_one(kSetGenerateHtml) &&
+        ((setting_is_one(kSetGenerateIndex) && setting_is_one(kSetHtmlIndexInBasedir)) ||
+         (setting_is_one(kSetGenerateFrame) && setting_is_one(kSetHtmlFrameInBasedir))))
+        file_folders.push_back(root);
+    return {root, std::move(folders), std::move(file_folders), da(kSetThumbDirname) || da(kSetHtmlBase),
+            job.uebernahme};
 }
 
 size_t uebernehmbare_dateien(const LaufAuftrag& job, RunPort& port) {
     Ausgabeaufzeichnung record(job, port);
     const Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
-    record.beginnen(beginning.root, beginning.folders, beginning.gallery_shaped, false);
+    record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped, false);
     const size_t files = record.uebernehmbare_dateien();
     record.beenden();
     return files;
@@ -114,9 +124,13 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
     const std::string folder = root + "/" + name;
     if (verzeichnis_existiert(folder, 2)) {
         remove_stale_temporaries(folder);
+        // Cleaned as it was found: a folder without a record says so.
+        if (clean && !inhalt_loeschen(lauf, folder, progress_text)) return false;
         lauf.aufzeichnung.ordner_einrichten(folder);
-        return !clean || inhalt_loeschen(lauf, folder, progress_text);
+        return true;
     }
+    // Set up before it is made and after: the record knows it as the run's own.
+    lauf.aufzeichnung.ordner_einrichten(folder);
     std::error_code ec;
     fs::create_directory(folder, ec);
     if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);

@@ -85,7 +85,8 @@ AusgabeschutzAktiv::AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung
                                        const Aufzeichnungsbeginn& beginning)
     : record_(record) {
     set_output_root(beginning.root);
-    record.beginnen(beginning.root, beginning.folders, beginning.gallery_shaped, beginning.uebernahme);
+    record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
+                    beginning.uebernahme);
     set_replace_guard([&guard](const std::string& target, const std::string& new_file) {
         return guard.pruefen(target, new_file);
     });

@@ -47,12 +47,14 @@ private:
 };
 
 // Where the run's record begins: the output root, the folders the run sets
-// up below it (need not exist yet), whether the root held the run's
-// thumbnail or page folder before the run (a gallery made without a record),
-// and whether the user gave the word to take such a gallery over.
+// up below it (need not exist yet), those of them (or the root) its own files
+// go straight into, whether the root held the run's thumbnail or page folder
+// before the run (a gallery made without a record), and whether the user gave
+// the word to take such a gallery over.
 struct Aufzeichnungsbeginn {
     std::string root;
     std::vector<std::string> folders;
+    std::vector<std::string> file_folders;
     bool gallery_shaped = false;
     bool uebernahme = false;
 };

@@ -178,14 +178,19 @@ std::vector<Ausgabebereich> ausgabebereiche(const LaufAuftrag& job) {
     const bool thumbs = setting_is_one(kSetThumbnails);
     const bool html = setting_is_one(kSetGenerateHtml);
     // The folders the settings name first, then those of each directory.
-    auto below = [&](Setting setting, const std::string& sub) {
+    auto below = [&](Setting setting, const std::string& sub, bool files = true) {
         const std::string& name = setting_text(setting);
         if (!unterordner_gueltig(root, name)) return;
-        areas.push_back({setting, root + "/" + name + (sub.empty() ? "" : "/" + sub)});
+        areas.push_back({setting, root + "/" + name + (sub.empty() ? "" : "/" + sub), files});
     };
-    if (thumbs) below(kSetThumbDirname, "");
+    // Thumbnails lie in their directories' folders (at level 0 that is the
+    // thumbnail folder itself); thumbnail pages lie in the page folder at
+    // levels 0 and 1, and the index and frame pages unless the root takes them.
+    if (thumbs) below(kSetThumbDirname, "", false);
     if (html) {
-        below(kSetHtmlBase, "");
+        const bool index_here = setting_is_one(kSetGenerateIndex) && !setting_is_one(kSetHtmlIndexInBasedir);
+        const bool frame_here = setting_is_one(kSetGenerateFrame) && !setting_is_one(kSetHtmlFrameInBasedir);
+        below(kSetHtmlBase, "", job.auswertelevel != 2 || index_here || frame_here);
         if (setting_is_one(kSetDecoCopy)) below(kSetDecoPath, "");
     }
     const bool clones = setting_is_one(kSetGenerateClones);
@@ -193,7 +198,7 @@ std::vector<Ausgabebereich> ausgabebereiche(const LaufAuftrag& job) {
         if (thumbs) below(kSetThumbDirname, d.relativer_pfad);
         // A picture page lies in its directory's folder, a thumbnail page
         // in its group's at level 2.
-        if (html) below(kSetHtmlBase, d.relativer_pfad);
+        if (html) below(kSetHtmlBase, d.relativer_pfad, setting_is_one(kSetGeneratePicpage));
         if (html && !d.gruppe.empty()) below(kSetHtmlBase, d.gruppe);
         if (clones) areas.push_back({kSetClonePath, root + "/" + d.relativer_pfad});
     }

@@ -75,6 +75,11 @@ bool haelt_originale(const std::string& folder, const LaufAuftrag& job);
 struct Ausgabebereich {
     Setting setting;
     std::string folder;
+    // The run's own files (clones, thumbnails, pages, decoration) go straight
+    // into it, not only into folders below it: the thumbnail folder at levels
+    // 1 and 2 holds folders only, and so does the page folder at level 2
+    // unless the index or frame page lies in it.
+    bool dateien = true;
 };
 
 // The folders the run of `job` makes its files in below its output root: the

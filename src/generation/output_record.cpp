@@ -20,6 +20,7 @@
 #include "generation/file_start.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
+#include "generation/run_state.h"
 #include "generation/run_texts.h"
 #include "image/picture_type.h"
 #include "platform/trash.h"
@@ -41,6 +42,10 @@ constexpr char kRecordRewrite[] = ".galvora-record.new";
 constexpr char kMadeWith[] = " made with ";
 constexpr char kGemischt[] = "?";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
+// Folders without a record within each other that a clean-up still takes as
+// the program's when they hold nothing but its folders: an earlier version
+// left up to three (the root, the thumbnail folder and a group folder).
+constexpr int kDeepestUnrecorded = 8;
 
 std::string kanonisch(const std::string& path) {
     char resolved[PATH_MAX];
@@ -48,6 +53,13 @@ std::string kanonisch(const std::string& path) {
 }
 
 std::string normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+// The path without a trailing "/" (but "/" itself), as the output root of
+// the files a run writes is kept (output_file.h).
+std::string ohne_schluss(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
 
 bool liegt_in(const std::string& canonical, const std::string& root) {
     if (root.empty()) return false;
@@ -213,7 +225,8 @@ bool ist_heimat_oder_darueber(const std::string& canonical) {
 }  // namespace
 
 void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<std::string>& folders,
-                                   bool gallery_shaped, bool uebernahme) {
+                                   const std::vector<std::string>& file_folders, bool gallery_shaped,
+                                   bool uebernahme) {
     const std::lock_guard lock(mutex_);
     ordner_.clear();
     eingerichtet_.clear();
@@ -223,16 +236,18 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     uebernahme_ = uebernahme;
     wurzel_ = kanonisch(root);
     if (wurzel_.empty()) wurzel_ = normal(root);
+    wurzel_pfad_ = ohne_schluss(root);
+    gemacht_.clear();
+    // The start routine made the root for this run.
+    if (job_.ausgabe_gemacht) gemacht_.insert(wurzel_pfad_);
     eingerichtet_.insert(normal(root));
     eingerichtet_.insert(wurzel_);
-    if (const std::string c = kanonisch(root); !c.empty()) laufordner_.insert(c);
     for (const std::string& f : folders) {
         eingerichtet_.insert(normal(f));
-        if (const std::string c = kanonisch(f); !c.empty()) {
-            eingerichtet_.insert(c);
-            laufordner_.insert(c);
-        }
+        if (const std::string c = kanonisch(f); !c.empty()) eingerichtet_.insert(c);
     }
+    for (const std::string& f : file_folders)
+        if (const std::string c = kanonisch(f); !c.empty()) laufordner_.insert(c);
     if (!uebernahme_) return;
     // The word holds for the folders' files the run keeps as they are too:
     // their records say so at the run's end, so the next run need not ask.
@@ -283,7 +298,64 @@ void Ausgabeaufzeichnung::ordner_einrichten(const std::string& folder) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return;
     eingerichtet_.insert(normal(folder));
-    if (const std::string c = kanonisch(folder); !c.empty()) eingerichtet_.insert(c);
+    const std::vector<std::string> steps = weg(folder);
+    const std::string c = kanonisch(folder);
+    if (c.empty()) {
+        // Made later, and set up again then: the folders on its way that are
+        // not there yet are the run's to make.
+        for (const std::string& step : steps) {
+            struct stat st {};
+            if (::lstat(step.c_str(), &st) != 0 && errno == ENOENT) gemacht_.insert(step);
+        }
+        return;
+    }
+    eingerichtet_.insert(c);
+    for (const std::string& step : steps)
+        if (gemacht_.count(step) != 0 && aufzeichnung_beginnen(step)) gemacht_.erase(step);
+}
+
+std::vector<std::string> Ausgabeaufzeichnung::weg(const std::string& folder) const {
+    const std::string path = ohne_schluss(folder);
+    const std::string prefix = wurzel_pfad_ == "/" ? "/" : wurzel_pfad_ + "/";
+    if (path != wurzel_pfad_ && !path.starts_with(prefix)) return {};
+    std::vector<std::string> steps{wurzel_pfad_};
+    if (path == wurzel_pfad_) return steps;
+    std::string step = wurzel_pfad_;
+    for (const fs::path& part : fs::path(path.substr(prefix.size()))) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return {};
+        step += (step == "/" ? "" : "/") + part.string();
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
+    const std::string canonical = aufgeloest(folder);
+    if (canonical.empty()) return false;  // not made yet
+    if (!liegt_in(canonical, wurzel_)) return true;
+    Ordner& state = ordner(canonical);
+    // A record there already (a picture made ahead on a worker wrote the
+    // first name), or one that is not the program's, which stays until the
+    // run records a name there.
+    if (state.hatte_aufzeichnung || state.fremd || state.ergaenzt) return true;
+    // Opened as the kernel reaches it beneath the root: never through a link.
+    const int dir_fd = open_folder_for_writing(folder);
+    if (dir_fd < 0) return true;
+    const std::string text = anfang(canonical, state);
+    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        bool ok = alles_schreiben(fd, text);
+        ok = ::close(fd) == 0 && ok;
+        // A head cut short would swallow the first name appended to it.
+        if (ok) {
+            state.nur_kopf = true;
+        } else {
+            ::unlinkat(dir_fd, kOutputRecordName, 0);
+        }
+    }
+    ::close(dir_fd);
+    return true;
 }
 
 Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& canonical) {
@@ -454,6 +526,14 @@ bool Ausgabeaufzeichnung::uebernehmbar(const std::string& canonical, const Ordne
     return old_kind != -2 && old_kind == art(new_file);
 }
 
+std::string Ausgabeaufzeichnung::anfang(const std::string& canonical, Ordner& state) const {
+    // A record begun in a folder of an earlier gallery taken over (one that
+    // holds files of it) says so.
+    if (ordner_uebernehmbar(canonical, state) && ungenannte_dateien(canonical, state.namen) > 0)
+        state.vorgaenger = Vorgaenger::zugestimmt;
+    return kopf(state.vorgaenger) + herstellungszeilen(state.hergestellt);
+}
+
 bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state,
                                       const std::string& name) {
     if (state.namen.count(name) != 0) return true;
@@ -472,11 +552,13 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
             return false;
         }
         state.fremd = false;
+        state.nur_kopf = false;
         state.namen = std::move(names);
         state.ergaenzt = true;
         return true;
     };
-    if (state.fremd) return anew();
+    // A record of the head only gets what the files were made with too.
+    if (state.fremd || state.nur_kopf) return anew();
     const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
@@ -492,14 +574,7 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
         return anew();
     }
     ::close(dir_fd);
-    if (ok && st.st_size == 0) {
-        // A record begun in a folder of an earlier gallery taken over (one
-        // that holds files of it) says so.
-        if (ordner_uebernehmbar(canonical, state) && ungenannte_dateien(canonical, state.namen) > 0)
-            state.vorgaenger = Vorgaenger::zugestimmt;
-        ok = alles_schreiben(fd, kopf(state.vorgaenger));
-        if (ok) ok = alles_schreiben(fd, herstellungszeilen(state.hergestellt));
-    }
+    if (ok && st.st_size == 0) ok = alles_schreiben(fd, anfang(canonical, state));
     ok = ok && alles_schreiben(fd, zeile(name));
     // A line written in part (the disk ran full) would join the next one
     // into a name the program never wrote: the record goes back to its size.
@@ -557,13 +632,44 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     return 0;
 }
 
+bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder, int depth, bool* any) {
+    // Its files first: one of them ends the question before any folder
+    // below is looked at.
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (versteckter_name(entry.path().filename().string())) continue;
+        std::error_code type_ec;
+        if (entry.is_symlink(type_ec) || !entry.is_directory(type_ec)) return false;
+        folders.push_back(entry.path().string());
+    }
+    if (ec) return false;  // what it holds is not known
+    for (const std::string& sub : folders)
+        if (!des_programms(sub, depth + 1)) return false;
+    if (any != nullptr) *any = !folders.empty();
+    return true;
+}
+
+bool Ausgabeaufzeichnung::des_programms(const std::string& folder, int depth) {
+    if (ordner(folder).hatte_aufzeichnung) return true;
+    if (depth > kDeepestUnrecorded) return false;
+    bool any = false;
+    return nur_ordner_des_programms(folder, depth, &any) && any;
+}
+
+bool Ausgabeaufzeichnung::auf_dem_weg(const std::string& canonical) const {
+    if (eingerichtet_.count(canonical) != 0) return true;
+    const auto below = eingerichtet_.lower_bound(canonical + "/");
+    return below != eingerichtet_.end() && below->starts_with(canonical + "/");
+}
+
 bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
     const std::lock_guard lock(mutex_);
     const std::string canonical = kanonisch(folder);
     if (canonical.empty()) return false;
-    if (!ordner(canonical).hatte_aufzeichnung) {
+    if (!ordner(canonical).hatte_aufzeichnung && !nur_ordner_des_programms(canonical, 0, nullptr)) {
         // Nothing of the folder's own goes; folders of the program's inside
-        // it (they hold a record) are cleaned all the same.
+        // it are cleaned all the same.
         port_.log_line(lauftext("InfNotCleaned", {folder}));
         leeren_in(canonical, flags, 0);
         return false;
@@ -595,35 +701,56 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     state.namen = left;
     // Sub-folders that hold a record are the run's own: cleaned by it, and
-    // removed when nothing else is left in them.
-    std::vector<std::string> subfolders;
+    // removed when nothing else is left in them. So are those without one
+    // that hold nothing but folders of the program's. The folders this run
+    // sets up, and those on their way, are cleaned whatever they hold.
+    struct Unterordner {
+        std::string name;
+        bool ohne_aufzeichnung_des_programms = false;
+    };
+    std::vector<Unterordner> subfolders;
     std::error_code list_ec;
     if (depth < kDeepestClean) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, list_ec)) {
             std::error_code ec;
-            if (!entry.is_symlink(ec) && entry.is_directory(ec) &&
-                ::faccessat(dir_fd, (entry.path().filename().string() + "/" + kOutputRecordName).c_str(), F_OK,
-                            AT_SYMLINK_NOFOLLOW) == 0)
-                subfolders.push_back(entry.path().filename().string());
+            if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
+            const std::string name = entry.path().filename().string();
+            const std::string path = folder + "/" + name;
+            if (::faccessat(dir_fd, (name + "/" + kOutputRecordName).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+                subfolders.push_back({name, false});
+            } else if (!versteckter_name(name) && des_programms(path, 1)) {
+                subfolders.push_back({name, true});
+            } else if (auf_dem_weg(path)) {
+                subfolders.push_back({name, false});
+            }
         }
     }
-    for (const std::string& sub : subfolders) {
-        const std::string path = folder + "/" + sub;
+    for (const Unterordner& sub : subfolders) {
+        const std::string path = folder + "/" + sub.name;
         if (!leeren_in(path, flags, depth + 1)) all_gone = false;
         std::error_code ec;
         bool only_record = true;
+        bool record = false;
         for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-            if (entry.path().filename() != kOutputRecordName) only_record = false;
+            if (entry.path().filename() == kOutputRecordName) {
+                record = true;
+            } else {
+                only_record = false;
+            }
         }
-        // A folder whose record is not ours keeps it, and stays.
-        if (!ec && only_record && ordner(path).hatte_aufzeichnung) {
-            const int sub_fd = ::openat(dir_fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (ec || !only_record) continue;
+        if (record) {
+            // A folder whose record is not ours keeps it, and stays.
+            if (!ordner(path).hatte_aufzeichnung) continue;
+            const int sub_fd = ::openat(dir_fd, sub.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub_fd >= 0) {
                 ::unlinkat(sub_fd, kOutputRecordName, 0);
                 ::close(sub_fd);
             }
-            if (::unlinkat(dir_fd, sub.c_str(), AT_REMOVEDIR) == 0) ordner_.erase(path);
+        } else if (!sub.ohne_aufzeichnung_des_programms) {
+            continue;
         }
+        if (::unlinkat(dir_fd, sub.name.c_str(), AT_REMOVEDIR) == 0) ordner_.erase(path);
     }
     // The record now names what is left (a folder without one gets none).
     if (state.hatte_aufzeichnung) {

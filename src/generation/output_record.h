@@ -3,13 +3,22 @@
 // from anyone and may name any folder as the gallery, so the path alone says
 // nothing about whose files lie there. Every output folder keeps a hidden
 // record (".galvora-record") of the names the program wrote into it, each
-// name written down before its file takes its place:
+// name written down before its file takes its place. A folder the program
+// makes gets its record as soon as it is there, also where the run puts only
+// folders (the root and the clone folders' group folders at level 2, the
+// thumbnail folder at levels 1 and 2):
 //  - a file is made only in a folder the run set up (its thumbnail, page,
 //    decoration and clone folders) or one that holds a record;
 //  - a file that is there already is replaced, appended to or removed only
 //    when its name is on the folder's record;
-//  - a clean-up removes the recorded entries only; a folder without a record
-//    is not cleaned at all, and the run's log says so.
+//  - a clean-up removes the recorded entries only, at every depth, and the
+//    program's folders once they are empty; of a folder without a record
+//    nothing of its own goes, and the run's log says so. An earlier version
+//    wrote no record where it put only folders: a folder without a record
+//    that holds nothing but folders of the program's (with a record, or such
+//    a folder in turn) is taken as the program's all the same. A clean-up
+//    also goes into the folders the run sets up and those on their way,
+//    whatever they hold, but takes only what records name there.
 // This is the one gate every file the program replaces, appends to or
 // removes goes through. A record names plain file names of its own folder
 // only: a line with "/", "." or "..", or a control character is none the
@@ -58,21 +67,28 @@ public:
     Ausgabeaufzeichnung& operator=(const Ausgabeaufzeichnung&) = delete;
 
     // Begins a run that writes below root into the given folders (they need
-    // not exist yet). `gallery_shaped`: the root held the run's thumbnail or
-    // page folder before the run began. `uebernahme`: the user's word that
-    // the files of an earlier gallery there may be taken over; the records
-    // of the folders that hold such files say so from now on.
-    void beginnen(const std::string& root, const std::vector<std::string>& folders, bool gallery_shaped,
-                  bool uebernahme);
+    // not exist yet); its own files go straight into `file_folders` (the
+    // others hold only folders of it). `gallery_shaped`: the root held the
+    // run's thumbnail or page folder before the run began. `uebernahme`: the
+    // user's word that the files of an earlier gallery there may be taken
+    // over; the records of the folders that hold such files say so from now
+    // on.
+    void beginnen(const std::string& root, const std::vector<std::string>& folders,
+                  const std::vector<std::string>& file_folders, bool gallery_shaped, bool uebernahme);
     void beenden();
     bool aktiv() const;
 
-    // How many files of an earlier gallery the root and the folders given to
+    // How many files of an earlier gallery the file folders given to
     // beginnen hold that the run would take over, had the user given the word
-    // for them: not recorded, neither hidden nor a folder.
+    // for them: not recorded, neither hidden nor a folder. A file in a folder
+    // where the run puts only folders is never replaced, so it does not count.
     size_t uebernehmbare_dateien() const;
 
-    // A folder the run has set up (made, or found and taken as its own).
+    // A folder the run sets up (makes, or finds and takes as its own), below
+    // the output root: set up once before the run makes it and once after.
+    // Each folder on its way that the run made (that was not there the
+    // first time) gets its record as soon as it is there, the root too when
+    // the start routine made it.
     void ordner_einrichten(const std::string& folder);
 
     // 0 when `target` may be written now, else an error number (EPERM).
@@ -85,11 +101,12 @@ public:
     // an earlier gallery, since a script may name any file there.
     int skript_zulassen(const std::string& target);
 
-    // Removes what the record of `folder` names (recorded sub-folders by
-    // their own records, and then themselves when empty); `flags` as for
-    // verzeichnis_loeschen (the trash). False when the folder has no record,
-    // with a line in the run's log; of its own files nothing is removed then,
-    // only recorded sub-folders are cleaned.
+    // Removes what the record of `folder` names (the program's sub-folders
+    // by their own records, and then themselves when empty); `flags` as for
+    // verzeichnis_loeschen (the trash). False when the folder has no record
+    // and holds something that is not the program's, with a line in the
+    // run's log; of its own files nothing is removed then, only the program's
+    // sub-folders are cleaned.
     bool leeren(const std::string& folder, int flags);
 
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`
@@ -137,6 +154,9 @@ private:
         std::map<std::string, std::string> hergestellt;
         std::map<std::string, std::string> neu_hergestellt;
         bool hergestellt_ergaenzt = false;
+        // This run began the record when it made the folder: it holds the
+        // head only, so the first name writes it whole.
+        bool nur_kopf = false;
     };
     Ordner& ordner(const std::string& canonical);
     // The folder's path with every link resolved (empty when it is not
@@ -155,8 +175,30 @@ private:
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
     bool uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
                       const std::string& new_file) const;
+    // What the first lines of a record begun now say: its head, with the
+    // earlier gallery's files of the folder taken over when the word covers
+    // them, and what the folder's files were made with.
+    std::string anfang(const std::string& canonical, Ordner& state) const;
     bool aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name);
+    // The folders from the root down to `folder`, named as the files below
+    // the root are; none for a folder that is not below it.
+    std::vector<std::string> weg(const std::string& folder) const;
+    // Gives a folder the run made its record where it has none; false when
+    // the folder is not there (yet).
+    bool aufzeichnung_beginnen(const std::string& folder);
     int pruefen(const std::string& target, const std::string& new_file, bool uebernahme);
+    // True when a folder holds nothing but folders of the program's, hidden
+    // entries aside; `any` says whether it holds one. `depth` counts the
+    // folders without a record above it.
+    bool nur_ordner_des_programms(const std::string& folder, int depth, bool* any);
+    // A folder of the program's: with a record of its own, or without one
+    // and holding nothing but folders of the program's (at least one), as an
+    // earlier version left a folder where it put only folders. A folder of
+    // the user's holds a file of its own or a folder without any sign of the
+    // program.
+    bool des_programms(const std::string& folder, int depth);
+    // True for a folder the run sets up, or one on the way to such a folder.
+    bool auf_dem_weg(const std::string& canonical) const;
     bool leeren_in(const std::string& folder, int flags, int depth);
 
     const LaufAuftrag& job_;
@@ -166,8 +208,10 @@ private:
     bool galerieform_ = false;
     bool uebernahme_ = false;
     std::string wurzel_;  // canonical
+    std::string wurzel_pfad_;  // as given
     std::set<std::string> laufordner_;  // the root and the folders begun with, canonical, as far as they exist
     std::set<std::string> eingerichtet_;  // as given and canonical
+    std::set<std::string> gemacht_;  // made by the run and without a record yet, as named below the root
     std::map<std::string, Ordner> ordner_;
     struct Aufloesung {
         std::string canonical;

@@ -39,6 +39,8 @@ struct LaufAuftrag {
     // The user's word that the run may take over the files of an earlier
     // gallery made without a record (output_record.h).
     bool uebernahme = false;
+    // The start routine made the output root for this run.
+    bool ausgabe_gemacht = false;
 };
 
 // The order the start routine fills before it calls the run; the run reads

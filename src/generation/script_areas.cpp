@@ -11,7 +11,8 @@ Skriptbereich::Skriptbereich(const LaufAuftrag& job, const Laufzustand* run, Aus
 Orakelbereich::Orakelbereich(const LaufAuftrag& job, RunPort& port)
     : record_(job, port), areas_(job, nullptr, record_, nullptr) {
     const Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
-    record_.beginnen(beginning.root, beginning.folders, beginning.gallery_shaped, beginning.uebernahme);
+    record_.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
+                     beginning.uebernahme);
 }
 
 Orakelbereich::~Orakelbereich() { record_.beenden(); }

@@ -215,6 +215,7 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
     variable_setzen(v.next_ref, plan_.next_ref);
 
     const std::string path = folder_ + "/" + plan_.name + run.HtmlEndung;
+    lauf_.aufzeichnung.ordner_einrichten(folder_);
     lauf_.aufzeichnung.ordner_einrichten(MakeFullDir(folder_));
     page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb, &lauf_.seiten);
     if (run.Browserseite.empty()) run.Browserseite = path;

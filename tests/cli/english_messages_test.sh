@@ -197,7 +197,7 @@ row_folder_without_record_not_emptied() {
   sw=("${default[@]}" "$takeover" /THUMBDIR_CLEAN=1); want="Not emptied:"
 }
 row_gallery_taken_over_only_at_the_word() {
-  mkdir -p "$W/b/thumbs"; echo mine >"$W/b/thumbs/mine.txt"
+  mkdir -p "$W/b/thumbs/alpha"; echo mine >"$W/b/thumbs/alpha/mine.txt"
   sw=("${default[@]}"); want="The run takes the gallery over only with the switch"
 }
 row_album_the_gallery_writes_into() { sw=("${default[@]}" /HTML_BASE=alpha); want="(the gallery writes into this folder, its pictures are left out)"; }

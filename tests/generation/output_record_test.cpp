@@ -26,7 +26,7 @@ TEST(OutputRecord, AFolderSetUpBeforeItIsMadeTakesNewFilesAsSoonAsItExists) {
     const LaufAuftrag job;
     RunPort port;
     Ausgabeaufzeichnung record(job, port);
-    record.beginnen(root, {root + "/thumbs"}, false, false);
+    record.beginnen(root, {root + "/thumbs"}, {}, false, false);
 
     const std::string picture_folder = root + "/thumbs/beta";
     record.ordner_einrichten(picture_folder);

@@ -53,6 +53,13 @@ TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
     start_over_base();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    // Files of the user's in folders of the gallery where the run puts only
+    // folders (the output folder and the thumbnail folder at level 1): the
+    // gallery is still the program's, and nothing is asked.
+    write_file(out / "keep.txt", "mine");
+    write_file(out / "thumbs" / "keep.txt", "mine");
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
     // The same gallery as a version without records left it, and a photo changed since.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out))
         if (entry.path().filename() == ".galvora-record") fs::remove(entry.path());
@@ -64,7 +71,8 @@ TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
     std::vector<std::string> asked = start_answering(QMessageBox::No);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find(out.string()), std::string::npos) << asked[0];
-    EXPECT_NE(asked[0].find("bis zu " + std::to_string(before.size())), std::string::npos) << asked[0];
+    // Every file but the user's two, which lie where the run replaces nothing.
+    EXPECT_NE(asked[0].find("bis zu " + std::to_string(before.size() - 2)), std::string::npos) << asked[0];
     EXPECT_EQ(gallery(), before);
 
     asked = start_answering(QMessageBox::Yes);
