@@ -299,7 +299,8 @@ check "mosaic: 150-pixel cells give two colours" \
   '[ "$(identify -format %wx%h "$tmp/m/web/src.png")" = 300x200 ] && [ "$(convert "$tmp/m/web/src.png" -unique-colors -format %w info:)" = 2 ]'
 
 # --- an interrupted run says so, and its statistics count what it made: the
-# clone hook of the second picture never ends
+# clone hook of the second picture never ends; its input box (answered with
+# its preset without a window) says on stderr that the hook has begun
 make_base
 profile stall <<EOF
 VERSION=2.11.02
@@ -309,16 +310,21 @@ CLONE_PATH=out
 !+function _clone()
 !+{
 !+  global count_cur_all_files;
-!+  if (count_cur_all_files == 2) while (!exist("$tmp/never"));
+!+  if (count_cur_all_files == 2) {
+!+    input("Haken des zweiten Bildes", 1);
+!+    while (!exist("$tmp/never"));
+!+  }
 !+}
 EOF
 # The messages of the row before go first: until the new run has opened the
-# file, the wait below would find their " Bytes" line and interrupt the run
+# file, the wait below could find a line of theirs and interrupt the run
 # before it has begun.
 rm -f "$tmp/err"
 "$galvora" /Profile=stall "/Basedir=$tmp/base" /Level=1 >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_until 'grep -qs " Bytes$" "$tmp/err"' "$pid"  # the first picture is made
+# The interrupt comes while the second picture's hook runs, however slowly
+# the machine got there.
+wait_until 'grep -qs "^Haken des zweiten Bildes: 1" "$tmp/err"' "$pid"
 kill -TERM "$pid"
 wait "$pid"; rc=$?
 stopped_bytes=$(tr -d '\r' <"$tmp/err" | sed -n 's/^\([0-9.,]*\) Bytes umfassen .*/\1/p' | tail -1 | tr -d ',.')
