@@ -237,6 +237,7 @@ const std::vector<GermanText>& german_text_table() {
 
         {"Find", "Search", "Suchen"},
         {"Find", "SearchString", "Zu suchender Text"},
+        {"Find", "Cancel", "Abbrechen"},
 
         // Message boxes.
         {"Msg", "ErrDialogResize",
