@@ -31,6 +31,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "profile/border.h"
+#include "profile/decoration_pool.h"
 #include "profile/image_stamp.h"
 #include "profile/number_text.h"
 #include "profile/profile_lists.h"

@@ -421,6 +421,21 @@ const std::vector<GermanText>& german_text_table() {
          "Das Bild%n%1%nliegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden.%n%n"
          "Es wurde in den eigenen Deko-Pool kopiert:%n%2%n%nDas Profil verwendet diese Kopie."},
         {"Msg", "ErrEffectPictureCopy", "Das Bild%n%1%nkonnte nicht in den Deko-Pool%n%2%nkopiert werden (Fehler %3)"},
+        // A decoration folder from outside the decoration pools: refused by
+        // a run, copied into the user's own pool when chosen on the page.
+        {"Msg", "ErrDecoSourceOutside",
+         "Das Deko-Quellverzeichnis%n%1%nliegt außerhalb der Deko-Pools. Deko wird nur aus einem Deko-Pool "
+         "kopiert: dem von Galvora%n%2%noder dem eigenen%n%3%n%nWählen Sie den Ordner auf der Seite Deko-Angaben "
+         "mit der Schaltfläche Deko-Quelle, dann wird er in den eigenen Deko-Pool kopiert."},
+        {"Msg", "MsgDecoSourceCopied",
+         "Der Ordner%n%1%nliegt außerhalb der Deko-Pools, aus denen Deko kopiert wird.%n%n"
+         "Seine Bilder wurden in den eigenen Deko-Pool kopiert:%n%2%n%nDas Profil verwendet diese Kopie."},
+        {"Msg", "ErrDecoSourceCopy", "Der Ordner%n%1%nkonnte nicht in den Deko-Pool%n%2%nkopiert werden (Fehler %3)"},
+        {"Msg", "ErrDecoSourceNoPictures",
+         "Der Ordner%n%1%nenthält kein Bild, das in den eigenen Deko-Pool kopiert werden kann."},
+        {"Msg", "ErrDecoSourceTooLarge",
+         "Der Ordner%n%1%nenthält mehr als %2 Bilder oder %3 MB, mehr als ein Deko-Satz, und wurde nicht in den "
+         "eigenen Deko-Pool kopiert."},
 
         // The main window over a folder of albums with a profile of level 0,
         // and why the update query found nothing.
