@@ -76,6 +76,7 @@ const std::vector<GermanText>& german_text_table() {
         {"CClonenUmbenennen", "RenameClonesDir", "Verzeichnisname"},
         {"CClonenUmbenennen", "RenameClonesFile1", "Bild-Dateiname-Eins"},
         {"CClonenUmbenennen", "RenameClonesFile2", "Bild-Dateiname-Zwei"},
+        {"CClonenUmbenennen", "ListsDiffer", "Ungleich viele Textstellen und Ersatztexte: Ein Lauf lehnt das ab."},
 
         {"CClonenEffekte", "Textstamp", "Textstempel"},
         {"CClonenEffekte", "Imagestamp", "Bildstempel"},
@@ -293,6 +294,8 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "MsgSyntaxcheckNotNecessary", "Syntaxtest nicht nötig"},
         {"Msg", "ErrStampOffset", "Offset des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrStampHeight", "Texthöhe des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
+        {"Msg", "ErrStampBorderWidth",
+         "Randstärke des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrBorderWidth", "Breite des Rahmens fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrBorderOffset", "Abstand des Rahmens fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrFrameInvalidCharacter", "Dateiname der Startseite enthält ungültige Zeichen"},
