@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -72,6 +73,8 @@ bool when_modal(const std::function<void(T*)>& action, const std::function<void(
         shown = true;
         QApplication::setActiveWindow(window);
         action(window);
+        // What a failing step left open is closed, so the test goes on.
+        if (auto* dialog = qobject_cast<QDialog*>(on_top); dialog != nullptr && dialog->isVisible()) dialog->reject();
     });
     poll->start();
     act();
