@@ -155,8 +155,11 @@ std::optional<std::vector<Entry>> regular_files(int folder_fd, std::error_code& 
     }
     std::vector<Entry> files;
     size_t listed = 0;
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing)) {
+    for (;;) {
+        // readdir tells the end from an error only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) break;
         if (++listed > kMostEntriesListed) {
             ::closedir(listing);
             ec = system_error(EFBIG);
@@ -327,6 +330,17 @@ bool dekoquelle_im_pool(const std::string& source, fs::path& resolved) {
     if (ec || !fs::is_directory(resolved, ec)) return false;
     for (const std::string& pool : dekopools())
         if (offen_unter(resolved.string(), pool)) return true;
+    return false;
+}
+
+bool ist_dekopool(const std::string& folder) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(folder, ec);
+    if (ec) return false;
+    for (const std::string& pool : dekopools()) {
+        std::error_code pool_ec;
+        if (fs::weakly_canonical(pool, pool_ec) == resolved && !pool_ec) return true;
+    }
     return false;
 }
 

@@ -43,6 +43,8 @@ inline constexpr long kPoolFolderTooLarge = -1;
 // every link resolved; `resolved` gets the folder to read. A run copies
 // decoration only from such a folder.
 bool dekoquelle_im_pool(const std::string& source, std::filesystem::path& resolved);
+// True when `folder` is one of the decoration pools itself.
+bool ist_dekopool(const std::string& folder);
 
 // What the user picked in the window outside the read area, put where the
 // read area takes it: copied into their own pool, with a notice that says

@@ -62,9 +62,10 @@ std::string CDeko::gewaehlte_quelle(const std::string& chosen) {
     // A run copies decoration only from a decoration pool; a folder the user
     // chooses elsewhere is theirs to use, so its pictures go into their own
     // pool and the profile names the copy. A folder that is not there stays
-    // as chosen and shows red.
+    // as chosen and shows red; so does a pool itself, which holds sets.
     std::filesystem::path in_pool;
-    if (!verzeichnis_existiert(chosen, 2) || dekoquelle_im_pool(chosen, in_pool)) return chosen;
+    if (!verzeichnis_existiert(chosen, 2) || dekoquelle_im_pool(chosen, in_pool) || ist_dekopool(chosen))
+        return chosen;
     return in_den_eigenen_dekopool(chosen, Poolgut::dekoordner);
 }
 
