@@ -27,7 +27,7 @@ constexpr int kBoxDeco = 5;
 
 class DecorationFolder : public WindowTest {};
 
-TEST_F(DecorationFolder, ChosenOnThePageItServesTheWindowsRunAndTheBatchRun) {
+TEST_F(DecorationFolder, ChosenOnThePageItServesTheRunFromTheWindowAndTheBatchRun) {
     start_over_base();
     const fs::path mine = tmp.path() / "home" / "mydeco";
     std::vector<std::string> gifs;
