@@ -7,6 +7,7 @@
 // user's actions to the procedures below; the batch run works on it alone.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct Startdialog {
     int32_t mauszeiger = kZeigerNormal;
     // Set while the tree is built: user actions that would build it again wait.
     bool baum_im_aufbau = false;
+    // The links out of the base folder that the tree's builds named in the
+    // log box, and the base folder they lie in: each is named once, not
+    // again at every build.
+    std::set<std::string> genannte_links;
+    std::string genannte_links_basis;
     // Set while the window loads. The load and the tree build let the window
     // process its events; a close asked for meanwhile is kept until they end.
     bool laedt = false;

@@ -31,6 +31,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "profile/border.h"
+#include "profile/decoration_pool.h"
 #include "profile/image_stamp.h"
 #include "profile/number_text.h"
 #include "profile/profile_lists.h"
@@ -48,14 +49,6 @@ constexpr const char* kCompilerTitle = "ZantoScript Compiler";
 // Frame kind that draws a picture around the clone.
 constexpr int32_t kPictureFrame = 2;
 
-// Splits at "," as the rename settings store their lists; "" is no entry.
-size_t list_length(const std::string& text) {
-    if (text.empty()) return 0;
-    size_t count = 1;
-    for (char c : text)
-        if (c == ',') ++count;
-    return count;
-}
 
 // The same folder, whatever the spelling: "/pics", "/pics/", "/x/../pics" or a link to it.
 bool same_folder(const std::string& a, const std::string& b) {
@@ -136,7 +129,7 @@ void clone_checks(LaufAuftrag& job, MadeFolders& made) {
             stop(MB_ICON_EXCLAMATION, "ErrRenameClonesNotUnique");
         if (!dateiname_gueltig(umbenennungsmaske_anwenden(mask, digits, find, replace, case_mode, "VZ", "DATEI1", 1)))
             stop(MB_ICON_EXCLAMATION, "ErrRenameClonesNameInvalid");
-        if (list_length(find) != list_length(replace)) stop(MB_ICON_EXCLAMATION, "ErrRenameClonesFindReplaceCount");
+        if (!ersatzlisten_gleich_lang(find, replace)) stop(MB_ICON_EXCLAMATION, "ErrRenameClonesFindReplaceCount");
     }
     // Compared as the folders they name, so that no spelling of the base
     // folder (a trailing slash, "..", a link) lets clones be written over the

@@ -1,6 +1,7 @@
 #include "app/selection_tree_build.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -71,14 +72,19 @@ void deselection_apply(Startdialog& window) {
 }
 
 // The sub-folders of `folder` that can be picture directories: neither one of
-// the run's output folders nor hidden, nor a link out of the base folder (the
-// log names such a link when `melden` is set).
+// the run's output folders nor hidden, nor a link out of the base folder.
+// With `named`, the log names such a link unless `named` holds it already
+// (a build reads a folder twice when it sorts by picture count, and the
+// next build reads it again).
 std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, const std::string& folder,
-                                                  bool melden = true) {
+                                                  std::set<std::string>* named) {
     std::vector<Verzeichnissatz> records = verzeichnis_einlesen(folder);
     std::erase_if(records, [&](const Verzeichnissatz& r) {
-        return versteckter_name(r.name) || output.enthaelt(folder + "/" + r.name) ||
-               !baumeintrag_nehmen(folder + "/" + r.name, melden);
+        const std::string path = folder + "/" + r.name;
+        if (versteckter_name(r.name) || output.enthaelt(path)) return true;
+        if (baumeintrag_nehmen(path, false)) return false;
+        if (named != nullptr && named->insert(path).second) link_nicht_genommen_melden(path);
+        return true;
     });
     return records;
 }
@@ -89,11 +95,11 @@ std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, c
 // named in the log.
 bool pictures_below(const Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base, false);
+    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base, nullptr);
     for (const Verzeichnissatz& folder : folders)
         if (bilddateien_zaehlen(base + "/" + folder.name, window.AcceptedExtensions, oracle) > 0) return true;
     for (const Verzeichnissatz& folder : folders)
-        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name, false))
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name, nullptr))
             if (bilddateien_zaehlen(base + "/" + folder.name + "/" + sub.name, window.AcceptedExtensions, oracle) > 0)
                 return true;
     return false;
@@ -101,7 +107,7 @@ bool pictures_below(const Startdialog& window, const std::string& base, bool ora
 
 void build_level1(Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    std::vector<Verzeichnissatz> records = bildverzeichnisse_in(output, base);
+    std::vector<Verzeichnissatz> records = bildverzeichnisse_in(output, base, &window.genannte_links);
     for (Verzeichnissatz& record : records)
         record.bildanzahl = bilddateien_zaehlen(base + "/" + record.name, window.AcceptedExtensions, oracle);
     verzeichnisse_sortieren(records, DirSortKind, DirSortDirection);
@@ -121,8 +127,10 @@ void build_level1(Startdialog& window, const std::string& base, bool oracle) {
 
 void build_level2(Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    std::vector<Verzeichnissatz> groups = bildverzeichnisse_in(output, base);
-    auto sub_folders = [&](const Verzeichnissatz& group) { return bildverzeichnisse_in(output, base + "/" + group.name); };
+    std::vector<Verzeichnissatz> groups = bildverzeichnisse_in(output, base, &window.genannte_links);
+    auto sub_folders = [&](const Verzeichnissatz& group) {
+        return bildverzeichnisse_in(output, base + "/" + group.name, &window.genannte_links);
+    };
     if (DirSortKind == kSortPictureCount) {
         for (Verzeichnissatz& group : groups) {
             group.bildanzahl = 0;
@@ -198,6 +206,10 @@ void build_tree(Startdialog& window, const std::string& base, int32_t level, con
     std::string tree_base = base;
     while (tree_base.size() > 1 && tree_base.back() == '/') tree_base.pop_back();
     lauf_auftrag().basisverzeichnis = tree_base;
+    if (window.genannte_links_basis != tree_base) {
+        window.genannte_links.clear();
+        window.genannte_links_basis = tree_base;
+    }
     window.baum.clear();
     run_port().process_events();
     window.AcceptedExtensions = DateiendungenErmitteln();

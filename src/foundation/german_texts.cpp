@@ -76,6 +76,7 @@ const std::vector<GermanText>& german_text_table() {
         {"CClonenUmbenennen", "RenameClonesDir", "Verzeichnisname"},
         {"CClonenUmbenennen", "RenameClonesFile1", "Bild-Dateiname-Eins"},
         {"CClonenUmbenennen", "RenameClonesFile2", "Bild-Dateiname-Zwei"},
+        {"CClonenUmbenennen", "ListsDiffer", "Ungleich viele Textstellen und Ersatztexte: Ein Lauf lehnt das ab."},
 
         {"CClonenEffekte", "Textstamp", "Textstempel"},
         {"CClonenEffekte", "Imagestamp", "Bildstempel"},
@@ -240,6 +241,7 @@ const std::vector<GermanText>& german_text_table() {
 
         {"Find", "Search", "Suchen"},
         {"Find", "SearchString", "Zu suchender Text"},
+        {"Find", "Cancel", "Abbrechen"},
 
         // Message boxes.
         {"Msg", "ErrDialogResize",
@@ -295,6 +297,8 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "MsgSyntaxcheckNotNecessary", "Syntaxtest nicht nötig"},
         {"Msg", "ErrStampOffset", "Offset des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrStampHeight", "Texthöhe des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
+        {"Msg", "ErrStampBorderWidth",
+         "Randstärke des Stempels fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrBorderWidth", "Breite des Rahmens fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrBorderOffset", "Abstand des Rahmens fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
         {"Msg", "ErrFrameInvalidCharacter", "Dateiname der Startseite enthält ungültige Zeichen"},
@@ -423,6 +427,21 @@ const std::vector<GermanText>& german_text_table() {
          "Das Bild%n%1%nliegt außerhalb der Ordner, aus denen Bildstempel und Rahmenbilder gelesen werden.%n%n"
          "Es wurde in den eigenen Deko-Pool kopiert:%n%2%n%nDas Profil verwendet diese Kopie."},
         {"Msg", "ErrEffectPictureCopy", "Das Bild%n%1%nkonnte nicht in den Deko-Pool%n%2%nkopiert werden (Fehler %3)"},
+        // A decoration folder from outside the decoration pools: refused by
+        // a run, copied into the user's own pool when chosen on the page.
+        {"Msg", "ErrDecoSourceOutside",
+         "Das Deko-Quellverzeichnis%n%1%nliegt außerhalb der Deko-Pools. Deko wird nur aus einem Deko-Pool "
+         "kopiert: dem von Galvora%n%2%noder dem eigenen%n%3%n%nWählen Sie den Ordner auf der Seite Deko-Angaben "
+         "mit der Schaltfläche Deko-Quelle, dann wird er in den eigenen Deko-Pool kopiert."},
+        {"Msg", "MsgDecoSourceCopied",
+         "Der Ordner%n%1%nliegt außerhalb der Deko-Pools, aus denen Deko kopiert wird.%n%n"
+         "Seine Bilder wurden in den eigenen Deko-Pool kopiert:%n%2%n%nDas Profil verwendet diese Kopie."},
+        {"Msg", "ErrDecoSourceCopy", "Der Ordner%n%1%nkonnte nicht in den Deko-Pool%n%2%nkopiert werden (Fehler %3)"},
+        {"Msg", "ErrDecoSourceNoPictures",
+         "Der Ordner%n%1%nenthält kein Bild, das in den eigenen Deko-Pool kopiert werden kann."},
+        {"Msg", "ErrDecoSourceTooLarge",
+         "Der Ordner%n%1%nenthält mehr als %2 Bilder oder %3 MB, mehr als ein Deko-Satz, und wurde nicht in den "
+         "eigenen Deko-Pool kopiert."},
 
         // The main window over a folder of albums with a profile of level 0,
         // and why the update query found nothing.

@@ -321,6 +321,13 @@ std::string format_with_zeros(long number, int digits) {
 
 }  // namespace
 
+bool ersatzlisten_gleich_lang(std::string_view find_list, std::string_view replace_list) {
+    auto length = [](std::string_view list) {
+        return list.empty() ? size_t{0} : static_cast<size_t>(std::count(list.begin(), list.end(), ',')) + 1;
+    };
+    return length(find_list) == length(replace_list);
+}
+
 std::string umbenennungsmaske_anwenden(std::string_view mask, int digits, std::string_view find_list,
                                        std::string_view replace_list, int case_mode,
                                        std::string_view directory_text, std::string_view file_name,

@@ -27,6 +27,10 @@ std::string umbenennungsmaske_anwenden(std::string_view mask, int digits, std::s
                                        std::string_view directory_text, std::string_view file_name,
                                        long number);
 
+// True when the find and the replace list of the clone names hold as many
+// entries ("," parts; "" holds none): a run renames only with such lists.
+bool ersatzlisten_gleich_lang(std::string_view find_list, std::string_view replace_list);
+
 // The digits of n in the base (2 to 36, "0"-"9" then "A"...); "" for another base.
 std::string zahl_zur_basis(long long n, int base);
 

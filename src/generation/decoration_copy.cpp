@@ -20,6 +20,7 @@
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/settings_access.h"
+#include "profile/decoration_pool.h"
 
 namespace galvora {
 
@@ -46,23 +47,6 @@ bool ist_dekodatei(const std::string& name) {
     for (char& c : endung) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* e : endungen)
         if (endung == e) return true;
-    return false;
-}
-
-// A profile may come from a stranger: the set it names is taken only from a
-// decoration pool, the program's own or the user's (decopool in the per-user
-// data folder), never from another folder of the user's (an absolute path,
-// a path that climbs with "..", a link leading out of the pool). Such a set
-// is refused like a set that is not there; the folder read is the resolved
-// one.
-bool quelle_gueltig(const std::string& source, fs::path& resolved) {
-    for (const fs::path& part : fs::path(source))
-        if (part == "..") return false;
-    std::error_code ec;
-    resolved = fs::canonical(source, ec);
-    if (ec) return false;
-    for (const std::string& pool : dekopools())
-        if (offen_unter(resolved.string(), pool)) return true;
     return false;
 }
 
@@ -113,14 +97,28 @@ std::string deko_ziel(const std::string& output_root) { return output_root + "/"
 
 // The checks that can refuse the copy: a decoration folder below the output
 // root and reached without a link, and a set of a decoration pool, whose
-// folder `folder` gets as it resolves. False after the message.
+// folder `folder` gets as it resolves. A profile may come from a stranger:
+// the set it names is taken only from a decoration pool, the program's own
+// or the user's, never from another folder of the user's (an absolute path,
+// a path that climbs with "..", a link leading out of the pool); the message
+// names the folder and says where sets are taken from. False after the
+// message.
 bool deko_pruefen(const std::string& output_root, fs::path& folder) {
     const std::string target = deko_ziel(output_root);
     if (!unterordner_gueltig(output_root, setting_text(kSetDecoPath)))
         return mkdir_failed(std::make_error_code(std::errc::no_such_file_or_directory), target);
     if (!ausgabeordner_pruefen(output_root, target)) return false;
-    if (!quelle_gueltig(dekopool_pfad(setting_text(kSetDecoSource)), folder))
-        return copy_failed(std::make_error_code(std::errc::no_such_file_or_directory), target + "/");
+    const std::string source = dekopool_pfad(setting_text(kSetDecoSource));
+    if (!dekoquelle_im_pool(source, folder)) {
+        std::error_code ec;
+        if (!fs::is_directory(source, ec)) {
+            meldung(program_title(), MB_ICON_INFORMATION, "ErrDecoSourceNotExist", {source});
+        } else {
+            meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoSourceOutside",
+                    {source, dekopool_pfad(""), eigener_dekopool()});
+        }
+        return false;
+    }
     return true;
 }
 

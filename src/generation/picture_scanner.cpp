@@ -137,8 +137,12 @@ bool baumeintrag_nehmen(const std::string& path, bool melden) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     if (lesetor_erlaubt(path, Lesezweck::bild)) return true;
-    if (melden) run_port().log_line(platzhalter_ersetzen(inq("Erzeugung", "InfLinkOutOfBase"), {path}));
+    if (melden) link_nicht_genommen_melden(path);
     return false;
+}
+
+void link_nicht_genommen_melden(const std::string& path) {
+    run_port().log_line(platzhalter_ersetzen(inq("Erzeugung", "InfLinkOutOfBase"), {path}));
 }
 
 void bild_orakel(const std::string& folder, const std::shared_ptr<ZNImageFile>& record) {

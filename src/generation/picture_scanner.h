@@ -24,6 +24,8 @@ class ZNImageFile;
 // in the base folder. A link out of it is named in the run's log when
 // `melden` is set ("not taken: ... (a link out of the base folder)").
 bool baumeintrag_nehmen(const std::string& path, bool melden);
+// Names such a link in the run's log.
+void link_nicht_genommen_melden(const std::string& path);
 
 // One accepted file-name pattern and the picture type code it stands for.
 struct ExtensionEntry {

@@ -77,7 +77,9 @@ public:
     }
 };
 
-// A message box that, laid out, widens itself to its title bar's width.
+// A message box that, laid out, widens itself to its title bar's width. The
+// box sizes itself anew on every layout request (one follows its showing),
+// so it widens itself after each.
 class TitledMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -85,6 +87,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        widen();
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible()) widen();
+        return handled;
+    }
+
+private:
+    void widen() {
         int needed = title_bar_width(*this, windowTitle());
         if (const QScreen* shown_on = screen()) needed = std::min(needed, shown_on->availableGeometry().width());
         if (width() >= needed) return;
@@ -132,8 +144,9 @@ std::optional<std::string> QtUiPort::input_box(std::string_view prompt, std::str
 }
 
 std::optional<std::string> QtUiPort::titled_input_box(std::string_view title, std::string_view prompt,
-                                                      std::string_view preset) {
-    return zeige_eingabebox(QApplication::activeWindow(), std::string(prompt), std::string(preset), std::string(title));
+                                                      std::string_view preset, std::string_view cancel) {
+    return zeige_eingabebox(QApplication::activeWindow(), std::string(prompt), std::string(preset), std::string(title),
+                            std::string(cancel));
 }
 
 }  // namespace galvora::gui

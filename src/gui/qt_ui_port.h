@@ -22,7 +22,7 @@ public:
     int message_box(std::string_view title, std::string_view text, int style) override;
     std::optional<std::string> input_box(std::string_view prompt, std::string_view preset) override;
     std::optional<std::string> titled_input_box(std::string_view title, std::string_view prompt,
-                                                std::string_view preset) override;
+                                                std::string_view preset, std::string_view cancel) override;
 };
 
 }  // namespace galvora::gui

@@ -68,7 +68,7 @@ DateiartenDialog::DateiartenDialog(QWidget* parent, Setting eintragsnummer)
 }
 
 EingabeDialog::EingabeDialog(QWidget* parent, const std::string& prompt, const std::string& preset,
-                             const std::string& title)
+                             const std::string& title, const std::string& cancel)
     : QDialog(parent) {
     setObjectName(kEingabeFenster);
     setWindowTitle(q(!title.empty() ? title : prompt.empty() ? product_name() : prompt));
@@ -80,17 +80,23 @@ EingabeDialog::EingabeDialog(QWidget* parent, const std::string& prompt, const s
     eingabe_ = new QLineEdit(q(preset), this);
     eingabe_->setObjectName("FInputText");
     eingabe_->setMinimumWidth(320);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* knoepfe = new QDialogButtonBox(this);
+    QPushButton* ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("OKButton");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         eingegeben_ = eingabe_->text().toStdString();
         accept();
     });
+    if (!cancel.empty()) {
+        QPushButton* abbrechen = knoepfe->addButton(q(cancel), QDialogButtonBox::RejectRole);
+        abbrechen->setObjectName("CancelButton");
+        connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    }
     auto* spalte = new QVBoxLayout(this);
     if (prompt_label != nullptr) spalte->addWidget(prompt_label);
     spalte->addWidget(eingabe_);
-    spalte->addWidget(ok, 0, Qt::AlignRight);
+    spalte->addWidget(knoepfe);
 }
 
 void EingabeDialog::showEvent(QShowEvent* event) {
@@ -117,8 +123,8 @@ void zeige_dateiarten(QWidget* parent, Setting eintragsnummer) {
 }
 
 std::optional<std::string> zeige_eingabebox(QWidget* parent, const std::string& prompt, const std::string& preset,
-                                            const std::string& title) {
-    EingabeDialog dialog(parent, prompt, preset, title);
+                                            const std::string& title, const std::string& cancel) {
+    EingabeDialog dialog(parent, prompt, preset, title, cancel);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.eingegeben();
 }

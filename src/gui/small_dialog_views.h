@@ -27,9 +27,10 @@ std::shared_ptr<ZNModul> zeige_modul_neu(QWidget* parent, ZNModule& module);
 // Edits settings entry `eintragsnummer` (BMP_EXT to TIF_EXT).
 void zeige_dateiarten(QWidget* parent, Setting eintragsnummer);
 // The text confirmed with OK; nullopt when the box was closed otherwise.
-// With a title, the title stands in the caption and the prompt above the box.
+// With a title, the title stands in the caption and the prompt above the box;
+// with a Cancel caption, a Cancel button stands beside OK.
 std::optional<std::string> zeige_eingabebox(QWidget* parent, const std::string& prompt, const std::string& preset,
-                                            const std::string& title = {});
+                                            const std::string& title = {}, const std::string& cancel = {});
 
 // A window with a label, a text box and OK / Cancel: the frame of the first three.
 class NameDialog : public QDialog {
@@ -90,12 +91,14 @@ private:
 };
 
 // "ZNSInputForm": the prompt is the window's caption; the preset is selected
-// whole when the window shows, so typing replaces it.
+// whole when the window shows, so typing replaces it. With a title of its
+// own the prompt stands above the box; with a Cancel caption (a search box)
+// a Cancel button stands beside OK, as in every other input window.
 class EingabeDialog : public QDialog {
     Q_OBJECT
 public:
     EingabeDialog(QWidget* parent, const std::string& prompt, const std::string& preset,
-                  const std::string& title = {});
+                  const std::string& title = {}, const std::string& cancel = {});
     QLineEdit* eingabe() const { return eingabe_; }
     // "" until OK was pressed.
     const std::string& eingegeben() const { return eingegeben_; }

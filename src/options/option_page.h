@@ -315,9 +315,11 @@ protected:
     // ever written.
     void bind_bit_set(std::vector<std::pair<PageControl*, int32_t>> boxes, ValueTarget target, After after = {});
     // A button that chooses a folder into the box; the dialog opens at the
-    // box's text, or where `start` says for it.
+    // box's text, or where `start` says for it. With `take`, the box gets
+    // what `take` makes of the chosen folder, and nothing when that is "".
     void bind_folder_button(PageControl& button, PageControl& box, FolderRule rule,
-                            std::function<std::string(const std::string& shown)> start = {});
+                            std::function<std::string(const std::string& shown)> start = {},
+                            std::function<std::string(const std::string& chosen)> take = {});
     // A step of the page's own in the fill order (a control filled by a rule
     // of the page, an enabled state that follows what was just filled).
     void fill_step(std::function<void()> step);

@@ -384,9 +384,10 @@ void Optionen::Abbrechen_Click() {
     const std::string remembered = tree_.selected();
     if (profilaenderungen_verwerfen_fragen() != ID_YES) return;
     auswahl_zuruecknehmen();
-    // Putting the profile back filled the pages again, which asks for a new
-    // directory tree; the tree the main window shows was built from these
-    // very settings, so it stays, and with it the user's ticks.
+    // Taking the changes back filled the pages again, which asks for a new
+    // directory tree; when the tree the main window shows was built from
+    // these very settings, it stays, and with it the user's ticks. After a
+    // profile chosen in the dialog it is that profile's tree that is built.
     if (tree_basis() == baumgrundlage_beim_oeffnen_) TreeRebuildRequested = false;
     tree_.select(remembered);
     if (tree_.selected().empty()) tree_.select(PageTree::key_of(kBoxProfile));
@@ -403,30 +404,17 @@ bool Optionen::Form_QueryUnload(int unload_mode) {
 void Optionen::zeigen() {
     shown_ = true;
     ok_ = false;
-    // What Cancel goes back to: the language and the profile the dialog
-    // opened with, which the pages change the moment they are chosen.
+    // What Cancel goes back to: the language the dialog opened with, which
+    // the general page changes the moment it is chosen. A profile chosen or
+    // saved under a new name stays: it is loaded, and the registry names it
+    // for the next start.
     const ZNLanguage* language = aktuelle_sprache();
     sprache_beim_oeffnen_ = language != nullptr ? language->SprachID() : std::string();
-    profil_beim_oeffnen_ = aktuelles_profil();
-    vorheriges_beim_oeffnen_ = registry_lesen("LastSession", "profileprevious", "");
     baumgrundlage_beim_oeffnen_ = tree_basis();
     changed();
 }
 
 void Optionen::auswahl_zuruecknehmen() {
-    const std::shared_ptr<ZNProfil> before = profil_beim_oeffnen_;
-    if (before && before != aktuelles_profil()) {
-        // Back to the profile of the opening, as it stands on disk now; a
-        // profile deleted meanwhile cannot come back, and the switch stays.
-        const std::shared_ptr<ZNProfil> again =
-            before->art() == kProfileDefault ? standardprofil() : profil_per_name(before->Name());
-        if (again) {
-            profil_laden(again);
-            ProfileSwitched = false;
-            if (registry_lesen("LastSession", "profileprevious", "") != vorheriges_beim_oeffnen_)
-                registry_schreiben("LastSession", "profileprevious", vorheriges_beim_oeffnen_);
-        }
-    }
     const ZNLanguage* language = aktuelle_sprache();
     if (!sprache_beim_oeffnen_.empty() && language != nullptr && language->SprachID() != sprache_beim_oeffnen_) {
         sprache_waehlen(sprache_beim_oeffnen_);

@@ -26,8 +26,6 @@
 
 namespace galvora {
 
-class ZNProfil;
-
 inline constexpr int kPageBoxCount = 20;
 // The four boxes that hold a template layout instead of a page.
 inline constexpr int kBoxThumbLayout = 8;
@@ -125,8 +123,8 @@ private:
     void remove_node(int box);
     // Hides the dialog; `by_ok` tells OK from Cancel.
     void verbergen(bool by_ok);
-    // Cancel: the language and the profile chosen since the dialog was shown
-    // are taken back, in the program and in the registry.
+    // Cancel: the language chosen since the dialog was shown is taken back,
+    // in the program and in the registry.
     void auswahl_zuruecknehmen();
     std::string caption_text() const;
 
@@ -141,8 +139,6 @@ private:
     bool shown_ = false;
     bool ok_ = false;
     std::string sprache_beim_oeffnen_;
-    std::shared_ptr<ZNProfil> profil_beim_oeffnen_;
-    std::string vorheriges_beim_oeffnen_;
     // What the main window's directory tree was built from when the dialog
     // opened: the working settings and the profile's script modules (the
     // image oracle calls them).

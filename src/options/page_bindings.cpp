@@ -199,11 +199,13 @@ void OptionPage::bind_bit_set(std::vector<std::pair<PageControl*, int32_t>> boxe
 }
 
 void OptionPage::bind_folder_button(PageControl& button, PageControl& box, FolderRule rule,
-                                    std::function<std::string(const std::string& shown)> start_of) {
-    on(button, ControlEvent::Click, [this, &box, rule, start_of](ControlEventArgs&) {
+                                    std::function<std::string(const std::string& shown)> start_of,
+                                    std::function<std::string(const std::string& chosen)> take) {
+    on(button, ControlEvent::Click, [this, &box, rule, start_of, take](ControlEventArgs&) {
         const std::string start = start_of ? start_of(box.state().text) : box.state().text;
-        const std::string answer = BrowseForFolder(rule.root, start, text_of(rule.prompt_key),
-                                                   text_of(rule.caption_key), rule.flags);
+        std::string answer = BrowseForFolder(rule.root, start, text_of(rule.prompt_key), text_of(rule.caption_key),
+                                             rule.flags);
+        if (!answer.empty() && take) answer = take(answer);
         if (!answer.empty()) set_text(box, answer);
     });
 }

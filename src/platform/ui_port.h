@@ -17,11 +17,13 @@ public:
     virtual int message_box(std::string_view title, std::string_view text, int style) = 0;
     // Asks for a line of text; nullopt when the user cancelled.
     virtual std::optional<std::string> input_box(std::string_view prompt, std::string_view preset) = 0;
-    // The same with a title of its own above the prompt; a port without
+    // The same with a title of its own above the prompt and a Cancel button
+    // captioned `cancel` beside OK (the editors' search box); a port without
     // titles asks as above.
     virtual std::optional<std::string> titled_input_box(std::string_view title, std::string_view prompt,
-                                                        std::string_view preset) {
+                                                        std::string_view preset, std::string_view cancel) {
         (void)title;
+        (void)cancel;
         return input_box(prompt, preset);
     }
 };

@@ -2,20 +2,13 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <utility>
-#include <vector>
 
-#include "foundation/bounded_read.h"
-#include "foundation/file_helpers.h"
-#include "foundation/output_file.h"
 #include "foundation/read_gate.h"
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
 
 namespace galvora {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,79 +27,7 @@ EffectPictureReader& reader_slot() {
     return reader;
 }
 
-// Copies the open file into a new file at target, in one step.
-bool copy_into(FILE* source, const std::string& target, std::error_code& ec) {
-    std::rewind(source);
-    OutputFile out(target);
-    if (!out.is_open()) {
-        ec = std::error_code(out.error(), std::generic_category());
-        return false;
-    }
-    std::vector<char> piece(size_t{1} << 16);
-    for (size_t n; (n = std::fread(piece.data(), 1, piece.size(), source)) > 0;) {
-        if (std::fwrite(piece.data(), 1, n, out.file()) != n) {
-            ec = std::make_error_code(std::errc::io_error);
-            return false;
-        }
-    }
-    if (std::ferror(source) != 0) {
-        ec = std::make_error_code(std::errc::io_error);
-        return false;
-    }
-    if (!out.commit()) {
-        ec = std::error_code(out.error() != 0 ? out.error() : EIO, std::generic_category());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string effektbild_in_den_dekopool(const std::string& file, long& error_number) {
-    error_number = 0;
-    std::error_code ec;
-    const auto failed = [&] {
-        error_number = error_number_from_system(ec);
-        return std::string();
-    };
-    FILE* source = open_regular_file(file, ec);
-    if (source == nullptr) return failed();
-    struct Close {
-        FILE* f;
-        ~Close() { std::fclose(f); }
-    } close{source};
-    // Only a picture goes into the pool, never a file of another kind.
-    try {
-        int32_t width = 0;
-        int32_t height = 0;
-        GetImageDims(geoeffnet_als(source), 0, width, height);
-    } catch (const GalvoraError& e) {
-        error_number = e.number();
-        return {};
-    }
-    const std::string pool = eigener_dekopool();
-    fs::create_directories(pool, ec);
-    if (ec) return failed();
-    std::string name = fs::path(file).filename().string();
-    while (versteckter_name(name)) name.erase(0, 1);
-    if (name.empty()) name = "picture";
-    const fs::path plain(name);
-    const std::string stem = plain.stem().string();
-    const std::string extension = plain.extension().string();
-    constexpr int kMostCopiesOfAName = 1000;
-    for (int n = 1; n <= kMostCopiesOfAName; ++n) {
-        const std::string target =
-            (fs::path(pool) / (n == 1 ? name : stem + "-" + std::to_string(n) + extension)).string();
-        std::error_code exists_ec;
-        if (fs::symlink_status(target, exists_ec).type() != fs::file_type::not_found) {
-            if (same_file_contents(geoeffnet_als(source), target)) return target;
-            continue;
-        }
-        return copy_into(source, target, ec) ? target : failed();
-    }
-    ec = std::make_error_code(std::errc::file_exists);
-    return failed();
-}
 
 void set_effect_picture_reader(EffectPictureReader reader) { reader_slot() = std::move(reader); }
 

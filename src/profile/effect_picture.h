@@ -5,7 +5,7 @@
 // decoration pool, a profile folder or the program's resources, never from
 // elsewhere of the user's. A picture the gate refused has an error of its
 // own (abgewiesen()): a run stops at its start, and in the window the user
-// may have it copied into their own decoration pool (effektbild_in_den_dekopool).
+// may have it copied into their own decoration pool (decoration_pool.h).
 // A PNG picture keeps its own transparency beside its pixels (alpha()).
 #include <functional>
 #include <string>
@@ -22,14 +22,6 @@ namespace galvora {
 // reader put in place reads its names as they stand, without the gate.
 using EffectPictureReader = std::function<PictureBuffer(const std::string& file)>;
 void set_effect_picture_reader(EffectPictureReader reader);
-
-// Copies a picture the user chose (a stamp or frame picture from elsewhere)
-// into their own decoration pool, where the read area takes it, and returns
-// the copy's path. A file of the same name and content there serves as it is;
-// one of that name with other content keeps it, and the copy gets a number
-// ("logo-2.png"). A leading dot is left off the name. Empty, with the error's
-// number, when the file is no regular file or no picture, or cannot be copied.
-std::string effektbild_in_den_dekopool(const std::string& file, long& error_number);
 
 class EffectPicture {
 public:

@@ -56,23 +56,24 @@ check_decoration_from_the_users_pool() {
 }
 row_decoration_from_a_private_folder() {
   sw=(/Level=0 "/DECO_SOURCE=$W/private")
-  expect=1 message='Deco-Datei'
+  expect=1 message='außerhalb der Deko-Pools'
 }
 check_decoration_from_a_private_folder() {
   nothing_copied
+  check "$row: the message names the folder" 'grep -qF "$W/private" "$tmp/err.txt"'
 }
 row_decoration_through_a_link_out_of_the_pool() {
   empty_pool
   ln -s "$W/private" "$pool/elsewhere"
   sw=(/Level=0 "/DECO_SOURCE=$pool/elsewhere")
-  expect=1 message='Deco-Datei'
+  expect=1 message='außerhalb der Deko-Pools'
 }
 check_decoration_through_a_link_out_of_the_pool() {
   nothing_copied
 }
 row_decoration_from_a_system_folder() {
   sw=(/Level=0 /DECO_SOURCE=/etc)
-  expect=1 message='Deco-Datei'
+  expect=1 message='außerhalb der Deko-Pools'
 }
 check_decoration_from_a_system_folder() {
   check "$row: no system file is published" \
@@ -81,7 +82,7 @@ check_decoration_from_a_system_folder() {
 }
 row_decoration_set_climbing_out() {
   sw=(/Level=0 "/DECO_SOURCE=../../../../../../../../$W/private")
-  expect=1 message='Deco-Datei'
+  expect=1 message='außerhalb der Deko-Pools'
 }
 check_decoration_set_climbing_out() {
   nothing_copied

@@ -33,7 +33,7 @@ row_thumbnails_into_the_clone_folder() {
 }
 row_decoration_set_of_a_private_folder() {
   sw=(/Level=1 /DECO_COPY=1 "/DECO_SOURCE=$W/private")
-  refused "Deco-Datei"
+  refused "außerhalb der Deko-Pools"
 }
 row_decoration_folder_out_of_the_output() {
   sw=(/Level=1 /DECO_COPY=1 /DECO_PATH=../deco)

@@ -46,11 +46,11 @@ protected:
 TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
     const std::vector<std::pair<std::string, int>> expected = {
         {"Sprache", 4},   {"Startdialog", 12},      {"Optionen", 30},     {"CProfil", 1},
-        {"CDeko", 2},     {"CClonen", 6},           {"CClonenUmbenennen", 3}, {"CClonenEffekte", 5},
+        {"CDeko", 2},     {"CClonen", 6},           {"CClonenUmbenennen", 4}, {"CClonenEffekte", 5},
         {"CDateifilter", 1}, {"CThumbnails", 1},    {"CAllgemeines", 2},  {"CTextStempel", 5},
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 18},    {"Fortschrittanzeige", 1},
-        {"Global", 7},    {"Find", 2},              {"Msg", 154},
+        {"Global", 7},    {"Find", 3},              {"Msg", 160},
         // The main window's level-0 note, the update query's reasons and the
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
@@ -66,14 +66,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 393u);
+    EXPECT_EQ(german_text_table().size(), 401u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 393);
+    EXPECT_EQ(stored, 401);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

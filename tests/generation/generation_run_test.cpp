@@ -1,5 +1,8 @@
 #include "generation/generation_run.h"
 
+#include "foundation/dialog_helpers.h"
+#include "foundation/language.h"
+#include "foundation/messages.h"
 #include "generation/generation_test_support.h"
 #include "generation/picture_scanner.h"
 #include "generation/settings_access.h"
@@ -211,8 +214,8 @@ TEST_F(GenerationRun, MissingDecorationSourceEndsTheRunsWork) {
     erzeugung_durchfuehren();
     laufabschnitte() = Laufabschnitte{};
     ASSERT_EQ(port.boxes.size(), 1u);
-    EXPECT_EQ(port.boxes[0].text.rfind("Fehler 53\r\n\r\nDie Deco-Datei\r\n" + (out / "deco").string() + "/\r\n", 0), 0u)
-        << port.boxes[0].text;
+    EXPECT_EQ(port.boxes[0].text,
+              platzhalter_ersetzen(inq("Msg", "ErrDecoSourceNotExist"), {dekopool_pfad("blue")}));
     EXPECT_FALSE(loop_ran);
 }
 

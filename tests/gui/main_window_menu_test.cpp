@@ -1,7 +1,8 @@
 // The main window's menu opens the program's own options dialog and about
 // box. A setting changed through a page's widget and taken with OK reaches
 // the main window at once and the next run started from the window; Cancel
-// leaves the profile, the tree and the run as they were.
+// leaves the settings, the tree and the run as they were, and keeps a
+// profile chosen or saved under a new name in the dialog.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,9 @@
 #include "foundation/messages.h"
 #include "generation/settings_access.h"
 #include "gui/about_box_view.h"
+#include "gui/small_dialog_views.h"
 #include "gui/options_view_support.h"
+#include "gui/window_input.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
 #include "profile/profiles.h"
@@ -240,17 +243,6 @@ TEST_F(MainWindowMenu, CancelLeavesTheUsersTicksAsTheyWere) {
     expect_asked_to_discard();
     ticks_as_left();
 
-    // Another profile chosen in the dialog and taken back by Cancel.
-    through_options_menu([](OptionenDialog& view) {
-        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
-                       QString::fromStdString(standardprofil()->Name()));
-        ASSERT_EQ(aktuelles_profil(), standardprofil());
-        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
-        EXPECT_FALSE(view.isVisible());
-    });
-    EXPECT_EQ(aktuelles_profil()->Name(), kProfile);
-    ticks_as_left();
-
     // The next Start makes the one album still ticked.
     run_from_the_window();
     for (const char* album : {"alpha", "beta", "gamma"})
@@ -430,27 +422,48 @@ TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack
     EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(MainWindowMenu, AProfileChosenInTheDialogIsTakenBackByCancel) {
-    // The profile the "<" button goes back to: none stored means the default one.
-    const std::string previous = registry_lesen("LastSession", "profileprevious", "");
+TEST_F(MainWindowMenu, AProfileChosenOrSavedAsInTheDialogStaysAfterCancel) {
+    // Another profile chosen in the list, then Cancel: it stays the one the
+    // window runs with, and the one the next start opens.
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
-        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
-                       QString::fromStdString(standardprofil()->Name()));
-        EXPECT_EQ(aktuelles_profil(), standardprofil());
-        EXPECT_EQ(window().windowTitle().toStdString(), "Galvora - " + standardprofil()->Name());
-        QTest::mouseClick(view.widget("Abbrechen"), Qt::LeftButton);
+        choose_by_mouse(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe")),
+                        QString::fromStdString(standardprofil()->Name()));
+        ASSERT_EQ(aktuelles_profil(), standardprofil());
+        click_through_window(view.widget("Abbrechen"));
         EXPECT_FALSE(view.isVisible());
     });
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(aktuelles_profil()->Name(), kProfile);
-    EXPECT_EQ(window().windowTitle().toStdString(), std::string("Galvora - ") + kProfile);
-    EXPECT_EQ(window().clonefeld()->text().toStdString(), out.string());
-    EXPECT_EQ(registry_lesen("LastSession", "profileprevious", ""), previous);
+    EXPECT_EQ(aktuelles_profil(), standardprofil());
+    EXPECT_EQ(window().windowTitle().toStdString(), "Galvora - " + standardprofil()->Name());
+    // The "<" button leads back to the profile left.
+    EXPECT_EQ(registry_lesen("LastSession", "profileprevious", ""), kProfile);
     stop();
-    EXPECT_EQ(registry_lesen("LastSession", "profile", ""), kProfile);
     ASSERT_EQ(start(), kExitDone);
-    EXPECT_EQ(aktuelles_profil()->Name(), kProfile);
+    EXPECT_EQ(aktuelles_profil(), standardprofil());
+
+    // The settings saved under a new name, then Cancel: the new profile stays.
+    through_options_menu([&](OptionenDialog& view) {
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
+        QWidget* save_as = page_widget(view, PageSlot::CProfil1, "Profil_Neu_Button");
+        EXPECT_TRUE(when_modal<NameDialog>(
+            [](NameDialog* name) {
+                type_through_window(name, "eigenes");
+                click_through_window(name->findChild<QPushButton*>("OKButton"));
+            },
+            [&] { click_through_window(save_as); }));
+        QApplication::setActiveWindow(&view);
+        ASSERT_EQ(aktuelles_profil()->Name(), "eigenes");
+        click_through_window(view.widget("Abbrechen"));
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(aktuelles_profil()->Name(), "eigenes");
+    EXPECT_EQ(window().windowTitle().toStdString(), "Galvora - eigenes");
+    EXPECT_EQ(registry_lesen("LastSession", "profile", ""), "eigenes");
+    stop();
+    ASSERT_EQ(start(), kExitDone);
+    EXPECT_EQ(aktuelles_profil()->Name(), "eigenes");
 }
 
 TEST_F(MainWindowMenu, TheBuiltInLanguageShowsItsFlag) {

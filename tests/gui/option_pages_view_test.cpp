@@ -435,6 +435,11 @@ TEST_F(OptionPagesWindow, ScriptEditorColoursIndentsFindsAndOpensHelp) {
         // The editor's own edits are undone like typing.
         edit->undo();
         EXPECT_EQ(edit->toPlainText(), "  function f(a) {\n    return exif(1);\n  }\n  x = @TRUE");
+        // Ctrl+Z reaches back to the module as it was loaded, and no further.
+        for (int i = 0; i < 100 && edit->document()->isUndoAvailable(); ++i)
+            QTest::keyClick(view.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(edit->document()->isUndoAvailable());
+        EXPECT_EQ(edit->toPlainText(), "function f(a) {\n  return exif(1);\n}");
     });
 }
 

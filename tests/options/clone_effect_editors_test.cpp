@@ -94,7 +94,7 @@ TEST_F(EditorTest, EveryNumberBoxKeepsItsRangeOnEnterAndOnLeaving) {
         {textstamp, "StempelTextHöhe", 1, 999, "ErrStampHeight", [&] { return text.Height(); }},
         {textstamp, "StempelTextOffsetX", -9999, 9999, "ErrStampOffset", [&] { return text.OffsetX(); }},
         {textstamp, "StempelTextOffsetY", -9999, 9999, "ErrStampOffset", [&] { return text.OffsetY(); }},
-        {textstamp, "StempelTextRahmenStärke", 1, 9999, "ErrBorderWidth", [&] { return text.BorderWidth(); }},
+        {textstamp, "StempelTextRahmenStärke", 1, 9999, "ErrStampBorderWidth", [&] { return text.BorderWidth(); }},
     };
     for (const Case& k : cases) {
         OptionPage& page = k.bind();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dialog_helpers.h"
+#include "foundation/read_gate.h"
+#include "image/picture_io.h"
+#include "image/picture_type.h"
 #include "options/options_test_support.h"
 #include "options/pages/deco_page.h"
 #include "options/pages/index_page.h"
@@ -255,27 +258,41 @@ protected:
     std::string pool(const std::string& name) { return dekopool_pfad(name); }
 };
 
+// A folder chosen outside the pools is copied into the user's own pool, and
+// the copy is stored; one without a picture is not taken.
 TEST_F(DecoPage, SourceChosenInThePoolIsStoredByName) {
-    fs::create_directories(tmp.path() / "elsewhere");
+    const fs::path elsewhere = tmp.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    auto picture = PictureBuffer::allocate(4, 3);
+    int32_t used = 0;
+    WriteImage((elsewhere / "links.png").string(), picture_type::png, picture, 75, 0, false, 0, used);
+    const fs::path empty = tmp.path() / "leer";
+    fs::create_directories(empty);
+    const std::string copy = (fs::path(eigener_dekopool()) / "elsewhere").string();
     struct Case {
         std::string chosen;
+        std::string shown;
         std::string stored;
-        uint32_t colour;
+        std::vector<std::string> boxes;
     };
     std::string pool_itself = pool("");
     pool_itself.pop_back();  // the chooser answers without a closing "/"
     const Case cases[] = {
-        {pool("standard"), "standard", kLightGreen},
-        {(tmp.path() / "elsewhere").string(), (tmp.path() / "elsewhere").string(), kLightGreen},
-        {pool_itself, pool_itself, kLightGreen},
+        {pool("standard"), pool("standard"), "standard", {}},
+        {elsewhere.string(), copy, copy, {msg("MsgDecoSourceCopied", {elsewhere.string(), copy})}},
+        {pool_itself, pool_itself, pool_itself, {}},
+        {empty.string(), pool_itself, pool_itself, {msg("ErrDecoSourceNoPictures", {empty.string()})}},
     };
     for (const Case& k : cases) {
+        port.boxes.clear();
         dialogs.folders.push_back(k.chosen);
         page().user_click(c("DekoSammelpfadFestlegen"));
-        EXPECT_EQ(c("DekoSammelPfad").state().text, k.chosen);
+        EXPECT_EQ(c("DekoSammelPfad").state().text, k.shown);
         EXPECT_EQ(profilwert(kSetDecoSource), k.stored);
-        EXPECT_EQ(c("DekoSammelPfad").state().back_colour, k.colour) << k.chosen;
+        EXPECT_EQ(c("DekoSammelPfad").state().back_colour, kLightGreen) << k.chosen;
+        EXPECT_EQ(box_texts(), k.boxes) << k.chosen;
     }
+    EXPECT_TRUE(fs::exists(fs::path(copy) / "links.png"));
     // The chooser starts at the box's folder; cancelling changes nothing.
     page().user_click(c("DekoSammelpfadFestlegen"));
     EXPECT_EQ(dialogs.folder_starts.back(), pool_itself);

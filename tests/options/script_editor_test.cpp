@@ -18,7 +18,7 @@ struct AnsweringPort : test::RecordingPort {
         return answer;
     }
     std::optional<std::string> titled_input_box(std::string_view title, std::string_view prompt,
-                                                std::string_view preset) override {
+                                                std::string_view preset, std::string_view) override {
         titles.emplace_back(title);
         return input_box(prompt, preset);
     }

@@ -90,6 +90,54 @@ void select_in(QWidget* widget, int32_t start, int32_t length) {
 // Where a combo box item keeps the key of its picture.
 constexpr int kImageRole = Qt::UserRole + 1;
 
+// The little vertical scroll bar beside a number box, a spinner: its upper
+// arrow, the Up key and the wheel turned up raise the number, as an up
+// arrow does everywhere else, and its handle stands higher the larger the
+// number. (A plain vertical scroll bar's upper arrow goes towards its
+// minimum, as a document scrolls up.)
+class SpinnerBar : public QScrollBar {
+public:
+    explicit SpinnerBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+        setInvertedAppearance(true);
+        connect(this, &QAbstractSlider::actionTriggered, this, &SpinnerBar::turn_round);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int step = event->key() == Qt::Key_Up         ? singleStep()
+                         : event->key() == Qt::Key_Down     ? -singleStep()
+                         : event->key() == Qt::Key_PageUp   ? pageStep()
+                         : event->key() == Qt::Key_PageDown ? -pageStep()
+                                                            : 0;
+        if (step == 0 || event->modifiers() != Qt::NoModifier) return QScrollBar::keyPressEvent(event);
+        setValue(value() + step);
+        event->accept();
+    }
+
+private:
+    // The arrows and the groove step the other way round; a drag and the
+    // wheel already follow the handle.
+    void turn_round(int action) {
+        const int now = value();
+        switch (action) {
+            case SliderSingleStepAdd:
+                setSliderPosition(now - singleStep());
+                break;
+            case SliderSingleStepSub:
+                setSliderPosition(now + singleStep());
+                break;
+            case SliderPageStepAdd:
+                setSliderPosition(now - pageStep());
+                break;
+            case SliderPageStepSub:
+                setSliderPosition(now + pageStep());
+                break;
+            default:
+                break;
+        }
+    }
+};
+
 // Puts a text the model changed into the box as one edit of its own: what the
 // user typed before stays undoable.
 void replace_keeping_undo(QPlainTextEdit* edit, const QString& text) {
@@ -634,7 +682,7 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
         case PageControlKind::ScrollBar: {
             QAbstractSlider* slider = control.control_kind() == PageControlKind::Slider
                                           ? static_cast<QAbstractSlider*>(new QSlider(Qt::Horizontal, parent))
-                                          : static_cast<QAbstractSlider*>(new QScrollBar(Qt::Vertical, parent));
+                                          : static_cast<QAbstractSlider*>(new SpinnerBar(parent));
             connect(slider, &QAbstractSlider::valueChanged, this,
                     [this, &control](int value) { forward([&] { page_.user_value(control, value); }); });
             return slider;

@@ -13,7 +13,7 @@ using K = PageControlKind;
 
 }  // namespace
 
-CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5160) {
+CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5400) {
     PageControl& master = add(K::CheckBox, "CloneUmbenennen", "Rename", "Clone umbenennen", {120, 120, 6000, 300});
     add(K::Label, "Label0", "Mask", "Clonename-Maske", {120, 600, 3000, 255}, nullptr, 1);
     PageControl& mask = add(K::TextBox, "RenameMaske", "", "", {3240, 555, 3000, 315});
@@ -41,8 +41,10 @@ CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5
     add(K::Label, "Label0", "Replacement", "Textersatz (Trenner ist ,)", {180, 840, 4680, 255}, &replace, 3);
     PageControl& replacement = add(K::TextBox, "RenameErsatz", "", "", {180, 1095, 4680, 285}, &replace);
 
+    // Under the boxes while the lists differ in length, which a run refuses.
+    add(K::Label, "RenameListenHinweis", "", "", {120, 3420, 8760, 255});
     PageControl& samples =
-        add(K::Frame, "RenameBeispieleFrame", "Samples", "Ergebnisbeispiele", {120, 3540, 8760, 1200});
+        add(K::Frame, "RenameBeispieleFrame", "Samples", "Ergebnisbeispiele", {120, 3780, 8760, 1200});
     add(K::Label, "Label0", "", "", {180, 330, 3300, 255}, &samples, 4);
     add(K::Label, "Label0", "", "", {180, 720, 3300, 255}, &samples, 5);
     add(K::Label, "RenameBeispiele", "", "", {3600, 330, 5000, 255}, &samples, 0);
@@ -93,6 +95,8 @@ void CClonenUmbenennen::ZeigeBeispiele() {
         mask, digits, find, replacement, case_mode, sample_directory_, sample_file1_, 1);
     control("RenameBeispiele", 1).state().caption = umbenennungsmaske_anwenden(
         mask, digits, find, replacement, case_mode, sample_directory_, sample_file2_, 2);
+    control("RenameListenHinweis").state().caption =
+        ersatzlisten_gleich_lang(find, replacement) ? std::string() : text_of("ListsDiffer");
 }
 
 }  // namespace galvora

@@ -10,6 +10,10 @@
 // in the mask refills the page, so the find and replace boxes follow at once
 // whether the mask holds "$".
 //
+// A line under the boxes says, while the find and the replace list differ in
+// length, that a run refuses them (the examples show what the mask routine
+// makes of them all the same).
+//
 // A load changes state on purpose only as filling the controls runs their
 // handlers: the examples follow the loaded settings.
 #include <string>

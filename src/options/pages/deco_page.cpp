@@ -1,8 +1,11 @@
 #include "options/pages/deco_page.h"
 
+#include <filesystem>
+
 #include "foundation/dialog_helpers.h"
 #include "foundation/path_helpers.h"
 #include "app/common_dialogs.h"
+#include "profile/decoration_pool.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
@@ -46,11 +49,24 @@ CDeko::CDeko() : OptionPage("CDeko", 7800, 2160) {
     });
     fill_step([this, &copy] { enable_source(copy.state().value == 1); });
     bind_check_box(ever, ValueTarget::entry(kSetDecoCopyEver));
-    bind_folder_button(choose, source,
-                       {.root = kOrdnerArbeitsplatz,
-                        .flags = kOrdnerKeinNeuerOrdner,
-                        .prompt_key = "DecoSourceSelect",
-                        .caption_key = "DecoSource"});
+    bind_folder_button(
+        choose, source,
+        {.root = kOrdnerArbeitsplatz,
+         .flags = kOrdnerKeinNeuerOrdner,
+         .prompt_key = "DecoSourceSelect",
+         .caption_key = "DecoSource"},
+        {}, [](const std::string& chosen) { return gewaehlte_quelle(chosen); });
+}
+
+std::string CDeko::gewaehlte_quelle(const std::string& chosen) {
+    // A run copies decoration only from a decoration pool; a folder the user
+    // chooses elsewhere is theirs to use, so its pictures go into their own
+    // pool and the profile names the copy. A folder that is not there stays
+    // as chosen and shows red; so does a pool itself, which holds sets.
+    std::filesystem::path in_pool;
+    if (!verzeichnis_existiert(chosen, 2) || dekoquelle_im_pool(chosen, in_pool) || ist_dekopool(chosen))
+        return chosen;
+    return in_den_eigenen_dekopool(chosen, Poolgut::dekoordner);
 }
 
 void CDeko::enable_source(bool on) {

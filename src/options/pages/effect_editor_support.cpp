@@ -15,7 +15,7 @@
 #include "options/value_encodings.h"
 #include "picture/scale_factor.h"
 #include "platform/user_folders.h"
-#include "profile/effect_picture.h"
+#include "profile/decoration_pool.h"
 #include "profile/settings_table.h"
 
 namespace galvora {
@@ -34,15 +34,7 @@ std::string gewaehltes_effektbild(const std::string& chosen) {
         return chosen;
     // What the user picks in the window is theirs to use: it goes where
     // stamps and frame pictures may be read from.
-    long error = 0;
-    const std::string copy = effektbild_in_den_dekopool(chosen, error);
-    if (copy.empty()) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrEffectPictureCopy",
-                {chosen, eigener_dekopool(), std::to_string(error)});
-        return {};
-    }
-    meldung(program_title(), MB_ICON_INFORMATION, "MsgEffectPictureCopied", {chosen, copy});
-    return copy;
+    return in_den_eigenen_dekopool(chosen, Poolgut::effektbild);
 }
 
 PictureDialogStart picture_dialog_start(const std::string& current) {

@@ -283,9 +283,13 @@ bool CZantoScriptModul::key_down(int key, int shift) {
         return true;
     }
     if (key == kKeyF && shift == kCtrlMask) {
-        const std::optional<std::string> answer = ui_port().titled_input_box(inq("Find", "Search"), inq("Find", "SearchString"), "");
-        last_search_ = answer.value_or("");
-        if (!last_search_.empty()) find_next();
+        const std::optional<std::string> answer =
+            ui_port().titled_input_box(inq("Find", "Search"), inq("Find", "SearchString"), "", inq("Find", "Cancel"));
+        // Cancel changes nothing: F3 still finds the text searched before.
+        if (answer) {
+            last_search_ = *answer;
+            if (!last_search_.empty()) find_next();
+        }
         request(text_box(), ViewRequest::Focus);
         return true;
     }

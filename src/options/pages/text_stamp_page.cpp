@@ -190,7 +190,7 @@ CTextStempel::CTextStempel() : OptionPage("CTextStempel", kWidth, kHeight) {
     bind_range_box(offset_y, property(&CTextStamp::OffsetY, &CTextStamp::OffsetY), {-9999, 9999, "ErrStampOffset"},
                    raise_changed);
     bind_range_box(border_width, property(&CTextStamp::BorderWidth, &CTextStamp::BorderWidth),
-                   {1, 9999, "ErrBorderWidth"}, raise_changed);
+                   {1, 9999, "ErrStampBorderWidth"}, raise_changed);
     bind_colour_button(colour_button, colour, property(&CTextStamp::Color, &CTextStamp::Color), "TextStampColor",
                        raise_changed);
     bind_colour_button(background_button, background_colour,

@@ -1,0 +1,88 @@
+#pragma once
+// Mouse clicks and keys that reach a widget the way a real mouse's and
+// keyboard's do: through its top-level window, at that window's coordinates
+// of the widget's point, or to the window that holds the keyboard focus. The
+// window decides which widget is hit; a widget covered by another one is
+// not reached.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace galvora::testing {
+
+// Clicks a widget at one of its points (its centre when none is given)
+// through its top-level window.
+inline void click_through_window(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible());
+    QWidget* window = widget->window();
+    const QPoint point = widget->mapTo(window, at.value_or(widget->rect().center()));
+    EXPECT_EQ(window->childAt(point), widget) << "another widget lies over the point";
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
+}
+
+// Types text into the focus widget of a top-level window, key by key.
+inline void type_through_window(QWidget* window, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(window->windowHandle(), c.toLatin1());
+    QApplication::processEvents();
+}
+
+inline void key_through_window(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    QApplication::processEvents();
+}
+
+// Chooses an entry of a combo box with the mouse: a click opens its list, a
+// click on the entry takes it.
+inline void choose_by_mouse(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    click_through_window(combo);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex entry = list->model()->index(row, combo->modelColumn(), list->rootIndex());
+    list->scrollTo(entry);
+    click_through_window(list->viewport(), list->visualRect(entry).center());
+}
+
+// Runs `action` once a new modal window of type T is shown on top (also one
+// a step opens from within another modal window); `act` opens it and
+// returns when it is closed. False when no such window was shown.
+template <class T>
+bool when_modal(const std::function<void(T*)>& action, const std::function<void()>& act) {
+    bool shown = false;
+    QWidget* before = QApplication::activeModalWidget();
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, before, &shown] {
+        QWidget* on_top = QApplication::activeModalWidget();
+        auto* window = qobject_cast<T*>(on_top);
+        if (window == nullptr || on_top == before || !window->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        QApplication::setActiveWindow(window);
+        action(window);
+        // What a failing step left open is closed, so the test goes on.
+        if (auto* dialog = qobject_cast<QDialog*>(on_top); dialog != nullptr && dialog->isVisible()) dialog->reject();
+    });
+    poll->start();
+    act();
+    if (!shown) {
+        poll->stop();
+        poll->deleteLater();
+    }
+    return shown;
+}
+
+}  // namespace galvora::testing
