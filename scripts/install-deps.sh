@@ -23,7 +23,8 @@ PACKAGES=(
   # fonts for text stamps
   libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-liberation2
   # a virtual X server for the screenshot of the real window (scripts/window-screenshot.sh)
-  xvfb xauth
+  # and a window manager that frames the windows there (scripts/with-window-manager.sh)
+  xvfb xauth openbox
   # browser launch, reference tool and peak-memory timer for the benchmarks, fetching test data
   xdg-utils libvips-tools time curl ca-certificates xz-utils unzip file
   # the gallery checks and the demo's screenshots drive a headless browser from
