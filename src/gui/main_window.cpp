@@ -465,9 +465,11 @@ void MainWindow::anordnen() {
 void MainWindow::pfadfortschritt_anlegen() {
     const QRect row = baum_->zeilenrechteck();
     if (row.isNull()) return;
-    // Over the node's text, right of its picture.
+    // Over the node's text, right of its picture, on the row's own colour:
+    // the row is drawn on as one band.
     const int left = row.left() + baum_->iconSize().width() + 6;
     pfad_->setGeometry(left, row.top(), entwurf::kPfadfortschrittBreite, row.height());
+    model_.pfadfortschritt.flache_darstellung(farbwert(baum_->zeilenfarbe()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

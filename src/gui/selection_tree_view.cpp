@@ -98,6 +98,15 @@ QRect SelectionTreeView::zeilenrechteck() const {
     return item == nullptr ? QRect() : visualItemRect(item);
 }
 
+QColor SelectionTreeView::zeilenfarbe() const {
+    const QTreeWidgetItem* item = currentItem();
+    if (item == nullptr || !item->isSelected()) return palette().color(QPalette::Base);
+    const QPalette::ColorGroup group = !isEnabled()      ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    return palette().color(group, QPalette::Highlight);
+}
+
 void SelectionTreeView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
         emit taste(kTasteF5);

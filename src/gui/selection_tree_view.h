@@ -28,6 +28,10 @@ public:
     // The row of the current node, in the viewport's coordinates (the run's
     // directory bar is placed there).
     QRect zeilenrechteck() const;
+    // The colour the row of the current node is drawn in: the selection's,
+    // as the tree shows it now (greyed while a run disables it), or the
+    // tree's own background.
+    QColor zeilenfarbe() const;
 
 signals:
     void knoten_geklickt(qint64 node);

@@ -73,10 +73,12 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     PageControl& date = add(K::CheckBox, "CloneDatumZeitErhalten", "PreserveDateTime",
                             "Datum/Zeit des Originalbildes übernehmen", {120, 4650, 8760, 300});
 
+    // The options of a format start at the row of the format list, below
+    // the frame's caption and its top line.
     PageControl& formats = add(K::Frame, "FrameBildtypOptionen", "ImagetypeSelection", "Bildformat-Datei-Optionen",
-                               {120, 5040, 8760, 1380});
+                               {120, 5040, 8760, 1470});
     PageControl& types = add(K::ComboBox, "BildtypOptionen", "", "", {180, 300, 1080, 315}, &formats);
-    PageControl& jpeg = add(K::PictureBox, "FrameJPGOptionen", "", "", {1380, 210, 7260, 1110}, &formats);
+    PageControl& jpeg = add(K::PictureBox, "FrameJPGOptionen", "", "", {1380, 300, 7260, 1110}, &formats);
     PageControl& quality_frame = add(K::Frame, "FrameQuality", "", "Qualität", {0, 0, 3720, 1080}, &jpeg);
     add(K::Label, "CloneQualitätProzent", "", "", {120, 240, 600, 240}, &quality_frame).state().alignment = 2;
     PageControl& quality = add(K::Slider, "CloneQualität", "", "", {120, 450, 3480, 390}, &quality_frame);
@@ -92,7 +94,7 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     PageControl& progressive =
         add(K::CheckBox, "JPGProgressive", "JPGProgressive", "Progressive Speicherung", {3840, 540, 3300, 300}, &jpeg);
     // The TIFF options take the place of the JPEG options.
-    PageControl& tiff = add(K::PictureBox, "FrameTIFOptionen", "", "", {1380, 210, 7260, 1110}, &formats);
+    PageControl& tiff = add(K::PictureBox, "FrameTIFOptionen", "", "", {1380, 300, 7260, 1110}, &formats);
     add(K::OptionButton, "TIFKomprimierung", "NoCompression", "Unkomprimiert", {120, 120, 2400, 300}, &tiff, 0);
     add(K::OptionButton, "TIFKomprimierung", "", "LZW", {120, 420, 2400, 300}, &tiff, 1);
     add(K::OptionButton, "TIFKomprimierung", "", "ZIP", {120, 720, 2400, 300}, &tiff, 2);
