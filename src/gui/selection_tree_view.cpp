@@ -12,6 +12,7 @@ namespace galvora::gui {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -51,16 +52,30 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
     if (tree.struktur_stand() != shown_structure_) {
         shown_structure_ = tree.struktur_stand();
         shown_look_ = ~uint64_t{0};
+        // The tree built anew over the same base directory (F5) keeps the
+        // row the keys stand on, as long as its folder is still there; the
+        // empty tree shown while the folders are read keeps it too.
+        if (const QTreeWidgetItem* top_before = topLevelItem(0)) {
+            kept_base_ = top_before->data(0, kKeyRole).toString();
+            kept_current_ = currentItem() != nullptr ? currentItem()->data(0, kKeyRole).toString() : QString();
+        }
+        const QString current_before = kept_current_;
         clear();
         items_.clear();
+        QTreeWidgetItem* current = nullptr;
         std::function<void(const AuswahlKnoten&, QTreeWidgetItem*)> add = [&](const AuswahlKnoten& node,
                                                                                QTreeWidgetItem* parent) {
             auto* item = parent == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parent);
             item->setData(0, kIdRole, QVariant::fromValue<qint64>(node.id));
+            item->setData(0, kKeyRole, QString::fromStdString(node.key));
             items_.emplace(node.id, item);
+            if (!current_before.isEmpty() && QString::fromStdString(node.key) == current_before) current = item;
             for (const auto& child : node.children) add(*child, item);
         };
-        if (const AuswahlKnoten* top = tree.top()) add(*top, nullptr);
+        if (const AuswahlKnoten* top = tree.top()) {
+            add(*top, nullptr);
+            if (current != nullptr && QString::fromStdString(top->key) == kept_base_) setCurrentItem(current);
+        }
     }
     if (tree.stand() != shown_look_) {
         shown_look_ = tree.stand();

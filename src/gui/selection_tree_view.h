@@ -45,6 +45,10 @@ private:
 
     std::map<std::string, QIcon> pictures_;
     std::unordered_map<int64_t, QTreeWidgetItem*> items_;
+    // The base directory's node and the current node (their keys) of the
+    // last tree shown with nodes.
+    QString kept_base_;
+    QString kept_current_;
     uint64_t shown_structure_ = ~uint64_t{0};
     uint64_t shown_look_ = ~uint64_t{0};
 };
