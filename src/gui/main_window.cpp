@@ -273,6 +273,11 @@ void MainWindow::menu_captions() {
     beenden_->setText(QString::fromStdString(keyed[3]));
     basiswahl_->setText(QString::fromStdString(captions_[kBaseLabel.tag]));
     clonelabel_->setText(QString::fromStdString(captions_[kCloneLabel.tag]));
+    // For a screen reader the two fields are called as the buttons left of
+    // them label them, and the arrow as the list it opens.
+    basisverzeichnis_->setAccessibleName(basiswahl_->text());
+    cloneverzeichnis_->setAccessibleName(clonelabel_->text());
+    zuletzt_pfeil_->setAccessibleName(QString::fromStdString(inq(name(), "RecentDirectories")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }

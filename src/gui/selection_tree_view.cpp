@@ -1,6 +1,7 @@
 #include "gui/selection_tree_view.h"
 
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <functional>
 
 #include "app/main_window.h"
@@ -14,6 +15,23 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 
+// A node's tick is its picture. The check state the nodes carry besides is
+// for a screen reader: it draws no box of its own in the row, and no click
+// or key of the view's own changes it (the tree's click does).
+class TickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+        return false;
+    }
+};
+
 }  // namespace
 
 SelectionTreeView::SelectionTreeView(QWidget* parent) : QTreeWidget(parent), pictures_(baumbilder()) {
@@ -24,6 +42,7 @@ SelectionTreeView::SelectionTreeView(QWidget* parent) : QTreeWidget(parent), pic
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new TickDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         emit knoten_geklickt(item->data(0, kIdRole).toLongLong());
     });
@@ -40,6 +59,10 @@ void SelectionTreeView::look(QTreeWidgetItem* item, const AuswahlKnoten& node) {
     const auto picture = pictures_.find(node.image);
     item->setIcon(0, picture == pictures_.end() ? QIcon() : picture->second);
     item->setForeground(0, qt_farbe(node.colour, palette()));
+    // The node's tick: a folder some of whose folders are ticked is ticked
+    // itself (its picture shows how far).
+    const Qt::CheckState tick = node.ticked ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState(0) != tick || !item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, tick);
     QFont font = item->font(0);
     if (font.bold() != node.bold) {
         font.setBold(node.bold);

@@ -1,6 +1,7 @@
 #pragma once
 // The selection tree: shows the tree model's nodes with their pictures,
-// colours and bold texts, always expanded, and forwards a click on a node,
+// colours and bold texts (and their ticks as check states, for a screen
+// reader), always expanded, and forwards a click on a node,
 // Space on the current node and F5 to the main window's model.
 #include <QTreeWidget>
 #include <cstdint>

@@ -863,7 +863,8 @@ void FormView::show_state() {
         const ControlState& state = control->state();
         if (widget->isEnabled() != state.enabled) widget->setEnabled(state.enabled);
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
-        if (widget->accessibleName() != qs(state.description)) widget->setAccessibleName(qs(state.description));
+        const QString spoken = qs(state.description.empty() ? state.accessible_name : state.description);
+        if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
             if (state.font_size > 0) font.setPointSizeF(state.font_size);

@@ -249,6 +249,9 @@ void CClonen::narrower_rules() {
 void CClonen::max_size_captions(bool on) {
     PageControl& text = control("CloneMaxSizeText");
     text.state().caption = text_of(on ? "CloneMaxSizeSet" : "CloneMaxSize");
+    // The line's text names its untitled box and the size typed behind it.
+    control("CloneMaxSize").state().accessible_name = text.state().caption;
+    control("CloneMaxSizeBytes").state().accessible_name = text.state().caption;
     control("FrameQuality").state().caption = text_of(on ? "CloneMinQuality" : "CloneQuality");
     if (!on) return;
     PageControl& bytes = control("CloneMaxSizeBytes");
@@ -281,6 +284,9 @@ void CClonen::show_quality(Setting index) {
     prozentlabel_setzen(quality, control("CloneQualitätProzent"));
 }
 
-void CClonen::language_texts() { max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize))); }
+void CClonen::language_texts() {
+    max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize)));
+    control("ClonePfad").state().accessible_name = text_of("CloneDirectory");
+}
 
 }  // namespace galvora

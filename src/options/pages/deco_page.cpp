@@ -53,6 +53,11 @@ CDeko::CDeko() : OptionPage("CDeko", 7800, 2160) {
                         .caption_key = "DecoSource"});
 }
 
+void CDeko::language_texts() {
+    // The button beside the source's path names it.
+    control("DekoSammelPfad").state().accessible_name = control("DekoSammelpfadFestlegen").state().caption;
+}
+
 void CDeko::enable_source(bool on) {
     for (const char* name : {"DekoImmerKopieren", "DekoSammelpfadFestlegen", "DekoSammelPfad"})
         control(name).set_enabled(on);

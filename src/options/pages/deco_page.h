@@ -19,6 +19,9 @@ class CDeko : public OptionPage {
 public:
     CDeko();
 
+protected:
+    void language_texts() override;
+
 private:
     void source_changed(PageControl& box);
     void enable_source(bool on);

@@ -170,6 +170,7 @@ void CProfil::setzeErstellversion() {
 
 void CProfil::language_texts() {
     setzeErstellversion();
+    name_sample();
     // The built-in profile is named in the language: the list shows it so.
     if (!item_profiles_.empty()) list_profiles(false);
 }
@@ -217,6 +218,14 @@ void CProfil::draw_sample() {
     const auto current = aktuelles_profil();
     control("ProfilBild").state().image =
         sample_picture(current ? sample_file(*current) : std::string(), kSampleWidth, kSampleHeight);
+    name_sample();
+}
+
+void CProfil::name_sample() {
+    // What the label above it says, and whose sample it is.
+    const auto current = aktuelles_profil();
+    control("ProfilBild").state().accessible_name =
+        control("Label", 1).state().caption + (current ? ": " + current->Name() : std::string());
 }
 
 void CProfil::load_selected() {
