@@ -48,8 +48,9 @@ test=(
   # SQLite ODBC driver as well
   sqlite3 libsqliteodbc
   # a virtual X server for a window test and the screenshot of the real
-  # window (scripts/window-screenshot.sh)
-  xvfb xauth
+  # window (scripts/window-screenshot.sh), and a window manager that frames
+  # the windows there (scripts/with-window-manager.sh)
+  xvfb xauth openbox
   # the gallery checks drive a headless browser from Python; tidy checks that
   # the shipped profiles' pages are well-formed
   chromium python3 tidy

@@ -528,6 +528,20 @@ const std::vector<GermanText>& german_text_table() {
         {"Global", "ProfileDefaultDescription",
          "Grundeinstellungen für einen Ordner mit Bildern: nimmt die Bilder des Basisverzeichnisses selbst, macht "
          "Thumbnail- und Bildseiten, keine Clones. Für einen Ordner mit Alben: album oder galerie."},
+        // What a screen reader calls the places of the stamps' and the
+        // frames' grids, the arrow of the recent base directories and the
+        // clone-effect list.
+        {"Global", "PlaceTopLeft", "oben links"},
+        {"Global", "PlaceTop", "oben"},
+        {"Global", "PlaceTopRight", "oben rechts"},
+        {"Global", "PlaceLeft", "links"},
+        {"Global", "PlaceCentre", "Mitte"},
+        {"Global", "PlaceRight", "rechts"},
+        {"Global", "PlaceBottomLeft", "unten links"},
+        {"Global", "PlaceBottom", "unten"},
+        {"Global", "PlaceBottomRight", "unten rechts"},
+        {"Startdialog", "RecentDirectories", "Zuletzt benutzte Basisverzeichnisse"},
+        {"CClonenEffekte", "EffectList", "Effektliste"},
     };
     return table;
 }

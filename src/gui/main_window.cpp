@@ -273,6 +273,11 @@ void MainWindow::menu_captions() {
     beenden_->setText(QString::fromStdString(keyed[3]));
     basiswahl_->setText(QString::fromStdString(captions_[kBaseLabel.tag]));
     clonelabel_->setText(QString::fromStdString(captions_[kCloneLabel.tag]));
+    // For a screen reader the two fields are called as the buttons left of
+    // them label them, and the arrow as the list it opens.
+    basisverzeichnis_->setAccessibleName(basiswahl_->text());
+    cloneverzeichnis_->setAccessibleName(clonelabel_->text());
+    zuletzt_pfeil_->setAccessibleName(QString::fromStdString(inq(name(), "RecentDirectories")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }
@@ -465,9 +470,11 @@ void MainWindow::anordnen() {
 void MainWindow::pfadfortschritt_anlegen() {
     const QRect row = baum_->zeilenrechteck();
     if (row.isNull()) return;
-    // Over the node's text, right of its picture.
+    // Over the node's text, right of its picture, on the row's own colour:
+    // the row is drawn on as one band.
     const int left = row.left() + baum_->iconSize().width() + 6;
     pfad_->setGeometry(left, row.top(), entwurf::kPfadfortschrittBreite, row.height());
+    model_.pfadfortschritt.flache_darstellung(farbwert(baum_->zeilenfarbe()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

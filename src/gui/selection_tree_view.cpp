@@ -1,6 +1,7 @@
 #include "gui/selection_tree_view.h"
 
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <functional>
 
 #include "app/main_window.h"
@@ -12,6 +13,24 @@ namespace galvora::gui {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+// A node's tick is its picture. The check state the nodes carry besides is
+// for a screen reader: it draws no box of its own in the row, and no click
+// or key of the view's own changes it (the tree's click does).
+class TickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -23,6 +42,7 @@ SelectionTreeView::SelectionTreeView(QWidget* parent) : QTreeWidget(parent), pic
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new TickDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         emit knoten_geklickt(item->data(0, kIdRole).toLongLong());
     });
@@ -39,6 +59,10 @@ void SelectionTreeView::look(QTreeWidgetItem* item, const AuswahlKnoten& node) {
     const auto picture = pictures_.find(node.image);
     item->setIcon(0, picture == pictures_.end() ? QIcon() : picture->second);
     item->setForeground(0, qt_farbe(node.colour, palette()));
+    // The node's tick: a folder some of whose folders are ticked is ticked
+    // itself (its picture shows how far).
+    const Qt::CheckState tick = node.ticked ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState(0) != tick || !item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, tick);
     QFont font = item->font(0);
     if (font.bold() != node.bold) {
         font.setBold(node.bold);
@@ -51,16 +75,30 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
     if (tree.struktur_stand() != shown_structure_) {
         shown_structure_ = tree.struktur_stand();
         shown_look_ = ~uint64_t{0};
+        // The tree built anew over the same base directory (F5) keeps the
+        // row the keys stand on, as long as its folder is still there; the
+        // empty tree shown while the folders are read keeps it too.
+        if (const QTreeWidgetItem* top_before = topLevelItem(0)) {
+            kept_base_ = top_before->data(0, kKeyRole).toString();
+            kept_current_ = currentItem() != nullptr ? currentItem()->data(0, kKeyRole).toString() : QString();
+        }
+        const QString current_before = kept_current_;
         clear();
         items_.clear();
+        QTreeWidgetItem* current = nullptr;
         std::function<void(const AuswahlKnoten&, QTreeWidgetItem*)> add = [&](const AuswahlKnoten& node,
                                                                                QTreeWidgetItem* parent) {
             auto* item = parent == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parent);
             item->setData(0, kIdRole, QVariant::fromValue<qint64>(node.id));
+            item->setData(0, kKeyRole, QString::fromStdString(node.key));
             items_.emplace(node.id, item);
+            if (!current_before.isEmpty() && QString::fromStdString(node.key) == current_before) current = item;
             for (const auto& child : node.children) add(*child, item);
         };
-        if (const AuswahlKnoten* top = tree.top()) add(*top, nullptr);
+        if (const AuswahlKnoten* top = tree.top()) {
+            add(*top, nullptr);
+            if (current != nullptr && QString::fromStdString(top->key) == kept_base_) setCurrentItem(current);
+        }
     }
     if (tree.stand() != shown_look_) {
         shown_look_ = tree.stand();
@@ -96,6 +134,15 @@ void SelectionTreeView::auswaehlen(int64_t node) {
 QRect SelectionTreeView::zeilenrechteck() const {
     QTreeWidgetItem* item = currentItem();
     return item == nullptr ? QRect() : visualItemRect(item);
+}
+
+QColor SelectionTreeView::zeilenfarbe() const {
+    const QTreeWidgetItem* item = currentItem();
+    if (item == nullptr || !item->isSelected()) return palette().color(QPalette::Base);
+    const QPalette::ColorGroup group = !isEnabled()      ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    return palette().color(group, QPalette::Highlight);
 }
 
 void SelectionTreeView::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The selection tree: shows the tree model's nodes with their pictures,
-// colours and bold texts, always expanded, and forwards a click on a node,
+// colours and bold texts (and their ticks as check states, for a screen
+// reader), always expanded, and forwards a click on a node,
 // Space on the current node and F5 to the main window's model.
 #include <QTreeWidget>
 #include <cstdint>
@@ -28,6 +29,10 @@ public:
     // The row of the current node, in the viewport's coordinates (the run's
     // directory bar is placed there).
     QRect zeilenrechteck() const;
+    // The colour the row of the current node is drawn in: the selection's,
+    // as the tree shows it now (greyed while a run disables it), or the
+    // tree's own background.
+    QColor zeilenfarbe() const;
 
 signals:
     void knoten_geklickt(qint64 node);
@@ -41,6 +46,10 @@ private:
 
     std::map<std::string, QIcon> pictures_;
     std::unordered_map<int64_t, QTreeWidgetItem*> items_;
+    // The base directory's node and the current node (their keys) of the
+    // last tree shown with nodes.
+    QString kept_base_;
+    QString kept_current_;
     uint64_t shown_structure_ = ~uint64_t{0};
     uint64_t shown_look_ = ~uint64_t{0};
 };

@@ -71,8 +71,12 @@ inline void place_over(QWidget& dialog, const QWidget& owner) {
     const QPoint centre = owner.frameGeometry().center();
     const int x = std::max(area.left(), std::min(centre.x() - outer.width() / 2, area.x() + area.width() - outer.width()));
     const int y = std::max(area.top(), std::min(centre.y() - outer.height() / 2, area.y() + area.height() - outer.height()));
-    // For a window, move() places its frame.
-    dialog.move(x, y);
+    // The inside is placed, inside the frame's borders. An X server places
+    // what it is asked to place: a window the window manager has not framed
+    // yet has no frame for Qt to place by (move() would put the inside where
+    // the frame belongs, one title bar too high), and once framed, its inside
+    // stands where it is put.
+    dialog.setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), dialog.size()));
 }
 
 inline void SubclassWindow(QWidget& window, int32_t min_width, int32_t min_height, int32_t max_width,

@@ -10,6 +10,7 @@
 #include "generation/browser_launch.h"
 #include "generation/run_port.h"
 #include "gui/about_box_view.h"
+#include "gui/accessible_roles.h"
 #include "gui/main_window.h"
 #include "gui/options/options_dialog_view.h"
 #include "gui/program_icon.h"
@@ -32,6 +33,8 @@ WindowProgram::WindowProgram() {
     // Every window shows the program's icon, and the desktop matches them to
     // the launcher entry.
     programm_symbol_setzen();
+    // A screen reader hears the program's option buttons as option buttons.
+    rollen_anmelden();
     // Every profile applied fills the options dialog's pages, which set the
     // run state from it, as in the program without windows.
     optionen_anmelden();

@@ -114,8 +114,9 @@ void WindowRunPort::overall_progress_end() {
 void WindowRunPort::path_progress_attach() {
     Fortschrittanzeige& bar = model_.pfadfortschritt;
     bar.hgfarbe(kPfadfortschrittFarbe);
-    // The bar lies on the tree's row, on the tree's own background.
-    bar.flache_darstellung(farbwert(window_.baum()->palette().color(QPalette::Base)));
+    // The bar lies on the tree's row, on the row's own colour (set where
+    // the bar is placed on a row).
+    bar.flache_darstellung(farbwert(window_.baum()->zeilenfarbe()));
     bar.mit_prozentzahl(true);
 }
 

@@ -86,6 +86,10 @@ struct ControlState {
     // arrow keys go from part to part, and Enter or Space click it.
     std::string description;
     bool current_part = false;
+    // What a screen reader calls a control that shows no caption of its own
+    // (a box named by a text beside it that is no label of it, a cell of a
+    // grid of places, a picture); a part's description takes its place.
+    std::string accessible_name;
     // Text boxes: the selection in characters; the caret stands at its end.
     int32_t selection_start = 0;
     int32_t selection_length = 0;

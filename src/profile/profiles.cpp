@@ -107,6 +107,16 @@ std::shared_ptr<ZNProfil> standardprofil() {
     return s.default_profile;
 }
 
+void standardprofil_benennen() {
+    const std::string name = default_profile_name();
+    auto& s = state();
+    if (!s.default_profile || s.default_profile->Name() == name) return;
+    s.default_profile->Name(name);
+    const auto& hooks = profile_hooks();
+    if (aktuelles_profil() == s.default_profile && hooks.show_current_profile)
+        hooks.show_current_profile(product_name() + " - " + name);
+}
+
 std::shared_ptr<ZNProfil> aktuelles_profil() {
     auto& s = state();
     return s.current ? s.current : standardprofil();

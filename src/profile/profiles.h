@@ -67,6 +67,10 @@ std::shared_ptr<ZNProfil> aktuelles_profil();
 void set_aktuelles_profil(std::shared_ptr<ZNProfil> profile);
 // The descriptor of the built-in default profile.
 std::shared_ptr<ZNProfil> standardprofil();
+// Names the built-in default profile in the current language ("Global",
+// "ProfileDefaultname"), after a language switch: its entry in the profile
+// list and, while it is the current profile, the title that shows it.
+void standardprofil_benennen();
 
 // Makes the profile current (nullptr: the default profile), reads and applies it.
 void profil_laden(std::shared_ptr<ZNProfil> profile = nullptr);

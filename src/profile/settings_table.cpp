@@ -7,6 +7,7 @@
 #include "profile/number_text.h"
 #include "profile/profile_script.h"
 #include "profile/profile_lists.h"
+#include "profile/profiles.h"
 
 namespace galvora {
 
@@ -97,9 +98,13 @@ void profilvorlagen_vorbelegen() {
 }
 
 void profil_schluessel_definieren() {
-    // Captions follow the user-interface language from the first definition on.
+    // Captions, and the built-in profile's name, follow the user-interface
+    // language from the first definition on.
     static const bool hook_installed = [] {
-        set_language_changed_hook(&profilvorlagen_vorbelegen);
+        set_language_changed_hook([] {
+            profilvorlagen_vorbelegen();
+            standardprofil_benennen();
+        });
         return true;
     }();
     (void)hook_installed;

@@ -1,6 +1,6 @@
-// The main window closed while it is busy, F5 keeping the ticks, folders
-// told apart by their exact names, and the keyboard reaching the recent list
-// and the log box.
+// The main window closed while it is busy, F5 keeping the ticks and the row
+// the keys stand on, folders told apart by their exact names, and the
+// keyboard reaching the recent list and the log box.
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -78,6 +78,11 @@ TEST_F(MainWindowState, F5ReadsTheFoldersAnewAndKeepsTheTicks) {
     ASSERT_NE(model().baum.find("Kdelta"), nullptr) << "F5 read no folders";
     EXPECT_EQ(model().baum.unticked_leaves(), std::vector<std::string>{"gamma"});
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 6 Bildern");
+    // The keys stay on the row they stood on, and go on from there.
+    ASSERT_NE(window().baum()->currentItem(), nullptr);
+    EXPECT_EQ(window().baum()->currentItem(), tree_item("gamma"));
+    QTest::keyClick(window().windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(window().baum()->currentItem(), tree_item("delta"));
     // The close keeps what the tree shows.
     stop();
     EXPECT_EQ(read_file(deselection()), "gamma\r\n");

@@ -422,6 +422,44 @@ TEST_F(MainWindowMenu, ALanguageChosenReachesTheWindowAtOnceAndCancelTakesItBack
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(MainWindowMenu, TheBuiltInProfileIsNamedInTheLanguageChosen) {
+    auto profiles = [](OptionenDialog& view) {
+        return qobject_cast<QComboBox*>(page_widget(view, PageSlot::CProfil1, "ProfilListe"));
+    };
+    auto choose_language = [](OptionenDialog& view, const char* language) {
+        click_tree_node(view, kBoxGeneral);
+        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CAllgemeines1, "SprachenCombo")),
+                       language);
+    };
+    // The built-in profile made current, and the language switched with OK:
+    // the list, the dialog's title and the main window's call it by the name
+    // of the language chosen, the other name gone.
+    auto named = [&](OptionenDialog& view, const std::string& name, const std::string& other) {
+        click_tree_node(view, kBoxProfile);
+        EXPECT_EQ(profiles(view)->currentText().toStdString(), name);
+        EXPECT_GE(profiles(view)->findText(QString::fromStdString(name)), 0);
+        EXPECT_EQ(profiles(view)->findText(QString::fromStdString(other)), -1);
+        EXPECT_TRUE(view.windowTitle().endsWith(QString::fromStdString(" - " + name)))
+            << view.windowTitle().toStdString();
+    };
+    through_options_menu([&](OptionenDialog& view) {
+        choose_by_keys(profiles(view), "Voreinstellung");
+        ASSERT_EQ(aktuelles_profil(), standardprofil());
+        choose_language(view, "English");
+        named(view, "Default", "Voreinstellung");
+        QTest::mouseClick(view.widget("OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window().windowTitle().toStdString(), "Galvora - Default");
+    through_options_menu([&](OptionenDialog& view) {
+        named(view, "Default", "Voreinstellung");
+        choose_language(view, "Deutsch");
+        named(view, "Voreinstellung", "Default");
+        QTest::mouseClick(view.widget("OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window().windowTitle().toStdString(), "Galvora - Voreinstellung");
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(MainWindowMenu, AProfileChosenOrSavedAsInTheDialogStaysAfterCancel) {
     // Another profile chosen in the list, then Cancel: it stays the one the
     // window runs with, and the one the next start opens.

@@ -2,7 +2,8 @@
 // of the mouse (sent to the dialog's window at the part's place, so it
 // reaches whatever lies on top there, as a real one does) shows the template
 // of the part under it, the page body's only where no part lies; the keys
-// reach every part (Tab into the mock-up, the arrows between its parts,
+// reach every part (Tab into the mock-up, the arrows between its parts in the
+// order they are drawn, wherever the settings put the navigation strip,
 // Enter or Space for the template); a screen reader names each part by its
 // description.
 #include <QAccessible>
@@ -19,22 +20,41 @@
 namespace galvora::testing {
 namespace {
 
-// A mock-up as the settings show it, and how many of its page's templates
-// it shows no part of (the links the simple strip leaves out).
+// A mock-up as the settings show it, how many of its page's templates it
+// shows no part of (the links the simple strip leaves out), and where it
+// matters, the templates in the order their parts are drawn from the top.
 struct Mockup {
     const char* name;
     int box;
     std::vector<std::pair<Setting, std::string>> settings;
     size_t not_shown = 0;
+    std::vector<int> drawn = {};
 };
+
+// The picture page's templates from its head to its footer (176 to 194),
+// with the navigation strip's (180 to 190) moved to stand before `before`.
+std::vector<int> picture_page_with_strip_before(int before, std::vector<int> strip) {
+    std::vector<int> order;
+    for (int entry = 176; entry <= 194; ++entry) {
+        if (entry == before) order.insert(order.end(), strip.begin(), strip.end());
+        if (entry < 180 || entry > 190) order.push_back(entry);
+    }
+    return order;
+}
+const std::vector<int> kExtendedStrip{180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190};
 
 const Mockup kMockups[] = {
     {"StartPage", kBoxFrameLayout, {{kSetGenerateFrame, "1"}}},
     {"IndexPage", kBoxIndexLayout, {{kSetGenerateIndex, "1"}, {kSetHtmlIndexGroup, "1"}}},
     {"ThumbnailPageExtendedStrip", kBoxThumbLayout, {{kSetNavExtended, "1"}, {kSetRefPos, "32"}}},
     {"ThumbnailPageSimpleStrip", kBoxThumbLayout, {{kSetNavExtended, "0"}, {kSetRefPos, "4"}}, 6},
-    {"PicturePageExtendedStrip", kBoxPicLayout, {{kSetHtmlBildNavExtended, "1"}, {kSetHtmlBildRefPos, "16"}}},
-    {"PicturePageSimpleStrip", kBoxPicLayout, {{kSetHtmlBildNavExtended, "0"}, {kSetHtmlBildRefPos, "32"}}, 8},
+    {"PicturePageExtendedStrip", kBoxPicLayout, {{kSetHtmlBildNavExtended, "1"}, {kSetHtmlBildRefPos, "16"}}, 0,
+     picture_page_with_strip_before(193, kExtendedStrip)},
+    {"PicturePageSimpleStrip", kBoxPicLayout, {{kSetHtmlBildNavExtended, "0"}, {kSetHtmlBildRefPos, "32"}}, 8,
+     picture_page_with_strip_before(194, {184, 185, 186})},
+    // As the built-in profile has it: the strip above the picture's title.
+    {"PicturePageStripAboveThePicture", kBoxPicLayout, {{kSetHtmlBildNavExtended, "1"}, {kSetHtmlBildRefPos, "4"}}, 0,
+     picture_page_with_strip_before(191, kExtendedStrip)},
 };
 
 void PrintTo(const Mockup& mockup, std::ostream* out) { *out << mockup.name; }
@@ -184,6 +204,12 @@ TEST_P(PageMockups, TheKeysReachEveryPartAndEnterOrSpaceShowsItsTemplate) {
         }
         ASSERT_EQ(std::set<QWidget*>(walked.begin(), walked.end()).size(), walked.size());
         ASSERT_EQ(walked.size(), parts.size());
+        // They go from part to part as the page is drawn, from the top.
+        if (!GetParam().drawn.empty()) {
+            std::vector<int> entries;
+            for (QWidget* widget : walked) entries.push_back(static_cast<int>(part_of(widget)->entry));
+            EXPECT_EQ(entries, GetParam().drawn);
+        }
         press(view, Qt::Key_Left);
         EXPECT_EQ(focus(), walked[walked.size() - 2]);
         press(view, Qt::Key_End);

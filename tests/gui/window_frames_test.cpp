@@ -3,10 +3,11 @@
 // the framed boxes keep all four borders at any desktop scale (the laptop
 // runs of these tests draw at 120 dpi and scaled by 1.5), and the options
 // dialog opens centred over the main window on the main window's screen at
-// every opening, also on a real X server (the x_server run), where the
-// window system tells a window's frame only once it is shown.
+// every opening, also on a real X server under a window manager (the
+// x_server run), which frames a window only once it is shown.
 #include <QImage>
 #include <algorithm>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -124,14 +125,29 @@ TEST_F(Frames, FramedBoxesKeepAllFourBorders) {
     });
 }
 
+// Under a window manager (the x_server run) a window is framed a moment after
+// it is shown, and moved where it was asked to go a moment after it is moved:
+// waits until the window's frame stands where the window manager put it.
+void wait_for_frame(QWidget& window, const QWidget& framed_like, std::optional<QPoint> at = std::nullopt) {
+    if (framed_like.frameGeometry() == framed_like.geometry()) return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.frameGeometry() != window.geometry() && (!at || window.frameGeometry().topLeft() == *at); },
+        60000));
+}
+
 TEST_F(Frames, TheOptionsDialogOpensOverTheMainWindowOnItsScreen) {
+    wait_for_frame(window(), window());
     // The main window at the lower right of its screen.
     const QRect area = window().screen()->availableGeometry();
-    window().move(area.right() - window().frameGeometry().width(), area.bottom() - window().frameGeometry().height());
+    const QPoint corner(area.right() + 1 - window().frameGeometry().width(),
+                        area.bottom() + 1 - window().frameGeometry().height());
+    window().move(corner);
     QApplication::processEvents();
+    wait_for_frame(window(), window(), corner);
     const QRect main = window().frameGeometry();
     for (int opening = 0; opening < 2; ++opening) {
         through_options_menu([&](OptionenDialog& view) {
+            wait_for_frame(view, window());
             const QRect dialog = view.frameGeometry();
             EXPECT_TRUE(area.contains(dialog)) << "opening " << opening;
             // Centred over the main window, as far as the screen lets it.

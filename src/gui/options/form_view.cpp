@@ -516,10 +516,24 @@ const WindowControl* FormView::part_group(const PageControl& control) const {
 
 std::vector<QWidget*> FormView::parts_beside(const PageControl& control) const {
     const WindowControl* group = part_group(control);
-    std::vector<QWidget*> parts;
-    for (const auto& [other, widget] : clickable_)
-        if (is_part(*other) && widget->isVisibleTo(window()) && part_group(*other) == group) parts.push_back(widget);
-    return parts;
+    // A layout moves whole blocks (the navigation strip before or after the
+    // content): the keys follow where the blocks are drawn.
+    std::vector<std::pair<int, QWidget*>> parts;
+    for (const auto& [other, widget] : clickable_) {
+        if (!is_part(*other) || !widget->isVisibleTo(window()) || part_group(*other) != group) continue;
+        const PageControl* block = other;
+        for (const WindowControl* up = other->container(); up != nullptr && up != group; up = up->container()) {
+            const auto* holder = dynamic_cast<const PageControl*>(up);
+            if (holder == nullptr || is_part(*holder)) break;
+            block = holder;
+        }
+        const QWidget* drawn = widget_of(*block);
+        parts.emplace_back(drawn != nullptr ? drawn->mapTo(window(), QPoint(0, 0)).y() : 0, widget);
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> ordered;
+    for (const auto& part : parts) ordered.push_back(part.second);
+    return ordered;
 }
 
 void FormView::set_part_tab_stops() {
@@ -897,7 +911,8 @@ void FormView::show_state() {
         const ControlState& state = control->state();
         if (widget->isEnabled() != state.enabled) widget->setEnabled(state.enabled);
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
-        if (widget->accessibleName() != qs(state.description)) widget->setAccessibleName(qs(state.description));
+        const QString spoken = qs(state.description.empty() ? state.accessible_name : state.description);
+        if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
             if (state.font_size > 0) font.setPointSizeF(state.font_size);

@@ -179,7 +179,10 @@ private:
     // the container above the outermost part it lies in.
     bool is_part(const PageControl& control) const;
     const WindowControl* part_group(const PageControl& control) const;
-    // The visible parts of the control's group, in the page's order.
+    // The visible parts of the control's group, in the order they are drawn
+    // in from the top: by the top of the block each part stands in (the part
+    // itself, or what holds it in the part above, such as a navigation
+    // strip or a table), and within a block in the page's order.
     std::vector<QWidget*> parts_beside(const PageControl& control) const;
     // One Tab stop per group of parts: the part that has the focus, else
     // the one marked current, else the first.

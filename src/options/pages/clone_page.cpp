@@ -76,10 +76,12 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     PageControl& date = add(K::CheckBox, "CloneDatumZeitErhalten", "PreserveDateTime",
                             "Datum/Zeit des Originalbildes übernehmen", {120, 4650, 8760, 300});
 
+    // The options of a format start at the row of the format list, below
+    // the frame's caption and its top line.
     PageControl& formats = add(K::Frame, "FrameBildtypOptionen", "ImagetypeSelection", "Bildformat-Datei-Optionen",
-                               {120, 5040, 8760, 1380});
+                               {120, 5040, 8760, 1470});
     PageControl& types = add(K::ComboBox, "BildtypOptionen", "", "", {180, 300, 1080, 315}, &formats);
-    PageControl& jpeg = add(K::PictureBox, "FrameJPGOptionen", "", "", {1380, 210, 7260, 1110}, &formats);
+    PageControl& jpeg = add(K::PictureBox, "FrameJPGOptionen", "", "", {1380, 300, 7260, 1110}, &formats);
     PageControl& quality_frame = add(K::Frame, "FrameQuality", "", "Qualität", {0, 0, 3720, 1080}, &jpeg);
     add(K::Label, "CloneQualitätProzent", "", "", {120, 240, 600, 240}, &quality_frame).state().alignment = 2;
     PageControl& quality = add(K::Slider, "CloneQualität", "", "", {120, 450, 3480, 390}, &quality_frame);
@@ -95,7 +97,7 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     PageControl& progressive =
         add(K::CheckBox, "JPGProgressive", "JPGProgressive", "Progressive Speicherung", {3840, 540, 3300, 300}, &jpeg);
     // The TIFF options take the place of the JPEG options.
-    PageControl& tiff = add(K::PictureBox, "FrameTIFOptionen", "", "", {1380, 210, 7260, 1110}, &formats);
+    PageControl& tiff = add(K::PictureBox, "FrameTIFOptionen", "", "", {1380, 300, 7260, 1110}, &formats);
     add(K::OptionButton, "TIFKomprimierung", "NoCompression", "Unkomprimiert", {120, 120, 2400, 300}, &tiff, 0);
     add(K::OptionButton, "TIFKomprimierung", "", "LZW", {120, 420, 2400, 300}, &tiff, 1);
     add(K::OptionButton, "TIFKomprimierung", "", "ZIP", {120, 720, 2400, 300}, &tiff, 2);
@@ -253,6 +255,9 @@ void CClonen::narrower_rules() {
 void CClonen::max_size_captions(bool on) {
     PageControl& text = control("CloneMaxSizeText");
     text.state().caption = text_of(on ? "CloneMaxSizeSet" : "CloneMaxSize");
+    // The line's text names its untitled box and the size typed behind it.
+    control("CloneMaxSize").state().accessible_name = text.state().caption;
+    control("CloneMaxSizeBytes").state().accessible_name = text.state().caption;
     control("FrameQuality").state().caption = text_of(on ? "CloneMinQuality" : "CloneQuality");
     if (!on) return;
     PageControl& bytes = control("CloneMaxSizeBytes");
@@ -285,6 +290,9 @@ void CClonen::show_quality(Setting index) {
     prozentlabel_setzen(quality, control("CloneQualitätProzent"));
 }
 
-void CClonen::language_texts() { max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize))); }
+void CClonen::language_texts() {
+    max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize)));
+    control("ClonePfad").state().accessible_name = text_of("CloneDirectory");
+}
 
 }  // namespace galvora

@@ -69,6 +69,11 @@ std::string CDeko::gewaehlte_quelle(const std::string& chosen) {
     return in_den_eigenen_dekopool(chosen, Poolgut::dekoordner);
 }
 
+void CDeko::language_texts() {
+    // The button beside the source's path names it.
+    control("DekoSammelPfad").state().accessible_name = control("DekoSammelpfadFestlegen").state().caption;
+}
+
 void CDeko::enable_source(bool on) {
     for (const char* name : {"DekoImmerKopieren", "DekoSammelpfadFestlegen", "DekoSammelPfad"})
         control(name).set_enabled(on);

@@ -21,6 +21,9 @@ class CDeko : public OptionPage {
 public:
     CDeko();
 
+protected:
+    void language_texts() override;
+
 private:
     // What the source box takes of a folder chosen with the button: the
     // folder itself when a run may copy from it, else its copy in the

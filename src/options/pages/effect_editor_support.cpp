@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/read_gate.h"
 #include "image/draw_image.h"
@@ -133,6 +134,25 @@ int32_t positionszelle_geklickt(int32_t position, int32_t cell) { return positio
 
 void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t position) {
     for (int i = 1; i <= 9; ++i) page.control(name, i).state().back_colour = i == position ? kCellOn : kCellOff;
+}
+
+std::string platzname(std::string_view glyph) {
+    static constexpr std::pair<std::string_view, const char*> kPlaces[] = {
+        {"LO", "PlaceTopLeft"}, {"MO", "PlaceTop"},    {"RO", "PlaceTopRight"},
+        {"LM", "PlaceLeft"},    {"MM", "PlaceCentre"}, {"RM", "PlaceRight"},
+        {"LU", "PlaceBottomLeft"}, {"MU", "PlaceBottom"}, {"RU", "PlaceBottomRight"},
+    };
+    for (const auto& [code, key] : kPlaces)
+        if (code == glyph) return inq("Global", key);
+    return {};
+}
+
+void platzzellen_benennen(OptionPage& page, std::string_view name) {
+    for (const auto& control : page.all_controls()) {
+        if (control->name() != name) continue;
+        const std::string& picture = control->state().picture;
+        control->state().accessible_name = platzname(std::string_view(picture).substr(picture.rfind(':') + 1));
+    }
 }
 
 int32_t toleranz_aus_prozent(int32_t percent) {

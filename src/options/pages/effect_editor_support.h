@@ -87,6 +87,12 @@ int32_t positionszelle_geklickt(int32_t position, int32_t cell);
 // Colours the cells `name`(1..9) of the page: the cell of the position green,
 // the others white.
 void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t position);
+// What a screen reader calls the place a glyph code stands for ("LO": left,
+// top; "MM": the centre), in the current language.
+std::string platzname(std::string_view glyph);
+// Names each box of a grid of places (`name`, every index) by the place its
+// glyph ("glyph:cell:LO", "glyph:side:LO") shows.
+void platzzellen_benennen(OptionPage& page, std::string_view name);
 
 // Tolerance of a transparent colour: percent on the page, the sum of the
 // squared channel differences (0 to 195075) in the stamp.

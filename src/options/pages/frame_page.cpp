@@ -131,6 +131,19 @@ CRahmen::CRahmen() : OptionPage("CRahmen", kWidth, kHeight) {
     backdrop_ = schachbrett(vorschau_breite(), vorschau_hoehe());
 }
 
+void CRahmen::language_texts() {
+    // Named for a screen reader: each side and corner box by its place, each
+    // distance by the side it belongs to, the picture's path by its button.
+    platzzellen_benennen(*this, "Position");
+    const std::string offset = control("FrameAbstand").state().caption;
+    for (const auto& [box, place] : {std::pair<const char*, const char*>{"AbstandOben", "MO"},
+                                     {"AbstandLinks", "LM"},
+                                     {"AbstandRechts", "RM"},
+                                     {"AbstandUnten", "MU"}})
+        control(box).state().accessible_name = offset + ": " + platzname(place);
+    control("RahmenBildname").state().accessible_name = control("RahmenBildWahl").state().caption;
+}
+
 int32_t CRahmen::vorschau_breite() const { return pixels_of(control("RahmenBild").state().place.width); }
 int32_t CRahmen::vorschau_hoehe() const { return pixels_of(control("RahmenBild").state().place.height); }
 

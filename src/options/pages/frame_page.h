@@ -40,6 +40,9 @@ public:
     // The on/off flags of the eight side and corner boxes.
     const std::array<bool, 8>& seiten() const { return flags_; }
 
+protected:
+    void language_texts() override;
+
 private:
     void position_clicked(int box);
     void show_flags();

@@ -46,6 +46,9 @@ public:
     int32_t vorschau_breite() const;
     int32_t vorschau_hoehe() const;
 
+protected:
+    void language_texts() override;
+
 private:
     void VorschauZeichnen();
     void FarbeAufnehmen(float x, float y);

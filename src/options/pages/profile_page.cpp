@@ -168,9 +168,14 @@ void CProfil::setzeErstellversion() {
     changed();
 }
 
-void CProfil::language_texts() { setzeErstellversion(); }
+void CProfil::language_texts() {
+    setzeErstellversion();
+    name_sample();
+    // The built-in profile is named in the language: the list shows it so.
+    if (!item_profiles_.empty()) list_profiles(false);
+}
 
-void CProfil::fill() {
+void CProfil::list_profiles(bool logged) {
     PageControl& list = control("ProfilListe");
     list.state().items.clear();
     list.state().text.clear();
@@ -178,20 +183,23 @@ void CProfil::fill() {
     std::vector<TaggedItem<std::shared_ptr<ZNProfil>>> items;
     for (const auto& profile : profilliste()) {
         const char* image = kind_image(profile->art());
-        log_line(Name() + " InitDialog Add " + image + " Profile " + profile->Name());
+        if (logged) log_line(Name() + " InitDialog Add " + image + " Profile " + profile->Name());
         items.push_back({profile->Name(), "P" + profile->Name(), image, profile});
     }
-    log_line(Name() + " InitDialog Sort Profiles");
+    if (logged) log_line(Name() + " InitDialog Sort Profiles");
     item_profiles_ = sorted_items(list, std::move(items));
-    draw_sample();
+    if (logged) draw_sample();
     const auto current = aktuelles_profil();
-    log_line(Name() + " InitDialog Select Profile " + (current ? current->Name() : std::string()));
+    if (logged) log_line(Name() + " InitDialog Select Profile " + (current ? current->Name() : std::string()));
     if (current) select(current->Name());
-
-    raise(PageEvent::BaumAnpassen);
-    set_text(control("Profil_Beschreibung"), editor_text(profilwert(kSetKommentar)));
     const std::string previous = registry_lesen("LastSession", "profileprevious", "");
     control("ProfilVorher").state().tooltip = previous.empty() ? standardprofil()->Name() : previous;
+}
+
+void CProfil::fill() {
+    list_profiles(true);
+    raise(PageEvent::BaumAnpassen);
+    set_text(control("Profil_Beschreibung"), editor_text(profilwert(kSetKommentar)));
 }
 
 std::shared_ptr<ZNProfil> CProfil::selected_profile() const {
@@ -210,6 +218,14 @@ void CProfil::draw_sample() {
     const auto current = aktuelles_profil();
     control("ProfilBild").state().image =
         sample_picture(current ? sample_file(*current) : std::string(), kSampleWidth, kSampleHeight);
+    name_sample();
+}
+
+void CProfil::name_sample() {
+    // What the label above it says, and whose sample it is.
+    const auto current = aktuelles_profil();
+    control("ProfilBild").state().accessible_name =
+        control("Label", 1).state().caption + (current ? ": " + current->Name() : std::string());
 }
 
 void CProfil::load_selected() {

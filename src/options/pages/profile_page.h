@@ -57,6 +57,10 @@ private:
     void remove();
     void load_selected();
     void draw_sample();
+    void name_sample();
+    // Fills the profile list and selects the current profile; `logged`: as
+    // InitDialog does, with its log lines and the sample picture.
+    void list_profiles(bool logged);
 
     // The profile of each list item, in the list's order.
     std::vector<std::shared_ptr<ZNProfil>> item_profiles_;

@@ -65,10 +65,12 @@ CZantoScriptModul::CZantoScriptModul() : OptionPage("CZantoScriptModul", 8400, 4
     add(K::Label, "ModulTitel", "", "Modul-Inhalt", {0, 0, 5400, 255});
     auto& caret = add(K::Label, "editpos", "", "zeile, spalte", {5955, 0, 2400, 255});
     caret.state().alignment = 1;
-    auto& text = add(K::MultiLineTextBox, "Modul_Inhalt", "", "", {0, 270, 8400, 3855});
-    auto& frame = add(K::PictureBox, "FrameSyntaxTest", "", "", {3450, 4125, 1500, 375});
-    auto& test = add(K::Button, "SyntaxTest", "SyntaxTest", "Syntaxtest", {75, 0, 1350, 375}, &frame);
-    bottom_border_ = static_cast<int32_t>(test.state().place.height);
+    auto& text = add(K::MultiLineTextBox, "Modul_Inhalt", "", "", {0, 270, 8400, 3735});
+    // The test button's frame has the shape of the options dialog's button
+    // row: below a host's editor the button stands in that row.
+    auto& frame = add(K::PictureBox, "FrameSyntaxTest", "", "", {3450, 4005, 1500, 495});
+    auto& test = add(K::Button, "SyntaxTest", "SyntaxTest", "Syntaxtest", {75, 60, 1350, 375}, &frame);
+    bottom_border_ = static_cast<int32_t>(frame.state().place.height);
     colours_.emplace_back();
 
     declare_events({PageEvent::SyntaxTest, PageEvent::SyntaxStatusReset});
@@ -122,7 +124,9 @@ void CZantoScriptModul::resized() {
     control("ModulTitel").state().place.width = std::max(0.0, caret.left - area.left);
     TwipRect& frame = control("FrameSyntaxTest").state().place;
     frame.left = (Width() - frame.width) / 2;
-    frame.top = area.top + area.height;
+    // Below the text, at the foot of the room kept free there: where the
+    // host keeps the height of its button row free, in that row.
+    frame.top = area.top + area.height + std::max(0.0, bottom_border_ - frame.height);
 }
 
 void CZantoScriptModul::ModulInhalt(const std::string& text) {

@@ -115,9 +115,9 @@ CTextStempel::CTextStempel() : OptionPage("CTextStempel", kWidth, kHeight) {
             changed_event();
         });
     }
-    caption("Offset", "Offset", {1020, 240, 1440, 240}, &position);
-    caption("", "X", {1020, 570, 180, 240}, &position);
-    caption("", "Y", {1020, 900, 180, 240}, &position);
+    offset_labels_ = {caption("Offset", "Offset", {1020, 240, 1440, 240}, &position),
+                      caption("", "X", {1020, 570, 180, 240}, &position),
+                      caption("", "Y", {1020, 900, 180, 240}, &position)};
     PageControl& offset_x = add(K::TextBox, "StempelTextOffsetX", "", "", {1230, 540, 660, 285}, &position);
     PageControl& offset_y = add(K::TextBox, "StempelTextOffsetY", "", "", {1230, 870, 660, 285}, &position);
 
@@ -248,6 +248,15 @@ void CTextStempel::language_texts() {
     row_word_ = text_of("TextStampTextRow");
     column_word_ = text_of("TextStampTextColumn");
     CursorpositionAnzeigen();
+    // Named for a screen reader: each cell by its place, the offsets as
+    // their labels show them, each direction by its button's place around
+    // the letter.
+    platzzellen_benennen(*this, "StempelTextPosition");
+    const std::string offset = offset_labels_[0]->state().caption;
+    control("StempelTextOffsetX").state().accessible_name = offset + " " + offset_labels_[1]->state().caption;
+    control("StempelTextOffsetY").state().accessible_name = offset + " " + offset_labels_[2]->state().caption;
+    const char* places[] = {"LM", "MO", "RM", "MU"};
+    for (int i = 0; i < 4; ++i) control("StempelTextDirection", i).state().accessible_name = platzname(places[i]);
 }
 
 void CTextStempel::InitDialog(CTextStamp& stamp) {

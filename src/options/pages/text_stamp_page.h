@@ -15,6 +15,7 @@
 // back (a font that is not installed leaves the list's choice as it was). The
 // text box shows lines ended by LF; the stamp keeps them ended by CR LF, as
 // the profile file stores them.
+#include <array>
 #include <string>
 
 #include "options/option_page.h"
@@ -45,6 +46,8 @@ private:
     bool fonts_listed_ = false;
     std::string row_word_;
     std::string column_word_;
+    // The labels "Offset", "X" and "Y" of the position frame.
+    std::array<PageControl*, 3> offset_labels_{};
 };
 
 }  // namespace galvora

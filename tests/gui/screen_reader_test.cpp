@@ -1,0 +1,221 @@
+// What a screen reader is told, read from the accessibility tree of the real
+// windows: the folders of the main tree say whether they are ticked, the
+// fields and the recent list's arrow have names, option buttons are option
+// buttons, and the controls of the option pages that show no caption of
+// their own (the largest file size, the effect list, the cells of the
+// stamps' and frames' grids, the offsets, the sample picture) each have a
+// name of their own.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <set>
+
+#include "gui/options/effect_page_views.h"
+#include "gui/options_view_support.h"
+#include "gui/window_test_support.h"
+#include "options/options_dialog.h"
+#include "profile/profiles.h"
+
+namespace galvora::testing {
+namespace {
+
+constexpr int kBoxProfile = 7;
+constexpr int kBoxCloning = 12;
+constexpr int kBoxEffects = 13;
+
+QAccessibleInterface* accessible(QObject* object) {
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(found, nullptr);
+    return found;
+}
+std::string spoken_name(QObject* object) {
+    QAccessibleInterface* found = accessible(object);
+    return found != nullptr ? found->text(QAccessible::Name).toStdString() : std::string();
+}
+
+class ScreenReader : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        start_over_base();
+        QApplication::setActiveWindow(&window());
+    }
+
+    // How the tree tells a folder's tick: the cell of its row.
+    struct Tick {
+        std::string name;
+        bool checkable;
+        bool checked;
+    };
+    std::vector<Tick> ticks_told() {
+        QTreeWidget* tree = window().baum();
+        tree->visualItemRect(tree->topLevelItem(0));  // the rows laid out, as a painted tree has them
+        std::vector<Tick> told;
+        QAccessibleTableInterface* table = accessible(tree)->tableInterface();
+        if (table == nullptr) return told;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (QAccessibleInterface* cell = table->cellAt(row, 0))
+                told.push_back({cell->text(QAccessible::Name).toStdString(), cell->state().checkable != 0,
+                                cell->state().checked != 0});
+        return told;
+    }
+
+    // The effect list with one effect of each kind, made through its buttons.
+    static FormView& effects_of_each_kind(OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        if (!cloning->isChecked()) QTest::mouseClick(cloning, Qt::LeftButton, {}, QPoint(8, cloning->height() / 2));
+        click_tree_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        QTest::mouseClick(page.widget_of(page.page().control("Edit")), Qt::LeftButton);
+        auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
+        EXPECT_NE(menu, nullptr);
+        for (int entry = 0; menu != nullptr && entry < 3; ++entry) {
+            QTest::mouseClick(page.widget_of(page.page().control("Neu")), Qt::LeftButton);
+            menu->menu()->actions()[entry]->trigger();
+            menu->menu()->hide();
+            QApplication::processEvents();
+        }
+        QApplication::setActiveWindow(&view);
+        return page;
+    }
+
+    static FormView& editor(FormView& page, const char* name) {
+        auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
+        EXPECT_NE(nested, nullptr) << name;
+        return nested->form();
+    }
+    static QWidget* in(FormView& form, const char* name, int index = -1) {
+        return form.widget_of(form.page().control(name, index));
+    }
+
+    // The names of the controls `name` of a page, every index.
+    static std::vector<std::string> names_of(FormView& form, const char* name) {
+        std::vector<std::string> names;
+        for (const auto& control : form.page().all_controls())
+            if (control->name() == name) names.push_back(spoken_name(form.widget_of(*control)));
+        return names;
+    }
+    // Names, each its own, none empty, none the frame's around them.
+    static void expect_own_names(const std::vector<std::string>& names, size_t count, const std::string& around,
+                                 const char* what) {
+        EXPECT_EQ(names.size(), count) << what;
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << what;
+        for (const std::string& name : names) {
+            EXPECT_FALSE(name.empty()) << what;
+            EXPECT_NE(name, around) << what;
+        }
+    }
+};
+
+TEST_F(ScreenReader, TheFoldersOfTheTreeTellWhetherTheyAreTicked) {
+    const std::vector<std::string> rows{"base", "alpha (3)", "beta (2)", "gamma (3)"};
+    auto expect_told = [&](const std::vector<bool>& ticked) {
+        const std::vector<Tick> told = ticks_told();
+        ASSERT_EQ(told.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(told[i].name, rows[i]);
+            EXPECT_TRUE(told[i].checkable) << rows[i];
+            EXPECT_EQ(told[i].checked, ticked[i]) << rows[i];
+        }
+    };
+    expect_told({true, true, true, true});
+    // A click unticks a folder; a folder with some folders ticked is ticked.
+    click_item(tree_item("beta"));
+    expect_told({true, true, false, true});
+    for (const char* folder : {"alpha", "gamma"}) click_item(tree_item(folder));
+    expect_told({false, false, false, false});
+    // Ticked again with the keys, as the user hears it: Space on the row.
+    window().baum()->setCurrentItem(tree_item("gamma"));
+    QTest::keyClick(window().baum(), Qt::Key_Space);
+    expect_told({true, false, false, true});
+}
+
+TEST_F(ScreenReader, TheMainWindowsFieldsAndTheRecentListsArrowHaveNames) {
+    EXPECT_EQ(spoken_name(window().basisfeld()), "Basisverzeichnis");
+    EXPECT_EQ(spoken_name(window().clonefeld()), "Cloneverzeichnis");
+    EXPECT_EQ(spoken_name(window().zuletzt_pfeil()), "Zuletzt benutzte Basisverzeichnisse");
+}
+
+TEST_F(ScreenReader, OptionButtonsAreOptionButtonsThatTellWhetherTheyAreChosen) {
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        if (!cloning->isChecked()) QTest::mouseClick(cloning, Qt::LeftButton, {}, QPoint(8, cloning->height() / 2));
+        auto* longest = qobject_cast<QRadioButton*>(page_widget(view, PageSlot::CClonen1, "CloneSeitenwahl", 1));
+        ASSERT_NE(longest, nullptr);
+        QTest::mouseClick(longest, Qt::LeftButton, {}, QPoint(8, longest->height() / 2));
+        int buttons = 0;
+        for (QRadioButton* button : view.findChildren<QRadioButton*>()) {
+            if (!button->isVisible()) continue;
+            ++buttons;
+            QAccessibleInterface* told = accessible(button);
+            EXPECT_EQ(told->role(), QAccessible::RadioButton) << button->objectName().toStdString();
+            EXPECT_TRUE(told->state().checkable) << button->objectName().toStdString();
+            EXPECT_EQ(told->state().checked != 0, button->isChecked()) << button->objectName().toStdString();
+            EXPECT_FALSE(told->text(QAccessible::Name).isEmpty()) << button->objectName().toStdString();
+        }
+        EXPECT_EQ(buttons, 5);
+        EXPECT_TRUE(accessible(longest)->state().checked);
+        EXPECT_EQ(spoken_name(longest), "längste Seite");
+    });
+}
+
+TEST_F(ScreenReader, TheOptionPagesControlsWithoutCaptionsHaveNamesOfTheirOwn) {
+    through_options_menu([&](OptionenDialog& view) {
+        ASSERT_EQ(view.model().sichtbare_box(), kBoxProfile);
+        EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CProfil1, "ProfilBild")),
+                  "Beispiel: " + aktuelles_profil()->Name());
+
+        // The largest file size: the line's text names its box and the size.
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        if (!cloning->isChecked()) QTest::mouseClick(cloning, Qt::LeftButton, {}, QPoint(8, cloning->height() / 2));
+        EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CClonen1, "ClonePfad")), "Cloneverzeichnis");
+        auto* largest = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneMaxSize"));
+        EXPECT_EQ(spoken_name(largest), "max. Dateigröße festlegen");
+        QTest::mouseClick(largest, Qt::LeftButton, {}, QPoint(largest->width() / 2, largest->height() / 2));
+        EXPECT_EQ(spoken_name(largest), "max. Dateigröße festlegen auf");
+        EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CClonen1, "CloneMaxSizeBytes")),
+                  "max. Dateigröße festlegen auf");
+
+        // The list of the effects, and the editors' grids.
+        FormView& page = effects_of_each_kind(view);
+        EXPECT_EQ(spoken_name(in(page, "ListViewCloneEffekte")), "Effektliste");
+        QTest::mouseClick(in(page, "Auswählen"), Qt::LeftButton);
+        auto* chooser = qobject_cast<QComboBox*>(in(page, "ComboCloneEffekte"));
+        ASSERT_EQ(chooser->count(), 3);
+
+        choose_by_keys(chooser, chooser->itemText(0));
+        FormView& text = editor(page, "CTextStempel1");
+        expect_own_names(names_of(text, "StempelTextPosition"), 9, "Position", "text stamp cells");
+        expect_own_names({spoken_name(in(text, "StempelTextOffsetX")), spoken_name(in(text, "StempelTextOffsetY"))}, 2,
+                         "Position", "text stamp offsets");
+        expect_own_names(names_of(text, "StempelTextDirection"), 4, "Richtung", "text stamp directions");
+        EXPECT_EQ(spoken_name(in(text, "StempelTextPosition", 1)), "oben links");
+        EXPECT_EQ(spoken_name(in(text, "StempelTextPosition", 5)), "Mitte");
+        EXPECT_EQ(spoken_name(in(text, "StempelTextOffsetX")), "Offset X");
+
+        choose_by_keys(chooser, chooser->itemText(1));
+        FormView& image = editor(page, "CBildStempel1");
+        expect_own_names(names_of(image, "StempelBildPosition"), 9, "Position", "image stamp cells");
+        expect_own_names({spoken_name(in(image, "StempelBildOffsetX")), spoken_name(in(image, "StempelBildOffsetY"))},
+                         2, "Position", "image stamp offsets");
+
+        choose_by_keys(chooser, chooser->itemText(2));
+        FormView& frame = editor(page, "CRahmen1");
+        expect_own_names(names_of(frame, "Position"), 8, "Position", "frame sides");
+        expect_own_names({spoken_name(in(frame, "AbstandOben")), spoken_name(in(frame, "AbstandLinks")),
+                          spoken_name(in(frame, "AbstandRechts")), spoken_name(in(frame, "AbstandUnten"))},
+                         4, "Randabstand", "frame distances");
+    });
+}
+
+}  // namespace
+}  // namespace galvora::testing
