@@ -14,10 +14,12 @@ PACKAGES=(
   # window program; Qt's translations give its own dialogs and buttons the
   # interface language
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  # picture codecs
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev
-  # fonts libwmf draws metafile text with; ImageMagick makes and checks codec fixtures
-  fonts-urw-base35 imagemagick
+  # picture codecs, and Little CMS for the pictures' colour profiles
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev liblcms2-dev
+  # fonts libwmf draws metafile text with; ImageMagick makes and checks codec
+  # fixtures, turning them into other colour spaces with the profiles of
+  # icc-profiles-free
+  fonts-urw-base35 imagemagick icc-profiles-free
   # databases, patterns, http
   unixodbc-dev odbc-mdbtools libsqliteodbc sqlite3 libsqlite3-dev libpcre2-dev libcurl4-openssl-dev
   # fonts for text stamps

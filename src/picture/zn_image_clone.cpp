@@ -12,6 +12,7 @@
 #include "effects/frame_draw.h"
 #include "foundation/file_helpers.h"
 #include "foundation/ole_date.h"
+#include "image/colour_profile.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "image/resize_image.h"
@@ -496,11 +497,13 @@ bool ZNImage::make_clone(Run& run) {
 
         int32_t used_quality = 0;
         // Only this picture's own markers are ever copied, never another's;
-        // the clone is written upright, so its orientation tag says so.
+        // the clone is written upright, so its orientation tag says so, and
+        // in sRGB, so a profile its colours were turned from goes.
         CapturedMetadata upright;
         if (copy_metadata_ && original_meta_) {
             upright = *original_meta_;
             reset_orientation(upright);
+            if (converts_to_srgb(jpeg_colour_profile(upright))) drop_colour_profile(upright);
         }
         const CapturedMetadata* markers = copy_metadata_ && original_meta_ ? &upright : nullptr;
         if (!run_guarded(
