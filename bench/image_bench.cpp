@@ -1,7 +1,7 @@
 // Speed of the imaging layer on a 24-megapixel camera JPEG: full decode,
 // decode for a 120-pixel thumbnail and for an 800-pixel clone, resizing, and
-// encoding; and the threaded JPEG decoders against libjpeg alone by file
-// size class. Run after scripts/fetch-testdata.sh <build>/testdata.
+// encoding; the threaded JPEG decoders against libjpeg alone by file size
+// class; and the colour profile's look-up and conversion. Run after scripts/fetch-testdata.sh <build>/testdata.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "image/codecs/jpeg_codec.h"
+#include "image/colour_profile.h"
 #include "image/picture_io.h"
 #include "image/resize_image.h"
 
@@ -235,6 +236,40 @@ void BM_EncodeJpeg(benchmark::State& state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond);
+
+// What every read of a JPEG adds for its colour profile: the walk over the
+// camera JPEG's markers (it has none); and turning the decoded picture from
+// Adobe RGB into sRGB, what a photo with that profile costs on top.
+void BM_FindColourProfile(benchmark::State& state) {
+    if (!have_data(state)) return;
+    FILE* f = std::fopen(camera_jpeg().c_str(), "rb");
+    if (!f) {
+        state.SkipWithError("cannot open the test picture");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(embedded_colour_profile(f, picture_type::jpeg));
+    std::fclose(f);
+}
+BENCHMARK(BM_FindColourProfile)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertToSrgb(benchmark::State& state) {
+    if (!have_data(state)) return;
+    std::ifstream in("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc", std::ios::binary);
+    const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (profile.empty()) {
+        state.SkipWithError("the Adobe RGB profile of icc-profiles-free is missing");
+        return;
+    }
+    const PictureBuffer& full = decoded_camera_picture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PictureBuffer picture = full.copy();
+        state.ResumeTiming();
+        convert_to_srgb(picture, profile);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+BENCHMARK(BM_ConvertToSrgb)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace galvora

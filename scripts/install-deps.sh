@@ -19,8 +19,9 @@ build=(
   # window program; Qt's translations give its own dialogs and buttons the
   # interface language
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  # picture codecs; the fonts libwmf draws metafile text with
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev fonts-urw-base35
+  # picture codecs, and Little CMS for the pictures' colour profiles; the
+  # fonts libwmf draws metafile text with
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev liblcms2-dev fonts-urw-base35
   # databases (the Access driver dbread opens .mdb files with), patterns, http
   unixodbc-dev odbc-mdbtools libsqlite3-dev libpcre2-dev libcurl4-openssl-dev
   # fonts for text stamps
@@ -42,8 +43,9 @@ test=(
   # runs them with address randomisation off
   libtsan2 util-linux
   # test pictures come by package name; ImageMagick makes and checks codec
-  # fixtures
-  npm ca-certificates curl xz-utils unzip imagemagick
+  # fixtures, turning them into other colour spaces with the profiles of
+  # icc-profiles-free
+  npm ca-certificates curl xz-utils unzip imagemagick icc-profiles-free
   # the database tests: SQLite files made with sqlite3, read through the
   # SQLite ODBC driver as well
   sqlite3 libsqliteodbc

@@ -6,5 +6,6 @@
 #include "owncodecs/fuzz_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return galvora::fuzz::run_reader(data, size, galvora::bmp_read_dims, galvora::bmp_read);
+    return galvora::fuzz::run_reader(data, size, galvora::bmp_read_dims,
+                                     [](FILE* f) { return galvora::bmp_read(f, true); });
 }

@@ -10,6 +10,7 @@
 #include <gif_lib.h>
 #include <jconfig.h>
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <libraw/libraw.h>
 #include <png.h>
 #include <sql.h>
@@ -105,6 +106,12 @@ std::string unixodbc_version() {
     return reinterpret_cast<const char*>(text);
 }
 
+// lcms2 gives its version as one number: 2140 is 2.14.
+std::string lcms_version() {
+    const int n = cmsGetEncodedCMMversion();
+    return std::to_string(n / 1000) + "." + std::to_string(n / 10 % 100);
+}
+
 std::string curl_version_text() {
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
     if (info == nullptr || info->version == nullptr) return "NV";
@@ -137,6 +144,7 @@ std::vector<Bibliotheksversion> bildbibliotheken() {
                              reinterpret_cast<const void*>(&DGifOpenFileName))},
         {"LibRaw", libraw_version()},
         {"libwmf", mit_datei(GALVORA_LIBWMF_VERSION, reinterpret_cast<const void*>(&wmf_api_create))},
+        {"Little CMS", lcms_version()},
     };
 }
 

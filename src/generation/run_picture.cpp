@@ -1,6 +1,7 @@
 #include "generation/run_picture.h"
 
 #include "generation/settings_access.h"
+#include "picture/script_hooks.h"
 #include "profile/clone_effect_list.h"
 
 namespace galvora {
@@ -43,6 +44,7 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
     p.DatumZeitErhalten(setting_is_one(kSetClonePreserveDate));
     p.CloneStempeln(effects.count() > 0);
     p.CloneEffekte(&effects);
+    p.hook_turns_photos(p.ClonenDurchführen() && clone_hook_turns_photos());
 
     p.ThumbDurchführen(setting_is_one(kSetThumbnails));
     if (p.ThumbDurchführen()) {

@@ -42,6 +42,9 @@ public:
     virtual void CloneStempeln(bool on) = 0;
     // The clone-effect list applied when CloneStempeln is on; it must outlive its use.
     virtual void CloneEffekte(const CCloneEffekte* list) = 0;
+    // On: the profile's "_clone" hook stands photos upright by their
+    // orientation tag itself (see ZNImage::hook_turns_photos).
+    virtual void hook_turns_photos(bool on) { (void)on; }
 
     // --- thumbnail settings
     virtual void ThumbDurchführen(bool on) = 0;

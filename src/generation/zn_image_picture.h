@@ -24,6 +24,7 @@ public:
     void DatumZeitErhalten(bool on) override { image_.DatumZeitErhalten(on); }
     void CloneStempeln(bool on) override { image_.CloneStempeln(on); }
     void CloneEffekte(const CCloneEffekte* list) override { image_.CloneEffekte(list); }
+    void hook_turns_photos(bool on) override { image_.hook_turns_photos(on); }
     void ThumbDurchführen(bool on) override { image_.ThumbDurchführen(on); }
     bool ThumbDurchführen() const override { return image_.ThumbDurchführen(); }
     void ThumbVomClone(bool on) override { image_.ThumbVomClone(on); }

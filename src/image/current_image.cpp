@@ -45,7 +45,9 @@ void RotateImage(int32_t rotation_code) {
         drehen(*b, rotation_code);
     } catch (const ImagingFailure&) {
         // No room for the turned picture: the clone stays as it was.
+        return;
     }
+    if (rotation_code >= 0 && rotation_code <= 2) slot()->clone_reoriented();
 }
 
 void FlipImage(int32_t flip_code) {
@@ -53,6 +55,7 @@ void FlipImage(int32_t flip_code) {
     if (!b) return;
     if (flip_code == 1) flip_horizontal(*b);
     if (flip_code == 2) flip_vertical(*b);
+    if (flip_code == 1 || flip_code == 2) slot()->clone_reoriented();
 }
 
 void FillTransparentRect(int64_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t opacity) {

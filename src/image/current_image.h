@@ -17,6 +17,8 @@ public:
     virtual PictureBuffer& clone_buffer() = 0;
     // Called after a quarter turn exchanged the clone's width and height.
     virtual void clone_turned(int32_t new_width, int32_t new_height) = 0;
+    // Called after RotateImage or FlipImage turned or mirrored the clone.
+    virtual void clone_reoriented() {}
 };
 
 // Makes surface the current image of the calling thread (the slot holds a

@@ -1,5 +1,6 @@
 #include "image/picture_buffer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -72,5 +73,34 @@ void PictureBuffer::release() {
 }
 
 void PictureBuffer::swap_dimensions() { std::swap(width_, height_); }
+
+namespace {
+
+template <class Blend>
+void over_white(PictureBuffer& picture, const AlphaPlane& alpha, Blend blend) {
+    if (alpha.size() != picture.size_bytes() / 3) return;
+    uint8_t* p = picture.data();
+    for (const uint8_t a : alpha) {
+        if (a != 255)
+            for (int c = 0; c < 3; ++c) p[c] = blend(p[c], a);
+        p += 3;
+    }
+}
+
+}  // namespace
+
+void lay_over_white(PictureBuffer& picture, const AlphaPlane& alpha) {
+    over_white(picture, alpha, on_white);
+}
+
+void lay_premultiplied_over_white(PictureBuffer& picture, const AlphaPlane& alpha) {
+    over_white(picture, alpha, [](unsigned c, unsigned a) { return static_cast<uint8_t>(std::min(255u, c + 255u - a)); });
+}
+
+bool all_transparent(const AlphaPlane& alpha) {
+    for (const uint8_t a : alpha)
+        if (a != 0) return false;
+    return true;
+}
 
 }  // namespace galvora

@@ -73,6 +73,24 @@ private:
 // row, 0 transparent to 255 opaque. Empty: the picture is opaque.
 using AlphaPlane = std::vector<uint8_t>;
 
+// One colour value with its alpha (not multiplied into it) laid over white,
+// as a page without a background shows it: transparent becomes white,
+// opaque keeps its value exactly.
+inline uint8_t on_white(unsigned value, unsigned alpha) {
+    return static_cast<uint8_t>((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+
+// Lays a picture whose pixels have the given alpha over white (on_white).
+// An alpha plane that does not fit the picture is ignored.
+void lay_over_white(PictureBuffer& picture, const AlphaPlane& alpha);
+
+// As lay_over_white for colours already multiplied by their alpha.
+void lay_premultiplied_over_white(PictureBuffer& picture, const AlphaPlane& alpha);
+
+// True when every pixel is fully transparent: writers that leave the fourth
+// byte of their pixels empty mean no transparency by it.
+bool all_transparent(const AlphaPlane& alpha);
+
 // Colours are 0x00BBGGRR: red in the low byte.
 inline uint32_t make_colour(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);

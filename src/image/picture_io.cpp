@@ -10,6 +10,7 @@
 #include "image/codecs/png_codec.h"
 #include "image/codecs/raw_codec.h"
 #include "image/codecs/tiff_codec.h"
+#include "image/colour_profile.h"
 #include "image/file_source.h"
 #include "image/imaging_error.h"
 #include "image/jpeg_quality_search.h"
@@ -56,16 +57,19 @@ int32_t guessed_type(FileSource& src) {
     throw GalvoraError(std::move(info));
 }
 
-// Reads pixels of a known type; throws ImagingFailure.
-PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
-                           AlphaPlane* alpha = nullptr) {
+// Reads a known type's pixels in the colours it stores; throws
+// ImagingFailure. A caller that does not take the transparency of a PNG
+// (alpha) gets any picture laid over white where it is transparent.
+PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
+                          AlphaPlane* alpha) {
     if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
+    const bool over_white = alpha == nullptr;
     switch (code) {
         case picture_type::jpeg: return jpeg_read(src.file(), meta, min_w, min_h);
         case picture_type::png: return png_read(src.file(), meta, alpha);
-        case picture_type::gif: return gif_read(src.file());
+        case picture_type::gif: return gif_read(src.file(), over_white);
         case picture_type::tiff: {
-            PictureBuffer b = tiff_read(src.file());
+            PictureBuffer b = tiff_read(src.file(), over_white);
             capture_tiff_structure(src, meta);
             return b;
         }
@@ -74,16 +78,28 @@ PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta
             capture_tiff_structure(src, meta);
             return b;
         }
-        case picture_type::bmp: return bmp_read(src.file());
+        case picture_type::bmp: return bmp_read(src.file(), over_white);
         case picture_type::metafile: return metafile_read(src.file());
         case picture_type::photo_cd: return pcd_read(src.file(), photo_cd_resolution());
         case picture_type::pcx: return pcx_read(src.file());
-        case picture_type::psd: return psd_read(src.file());
-        case picture_type::tga: return tga_read(src.file());
+        case picture_type::psd: return psd_read(src.file(), over_white);
+        case picture_type::tga: return tga_read(src.file(), over_white);
         default:
             // JPEG 2000 and unused codes are never read.
             throw ImagingFailure(ImagingFault::unsupported_type);
     }
+}
+
+// As read_pixels, in sRGB colours (see colour_profile.h).
+PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
+                           AlphaPlane* alpha = nullptr) {
+    PictureBuffer picture = read_pixels(src, code, meta, min_w, min_h, alpha);
+    try {
+        convert_to_srgb(picture, embedded_colour_profile(src.file(), code));
+    } catch (const std::exception&) {
+        // No room to judge the profile: the colours stay as stored.
+    }
+    return picture;
 }
 
 // The description of a type's write step.

@@ -106,4 +106,8 @@ void reset_orientation(CapturedMetadata& meta) {
     payload[place->offset + 1] = static_cast<char>(place->big_endian ? 1 : 0);
 }
 
+void show_upright(CapturedMetadata& meta) {
+    if (exif_orientation(meta) != 1) reset_orientation(meta);
+}
+
 }  // namespace galvora

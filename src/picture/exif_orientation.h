@@ -26,4 +26,8 @@ void orient_upright(PictureBuffer& picture, int32_t orientation);
 // the tag stay as they are.
 void reset_orientation(CapturedMetadata& meta);
 
+// The markers of a photo stood upright: a tag of 2 to 8 becomes 1, any
+// other value (one that turns nothing) stays as it is.
+void show_upright(CapturedMetadata& meta);
+
 }  // namespace galvora

@@ -1,10 +1,13 @@
 #include "picture/script_hooks.h"
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/error.h"
 #include "foundation/worker_threads.h"
 #include "image/image_file_record.h"
+#include "image/metadata/metadata_definition.h"
 #include "script/engine.h"
 #include "script/machine.h"
 #include "script/output.h"
@@ -37,7 +40,59 @@ void only_in_turn(const std::string& name) {
     if (current_turn_gate() != nullptr) throw std::logic_error("script function " + name + " run ahead of its turn");
 }
 
+constexpr int32_t kOrientationTag = 274;
+
+// A constant of the instructions that names the orientation tag: its number
+// or its name in metadata.def.
+bool names_orientation(const ZNSWertRef& value) {
+    if (!value) return false;
+    if (value->typ == TYP_INTEGER) return value->als_integer() == kOrientationTag;
+    if (value->typ != TYP_STRING) return false;
+    try {
+        return FindExifTag(0, 1, value->als_text()) == kOrientationTag;
+    } catch (const GalvoraError&) {
+        return false;  // no definitions loaded: no names
+    }
+}
+
+// What the script functions reachable from one function do.
+struct HookScan {
+    bool reads_tag = false;    // calls exif or exifnice
+    bool names_tag = false;    // holds the orientation tag as a constant
+    bool turns = false;        // calls rotate or flip
+    std::set<const ZNSFunktion*> seen;
+
+    void scan(const ZNSFunktionRef& f) {
+        if (!f || f->typ != FKT_SKRIPT || !seen.insert(f.get()).second) return;
+        for (int32_t i = 1; i <= f->ioa.count(); ++i) {
+            const ZNSInstruction& ins = f->ioa.inq(i);
+            if ((ins.typ1 == OPD_KONSTANTE && names_orientation(ins.adr1.wert)) ||
+                (ins.typ2 == OPD_KONSTANTE && names_orientation(ins.adr2.wert)))
+                names_tag = true;
+            if (ins.op != OP_CALL) continue;
+            ZNSFunktionRef called = ins.adr1.funktion.lock();
+            if (!called || called->entfernt) called = zns()->fkt_oba.funktion_per_bezeichner(ins.adr1.funktionsname);
+            if (!called) continue;
+            const std::string& name = called->bezeichner;
+            if (called->typ == FKT_INTERN) {
+                if (name == "exif" || name == "exifnice") reads_tag = true;
+                if (name == "rotate" || name == "flip") turns = true;
+            } else {
+                scan(called);
+            }
+        }
+    }
+};
+
 }  // namespace
+
+bool clone_hook_turns_photos() {
+    const ZNSFunktionRef hook = defined_function("_clone");
+    if (!hook) return false;
+    HookScan scan;
+    scan.scan(hook);
+    return scan.reads_tag && scan.names_tag && scan.turns;
+}
 
 bool constant_script_output(const std::string& name, std::string& text) {
     const ZNSFunktionRef f = defined_function(name);

@@ -16,6 +16,12 @@ class ZNImageFile;
 // (a name that is only called somewhere does not count).
 bool script_function_defined(const std::string& name);
 
+// True when the "_clone" hook turns photos by their orientation tag itself:
+// it, or a script function it calls, reads the tag (exif or exifnice with
+// 274 or the tag's name) and turns or mirrors the clone (rotate, flip).
+// Read from the compiled instructions as they stand.
+bool clone_hook_turns_photos();
+
 // Runs the named script function with output to channel (0 discards it, -1
 // appends to the engine's text buffer). Does nothing when it is not defined.
 void run_script_function(int32_t channel, const std::string& name);

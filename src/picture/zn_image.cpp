@@ -5,6 +5,7 @@
 #include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "image/pixel/resample.h"
+#include "picture/exif_orientation.h"
 #include "picture/scale_factor.h"
 #include "picture/zn_image_run.h"
 
@@ -131,6 +132,7 @@ void ZNImage::LiesMetadaten() {
     if (!original_meta_) {
         // Not measured by a DoIt yet: take the markers from the file header.
         original_meta_ = header_metadata(picture_file_path(original_dir_, record_->ODateiname, record_->ODateiart), type);
+        if (scripts_see_upright()) show_upright(*original_meta_);
         metadata_.set_source(original_meta_, type);
     }
     metadata_.LiesMetadaten();
@@ -139,7 +141,14 @@ void ZNImage::LiesMetadaten() {
 void ZNImage::metadata_when_asked(const std::string& path) {
     if (!record_ || !carries_metadata(record_->OBildtyp)) return;
     const int32_t type = record_->OBildtyp;
-    metadata_.set_source_loader([path, type] { return header_metadata(path, type); }, type);
+    const bool upright = scripts_see_upright();
+    metadata_.set_source_loader(
+        [path, type, upright] {
+            std::shared_ptr<CapturedMetadata> meta = header_metadata(path, type);
+            if (upright) show_upright(*meta);
+            return meta;
+        },
+        type);
 }
 
 void ZNImage::release_buffers() {

@@ -111,6 +111,15 @@ public:
     void ThumbRahmenfarbe(int32_t colour) { thumb_fill_colour_ = colour; }
     bool ThumbErstellt() const { return thumb_made_; }
 
+    // A JPEG photo stored turned (its EXIF orientation tag) is stood upright
+    // as it is read, and its scripts see it so: the tag reads 1 and the
+    // original's size is the upright one. On, with clones made: the
+    // profile's "_clone" hook turns photos by their tag itself, so it is given
+    // the photo as stored, with its stored tag and size (for the pages too);
+    // a clone the hook neither turned nor mirrored is stood upright after it,
+    // and thumbnails made from the original stand upright all the same.
+    void hook_turns_photos(bool value) { hook_turns_ = value; }
+
     void MetadataKopieren(bool value) { copy_metadata_ = value; }
     void DatumZeitErhalten(bool value) { keep_date_ = value; }
 
@@ -225,8 +234,20 @@ private:
     bool read_original(Run& run, int32_t min_width, int32_t min_height);
     bool read_clone(Run& run, int32_t min_width, int32_t min_height);
     // The original's size scaled by the clone's side choice (the record's
-    // sizes are the upright original's).
+    // sizes are those of the original as it is read).
     PixelSize resize_target() const;
+    // Whether scripts see the original stood upright (see hook_turns_photos).
+    bool scripts_see_upright() const { return !(clone_on_ && hook_turns_); }
+    // Takes the original's stored orientation tag: the turn made as it is
+    // read, or the one left to the hook; the record gets the size as read.
+    void take_orientation(Run& run, int32_t stored);
+    // The original's size as shown; and a size with its sides exchanged
+    // when the turn left to the hook exchanges them: from the original as
+    // it is read to as it is shown, and back.
+    PixelSize shown_original_size(const Run& run) const;
+    static PixelSize hook_turned(const Run& run, PixelSize size);
+    // The original resized to a thumbnail of size (as shown), standing upright.
+    void thumbnail_from_original(const Run& run, PixelSize size, PictureBuffer& out);
     // Size of a thumbnail made from a source of width x height, before the box.
     void thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width, int32_t& thumb_height) const;
     void make_current(bool on);
@@ -280,6 +301,9 @@ private:
 
     bool copy_metadata_ = false;
     bool keep_date_ = false;
+    bool hook_turns_ = false;
+    // Set when the "_clone" hook turned or mirrored the clone.
+    bool hook_reoriented_ = false;
 
     std::string err_image_;
     ErrorInfo error_;

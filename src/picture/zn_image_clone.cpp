@@ -12,6 +12,7 @@
 #include "effects/frame_draw.h"
 #include "foundation/file_helpers.h"
 #include "foundation/ole_date.h"
+#include "image/colour_profile.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "image/resize_image.h"
@@ -167,8 +168,9 @@ bool ZNImage::can_be_made(PreparedPixels* keep) {
         if (run.remake_thumb && !(thumb_from_clone_ && clone_decoded)) {
             // A clone copied in this call holds the original's own bytes.
             const bool kept_clone = thumb_from_clone_ && !run.remake_clone;
-            if (kept_clone ? !read_clone(run, size.width, size.height)
-                           : original_.empty() && !read_original(run, size.width, size.height))
+            const PixelSize need = kept_clone ? size : hook_turned(run, size);
+            if (kept_clone ? !read_clone(run, need.width, need.height)
+                           : original_.empty() && !read_original(run, need.width, need.height))
                 return false;
             if (keep != nullptr && !thumb_from_clone_) keep_thumbnail(run, size, *keep);
         }
@@ -180,10 +182,12 @@ bool ZNImage::can_be_made(PreparedPixels* keep) {
 PixelSize ZNImage::clone_read_size(const Run& run) const {
     PixelSize need = run.resize_target;
     if (thumb_on_ && !thumb_from_clone_) {
-        int32_t width = 0, height = 0;
-        thumbnail_size(record_->ODimX, record_->ODimY, width, height);
-        need.width = std::max(need.width, width);
-        need.height = std::max(need.height, height);
+        const PixelSize shown = shown_original_size(run);
+        PixelSize thumb;
+        thumbnail_size(shown.width, shown.height, thumb.width, thumb.height);
+        thumb = hook_turned(run, thumb);
+        need.width = std::max(need.width, thumb.width);
+        need.height = std::max(need.height, thumb.height);
     }
     return need;
 }
@@ -269,9 +273,8 @@ bool ZNImage::read_original_facts(Run& run) {
     r.OBytes = clamp_bytes(facts.bytes);
     run.original_identity = facts.identity;
     if (read_before) {
-        run.orientation = std::exchange(r.OAusrichtung, 0);
+        take_orientation(run, std::exchange(r.OAusrichtung, 0));
         metadata_when_asked(run.original_path);
-        if (orientation_swaps_sides(run.orientation)) std::swap(r.ODimX, r.ODimY);
         return true;
     }
     r.OAusrichtung = 0;
@@ -283,15 +286,36 @@ bool ZNImage::read_original_facts(Run& run) {
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
+    take_orientation(run, r.OBildtyp == picture_type::jpeg ? exif_orientation(*meta) : 1);
     if (has_metadata) {
+        if (scripts_see_upright()) show_upright(*meta);
         original_meta_ = meta;
         metadata_.set_source(original_meta_, r.OBildtyp);
     }
+    return true;
+}
+
+void ZNImage::take_orientation(Run& run, int32_t stored) {
+    if (!scripts_see_upright()) {
+        run.orientation = 1;
+        run.left_to_hook = stored;
+        return;
+    }
     // A photo taken upright is stored on its side: the picture is what it
     // shows, so its sizes are those of the upright picture.
-    run.orientation = r.OBildtyp == picture_type::jpeg ? exif_orientation(*meta) : 1;
-    if (orientation_swaps_sides(run.orientation)) std::swap(r.ODimX, r.ODimY);
-    return true;
+    run.orientation = stored;
+    if (orientation_swaps_sides(stored)) std::swap(record_->ODimX, record_->ODimY);
+}
+
+PixelSize ZNImage::shown_original_size(const Run& run) const {
+    PixelSize size{record_->ODimX, record_->ODimY};
+    if (orientation_swaps_sides(run.left_to_hook)) std::swap(size.width, size.height);
+    return size;
+}
+
+PixelSize ZNImage::hook_turned(const Run& run, PixelSize size) {
+    if (orientation_swaps_sides(run.left_to_hook)) std::swap(size.width, size.height);
+    return size;
 }
 
 void ZNImage::decide_clone(Run& run) {
@@ -306,7 +330,9 @@ void ZNImage::decide_clone(Run& run) {
     }
     run.resize_target = target;
     // An existing clone is judged by the size the whole processing gives it,
-    // frames and effects included, not by the size before them.
+    // the turn of a photo left to the hook, frames and effects included, not
+    // by the size before them.
+    target = hook_turned(run, target);
     if (clone_effects_on_ && !run.copy_only)
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
@@ -452,10 +478,17 @@ bool ZNImage::make_clone(Run& run) {
             r.CDatum = ole_now();
             r.CBytes = 0;
             set_picture_variables(r);
+            hook_reoriented_ = false;
             make_current(true);
             ErrorInfo ignored;  // the hook's errors are its own
             run_guarded([] { run_script_function(0, "_clone"); }, ignored, "_clone");
             make_current(false);
+            // A photo left to the hook that it neither turned nor mirrored
+            // (an orientation it has no rule for) is stood upright now.
+            if (run.left_to_hook != 1 && !hook_reoriented_) {
+                if (!run_guarded([&] { orient_upright(clone_, run.left_to_hook); }, error, "RotateImage"))
+                    return fail(run, run.clone_path, error);
+            }
             if (!clone_.empty()) {
                 r.CDimX = clone_.width();
                 r.CDimY = clone_.height();
@@ -465,11 +498,13 @@ bool ZNImage::make_clone(Run& run) {
 
         int32_t used_quality = 0;
         // Only this picture's own markers are ever copied, never another's;
-        // the clone is written upright, so its orientation tag says so.
+        // the clone is written upright, so its orientation tag says so, and
+        // in sRGB, so a profile its colours were turned from goes.
         CapturedMetadata upright;
         if (copy_metadata_ && original_meta_) {
             upright = *original_meta_;
             reset_orientation(upright);
+            if (converts_to_srgb(jpeg_colour_profile(upright))) drop_colour_profile(upright);
         }
         const CapturedMetadata* markers = copy_metadata_ && original_meta_ ? &upright : nullptr;
         if (!run_guarded(

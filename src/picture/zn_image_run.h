@@ -29,9 +29,15 @@ struct ZNImage::Run {
     bool clone_hook = false;
     // The clone's size after resizing, before the hook and the effect list.
     PixelSize resize_target;
-    // The orientation tags of the original and of the clone file (1 upright).
+    // The turn made of the original as it is read (its orientation tag, or
+    // 1 while the hook turns photos itself) and the orientation tag of the
+    // clone file (1 upright).
     int32_t orientation = 1;
     int32_t clone_orientation = 1;
+    // The original's tag while the hook turns photos itself (else 1): what
+    // is still turned of a clone the hook left as stored, and of a thumbnail
+    // made from the original.
+    int32_t left_to_hook = 1;
     // The original's file as the facts found it, and the size it is decoded
     // to (0 x 0 until a step needs its pixels).
     FileIdentity original_identity;
@@ -54,6 +60,7 @@ public:
         owner_.CloneDimX(new_width);
         owner_.CloneDimY(new_height);
     }
+    void clone_reoriented() override { owner_.hook_reoriented_ = true; }
 
 private:
     ZNImage& owner_;

@@ -7,6 +7,7 @@
 
 #include "image/picture_io.h"
 #include "image/resize_image.h"
+#include "picture/exif_orientation.h"
 #include "picture/file_facts.h"
 #include "picture/scale_factor.h"
 #include "picture/zn_image.h"
@@ -63,7 +64,8 @@ void ZNImage::thumbnail_size(int32_t width, int32_t height, int32_t& thumb_width
 
 PixelSize ZNImage::plan_thumbnail(Run& run) {
     ZNImageFile& r = *record_;
-    int32_t source_width = r.ODimX, source_height = r.ODimY;
+    const PixelSize shown = shown_original_size(run);
+    int32_t source_width = shown.width, source_height = shown.height;
     if (thumb_from_clone_) {
         if (run.remake_clone) run.remake_thumb = true;
         source_width = r.CDimX;
@@ -83,12 +85,16 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
     return size;
 }
 
+void ZNImage::thumbnail_from_original(const Run& run, PixelSize size, PictureBuffer& out) {
+    const PixelSize read = hook_turned(run, size);
+    ResizeImage(original_, read.width, read.height, out, kThumbFilter);
+    orient_upright(out, run.left_to_hook);
+}
+
 void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
     PictureBuffer resized;
     ErrorInfo error;
-    if (!run_guarded([&] { ResizeImage(original_, size.width, size.height, resized, kThumbFilter); }, error,
-                     "ResizeImage"))
-        return;
+    if (!run_guarded([&] { thumbnail_from_original(run, size, resized); }, error, "ResizeImage")) return;
     keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.thumb_size = size;
     keep.thumbnail = std::move(resized);
@@ -122,15 +128,21 @@ bool ZNImage::make_thumbnail(Run& run) {
     } else if (original_.empty()) {
         // The original as the clone took it (its pixels made before the
         // turn), else as the thumbnail alone needs it.
-        const PixelSize need = run.read_need.width > 0 ? run.read_need : size;
+        const PixelSize need = run.read_need.width > 0 ? run.read_need : hook_turned(run, size);
         prepared = take_prepared_thumbnail(run, need, size);
         if (!prepared && !read_original(run, need.width, need.height)) return false;
     }
 
     if (!prepared) {
         PictureBuffer resized;
-        const bool ok = run_guarded([&] { ResizeImage(*source, thumb_width, thumb_height, resized, kThumbFilter); },
-                                    error, "ResizeImage");
+        const bool ok = run_guarded(
+            [&] {
+                if (source == &original_)
+                    thumbnail_from_original(run, size, resized);
+                else
+                    ResizeImage(*source, thumb_width, thumb_height, resized, kThumbFilter);
+            },
+            error, "ResizeImage");
         thumbnail_ = std::move(resized);
         if (!ok) return fail(run, run.thumb_path, error);
     }

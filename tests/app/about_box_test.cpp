@@ -39,7 +39,8 @@ TEST(AboutBox, OneRowPerComponentWithItsRunTimeVersion) {
     for (const auto& row : rows) names.push_back(row.komponente);
     const std::vector<std::string> expected = {"Linux",   "GNU C Library", "Qt",      "FreeType", "fontconfig",
                                                "PCRE2",   "unixODBC",      "libcurl", "",         "libjpeg-turbo",
-                                               "libpng",  "libtiff",       "giflib",  "LibRaw",   "libwmf"};
+                                               "libpng",  "libtiff",       "giflib",  "LibRaw",   "libwmf",
+                                               "Little CMS"};
     EXPECT_EQ(names, expected);
     const std::regex version(R"(^\d+\.\d+(\.\d+)?.*)");
     for (const auto& row : rows) {

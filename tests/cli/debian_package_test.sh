@@ -25,7 +25,7 @@ check "package has a maintainer and a description" '[ -n "$(field Maintainer)" ]
 # and Qt's translations.
 depends=$(field Depends)
 for package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libpng16-16 libtiff6 \
-               libgif7 libraw20 libwmf-0.2-7 libfontconfig1 libfreetype6 libcurl4 libpcre2-8-0 libodbc2 \
+               libgif7 libraw20 libwmf-0.2-7 liblcms2-2 libfontconfig1 libfreetype6 libcurl4 libpcre2-8-0 libodbc2 \
                qt6-translations-l10n; do
   check "Depends names $package" '[[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]]'
 done

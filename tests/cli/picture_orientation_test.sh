@@ -7,7 +7,11 @@
 # copied unchanged keep theirs, and thumbnails made from them stand upright
 # too. A second run over the same photos rewrites nothing. (Deliberately so:
 # taken as stored, a photo shot with the camera turned would lie on its side
-# in the gallery while browsers show the original upright.)
+# in the gallery while browsers show the original upright.) The scripts see
+# a photo stood upright as it stands: orientation 1, the upright size.
+# A profile whose _clone hook turns photos by exif(274) itself gets them as
+# stored, with the stored orientation and size, and its clones are turned
+# once, not twice; the shipped profiles' clones and thumbnails stand upright.
 source "$(dirname "$0")/batch_support.sh" "$1"
 testdata=$(cd "$(dirname "$galvora")/.." && pwd)/testdata
 
@@ -79,5 +83,89 @@ done
 run "$out" /CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1
 check "copied, second run: no clone and no thumbnail rewritten" \
   '[ $rc -eq 0 ] && [ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
+
+# --- what the scripts see of a photo stood upright: orientation 1 (also as
+# text) and the upright size, in the hook and on the pages
+out=$tmp/seen
+"$galvora" /Profile=Voreinstellung "/Basedir=$photos" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$out" \
+  /CLONE_SELECTED_SIDE=1 /CLONE_SIZE=160 /THUMB_SIZE=60 \
+  '/HTML_THUMB_PIC_TAG=<p>[{file}|{exif(274)}|{exifnice(274)}|{dimx_original}x{dimy_original}]</p>' \
+  >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "seen: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+for n in 1 3 6 8; do
+  if [ $n -ge 5 ]; then upright=135x180; else upright=180x135; fi
+  check "photo $n: its page sees orientation 1 and the upright size $upright" \
+    'grep -q "\[photo-$n|1|Normal|$upright\]" "$out/html/default.html" ||
+     { grep -o "\[photo-$n|[^]]*\]" "$out/html/default.html"; false; }'
+done
+
+# --- a profile whose _clone hook turns photos by their orientation itself
+profiles=$XDG_DATA_HOME/galvora/profiles
+mkdir -p "$profiles"
+{
+  printf 'VERSION=2.11.02\r\n!*drehen\r\n'
+  printf '!+function _init()\r\n!+{\r\n!+  global seen;\r\n!+  seen = "";\r\n!+}\r\n'
+  printf '!+function _clone()\r\n!+{\r\n'
+  printf '!+  global seen, file, dimx_original, dimy_original;\r\n'
+  printf '!+  o = exif(274);\r\n'
+  printf '!+  if (o == 3) x = rotate(180);\r\n!+  if (o == 6) x = rotate(90);\r\n!+  if (o == 8) x = rotate(270);\r\n'
+  printf '!+  seen = seen + file + ":" + o + ":" + dimx_original + "x" + dimy_original + ";";\r\n!+}\r\n'
+} >"$profiles/drehen.qvp"
+turned=$tmp/turned
+mkdir -p "$turned"
+cp "$photos"/photo-*.jpg "$turned/"
+hook_run() {  # output folder, thumbnails from the clone (0 or 1)
+  "$galvora" /Profile=drehen "/Basedir=$turned" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$1" /CLONE_SELECTED_SIDE=1 \
+    /CLONE_SIZE=160 /CLONE_METADATA=1 /CLONE_ONLY_IF_NEWER=1 /THUMB_SIZE=60 /THUMB_CLONE=$2 \
+    '/HTML_THUMB_FOOTER=<p>[{seen}]</p>' >"$tmp/out" 2>"$tmp/err"; rc=$?
+}
+for from in original clone; do
+  out=$tmp/hook-$from
+  thumb_clone=0; [ $from = clone ] && thumb_clone=1
+  hook_run "$out" $thumb_clone
+  check "hook, thumbnails from the $from: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+  seen=$(sed -n 's/.*<p>\[\(.*\)\]<\/p>.*/\1/p' "$out/html/default.html" 2>/dev/null)
+  for n in 1 2 3 4 5 6 7 8; do
+    photo=$turned/photo-$n.jpg clone=$out/photo-$n.jpg thumb=$out/thumbs/photo-$n.jpg
+    if [ $n -ge 5 ]; then thumb_size=45x60 clone_size=120x160; else thumb_size=60x45 clone_size=160x120; fi
+    convert "$photo" -auto-orient -resize "$thumb_size!" "$tmp/thumb-ref.png"
+    convert "$photo" -auto-orient -resize "$clone_size!" "$tmp/clone-ref.png"
+    check "hook, photo $n: the hook sees the stored orientation and size ($seen)" '[[ "$seen" == *"photo-$n:$n:180x135;"* ]]'
+    check "hook, photo $n: clone $clone_size, turned once" \
+      '[ "$(size "$clone")" = "$clone_size" ] && similar "$clone" "$tmp/clone-ref.png"'
+    check "hook, photo $n: clone's metadata says upright" '[ "$(exiftool -s3 -n -Orientation "$clone")" = 1 ]'
+    check "hook, photo $n: thumbnail from the $from stands upright" \
+      '[ "$(size "$thumb")" = "$thumb_size" ] && similar "$thumb" "$tmp/thumb-ref.png"'
+  done
+  hook_run "$out" $thumb_clone
+  check "hook, thumbnails from the $from, second run: no clone and no thumbnail rewritten" \
+    '[ $rc -eq 0 ] && [ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
+done
+
+# --- the shipped profiles, as they come; their clones may have a frame, so
+# they are compared coarsely, and by which side is the longer
+alike() {
+  convert "$1" -resize '24x24!' "$tmp/a.png" && convert "$2" -auto-orient -resize '24x24!' "$tmp/b.png" &&
+    awk -v d="$(rmse "$tmp/a.png" "$tmp/b.png")" 'BEGIN { exit !(d < 0.12) }'
+}
+portrait() { identify -format '%[fx:h>w]' "$1"; }
+# Fontconfig keeps a little of its parsed configuration for good when the
+# first text stamp looks for its font; that is the library's, not ours.
+printf 'leak:libfontconfig.so\n' >"$tmp/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+for profile in album album-english galerie gallery-english; do
+  base=$tmp/shipped-$profile
+  mkdir -p "$base"
+  cp "$photos"/photo-*.jpg "$base/"
+  "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "$profile: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+  for n in 1 2 3 4 5 6 7 8; do
+    photo=$base/photo-$n.jpg clone=$base/$profile/photo-$n.jpg thumb=$base/$profile/thumbs/photo-$n.jpg
+    if [ $n -ge 5 ]; then shape=1; else shape=0; fi
+    check "$profile, photo $n: clone and thumbnail stand upright" \
+      '[ "$(portrait "$clone")" = $shape ] && [ "$(portrait "$thumb")" = $shape ] &&
+       alike "$clone" "$photo" && alike "$thumb" "$photo"'
+  done
+done
 
 exit $fail

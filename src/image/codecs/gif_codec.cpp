@@ -44,19 +44,25 @@ GifReadHandle open_for_reading(FILE* in) {
     return GifReadHandle(g);
 }
 
-// Advances to the first image descriptor, skipping extensions.
-void seek_first_image(GifFileType* g) {
+// Advances to the first image descriptor, skipping extensions; gives the
+// transparent colour index the image's graphic control names (-1: none).
+int seek_first_image(GifFileType* g) {
+    int transparent = -1;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(g, &type) != GIF_OK) throw ImagingFailure(ImagingFault::bad_data);
         if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(g) != GIF_OK) throw ImagingFailure(ImagingFault::bad_data);
-            return;
+            return transparent;
         }
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* ext = nullptr;
             if (DGifGetExtension(g, &code, &ext) != GIF_OK) throw ImagingFailure(ImagingFault::bad_data);
+            GraphicsControlBlock control{};
+            // The first byte of an extension block is its length.
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && DGifExtensionToGCB(ext[0], ext + 1, &control) == GIF_OK)
+                transparent = control.TransparentColor;
             while (ext) {
                 if (DGifGetExtensionNext(g, &ext) != GIF_OK) throw ImagingFailure(ImagingFault::bad_data);
             }
@@ -107,17 +113,17 @@ Canvas canvas_of(const GifFileType* g) {
 
 void gif_read_dims(FILE* in, int32_t& width, int32_t& height) {
     GifReadHandle g = open_for_reading(in);
-    seek_first_image(g.get());
+    (void)seek_first_image(g.get());
     refuse_more_than_data_holds(g.get(), in);
     const Canvas c = canvas_of(g.get());
     width = c.width;
     height = c.height;
 }
 
-PictureBuffer gif_read(FILE* in) {
+PictureBuffer gif_read(FILE* in, bool over_white) {
     GifReadHandle handle = open_for_reading(in);
     GifFileType* g = handle.get();
-    seek_first_image(g);
+    const int transparent = seek_first_image(g);
     const Canvas c = canvas_of(g);
     if (!dimensions_allowed(c.width, c.height)) throw ImagingFailure(ImagingFault::too_large);
     refuse_more_than_data_holds(g, in);
@@ -133,6 +139,11 @@ PictureBuffer gif_read(FILE* in) {
             palette[i * 3 + 2] = map->Colors[i].Blue;
         }
     }
+    // Transparent: what a page shows through it (viewers leave the screen
+    // around such an image transparent as well).
+    static constexpr std::array<uint8_t, 3> kWhite{255, 255, 255};
+    const bool see_through = over_white && transparent >= 0 && transparent < 256;
+    if (see_through) std::memcpy(&palette[static_cast<size_t>(transparent) * 3], kWhite.data(), 3);
     const int32_t w = g->Image.Width, h = g->Image.Height;
     // The image's lines go straight into the picture; the rest of the canvas
     // shows the background colour. A few bytes of GIF may declare a huge
@@ -140,7 +151,8 @@ PictureBuffer gif_read(FILE* in) {
     // never walked pixel by pixel or kept as a second map of indexes.
     PictureBuffer buffer = PictureBuffer::allocate(c.width, c.height);
     const bool covered = c.left == 0 && c.top == 0 && w == c.width && h == c.height;
-    const uint8_t* background = &palette[static_cast<uint8_t>(g->SColorMap ? g->SBackGroundColor : 0) * 3];
+    const uint8_t* background =
+        see_through ? kWhite.data() : &palette[static_cast<uint8_t>(g->SColorMap ? g->SBackGroundColor : 0) * 3];
     if (!covered && (background[0] || background[1] || background[2])) {
         uint8_t* first = buffer.row(0);
         for (int32_t x = 0; x < c.width; ++x) std::memcpy(first + static_cast<size_t>(x) * 3, background, 3);

@@ -9,7 +9,9 @@
 namespace galvora {
 
 void gif_read_dims(FILE* in, int32_t& width, int32_t& height);
-PictureBuffer gif_read(FILE* in);
+// over_white: the transparent colour of the first image (and the screen
+// around it, when it has one) shows white instead of its stored colour.
+PictureBuffer gif_read(FILE* in, bool over_white = false);
 void gif_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora

@@ -44,7 +44,7 @@ std::string latin1_to_utf8(std::string_view in) {
 }
 
 // Inflates a zlib stream; false when it is broken or would exceed the cap.
-bool inflate_bounded(std::string_view in, std::string& out) {
+bool inflate_bounded(std::string_view in, std::string& out, size_t cap = kMaxTextBytes) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -57,7 +57,7 @@ bool inflate_bounded(std::string_view in, std::string& out) {
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         out.append(chunk, sizeof(chunk) - zs.avail_out);
-        if (out.size() > kMaxTextBytes) {
+        if (out.size() > cap) {
             rc = Z_MEM_ERROR;
             break;
         }
@@ -177,20 +177,34 @@ struct PngDecodeState {
     PictureBuffer buffer;
     std::vector<png_bytep> rows;
     // Asked for: the picture's own transparency, kept beside its colours.
+    // Not asked for: the picture is laid over white.
     AlphaPlane* alpha = nullptr;
-    std::vector<png_byte> with_alpha;  // the decoded RGBA rows, split at the end
+    // The decoded RGBA rows, split or laid over white at the end; one row
+    // only where each is laid over white as it is read.
+    std::vector<png_byte> with_alpha;
     ImagingFault fault = ImagingFault::bad_data;
 };
 
-// The RGBA rows split into the colours and the alpha plane.
+// RGBA pixels laid over white into RGB ones.
+void rgba_on_white(const png_byte* rgba, uint8_t* rgb, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, rgb += 3, rgba += 4)
+        for (int c = 0; c < 3; ++c) rgb[c] = on_white(rgba[c], rgba[3]);
+}
+
+// The RGBA rows split into the colours and the alpha plane, or laid over
+// white when no plane is asked for.
 void split_alpha(PngDecodeState& st) {
     const size_t pixels = static_cast<size_t>(st.buffer.width()) * static_cast<size_t>(st.buffer.height());
-    st.alpha->resize(pixels);
     uint8_t* rgb = st.buffer.data();
     const png_byte* rgba = st.with_alpha.data();
-    for (size_t i = 0; i < pixels; ++i, rgb += 3, rgba += 4) {
-        std::memcpy(rgb, rgba, 3);
-        (*st.alpha)[i] = rgba[3];
+    if (!st.alpha) {
+        rgba_on_white(rgba, rgb, pixels);
+    } else {
+        st.alpha->resize(pixels);
+        for (size_t i = 0; i < pixels; ++i, rgb += 3, rgba += 4) {
+            std::memcpy(rgb, rgba, 3);
+            (*st.alpha)[i] = rgba[3];
+        }
     }
     st.with_alpha = {};
 }
@@ -241,8 +255,8 @@ bool decode(FILE* in, PngDecodeState* st) {
         return false;
     }
     // A transparent colour (tRNS) becomes an alpha channel by the expansion.
-    const bool keep_alpha = st->alpha != nullptr && ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-                                                     png_get_valid(png, info, PNG_INFO_tRNS) != 0);
+    const bool keep_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                            png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_set_expand(png);
     png_set_strip_16(png);
     if (!keep_alpha) png_set_strip_alpha(png);
@@ -254,10 +268,13 @@ bool decode(FILE* in, PngDecodeState* st) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    // A picture of rows one after another, laid over white, needs no more
+    // than one row of RGBA at a time.
+    const bool row_by_row = keep_alpha && !st->alpha && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
     try {
         st->buffer = PictureBuffer::allocate(static_cast<int32_t>(w), static_cast<int32_t>(h));
-        st->rows.resize(h);
-        if (keep_alpha) st->with_alpha.resize(static_cast<size_t>(w) * h * channels);
+        if (!row_by_row) st->rows.resize(h);
+        if (keep_alpha) st->with_alpha.resize(static_cast<size_t>(w) * (row_by_row ? 1 : h) * channels);
     } catch (const ImagingFailure& e) {
         st->fault = e.fault();
         png_destroy_read_struct(&png, &info, nullptr);
@@ -267,13 +284,21 @@ bool decode(FILE* in, PngDecodeState* st) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    for (png_uint_32 y = 0; y < h; ++y)
-        st->rows[y] = keep_alpha ? st->with_alpha.data() + static_cast<size_t>(y) * w * channels
-                                 : st->buffer.row(static_cast<int32_t>(y));
-    png_read_image(png, st->rows.data());
+    if (row_by_row) {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, st->with_alpha.data(), nullptr);
+            rgba_on_white(st->with_alpha.data(), st->buffer.row(static_cast<int32_t>(y)), w);
+        }
+        st->with_alpha = {};
+    } else {
+        for (png_uint_32 y = 0; y < h; ++y)
+            st->rows[y] = keep_alpha ? st->with_alpha.data() + static_cast<size_t>(y) * w * channels
+                                     : st->buffer.row(static_cast<int32_t>(y));
+        png_read_image(png, st->rows.data());
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (keep_alpha) split_alpha(*st);
+    if (keep_alpha && !row_by_row) split_alpha(*st);
     return true;
 }
 
@@ -328,6 +353,40 @@ PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha) {
         walk_chunks(in, w, h, meta);
     }
     return std::move(st.buffer);
+}
+
+std::string png_colour_profile(FILE* in, size_t max_bytes) {
+    unsigned char sig[8];
+    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fread(sig, 1, 8, in) != 8 ||
+        std::memcmp(sig, "\x89PNG\r\n\x1A\n", 8) != 0)
+        return {};
+    for (;;) {
+        unsigned char head[8];
+        if (std::fread(head, 1, 8, in) != 8) return {};
+        const uint32_t length = be32(head);
+        const char* type = reinterpret_cast<const char*>(head + 4);
+        // The colours are sRGB, or no profile comes any more.
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0 ||
+            std::memcmp(type, "sRGB", 4) == 0 || length > kMaxChunkLength)
+            return {};
+        if (std::memcmp(type, "iCCP", 4) != 0) {
+            if (std::fseek(in, static_cast<long>(length) + 4, SEEK_CUR) != 0) return {};
+            continue;
+        }
+        if (length > max_bytes) return {};
+        std::string data(length, '\0');
+        unsigned char crc_bytes[4];
+        if (std::fread(data.data(), 1, length, in) != length || std::fread(crc_bytes, 1, 4, in) != 4) return {};
+        uLong crc = crc32(0L, head + 4, 4);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        if (crc != be32(crc_bytes)) return {};
+        // A name (1 to 79 bytes), a zero, the compression method 0, the stream.
+        const size_t nul = data.find('\0');
+        if (nul == std::string::npos || nul == 0 || nul > 79 || nul + 2 > data.size() || data[nul + 1] != 0) return {};
+        std::string profile;
+        if (!inflate_bounded(std::string_view(data).substr(nul + 2), profile, max_bytes)) return {};
+        return profile;
+    }
 }
 
 void png_write(const PictureBuffer& buffer, FILE* out, const CapturedMetadata* texts) {

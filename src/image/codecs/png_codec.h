@@ -2,6 +2,7 @@
 // PNG reading (libpng) and writing, plus the text chunks a PNG carries.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "image/captured_metadata.h"
 #include "image/picture_buffer.h"
@@ -13,10 +14,16 @@ namespace galvora {
 void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta);
 
 // Decodes the file to 24-bit RGB: palettes and grey levels are expanded,
-// 16-bit channels reduced to 8 bits, an alpha channel dropped. With `alpha`
-// given, a picture with an alpha channel or a transparent colour keeps its
-// transparency there (one byte a pixel); for any other it is left empty.
+// 16-bit channels reduced to 8 bits. With `alpha` given, a picture with an
+// alpha channel or a transparent colour keeps its transparency there (one
+// byte a pixel), its colours as stored; for any other it is left empty.
+// Without, such a picture is laid over white.
 PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha = nullptr);
+
+// The colour profile (ICC) of the iCCP chunk before the image data; empty
+// without one, when an sRGB chunk comes first, when the chunk is damaged
+// (as the reader ignores it then) or its profile is larger than max_bytes.
+std::string png_colour_profile(FILE* in, size_t max_bytes);
 
 // Writes 8-bit truecolour; texts from *texts (may be null) as tEXt chunks
 // when they are ASCII, else as iTXt (keywords must be ASCII).

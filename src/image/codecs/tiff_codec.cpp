@@ -95,6 +95,16 @@ bool data_can_hold(TIFF* t, FILE* in, uint32_t w, uint32_t h) {
     return raw_bytes / ratio <= static_cast<uint64_t>(file_info.st_size);
 }
 
+// True when the page's extra samples hold transparency.
+bool has_alpha(TIFF* t) {
+    uint16_t count = 0;
+    const uint16_t* kinds = nullptr;
+    if (!TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &kinds) || !kinds) return false;
+    for (uint16_t i = 0; i < count; ++i)
+        if (kinds[i] == EXTRASAMPLE_ASSOCALPHA || kinds[i] == EXTRASAMPLE_UNASSALPHA) return true;
+    return false;
+}
+
 }  // namespace
 
 void tiff_read_dims(FILE* in, int32_t& width, int32_t& height) {
@@ -122,7 +132,7 @@ bool tiff_is_camera_raw(FILE* in) {
     return TIFFGetField(t.get(), TIFFTAG_SUBFILETYPE, &subfile) && (subfile & FILETYPE_REDUCEDIMAGE);
 }
 
-PictureBuffer tiff_read(FILE* in) {
+PictureBuffer tiff_read(FILE* in, bool over_white) {
     TiffHandle t = open_tiff(in, "r");
     if (!t) throw ImagingFailure(ImagingFault::bad_data);
     uint32_t w = 0, h = 0;
@@ -146,7 +156,24 @@ PictureBuffer tiff_read(FILE* in) {
         out[1] = static_cast<uint8_t>(TIFFGetG(p));
         out[2] = static_cast<uint8_t>(TIFFGetB(p));
     }
+    if (over_white && has_alpha(t.get())) {
+        // libtiff gives the colours multiplied by their alpha.
+        AlphaPlane alpha(pixels);
+        for (size_t i = 0; i < pixels; ++i) alpha[i] = static_cast<uint8_t>(TIFFGetA(raster[i]));
+        raster.reset();
+        lay_premultiplied_over_white(buffer, alpha);
+    }
     return buffer;
+}
+
+std::string tiff_colour_profile(FILE* in, size_t max_bytes) {
+    TiffHandle t = open_tiff(in, "r");
+    if (!t) return {};
+    uint32_t count = 0;
+    const void* data = nullptr;
+    if (!TIFFGetField(t.get(), TIFFTAG_ICCPROFILE, &count, &data) || !data || count == 0 || count > max_bytes)
+        return {};
+    return std::string(static_cast<const char*>(data), count);
 }
 
 void tiff_write(const PictureBuffer& buffer, FILE* out, int32_t compression) {

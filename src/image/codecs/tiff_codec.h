@@ -3,6 +3,7 @@
 // into RGB) and writing (8-bit RGB with a given compression tag value).
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "image/picture_buffer.h"
 
@@ -13,7 +14,11 @@ void tiff_read_dims(FILE* in, int32_t& width, int32_t& height);
 // picture: it carries the DNG version tag, its first page is only a reduced
 // preview, or it has the CR2 signature.
 bool tiff_is_camera_raw(FILE* in);
-PictureBuffer tiff_read(FILE* in);
+// over_white: a page with transparency (an alpha sample) is laid over white.
+PictureBuffer tiff_read(FILE* in, bool over_white = false);
+// The colour profile (ICC) of the first page; empty without one or when it
+// is larger than max_bytes.
+std::string tiff_colour_profile(FILE* in, size_t max_bytes);
 // compression: the TIFF compression tag value (1 none, 5 LZW, 8 deflate, ...).
 void tiff_write(const PictureBuffer& buffer, FILE* out, int32_t compression);
 

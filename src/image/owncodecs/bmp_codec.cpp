@@ -40,10 +40,13 @@ void bmp_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = f.info.height;
 }
 
-PictureBuffer bmp_read(FILE* in) {
+PictureBuffer bmp_read(FILE* in, bool over_white) {
     ByteReader r(in);
     const BmpFile f = read_headers(r);
-    return dib_decode_pixels(r, f.info, f.bits_start, r.size());
+    AlphaPlane alpha;
+    PictureBuffer picture = dib_decode_pixels(r, f.info, f.bits_start, r.size(), over_white ? &alpha : nullptr);
+    if (!alpha.empty() && !all_transparent(alpha)) lay_over_white(picture, alpha);
+    return picture;
 }
 
 void bmp_write(const PictureBuffer& buffer, FILE* out) {

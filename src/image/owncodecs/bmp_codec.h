@@ -9,7 +9,9 @@
 namespace galvora {
 
 void bmp_read_dims(FILE* in, int32_t& width, int32_t& height);
-PictureBuffer bmp_read(FILE* in);
+// over_white: a picture with an alpha mask among its bit fields is laid
+// over white; alpha that is all zero counts as none.
+PictureBuffer bmp_read(FILE* in, bool over_white = false);
 void bmp_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora

@@ -159,6 +159,7 @@ DibInfo dib_read_info(ByteReader& in, uint64_t region_end) {
         if (windows_header && hs >= 52) {
             in.seek(start + 40);
             for (auto& m : info.masks) m = in.le32();
+            if (hs >= 56) info.alpha_mask = in.le32();
             in.seek(start + hs);
         } else {
             // Masks follow the 40-byte header (three, or four with alpha).
@@ -166,7 +167,7 @@ DibInfo dib_read_info(ByteReader& in, uint64_t region_end) {
             for (auto& m : info.masks) m = in.le32();
             if (c == kAlphaBitFields) {
                 require(in.tell() + 4 <= region_end);
-                in.skip(4);
+                info.alpha_mask = in.le32();
             }
         }
     } else if (info.bit_count == 16) {
@@ -213,7 +214,9 @@ void dib_check_pixels(const DibInfo& info, uint64_t bits_start, uint64_t bits_en
     }
 }
 
-PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bits_start, uint64_t bits_end) {
+PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bits_start, uint64_t bits_end,
+                                AlphaPlane* alpha) {
+    if (alpha) alpha->clear();
     require(bits_end <= in.size());
     dib_check_pixels(info, bits_start, bits_end);
     const uint64_t row_bytes = dib_row_bytes(info.width, info.bit_count);
@@ -224,7 +227,9 @@ PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bi
         return out;
     }
 
-    const Channel red(info.masks[0]), green(info.masks[1]), blue(info.masks[2]);
+    const Channel red(info.masks[0]), green(info.masks[1]), blue(info.masks[2]), opacity(info.alpha_mask);
+    const bool with_alpha = alpha && info.alpha_mask != 0 && (info.bit_count == 16 || info.bit_count == 32);
+    if (with_alpha) alpha->resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
     std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
     for (int32_t file_row = 0; file_row < info.height; ++file_row) {
         const uint64_t avail = bits_end - in.tell();
@@ -254,6 +259,7 @@ PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bi
                     dst[0] = red.get(v);
                     dst[1] = green.get(v);
                     dst[2] = blue.get(v);
+                    if (with_alpha) (*alpha)[static_cast<size_t>(y) * info.width + x] = opacity.get(v);
                 }
                 break;
             case 24:
@@ -269,6 +275,7 @@ PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bi
                     dst[0] = red.get(v);
                     dst[1] = green.get(v);
                     dst[2] = blue.get(v);
+                    if (with_alpha) (*alpha)[static_cast<size_t>(y) * info.width + x] = opacity.get(v);
                 }
                 break;
         }

@@ -19,6 +19,7 @@ struct DibInfo {
     uint16_t bit_count = 0;
     uint32_t compression = 0;     // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields, 6 bit fields with alpha
     std::array<uint32_t, 3> masks{};  // red, green, blue for 16 and 32 bits
+    uint32_t alpha_mask = 0;          // of bit fields with alpha; 0: none
     uint32_t palette_entries = 0;     // colours in the table (at most 256)
     std::array<uint8_t, 256 * 3> palette{};  // RGB, black beyond the file's own entries
 };
@@ -35,8 +36,10 @@ DibInfo dib_read_info(ByteReader& in, uint64_t region_end);
 void dib_check_pixels(const DibInfo& info, uint64_t bits_start, uint64_t bits_end);
 
 // Decodes the pixel rows found between bits_start and bits_end. The pixel
-// limit is checked before the buffer is allocated.
-PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bits_start, uint64_t bits_end);
+// limit is checked before the buffer is allocated. With `alpha`, bit fields
+// with an alpha mask give their alpha there (left empty otherwise).
+PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bits_start, uint64_t bits_end,
+                                AlphaPlane* alpha = nullptr);
 
 // Bytes of one uncompressed row (padded to four bytes).
 uint64_t dib_row_bytes(int32_t width, uint16_t bit_count);

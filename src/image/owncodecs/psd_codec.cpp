@@ -105,6 +105,15 @@ void pack_row(const uint8_t* src, size_t n, std::vector<uint8_t>& out) {
     }
 }
 
+// Composites saved by layered-image programs are already laid over white,
+// their clear pixels white; other writers keep the colours as they are.
+bool matted_white(const PictureBuffer& picture, const AlphaPlane& alpha) {
+    const uint8_t* p = picture.data();
+    for (size_t i = 0; i < alpha.size(); ++i, p += 3)
+        if (alpha[i] == 0 && (p[0] != 255 || p[1] != 255 || p[2] != 255)) return false;
+    return true;
+}
+
 }  // namespace
 
 void psd_read_dims(FILE* in, int32_t& width, int32_t& height) {
@@ -114,7 +123,7 @@ void psd_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = h.height;
 }
 
-PictureBuffer psd_read(FILE* in) {
+PictureBuffer psd_read(FILE* in, bool over_white) {
     ByteReader r(in);
     const PsdHeader h = read_header(r);
 
@@ -130,7 +139,14 @@ PictureBuffer psd_read(FILE* in) {
         r.skip(mode_bytes);
     }
     r.skip(r.be32());  // image resources
-    r.skip(r.be32());  // layers and masks: only the composite picture is read
+    // Layers and masks: only the composite picture is read. A negative
+    // count of layers says that the composite's first extra channel is its
+    // transparency.
+    const uint32_t layer_bytes = r.be32();
+    const uint64_t layers_end = r.tell() + layer_bytes;
+    bool composite_alpha = false;
+    if (layer_bytes >= 6 && r.be32() >= 2) composite_alpha = static_cast<int16_t>(r.be16()) < 0;
+    r.seek(layers_end);
     const uint16_t compression = r.be16();
     require(compression <= 1);
 
@@ -160,12 +176,22 @@ PictureBuffer psd_read(FILE* in) {
     const int channels_used = h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1;
     std::vector<uint8_t> row(row_bytes);
     const size_t step = h.depth == 16 ? 2 : 1;  // 16-bit values: the high byte is first
-    for (int c = 0; c < channels_used; ++c) {
+    // The transparency of an RGB or grey composite, read after its colours.
+    AlphaPlane alpha;
+    if (over_white && composite_alpha && (h.mode == kRgb || h.mode == kGrey) && h.channels > channels_used)
+        alpha.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
+    const int channels_read = channels_used + (alpha.empty() ? 0 : 1);
+    for (int c = 0; c < channels_read; ++c) {
         for (int32_t y = 0; y < h.height; ++y) {
             if (compression == 1)
                 unpack_row(r, counts[static_cast<size_t>(c) * h.height + y], row);
             else
                 r.read(row.data(), row.size());
+            if (c == channels_used) {
+                uint8_t* a = &alpha[static_cast<size_t>(y) * static_cast<size_t>(h.width)];
+                for (int32_t x = 0; x < h.width; ++x) a[x] = row[static_cast<size_t>(x) * step];
+                continue;
+            }
             uint8_t* dst = out.row(y);
             for (int32_t x = 0; x < h.width; ++x, dst += 3) {
                 if (h.mode == kBitmap) {
@@ -195,7 +221,38 @@ PictureBuffer psd_read(FILE* in) {
             }
         }
     }
+    if (!alpha.empty() && !matted_white(out, alpha)) lay_over_white(out, alpha);
     return out;
+}
+
+std::string psd_colour_profile(FILE* in, size_t max_bytes) {
+    constexpr uint16_t kIccResource = 1039;
+    ByteReader r(in);
+    read_header(r);
+    r.skip(r.be32());  // colour mode data
+    const uint32_t resource_bytes = r.be32();
+    require(resource_bytes <= r.remaining());
+    const uint64_t end = r.tell() + resource_bytes;
+    // Each resource: "8BIM", its number, a name (a length byte and the text,
+    // padded to an even count), the data's length and the data (padded too).
+    while (r.tell() + 12 <= end) {
+        uint8_t sig[4];
+        r.read(sig, 4);
+        if (std::memcmp(sig, "8BIM", 4) != 0) return {};
+        const uint16_t id = r.be16();
+        const uint8_t name = r.u8();
+        r.skip(name + (name % 2 == 0 ? 1u : 0u));
+        const uint32_t size = r.be32();
+        require(size <= end - std::min(end, r.tell()));
+        if (id == kIccResource) {
+            if (size == 0 || size > max_bytes) return {};
+            std::string profile(size, '\0');
+            r.read(profile.data(), size);
+            return profile;
+        }
+        r.skip(size + size % 2);
+    }
+    return {};
 }
 
 void psd_write(const PictureBuffer& buffer, FILE* out) {

@@ -5,13 +5,19 @@
 // PackBits rows.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "image/picture_buffer.h"
 
 namespace galvora {
 
 void psd_read_dims(FILE* in, int32_t& width, int32_t& height);
-PictureBuffer psd_read(FILE* in);
+// over_white: a composite with transparency (a negative layer count, an
+// extra channel) is laid over white, unless it already is.
+PictureBuffer psd_read(FILE* in, bool over_white = false);
+// The colour profile (ICC) among the image resources; empty without one or
+// when it is larger than max_bytes. Throws ImagingFailure on a broken file.
+std::string psd_colour_profile(FILE* in, size_t max_bytes);
 void psd_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora

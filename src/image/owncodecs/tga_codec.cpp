@@ -89,7 +89,7 @@ void tga_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = h.height;
 }
 
-PictureBuffer tga_read(FILE* in) {
+PictureBuffer tga_read(FILE* in, bool over_white) {
     ByteReader r(in);
     const TgaHeader h = read_header(r);
     r.skip(h.id_length);
@@ -118,12 +118,20 @@ PictureBuffer tga_read(FILE* in) {
 
     const bool right_to_left = h.descriptor & 0x10;
     const bool top_first = h.descriptor & 0x20;
+    // The alpha byte of 32-bit colours and of 16-bit grey, when the
+    // descriptor counts alpha bits.
+    const int alpha_byte = (h.descriptor & 0x0F) == 0 ? -1 : h.kind() == 2 && h.depth == 32 ? 3
+                                                          : h.kind() == 3 && h.depth == 16 ? 1
+                                                                                           : -1;
+    AlphaPlane alpha;
+    if (over_white && alpha_byte >= 0) alpha.resize(static_cast<size_t>(pixels));
     auto store = [&](uint64_t index, const uint8_t* raw) {
         const int32_t fx = static_cast<int32_t>(index % static_cast<uint64_t>(h.width));
         const int32_t fy = static_cast<int32_t>(index / static_cast<uint64_t>(h.width));
         const int32_t x = right_to_left ? h.width - 1 - fx : fx;
         const int32_t y = top_first ? fy : h.height - 1 - fy;
         uint8_t* p = out.pixel(x, y);
+        if (!alpha.empty()) alpha[static_cast<size_t>(y) * static_cast<size_t>(h.width) + x] = raw[alpha_byte];
         switch (h.kind()) {
             case 1: {
                 const uint32_t value = h.depth == 8 ? raw[0] : static_cast<uint32_t>(raw[0] | (raw[1] << 8));
@@ -143,23 +151,24 @@ PictureBuffer tga_read(FILE* in) {
             r.read(row.data(), row.size());
             for (int32_t x = 0; x < h.width; ++x) store(i + x, &row[static_cast<size_t>(x) * pixel_bytes]);
         }
-        return out;
-    }
-    // Packets may run on from one row into the next.
-    uint64_t i = 0;
-    while (i < pixels) {
-        const uint8_t head = r.u8();
-        const uint32_t count = (head & 0x7F) + 1u;
-        if (head & 0x80) {
-            r.read(raw, static_cast<size_t>(pixel_bytes));
-            for (uint32_t k = 0; k < count && i < pixels; ++k) store(i++, raw);
-        } else {
-            for (uint32_t k = 0; k < count; ++k) {
+    } else {
+        // Packets may run on from one row into the next.
+        uint64_t i = 0;
+        while (i < pixels) {
+            const uint8_t head = r.u8();
+            const uint32_t count = (head & 0x7F) + 1u;
+            if (head & 0x80) {
                 r.read(raw, static_cast<size_t>(pixel_bytes));
-                if (i < pixels) store(i++, raw);
+                for (uint32_t k = 0; k < count && i < pixels; ++k) store(i++, raw);
+            } else {
+                for (uint32_t k = 0; k < count; ++k) {
+                    r.read(raw, static_cast<size_t>(pixel_bytes));
+                    if (i < pixels) store(i++, raw);
+                }
             }
         }
     }
+    if (!alpha.empty() && !all_transparent(alpha)) lay_over_white(out, alpha);
     return out;
 }
 

@@ -10,7 +10,10 @@
 namespace galvora {
 
 void tga_read_dims(FILE* in, int32_t& width, int32_t& height);
-PictureBuffer tga_read(FILE* in);
+// over_white: a picture whose pixels carry alpha bits (32-bit true colour,
+// 16-bit grey with alpha) is laid over white; alpha bits that are all zero
+// count as none, as many writers leave them.
+PictureBuffer tga_read(FILE* in, bool over_white = false);
 void tga_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora

@@ -176,7 +176,9 @@ PictureBuffer wmf_render(const std::vector<uint8_t>& file) {
     FILE* png = fmemopen(d.png.data(), d.png.size(), "rb");
     if (!png) throw ImagingFailure(ImagingFault::out_of_memory);
     try {
-        PictureBuffer out = png_read(png, nullptr);
+        // The drawing's colours as libwmf made them.
+        AlphaPlane drawn;
+        PictureBuffer out = png_read(png, nullptr, &drawn);
         std::fclose(png);
         return out;
     } catch (...) {

@@ -109,8 +109,14 @@ inline void append_be32(std::string& s, uint32_t v) {
     append_be16(s, v & 0xFFFF);
 }
 
+// A reference picture's colours as stored, also where it is transparent.
 inline PictureBuffer read_png(const std::string& path) {
-    return decode_file([](FILE* f) { return png_read(f, nullptr); }, path);
+    return decode_file(
+        [](FILE* f) {
+            AlphaPlane stored;
+            return png_read(f, nullptr, &stored);
+        },
+        path);
 }
 
 // Runs ImageMagick (the real one, for fixtures and cross-checks); true when
