@@ -63,8 +63,11 @@ for profile in Voreinstellung album album-english galerie gallery-english; do
     out=$tmp/built-in
     switches=(/GENERATE_CLONES=1 "/CLONE_PATH=$out" /CLONE_SELECTED_SIDE=1 /CLONE_SIZE=400 /THUMB_SIZE=100)
   else
+    # The pictures are small: enlarged to the profile's clone size (which
+    # the shipped profiles leave off), the frame and the stamp a profile
+    # puts on its clones stay small beside the picture compared.
     out=$base/$profile
-    switches=()
+    switches=(/CLONE_ENLARGE=1)
   fi
   "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 "${every_type[@]}" "${switches[@]}" >"$tmp/out" 2>"$tmp/err"
   rc=$?

@@ -143,7 +143,9 @@ for from in original clone; do
 done
 
 # --- the shipped profiles, as they come; their clones may have a frame, so
-# they are compared coarsely, and by which side is the longer
+# they are compared coarsely, and by which side is the longer. The photos
+# are small: enlarged to the profile's clone size (which the shipped profiles
+# leave off), the frame and the stamp stay small beside the photo.
 alike() {
   convert "$1" -resize '24x24!' "$tmp/a.png" && convert "$2" -auto-orient -resize '24x24!' "$tmp/b.png" &&
     awk -v d="$(rmse "$tmp/a.png" "$tmp/b.png")" 'BEGIN { exit !(d < 0.12) }'
@@ -157,7 +159,7 @@ for profile in album album-english galerie gallery-english; do
   base=$tmp/shipped-$profile
   mkdir -p "$base"
   cp "$photos"/photo-*.jpg "$base/"
-  "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 >"$tmp/out" 2>"$tmp/err"; rc=$?
+  "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 /CLONE_ENLARGE=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
   check "$profile: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
   for n in 1 2 3 4 5 6 7 8; do
     photo=$base/photo-$n.jpg clone=$base/$profile/photo-$n.jpg thumb=$base/$profile/thumbs/photo-$n.jpg
