@@ -240,8 +240,8 @@ namespace {
 // most as many at once as there are workers and within the memory budget;
 // metafiles on the run's thread with none in flight. The run's thread
 // yields to the window system while it waits, so the stop button works.
-// What the reading makes of the first pictures that their making in turn
-// can take (the resized clone and thumbnail) is kept, within the budget.
+// What the reading makes that the pictures' making in turn can take (the
+// resized clone and thumbnail) is kept, within half the budget.
 class Checking {
 public:
     Checking(Lauf& lauf, PreparedPictures* keep) : lauf_(lauf), keep_(keep) {}
@@ -254,18 +254,19 @@ public:
         const RunPicture& picture = *lauf_.zustand.AktuellesBild;
         const size_t workers = worker_count();
         budget_ = workers > 0 || keep_ != nullptr ? picture_memory_budget() : 0;
-        // The pixels of as many pictures as the workers take ahead are kept:
-        // the run's thread makes those first, while the workers make the
-        // pixels of the next ones (picture_pipeline.h). Kept for every
-        // picture, they would hold memory that grows with the run until its
-        // last picture's turn, beside the pictures being read. The run that
-        // makes one picture after the other keeps none.
-        if (keep_ != nullptr && !serial_run_requested()) keep_count_ = std::max<size_t>(workers, 1);
-        size_t position = 0;
+        // The pixels of every picture are kept for its turn, from the first
+        // on, as long as they take no more than half the budget: the other
+        // half is left to the pictures being read meanwhile and, in the
+        // pages, to the pixels the workers make ahead of the pictures past
+        // those kept (picture_pipeline.h). So a photo is decoded once while
+        // the budget holds its pixels. The run that makes one picture after
+        // the other keeps none.
+        if (keep_ != nullptr && !serial_run_requested()) keep_budget_ = budget_ / 2;
         std::vector<Place> here;  // checked on this thread
         for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {
             for (int32_t j = 1; j <= bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]); ++j) {
-                const Place place{i, j, position++ < keep_count_};
+                // Past the share of the budget, pixels made would be let go.
+                const Place place{i, j, kept() < keep_budget_};
                 const Job job = job_of(place);
                 std::shared_ptr<RunPicture> object;
                 if (workers > 0 &&
@@ -370,7 +371,7 @@ private:
             ok = true;  // not known: its making will tell
             pixels.reset();
         }
-        if (ok && pixels) keep_->put(record, std::move(pixels), budget_);
+        if (ok && pixels) keep_->put(record, std::move(pixels), keep_budget_);
         // A picture that ran out of memory beside others may be made alone.
         if (!ok && memory_ran_out(error)) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();
@@ -414,7 +415,7 @@ private:
     Lauf& lauf_;
     PreparedPictures* keep_;
     uint64_t budget_ = 0;
-    size_t keep_count_ = 0;
+    uint64_t keep_budget_ = 0;  // of the pixels kept
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t running_ = 0;

@@ -24,8 +24,8 @@
 //   before its first script (PreparedPixels: the decoded original resized
 //   to the clone, the frames and effects before the first stamp, the
 //   thumbnail from the original), writing nothing, and the picture is made
-//   in its turn with those pixels; the pixels the run's check made of its
-//   first pictures (PreparedPictures) are not made again;
+//   in its turn with those pixels; the pixels the run's check kept
+//   (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
 //   clone that is another picture's original), nor while the preview box is
