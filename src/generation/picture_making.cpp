@@ -6,7 +6,6 @@
 #include <exception>
 #include <mutex>
 
-#include "foundation/memory_budget.h"
 #include "foundation/string_helpers.h"
 #include "foundation/worker_threads.h"
 #include "generation/loop_steps.h"
@@ -122,6 +121,9 @@ Bildmacher::~Bildmacher() = default;
 bool Bildmacher::machen(int32_t i, int32_t j) {
     Laufzustand& run = lauf_.zustand;
     RunPicture& picture = *run.AktuellesBild;
+    // The pixels the picture before left (its pages are written) go before
+    // the memory this one takes is judged.
+    picture.release_buffers();
     PictureJob job = bildauftrag(lauf_, i, j);
     job.box = lauf_.port.control_picture();
     picture.OriginalPfad(job.original_folder);
@@ -253,7 +255,7 @@ public:
         const std::vector<Verzeichnissatz>& dirs = lauf_.auftrag.verzeichnisse;
         const RunPicture& picture = *lauf_.zustand.AktuellesBild;
         const size_t workers = worker_count();
-        budget_ = workers > 0 || keep_ != nullptr ? picture_memory_budget() : 0;
+        budget_ = budget_share_.pictures();
         // The pixels of every picture are kept for its turn, from the first
         // on, as long as they take no more than half the budget: the other
         // half is left to the pictures being read meanwhile and, in the
@@ -276,7 +278,7 @@ public:
                     here.push_back(place);
                     continue;
                 }
-                const uint64_t need = object->memory_need();
+                const uint64_t need = object->memory_need(true);
                 wait_while([&] { return running_ >= workers || (running_ > 0 && need_ + need + kept() > budget_); },
                            true);
                 if (CancelRequested) break;
@@ -414,6 +416,7 @@ private:
 
     Lauf& lauf_;
     PreparedPictures* keep_;
+    PictureBudget budget_share_;
     uint64_t budget_ = 0;
     uint64_t keep_budget_ = 0;  // of the pixels kept
     std::mutex mutex_;
@@ -432,3 +435,4 @@ void bilder_pruefen(Lauf& lauf, PreparedPictures* keep) {
 }
 
 }  // namespace galvora
+

@@ -86,8 +86,12 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
 void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
     PictureBuffer resized;
     ErrorInfo error;
-    if (!run_guarded([&] { ResizeImage(original_, size.width, size.height, resized, kThumbFilter); }, error,
-                     "ResizeImage"))
+    if (!run_guarded(
+            [&] {
+                ResizeImage(original_, size.width, size.height, resized, kThumbFilter);
+                resized.fit_block();
+            },
+            error, "ResizeImage"))
         return;
     keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.thumb_size = size;

@@ -219,11 +219,13 @@ bool jpeg_decode_eighth(const JpegEighthFrame& frame, const uint8_t* data, size_
 
         BitSource src;
         PiecePlan plan;
+        EntropyData<QuadTerms> entropy;
         std::vector<SequenceRun<QuadTerms>> runs;
         auto decode = [&](const BitSource& bits, size_t& pos, int16_t* diffs, QuadTerms* quads) {
             return decode_mcu(bits, pos, layout, diffs, quads);
         };
-        if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, plan, runs)) return false;
+        if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, plan, entropy, runs))
+            return false;
 
         // The DC values, predicted per component, into one plane per
         // component: a sample per block, or 2x2 for the quad blocks.

@@ -115,10 +115,7 @@ void ReusableBytes::trim(size_t keep) {
     }
 }
 
-bool unstuff(const uint8_t* data, size_t size, BitSource& src) {
-    // Kept by each thread from picture to picture: fresh memory of this size
-    // costs more in page faults than the copy itself.
-    thread_local ReusableBytes buffer;
+bool unstuff(const uint8_t* data, size_t size, BitSource& src, ReusableBytes& buffer) {
     uint8_t* const begin = buffer.resize_for_overwrite(size + 8);
     uint8_t* o = begin;
     size_t i = 0;

@@ -88,8 +88,10 @@ struct BitSource {
     }
 };
 
-// A byte block that keeps its memory from picture to picture, and whose
-// bytes are not cleared when it grows: it is always written before it is read.
+// A byte block whose bytes are not cleared when it grows: it is always
+// written before it is read. Its memory comes from, and goes back to, the
+// blocks kept for the next picture (image/large_block.h), which hold it
+// within the run's memory budget between pictures.
 class ReusableBytes {
 public:
     uint8_t* resize_for_overwrite(size_t n);
@@ -105,9 +107,9 @@ private:
 };
 
 // Copies the entropy-coded data with its stuffed zero bytes taken out, up to
-// the marker that ends it, into this thread's reusable buffer, and sets src
-// to read it; false unless that marker ends the picture.
-bool unstuff(const uint8_t* data, size_t size, BitSource& src);
+// the marker that ends it, into buffer, and sets src to read it there; false
+// unless that marker ends the picture.
+bool unstuff(const uint8_t* data, size_t size, BitSource& src, ReusableBytes& buffer);
 
 // ---------------------------------------------------------------------------
 // Decoding codes
@@ -398,9 +400,7 @@ PiecePlan plan_pieces(size_t bytes, unsigned threads, size_t min_piece_bytes);
 
 // Decodes the whole sequence in pieces and returns it as runs, in order,
 // MCUs up to shape.total. False when the data is broken (or needs more MCUs
-// than it holds). The pieces keep their memory from call to call, so a
-// caller that keeps them (per thread) does not pay for fresh memory on every
-// picture.
+// than it holds). The pieces keep their memory from call to call.
 template <typename Payload, typename DecodeMcu>
 bool decode_sequence(const BitSource& src, const McuShape& shape, DecodeMcu&& decode_mcu, const PiecePlan& plan,
                      std::vector<Piece<Payload>>& pieces, std::vector<SequenceRun<Payload>>& runs) {
@@ -458,24 +458,30 @@ bool decode_sequence(const BitSource& src, const McuShape& shape, DecodeMcu&& de
     return mcus == shape.total;
 }
 
+// What a decode of the entropy-coded data holds while its caller reads the
+// runs: the data unstuffed, and the pieces.
+template <typename Payload>
+struct EntropyData {
+    ReusableBytes unstuffed;
+    std::vector<Piece<Payload>> pieces;
+};
+
 // The entropy-coded data from data[0] (to the end of the file) decoded for a
 // picture of shape.total MCUs: unstuffed into src, cut into pieces for the
 // threads (threads = 0: chosen from the machine, in pieces of at least
-// min_piece_bytes), and stitched into runs, which point into pieces this
-// thread keeps until its next call. decode_mcu(src, pos, diffs, payload)
-// decodes one MCU. False where the data does not hold the picture whole.
+// min_piece_bytes), and stitched into runs, which point into memory's
+// pieces. decode_mcu(src, pos, diffs, payload) decodes one MCU. False where
+// the data does not hold the picture whole.
 template <typename Payload, typename DecodeMcu>
 bool decode_entropy_data(const uint8_t* data, size_t size, const McuShape& shape, unsigned threads,
                          size_t min_piece_bytes, DecodeMcu&& decode_mcu, BitSource& src, PiecePlan& plan,
-                         std::vector<SequenceRun<Payload>>& runs) {
-    if (!unstuff(data, size, src)) return false;
+                         EntropyData<Payload>& memory, std::vector<SequenceRun<Payload>>& runs) {
+    if (!unstuff(data, size, src, memory.unstuffed)) return false;
     // Every block takes at least two bits (a DC and an AC code).
     if (shape.total > src.bits / (2 * shape.blocks)) return false;
     plan = plan_pieces(src.bytes, threads, threads ? 2 * 1024 : min_piece_bytes);
-    // Kept by the thread from picture to picture (see decode_sequence).
-    thread_local std::vector<Piece<Payload>> pieces;
     auto decode = [&](size_t& pos, int16_t* diffs, Payload* payload) { return decode_mcu(src, pos, diffs, payload); };
-    return decode_sequence(src, shape, decode, plan, pieces, runs);
+    return decode_sequence(src, shape, decode, plan, memory.pieces, runs);
 }
 
 // ---------------------------------------------------------------------------
