@@ -1,6 +1,7 @@
 #include "generation/picture_making.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -268,7 +269,7 @@ public:
         for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {
             for (int32_t j = 1; j <= bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]); ++j) {
                 // Past the share of the budget, pixels made would be let go.
-                const Place place{i, j, kept() < keep_budget_};
+                const Place place{i, j, keeping_ && kept() < keep_budget_};
                 const Job job = job_of(place);
                 std::shared_ptr<RunPicture> object;
                 if (workers > 0 &&
@@ -373,7 +374,9 @@ private:
             ok = true;  // not known: its making will tell
             pixels.reset();
         }
-        if (ok && pixels) keep_->put(record, std::move(pixels), keep_budget_);
+        // Once the pixels of a picture do not fit, those after it are not made.
+        if (ok && pixels && pixels->bytes() > 0 && !keep_->put(record, std::move(pixels), keep_budget_))
+            keeping_ = false;
         // A picture that ran out of memory beside others may be made alone.
         if (!ok && memory_ran_out(error)) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();
@@ -419,6 +422,7 @@ private:
     PictureBudget budget_share_;
     uint64_t budget_ = 0;
     uint64_t keep_budget_ = 0;  // of the pixels kept
+    std::atomic<bool> keeping_{true};
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t running_ = 0;
