@@ -164,7 +164,7 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
 }  // namespace
 
 ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, int64_t file_bytes,
-                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool own_decoders) {
+                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool shared) {
     const auto w = static_cast<uint64_t>(std::max(width, 1)), h = static_cast<uint64_t>(std::max(height, 1));
     const uint64_t whole = w * h;
     ReadMemory need{static_cast<int32_t>(w), static_cast<int32_t>(h), 0};
@@ -189,12 +189,17 @@ ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, in
     // libjpeg: the coefficients of a file in several scans, eight bytes a
     // pixel where the head was not read (four components, none subsampled).
     const uint64_t library = decoder_bytes >= 0 ? static_cast<uint64_t>(decoder_bytes) : whole * 8;
-    // The threaded decoders: the data without its stuffed bytes, where each
-    // MCU starts and its DC differences, and per block the coefficients its
-    // scaled transform takes (at most twice the picture read) and the
-    // planes of the samples.
+    // The threaded decoders: the data without its stuffed bytes and the
+    // planes of the samples (the one-eighth decoder on any thread); shared
+    // out between threads, where each MCU starts and its DC differences, and
+    // per block the coefficients a scaled transform takes (at most twice the
+    // picture read).
     uint64_t own = 0;
-    if (own_decoders && n < 8) own = file + (n == 1 ? pixels + whole / 2 : 3 * pixels + whole / 4);
+    if (n == 1) {
+        own = file + pixels + (shared ? whole / 2 : 0);
+    } else if (shared && n < 8) {
+        own = file + 3 * pixels + whole / 4;
+    }
     need.bytes = pixels + file + std::max(library, own);
     return need;
 }

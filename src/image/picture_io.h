@@ -32,16 +32,16 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
 // its head's facts (type, size as stored, file length, decoder_bytes of
 // GetImageDims: negative when not known) before anything is read; and the
 // size the read gives: a JPEG read no larger than needed for min_width x
-// min_height (ReadImageReduced), the other types whole. own_decoders: the
-// read may go through the threaded JPEG decoders (not on a worker thread),
-// which keep more of the file's data at once than libjpeg.
+// min_height (ReadImageReduced), the other types whole. shared: the read may
+// share a JPEG out between threads (it is not made on a worker thread),
+// which holds more of the file's data at once than a read on one thread.
 struct ReadMemory {
     int32_t width = 0;
     int32_t height = 0;
     uint64_t bytes = 0;  // the pixels read included
 };
 ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, int64_t file_bytes,
-                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool own_decoders);
+                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool shared);
 
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel

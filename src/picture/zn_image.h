@@ -150,9 +150,9 @@ public:
     // original read no larger than needed with what its reader holds beside
     // it (read_memory_need), then the original beside the clone with its
     // resize, effects and encoding, or beside the thumbnail. Nothing is
-    // read. own_decoders: the threaded JPEG decoders may read it (not on a
-    // worker thread).
-    uint64_t memory_need(bool own_decoders) const;
+    // read. shared: the original's read may be shared out between threads
+    // (it is not made on a worker thread).
+    uint64_t memory_need(bool shared) const;
 
     // Gives back the pixels and the metadata lists the last DoIt left; its
     // results and the record's facts stay. The metadata of the record's

@@ -66,7 +66,7 @@ PixelSize ZNImage::resize_target() const {
     return target_size(r.ODimX, r.ODimY, factor);
 }
 
-uint64_t ZNImage::memory_need(bool own_decoders) const {
+uint64_t ZNImage::memory_need(bool shared) const {
     if (!record_) return 0;
     const ZNImageFile& r = *record_;
     const auto bytes = [](PixelSize size) {
@@ -122,7 +122,7 @@ uint64_t ZNImage::memory_need(bool own_decoders) const {
         const bool sideways = orientation_swaps_sides(orientation);
         const PixelSize asked = sideways ? PixelSize{need.height, need.width} : need;
         const ReadMemory m = read_memory_need(r.OBildtyp, stored.width, stored.height, r.OBytes, r.ODekoderBytes,
-                                              asked.width, asked.height, own_decoders);
+                                              asked.width, asked.height, shared);
         read = sideways ? PixelSize{m.height, m.width} : PixelSize{m.width, m.height};
         // A quarter or half turn stands it upright in a copy.
         const bool turned = orientation == 3 || orientation >= 5;

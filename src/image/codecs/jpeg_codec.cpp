@@ -194,15 +194,20 @@ bool eighth_frame(const jpeg_decompress_struct& cinfo, JpegEighthFrame& frame) {
 }
 
 // When the threads are chosen from the machine, the threaded decoders are
-// used where they are faster than libjpeg alone. On one thread the
-// one-eighth decoder is about as fast as libjpeg and the scaled decoder takes
-// about twice its time (it keeps every coefficient, and libjpeg's Huffman
-// decoding is the faster), so they need entropy-coded data large enough to
-// be shared out, and idle cores to share it between: below these sizes their
-// set-up (tables, threads, the copy without stuffed bytes) weighs more than
-// the decoding they share out.
+// used where they are faster than libjpeg alone. The one-eighth decoder
+// passes over the AC codes of a block several at a time, and is faster than
+// libjpeg on one thread as well, where each block comes out as one sample;
+// chroma that libjpeg enlarges by a 2x2 transform (4:2:0) costs it more than
+// libjpeg, as do the tables it sets up for a picture of less than about 32 KB
+// of data. The scaled decoder on one thread takes about twice libjpeg's time
+// (it keeps every coefficient, and libjpeg's Huffman decoding is the
+// faster). Shared out, the decoders need entropy-coded data large enough and
+// idle cores to share it between: below these sizes their set-up (tables,
+// threads, the copy without stuffed bytes) weighs more than the decoding
+// they share out.
 constexpr size_t kEighthMinBytes = 192 * 1024;
 constexpr unsigned kEighthMinIdleCores = 2;
+constexpr size_t kEighthAloneMinBytes = 32 * 1024;
 constexpr size_t kScaledMinBytes = 768 * 1024;
 constexpr unsigned kScaledMinIdleCores = 4;
 
@@ -218,14 +223,17 @@ bool try_own_decoder(jpeg_decompress_struct& cinfo, DecodeState* st) {
     if (scale < 1 || scale >= 8) return false;
     const uint8_t* data = cinfo.src->next_input_byte;
     const size_t size = cinfo.src->bytes_in_buffer;
-    if (st->own == JpegOwnDecoders::where_faster && st->own_threads == 0) {
-        const bool eighth = scale == 1;
-        if (size < (eighth ? kEighthMinBytes : kScaledMinBytes)) return false;
-        if (jpeg_slices::idle_cores() < (eighth ? kEighthMinIdleCores : kScaledMinIdleCores)) return false;
-    }
+    const bool chosen = st->own == JpegOwnDecoders::where_faster && st->own_threads == 0;
+    const bool eighth = scale == 1;
+    if (chosen && !eighth &&
+        (size < kScaledMinBytes || jpeg_slices::idle_cores() < kScaledMinIdleCores))
+        return false;
     JpegEighthFrame frame;
     bool ok = false;
     if (!guarded(st, [&] { ok = eighth_frame(cinfo, frame); }) || !ok) return false;
+    if (chosen && eighth && (size < kEighthMinBytes || jpeg_slices::idle_cores() < kEighthMinIdleCores) &&
+        (size < kEighthAloneMinBytes || !jpeg_eighth_one_sample_per_block(frame)))
+        return false;
     if (scale == 1) return jpeg_decode_eighth(frame, data, size, st->buffer, st->own_threads);
     return jpeg_scaled_supported(frame, scale) &&
            jpeg_decode_scaled(frame, scale, data, size, st->buffer, st->own_threads);

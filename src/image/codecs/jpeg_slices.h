@@ -44,8 +44,22 @@ struct LookEntry {
     int16_t value = 0;  // the coefficient, where total_len is set (0 for a run of zeros)
 };
 
+// AC codes passed over without their values (blocks of which only the DC
+// counts): by the next kSkipBits bits, as many whole codes with their value
+// bits as fit in them, up to and with the end of the block.
+constexpr int kSkipBits = 12;
+// An entry: the bits they take (0: none fits, decode one code at a time),
+// the coefficients they move over, and whether the last ends the block.
+constexpr uint16_t skip_entry(int bits, int coefficients, bool end) {
+    return static_cast<uint16_t>(bits | (coefficients << 8) | (end ? 0x8000 : 0));
+}
+inline unsigned skip_bits(uint16_t e) { return e & 0xFFu; }
+inline unsigned skip_coefficients(uint16_t e) { return (e >> 8) & 0x7Fu; }
+inline bool skip_ends_block(uint16_t e) { return (e & 0x8000u) != 0; }
+
 struct HuffmanTable {
     std::array<LookEntry, 1 << kLookBits> look{};
+    std::array<uint16_t, 1 << kSkipBits> skip{};  // AC tables only
     std::array<int32_t, 18> maxcode{};
     std::array<int32_t, 18> valoffset{};
     std::array<uint8_t, 256> symbols{};
@@ -210,6 +224,69 @@ inline bool decode_ac(const BitSource& src, size_t& position, const HuffmanTable
         pos += static_cast<size_t>(len + s);
         w <<= len + s;
         avail -= len + s;
+    }
+    position = pos;
+    return true;
+}
+
+// A block's DC difference into *diff, as decode_dc reads it, and its AC
+// codes passed over, as decode_ac<false> does, several codes at a time
+// where they fit in the skip table and are sure to stay inside the block.
+// False on an invalid code.
+inline bool decode_dc_skip_ac(const BitSource& src, size_t& position, const HuffmanTable& dc, const HuffmanTable& ac,
+                              int16_t* diff) {
+    size_t pos = position;
+    uint64_t w = src.peek(pos);
+    unsigned avail = 57;
+    {
+        int len = 0;
+        int s = 0;
+        if (!decode_symbol(dc, w, len, s)) return false;
+        *diff = static_cast<int16_t>(s ? extend(w << len, s) : 0);
+        pos += static_cast<size_t>(len + s);
+        // A DC code with its value takes at most 31 bits.
+        w <<= len + s;
+        avail -= static_cast<unsigned>(len + s);
+    }
+    unsigned k = 1;  // the coefficients passed, the DC among them
+    for (;;) {
+        if (avail < 31) {
+            w = src.peek(pos);
+            avail = 57;
+        }
+        const unsigned e = ac.skip[w >> (64 - kSkipBits)];
+        const unsigned bits = skip_bits(static_cast<uint16_t>(e));
+        const unsigned after = k + skip_coefficients(static_cast<uint16_t>(e));
+        if (bits != 0 && after <= 63) {
+            pos += bits;
+            if (skip_ends_block(static_cast<uint16_t>(e))) break;
+            w <<= bits;
+            avail -= bits;
+            k = after;
+            continue;
+        }
+        // One code, as decode_ac reads it.
+        const LookEntry& l = ac.look[w >> (64 - kLookBits)];
+        int len = l.code_len;
+        int symbol = l.symbol;
+        if (!len && !slow_decode(ac, w, len, symbol)) {
+            position = pos;
+            return false;
+        }
+        const int r = symbol >> 4;
+        const int s = symbol & 15;
+        if (s) {
+            k += static_cast<unsigned>(r + 1);
+        } else if (r != 15) {
+            pos += static_cast<size_t>(len);
+            break;
+        } else {
+            k += 16;
+        }
+        pos += static_cast<size_t>(len + s);
+        w <<= len + s;
+        avail -= static_cast<unsigned>(len + s);
+        if (k >= 64) break;
     }
     position = pos;
     return true;
