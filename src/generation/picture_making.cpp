@@ -19,6 +19,7 @@
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
 #include "image/image_file_record.h"
+#include "image/picture_io.h"
 #include "picture/prepared_pixels.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -308,7 +309,12 @@ public:
         for (const Place& place : here) {
             if (abbruch_pruefen()) return;
             const Job job = job_of(place);
-            if (std::shared_ptr<RunPicture> object = take_object(job)) check(place, object, job.run_record);
+            std::shared_ptr<RunPicture> object = take_object(job);
+            if (!object) continue;
+            // Alone, but beside the pixels kept: not shared out where the
+            // budget would not hold that.
+            const UnsharedReads unshared(object->memory_need(false) + kept() > budget_);
+            check(place, object, job.run_record);
         }
         if (CancelRequested) return;
         report();

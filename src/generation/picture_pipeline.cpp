@@ -16,6 +16,7 @@
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/large_block.h"
+#include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "picture/prepared_pixels.h"
 #include "picture/script_hooks.h"
@@ -343,7 +344,19 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
     }
 }
 
+uint64_t PicturePipeline::turn_need(bool& alone) const {
+    const uint64_t shared = picture_.memory_need(false);
+    alone = shared + kept_bytes() > budget_.pictures();
+    return alone ? std::min(shared, picture_.memory_need(true)) : shared;
+}
+
 bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error) {
+    // Shared out between threads, the read of the picture in its turn holds
+    // more memory at once: where the budget would not hold that beside the
+    // pixels kept, it is read on this thread alone.
+    bool alone = false;
+    const uint64_t need = turn_need(alone);
+    const UnsharedReads unshared(alone);
     if (ahead_limit_ == 0 && in_flight_.empty()) {
         if (prepared_) picture_.use_prepared(prepared_->take(job.record));
         return picture_.DoIt(error);
@@ -364,10 +377,9 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     if (next_ <= index) next_ = index + 1;
     // The workers go on with the pictures after this one meanwhile, as far
     // as the memory this one takes leaves room.
-    const uint64_t turn_need = picture_.memory_need(false);
-    most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
+    most_judged_ = std::max(most_judged_, need + in_flight_need_);
     if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        take_ahead(index, decision_.in_flight(index, ahead_limit_), turn_need);
+        take_ahead(index, decision_.in_flight(index, ahead_limit_), need);
     if (only_pixels_) return make_in_turn(index, job, mine, error);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;

@@ -210,6 +210,9 @@ private:
     // in flight is made once more, alone; `ok` and `error` are its making's.
     bool alone_if_out_of_memory(size_t index, bool ok, ErrorInfo& error);
     uint64_t kept_bytes() const;
+    // What the picture in its turn is judged to need; `alone` where its read
+    // is not to be shared out between threads, for the budget's sake.
+    uint64_t turn_need(bool& alone) const;
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;

@@ -7,6 +7,7 @@
 
 #include "image/codecs/gif_codec.h"
 #include "image/codecs/jpeg_codec.h"
+#include "image/codecs/jpeg_slices.h"
 #include "image/codecs/png_codec.h"
 #include "image/codecs/raw_codec.h"
 #include "image/codecs/tiff_codec.h"
@@ -203,6 +204,12 @@ ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, in
     need.bytes = pixels + file + std::max(library, own);
     return need;
 }
+
+UnsharedReads::UnsharedReads(bool on) : was_shared_(jpeg_slices::reads_shared_here()) {
+    if (on) jpeg_slices::share_reads_here(false);
+}
+
+UnsharedReads::~UnsharedReads() { jpeg_slices::share_reads_here(was_shared_); }
 
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
                   PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes) {

@@ -43,6 +43,20 @@ struct ReadMemory {
 ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, int64_t file_bytes,
                             int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool shared);
 
+// While it lives (with `on`), the reads of the thread that made it are not
+// shared out between threads: a run whose budget would not hold a picture's
+// read shared out (read_memory_need) makes it so.
+class UnsharedReads {
+public:
+    explicit UnsharedReads(bool on = true);
+    ~UnsharedReads();
+    UnsharedReads(const UnsharedReads&) = delete;
+    UnsharedReads& operator=(const UnsharedReads&) = delete;
+
+private:
+    bool was_shared_;
+};
+
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel
 // limit are refused before their block is allocated.

@@ -187,10 +187,17 @@ bool unstuff(const uint8_t* data, size_t size, BitSource& src, ReusableBytes& bu
     return false;
 }
 
+namespace {
+thread_local bool t_unshared = false;
+}  // namespace
+
+bool reads_shared_here() { return !t_unshared; }
+void share_reads_here(bool shared) { t_unshared = !shared; }
+
 unsigned idle_cores() {
     // A picture processed ahead on a worker thread: the other workers have
     // pictures of their own.
-    if (on_worker_thread()) return 1;
+    if (on_worker_thread() || t_unshared) return 1;
     using Clock = std::chrono::steady_clock;
     static std::atomic<int64_t> looked_at{std::numeric_limits<int64_t>::min()};
     static std::atomic<unsigned> idle{1};

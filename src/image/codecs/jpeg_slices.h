@@ -464,7 +464,12 @@ struct SequenceRun {
 // Cores the machine has that nothing else keeps busy (from the load
 // average, looked at no more than once a second), at least 1: splitting a
 // picture between threads only pays where threads get a core of their own.
+// 1 on a worker thread, and on a thread whose reads are not to be shared out
+// (UnsharedReads, image/picture_io.h).
 unsigned idle_cores();
+// Whether the reads of this thread may be shared out (UnsharedReads).
+bool reads_shared_here();
+void share_reads_here(bool shared);
 
 // The number of threads to use and the number of pieces to cut bits into:
 // chosen from the machine's idle cores (threads = 0), the pieces are worth a
