@@ -266,23 +266,18 @@ inline bool decode_dc_skip_ac(const BitSource& src, size_t& position, const Huff
             continue;
         }
         // One code, as decode_ac reads it.
-        const LookEntry& l = ac.look[w >> (64 - kLookBits)];
-        int len = l.code_len;
-        int symbol = l.symbol;
-        if (!len && !slow_decode(ac, w, len, symbol)) {
+        int len = 0;
+        int symbol = 0;
+        if (!decode_symbol(ac, w, len, symbol)) {
             position = pos;
             return false;
         }
-        const int r = symbol >> 4;
         const int s = symbol & 15;
-        if (s) {
-            k += static_cast<unsigned>(r + 1);
-        } else if (r != 15) {
+        if (s == 0 && symbol != 0xF0) {  // the end of the block
             pos += static_cast<size_t>(len);
             break;
-        } else {
-            k += 16;
         }
+        k += s ? static_cast<unsigned>((symbol >> 4) + 1) : 16;
         pos += static_cast<size_t>(len + s);
         w <<= len + s;
         avail -= static_cast<unsigned>(len + s);
