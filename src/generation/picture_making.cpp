@@ -245,7 +245,8 @@ namespace {
 // metafiles on the run's thread with none in flight. The run's thread
 // yields to the window system while it waits, so the stop button works.
 // What the reading makes that the pictures' making in turn can take (the
-// resized clone and thumbnail) is kept, within half the budget.
+// resized clone and thumbnail) is kept, within half the pictures' share of
+// the budget.
 class Checking {
 public:
     Checking(Lauf& lauf, PreparedPictures* keep) : lauf_(lauf), keep_(keep) {}
@@ -259,12 +260,12 @@ public:
         const size_t workers = worker_count();
         budget_ = budget_share_.pictures();
         // The pixels of every picture are kept for its turn, from the first
-        // on, as long as they take no more than half the budget: the other
-        // half is left to the pictures being read meanwhile and, in the
-        // pages, to the pixels the workers make ahead of the pictures past
-        // those kept (picture_pipeline.h). So a photo is decoded once while
-        // the budget holds its pixels. The run that makes one picture after
-        // the other keeps none.
+        // on, as long as they take no more than half the pictures' share of
+        // the budget: the other half is left to the pictures being read
+        // meanwhile and, in the pages, to the pixels the workers make ahead
+        // of the pictures past those kept (picture_pipeline.h). So a photo is
+        // decoded once while the budget holds its pixels. The run that makes
+        // one picture after the other keeps none.
         if (keep_ != nullptr && !serial_run_requested()) keep_budget_ = budget_ / 2;
         std::vector<Place> here;  // checked on this thread
         for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {

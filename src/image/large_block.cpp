@@ -196,11 +196,6 @@ void set_limit(Keeper& k, size_t bytes) {
     keep_within(k);
 }
 
-size_t held(Keeper& k) {
-    std::lock_guard<std::mutex> hold(k.lock);
-    return k.bytes;
-}
-
 }  // namespace
 
 void* allocate_large_block(size_t bytes) noexcept {
@@ -248,8 +243,6 @@ void set_kept_block_limit(size_t bytes) noexcept {
 }
 
 size_t kept_block_limit() noexcept { return kKeptBytes + kKeptSmallBytes; }
-
-size_t kept_block_bytes() noexcept { return held(keeper()) + held(small_keeper()); }
 
 void free_large_block(void* block) noexcept {
     if (!block) return;

@@ -31,8 +31,6 @@ size_t large_block_bytes(void* block) noexcept;
 // it back at once; kept_block_limit() tells the limit of its own.
 void set_kept_block_limit(size_t bytes) noexcept;
 size_t kept_block_limit() noexcept;
-// The memory the kept blocks hold now.
-size_t kept_block_bytes() noexcept;
 
 struct LargeBlockDeleter {
     template <typename T>
