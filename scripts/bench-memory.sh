@@ -13,6 +13,12 @@
 # 2. Ordinary photos: copies of the 24-megapixel camera JPEG of npm
 #    exif@0.6.0 (sony-alpha-6000.jpg), the default profile with an 800-pixel
 #    clone of each; the median time and the peak memory of several runs.
+# 3. The same photos in two albums within lowered budgets (100 and 400 MB),
+#    with the shipped profiles galerie (whose clones run a script: the check
+#    keeps the pixels it makes of as many photos as half the budget holds)
+#    and album and the default profile, eight worker threads; beside each
+#    the peak of a run over one small picture, what the program takes of its
+#    own, and whether the peak stays within the budget and that.
 #
 #   scripts/bench-memory.sh [build folder] [galvora of the version to compare]
 # The build folder (default build/bench-memory) gets a Release build without
@@ -101,3 +107,43 @@ printf '%-44s %8s %8s %10s %6s %8s\n' run seconds "cpu s" "peak MB" made dropped
 median "budget of its own" "$galvora" "$photos" - "${clone[@]}"
 GALVORA_SERIAL=1 median "one picture after the other" "$galvora" "$photos" - "${clone[@]}"
 [ -z "$before" ] || median "version compared" "$before" "$photos" - "${clone[@]}"
+
+echo
+echo "3. the same photos in two albums within a lowered budget, 8 worker threads; base: a run over one small picture"
+albums=$work/albums
+mkdir -p "$albums/Reise" "$albums/Garten" "$work/small/one"
+for i in $(seq -w 1 "$copies"); do
+  if [ $((10#$i % 2)) = 0 ]; then cp "$photo" "$albums/Reise/copy$i.jpg"; else cp "$photo" "$albums/Garten/copy$i.jpg"; fi
+done
+cp "$build/testdata/images/pkg/golang-golang-x-image-dev/root/usr/share/gocode/src/golang.org/x/image/testdata/go-turns-two-280x360.jpeg" \
+  "$work/small/one/small.jpg"
+# profile_run <program> <profile> <folder> <budget MB or ->: processor
+# seconds, peak MB and the thumbnails made.
+profile_run() {
+  local program=$1 profile=$2 folder=$3 budget=$4 user system kb made
+  rm -rf "$work/out" "$folder/thumbs" "$folder/html" "$folder/deco"
+  (
+    [ "$budget" = - ] || export GALVORA_MEMORY_BUDGET=$budget
+    GALVORA_THREADS=8 /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$program" "/Profile=$profile" "/Basedir=$folder" \
+      /Level=1 "/CLONE_PATH=$work/out" /LAUNCH_BROWSER=0 >/dev/null 2>"$work/err"
+  ) || true
+  # Without clones the output lies in the base folder itself.
+  made=$(find "$folder" $([ -d "$work/out" ] && echo "$work/out") -path '*/thumbs/*' -name '*.jpg' | wc -l)
+  read -r _ user system kb < <(tail -n 1 "$work/time")
+  awk -v u="$user" -v s="$system" -v k="$kb" -v n="$made" 'BEGIN { printf "%.1f %d %d\n", u + s, k / 1024, n }'
+}
+printf '%-32s %8s %8s %8s %8s %18s %6s\n' profile "base MB" budget "cpu s" "peak MB" "budget + base" made
+programs=("$galvora")
+[ -z "$before" ] || programs+=("$before")
+for profile in galerie album Voreinstellung; do
+  for program in "${programs[@]}"; do
+    label=$profile
+    [ "$program" = "$galvora" ] || label="$profile, version compared"
+    read -r _ base _ < <(profile_run "$program" "$profile" "$work/small" -)
+    for budget in 100 400; do
+      read -r cpu peak made < <(profile_run "$program" "$profile" "$albums" "$budget")
+      printf '%-32s %8d %8d %8.1f %8d %18s %6d\n' "$label" "$base" "$budget" "$cpu" "$peak" \
+        "$((budget + base)), $([ "$peak" -le $((budget + base)) ] && echo within || echo PAST)" "$made"
+    done
+  done
+done

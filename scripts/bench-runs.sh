@@ -11,7 +11,9 @@
 # a text stamp its script writes, and a thumbnail) and the album profile over
 # 40 copies of the 24-megapixel camera photo of scripts/sample-pictures.sh in
 # two albums, in turn, with the median wall time, processor time and peak
-# memory (/usr/bin/time) of each and galerie's against album's.
+# memory (/usr/bin/time) of each, galerie's against album's, and the goals
+# (galerie at most 1.15 times album's processor time and 1.5 times its peak
+# memory).
 # Given another build of the program, it then compares the speed of profiles
 # whose clones run no script: the default profile and the album profile over
 # 1000 pictures made the same way, the two programs in turn, on all
@@ -147,8 +149,8 @@ done
 awk -v w="${med[0.galerie.walls]}" -v W="${med[0.album.walls]}" -v c="${med[0.galerie.cpus]}" -v C="${med[0.album.cpus]}" \
   -v m="${med[0.galerie.peaks]}" -v M="${med[0.album.peaks]}" 'BEGIN {
   printf "%-30s %12.2f %12.2f %12.2f\n", "galerie / album", w / W, c / C, m / M
-  printf "goal: galerie at most 1.6 times album'"'"'s wall time (%s), peak memory no higher than album'"'"'s (%s)\n",
-    w / W <= 1.6 ? "met" : "NOT met", m <= M ? "met" : "NOT met" }'
+  printf "goal: galerie at most 1.15 times album'"'"'s processor time (%s), at most 1.5 times its peak memory (%s)\n",
+    c / C <= 1.15 ? "met" : "NOT met", m / M <= 1.5 ? "met" : "NOT met" }'
 
 [ -n "$other" ] || { echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"; exit 0; }
 make_pictures "$data/few" 1000

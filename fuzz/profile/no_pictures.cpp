@@ -15,7 +15,7 @@ void ReadImageWithAlpha(const std::string& path, int32_t, PictureBuffer&, AlphaP
     throw GalvoraError(53, "ReadImage", "File not found: " + path);
 }
 
-void GetImageDims(const std::string& path, int32_t, int32_t&, int32_t&, PictureBuffer*, CapturedMetadata*) {
+void GetImageDims(const std::string& path, int32_t, int32_t&, int32_t&, PictureBuffer*, CapturedMetadata*, int64_t*) {
     throw GalvoraError(53, "GetImageDims", "File not found: " + path);
 }
 

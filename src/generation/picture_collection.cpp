@@ -60,7 +60,8 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
             if (!file) throw imaging_error(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
             const bool jpeg = p->OBildtyp == picture_type::jpeg;
             CapturedMetadata meta;
-            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr);
+            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr,
+                         &p->ODekoderBytes);
             p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
             if (!jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");

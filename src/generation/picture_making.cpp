@@ -1,12 +1,12 @@
 #include "generation/picture_making.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 
-#include "foundation/memory_budget.h"
 #include "foundation/string_helpers.h"
 #include "foundation/worker_threads.h"
 #include "generation/loop_steps.h"
@@ -19,6 +19,7 @@
 #include "generation/run_statistics.h"
 #include "generation/run_variables.h"
 #include "image/image_file_record.h"
+#include "image/picture_io.h"
 #include "picture/prepared_pixels.h"
 #include "profile/clone_effect_list.h"
 #include "profile/profile_lists.h"
@@ -122,6 +123,9 @@ Bildmacher::~Bildmacher() = default;
 bool Bildmacher::machen(int32_t i, int32_t j) {
     Laufzustand& run = lauf_.zustand;
     RunPicture& picture = *run.AktuellesBild;
+    // The pixels the picture before left (its pages are written) go before
+    // the memory this one takes is judged.
+    picture.release_buffers();
     PictureJob job = bildauftrag(lauf_, i, j);
     job.box = lauf_.port.control_picture();
     picture.OriginalPfad(job.original_folder);
@@ -240,8 +244,9 @@ namespace {
 // most as many at once as there are workers and within the memory budget;
 // metafiles on the run's thread with none in flight. The run's thread
 // yields to the window system while it waits, so the stop button works.
-// What the reading makes of the first pictures that their making in turn
-// can take (the resized clone and thumbnail) is kept, within the budget.
+// What the reading makes that the pictures' making in turn can take (the
+// resized clone and thumbnail) is kept, within half the pictures' share of
+// the budget.
 class Checking {
 public:
     Checking(Lauf& lauf, PreparedPictures* keep) : lauf_(lauf), keep_(keep) {}
@@ -253,19 +258,20 @@ public:
         const std::vector<Verzeichnissatz>& dirs = lauf_.auftrag.verzeichnisse;
         const RunPicture& picture = *lauf_.zustand.AktuellesBild;
         const size_t workers = worker_count();
-        budget_ = workers > 0 || keep_ != nullptr ? picture_memory_budget() : 0;
-        // The pixels of as many pictures as the workers take ahead are kept:
-        // the run's thread makes those first, while the workers make the
-        // pixels of the next ones (picture_pipeline.h). Kept for every
-        // picture, they would hold memory that grows with the run until its
-        // last picture's turn, beside the pictures being read. The run that
-        // makes one picture after the other keeps none.
-        if (keep_ != nullptr && !serial_run_requested()) keep_count_ = std::max<size_t>(workers, 1);
-        size_t position = 0;
+        budget_ = budget_share_.pictures();
+        // The pixels of every picture are kept for its turn, from the first
+        // on, as long as they take no more than half the pictures' share of
+        // the budget: the other half is left to the pictures being read
+        // meanwhile and, in the pages, to the pixels the workers make ahead
+        // of the pictures past those kept (picture_pipeline.h). So a photo is
+        // decoded once while the budget holds its pixels. The run that makes
+        // one picture after the other keeps none.
+        if (keep_ != nullptr && !serial_run_requested()) keep_budget_ = budget_ / 2;
         std::vector<Place> here;  // checked on this thread
         for (int32_t i = 1; i <= static_cast<int32_t>(dirs.size()) && !CancelRequested; ++i) {
             for (int32_t j = 1; j <= bilder_im_verzeichnis(dirs[static_cast<size_t>(i) - 1]); ++j) {
-                const Place place{i, j, position++ < keep_count_};
+                // Past the share of the budget, pixels made would be let go.
+                const Place place{i, j, keeping_ && kept() < keep_budget_};
                 const Job job = job_of(place);
                 std::shared_ptr<RunPicture> object;
                 if (workers > 0 &&
@@ -275,7 +281,7 @@ public:
                     here.push_back(place);
                     continue;
                 }
-                const uint64_t need = object->memory_need();
+                const uint64_t need = object->memory_need(true);
                 wait_while([&] { return running_ >= workers || (running_ > 0 && need_ + need + kept() > budget_); },
                            true);
                 if (CancelRequested) break;
@@ -304,7 +310,12 @@ public:
         for (const Place& place : here) {
             if (abbruch_pruefen()) return;
             const Job job = job_of(place);
-            if (std::shared_ptr<RunPicture> object = take_object(job)) check(place, object, job.run_record);
+            std::shared_ptr<RunPicture> object = take_object(job);
+            if (!object) continue;
+            // Alone, but beside the pixels kept: not shared out where the
+            // budget would not hold that.
+            const UnsharedReads unshared(object->memory_need(false) + kept() > budget_);
+            check(place, object, job.run_record);
         }
         if (CancelRequested) return;
         report();
@@ -370,7 +381,9 @@ private:
             ok = true;  // not known: its making will tell
             pixels.reset();
         }
-        if (ok && pixels) keep_->put(record, std::move(pixels), budget_);
+        // Once the pixels of a picture do not fit, those after it are not made.
+        if (ok && pixels && pixels->bytes() > 0 && !keep_->put(record, std::move(pixels), keep_budget_))
+            keeping_ = false;
         // A picture that ran out of memory beside others may be made alone.
         if (!ok && memory_ran_out(error)) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();
@@ -413,8 +426,10 @@ private:
 
     Lauf& lauf_;
     PreparedPictures* keep_;
+    PictureBudget budget_share_;
     uint64_t budget_ = 0;
-    size_t keep_count_ = 0;
+    uint64_t keep_budget_ = 0;  // of the pixels kept
+    std::atomic<bool> keeping_{true};
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t running_ = 0;
@@ -431,3 +446,4 @@ void bilder_pruefen(Lauf& lauf, PreparedPictures* keep) {
 }
 
 }  // namespace galvora
+

@@ -26,9 +26,11 @@
 // decoding it, with no script and writing nothing. The pixels a picture's
 // making makes before its first script (its clone resized, the frames and
 // effects before its first stamp, its thumbnail from the original) are
-// kept from that reading for the first pictures, and made on the workers
-// ahead of their turn for the pictures after (picture_pipeline.h): in its
-// turn the run's thread does what runs a script and what follows it.
+// kept from that reading for its turn, from the first picture on while
+// they take no more than half the pictures' share of the memory budget
+// (PictureBudget), and made on the workers
+// ahead of their turn for the pictures past those (picture_pipeline.h): in
+// its turn the run's thread does what runs a script and what follows it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,8 +60,9 @@ void bilder_machen(Lauf& lauf);
 // Reads every picture of the run as its making would and leaves out those
 // that cannot be made, as bilder_machen does with those that were not. Stops
 // at a cancel: CancelRequested is set and nothing is left out. With `keep`,
-// the pixels the reading makes of the first pictures (as many as there are
-// workers) that their making can take are kept there, within the budget.
+// the pixels the reading makes that the pictures' making can take are kept
+// there, from the first picture on, within half the pictures' share of the
+// memory budget.
 void bilder_pruefen(Lauf& lauf, PreparedPictures* keep = nullptr);
 
 // The clone and thumbnail folders of directory record d, as their making

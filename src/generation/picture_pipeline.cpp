@@ -15,6 +15,8 @@
 #include "generation/run_picture.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
+#include "image/large_block.h"
+#include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "picture/prepared_pixels.h"
 #include "picture/script_hooks.h"
@@ -227,8 +229,15 @@ PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effec
     if (!only_pixels_) set_outputs_ahead(std::move(stamp_texts));
     ahead_limit_ = worker_count();
     decision_ = AheadDecision(processing_ahead_requested());
-    budget_ = picture_memory_budget();
 }
+
+PictureBudget::PictureBudget() : whole_(picture_memory_budget()) {
+    const uint64_t blocks = std::min<uint64_t>(kept_block_limit(), whole_ / 4);
+    set_kept_block_limit(blocks);
+    pictures_ = whole_ - blocks;
+}
+
+PictureBudget::~PictureBudget() { set_kept_block_limit(kept_block_limit()); }
 
 PicturePipeline::~PicturePipeline() {
     for (auto& [index, ahead] : in_flight_) give_up(*ahead);
@@ -317,8 +326,8 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
         object->PictureBox(nullptr);
         // Not while it would take the pictures in memory past the budget:
         // it waits, and so do the pictures after it.
-        ahead->need = object->memory_need();
-        if (turn_need + in_flight_need_ + ahead->need + kept_bytes() > budget_) {
+        ahead->need = object->memory_need(true);
+        if (turn_need + in_flight_need_ + ahead->need + kept_bytes() > budget_.pictures()) {
             object->ImageFile(nullptr);
             spare_.push_back(std::move(object));
             return;
@@ -335,7 +344,19 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
     }
 }
 
+uint64_t PicturePipeline::turn_need(bool& alone) const {
+    const uint64_t shared = picture_.memory_need(false);
+    alone = shared + kept_bytes() > budget_.pictures();
+    return alone ? std::min(shared, picture_.memory_need(true)) : shared;
+}
+
 bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error) {
+    // Shared out between threads, the read of the picture in its turn holds
+    // more memory at once: where the budget would not hold that beside the
+    // pixels kept, it is read on this thread alone.
+    bool alone = false;
+    const uint64_t need = turn_need(alone);
+    const UnsharedReads unshared(alone);
     if (ahead_limit_ == 0 && in_flight_.empty()) {
         if (prepared_) picture_.use_prepared(prepared_->take(job.record));
         return picture_.DoIt(error);
@@ -356,10 +377,9 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     if (next_ <= index) next_ = index + 1;
     // The workers go on with the pictures after this one meanwhile, as far
     // as the memory this one takes leaves room.
-    const uint64_t turn_need = picture_.memory_need();
-    most_judged_ = std::max(most_judged_, turn_need + in_flight_need_);
+    most_judged_ = std::max(most_judged_, need + in_flight_need_);
     if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        take_ahead(index, decision_.in_flight(index, ahead_limit_), turn_need);
+        take_ahead(index, decision_.in_flight(index, ahead_limit_), need);
     if (only_pixels_) return make_in_turn(index, job, mine, error);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;
@@ -461,3 +481,4 @@ size_t AheadDecision::in_flight(size_t index, size_t limit) {
 }
 
 }  // namespace galvora
+

@@ -24,8 +24,8 @@
 //   before its first script (PreparedPixels: the decoded original resized
 //   to the clone, the frames and effects before the first stamp, the
 //   thumbnail from the original), writing nothing, and the picture is made
-//   in its turn with those pixels; the pixels the run's check made of its
-//   first pictures (PreparedPictures) are not made again;
+//   in its turn with those pixels; the pixels the run's check kept
+//   (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
 //   clone that is another picture's original), nor while the preview box is
@@ -139,6 +139,27 @@ private:
     bool always_;
 };
 
+// The memory budget of a run's pictures (foundation/memory_budget.h) for
+// the object's life: a quarter of it (no more than their own limit) is set
+// apart for the blocks given back and kept for the next picture
+// (image/large_block.h), the pictures in flight, the one in its turn and the
+// pixels kept for later turns take the rest.
+class PictureBudget {
+public:
+    PictureBudget();
+    // The kept blocks go back to their own limit.
+    ~PictureBudget();
+    PictureBudget(const PictureBudget&) = delete;
+    PictureBudget& operator=(const PictureBudget&) = delete;
+
+    uint64_t whole() const { return whole_; }
+    uint64_t pictures() const { return pictures_; }
+
+private:
+    uint64_t whole_ = 0;
+    uint64_t pictures_ = 0;
+};
+
 class PicturePipeline {
 public:
     // The job of the index-th picture of the run (0-based, over all
@@ -167,10 +188,10 @@ public:
     // False when every picture is processed in its turn.
     bool takes_pictures_ahead() const { return ahead_limit_ > 0; }
 
-    // The memory budget of the pictures in flight, in bytes, and the most
-    // the pictures in flight and the one in its turn were judged to need at
-    // once in this pipeline's life.
-    uint64_t memory_budget() const { return budget_; }
+    // The memory budget of the run's pictures (PictureBudget), in bytes,
+    // and the most the pictures in flight and the one in its turn were
+    // judged to need at once in this pipeline's life.
+    uint64_t memory_budget() const { return budget_.whole(); }
     uint64_t most_memory_judged() const { return most_judged_; }
 
 private:
@@ -189,6 +210,9 @@ private:
     // in flight is made once more, alone; `ok` and `error` are its making's.
     bool alone_if_out_of_memory(size_t index, bool ok, ErrorInfo& error);
     uint64_t kept_bytes() const;
+    // What the picture in its turn is judged to need; `alone` where its read
+    // is not to be shared out between threads, for the budget's sake.
+    uint64_t turn_need(bool& alone) const;
 
     RunPicture& picture_;
     const CCloneEffekte& effects_;
@@ -202,7 +226,7 @@ private:
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;
     std::vector<std::shared_ptr<RunPicture>> spare_;
     AheadDecision decision_;
-    uint64_t budget_ = 0;
+    PictureBudget budget_;
     uint64_t in_flight_need_ = 0;  // judged need of the pictures in flight
     uint64_t most_judged_ = 0;
 };

@@ -98,7 +98,8 @@ public:
     // About the most memory processing the record's picture takes, in
     // bytes, judged from the sizes in its record and the settings (0: not
     // known). The run keeps the pictures it takes ahead within a budget.
-    virtual uint64_t memory_need() const { return 0; }
+    // on_worker: it is processed on a worker thread (not in its turn).
+    virtual uint64_t memory_need(bool on_worker) const { (void)on_worker; return 0; }
 
     // --- processing pictures ahead of their turn (picture_pipeline.h)
     // True when objects of this kind can process a picture on a worker

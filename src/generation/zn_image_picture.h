@@ -59,7 +59,7 @@ public:
     PictureMetadata* metadata() override { return &image_.metadata(); }
     void use_prepared(std::shared_ptr<PreparedPixels> pixels) override { image_.use_prepared(std::move(pixels)); }
     void release_buffers() override { image_.release_buffers(); }
-    uint64_t memory_need() const override { return image_.memory_need(); }
+    uint64_t memory_need(bool on_worker) const override { return image_.memory_need(!on_worker); }
     bool supports_processing_ahead() const override { return true; }
     void take_results(RunPicture& other) override {
         if (auto* same_kind = dynamic_cast<ZNImageRunPicture*>(&other)) image_.take_results(same_kind->image_);

@@ -25,6 +25,10 @@ public:
     // head once more, while the original's date and size are those of the
     // scan.
     int32_t OAusrichtung = 0;
+    // Read with them: the memory the original's decoder holds beside its
+    // pixels whatever the scale it reads at (the coefficients of a
+    // progressive JPEG), in bytes; -1: not read.
+    int64_t ODekoderBytes = -1;
     std::string CDateiname;
     std::string CDateiart;
     int32_t CBildtyp = 0;

@@ -18,6 +18,20 @@ namespace galvora {
 void* allocate_large_block(size_t bytes) noexcept;
 void free_large_block(void* block) noexcept;
 
+// A block for memory held long (pixels kept for a later turn): no larger
+// than asked for but for whole pages, never one of the blocks kept for later
+// requests (which may be larger). Freed with free_large_block.
+void* allocate_fitting_block(size_t bytes) noexcept;
+// The memory a block of either kind takes.
+size_t large_block_bytes(void* block) noexcept;
+
+// The most the blocks kept for later requests may hold together (416 MB
+// unless lowered): a run that holds its pictures within a memory budget
+// keeps these blocks within a share of it. Lowering it gives the blocks past
+// it back at once; kept_block_limit() tells the limit of its own.
+void set_kept_block_limit(size_t bytes) noexcept;
+size_t kept_block_limit() noexcept;
+
 struct LargeBlockDeleter {
     template <typename T>
     void operator()(T* block) const noexcept {

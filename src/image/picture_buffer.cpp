@@ -66,6 +66,14 @@ PictureBuffer PictureBuffer::copy() const {
     return b;
 }
 
+void PictureBuffer::fit_block() {
+    if (empty() || block_bytes() <= size_bytes() + size_bytes() / 16 + 4096) return;
+    std::unique_ptr<uint8_t[], LargeBlockDeleter> fitting(static_cast<uint8_t*>(allocate_fitting_block(size_bytes())));
+    if (!fitting) throw ImagingFailure(ImagingFault::out_of_memory);
+    std::memcpy(fitting.get(), data_.get(), size_bytes());
+    data_ = std::move(fitting);
+}
+
 void PictureBuffer::release() {
     data_.reset();
     width_ = 0;

@@ -55,6 +55,13 @@ public:
 
     // A byte-for-byte copy in a new block (empty for an empty buffer).
     PictureBuffer copy() const;
+    // The memory its block takes: a block kept from an earlier picture may
+    // be larger than the pixels.
+    size_t block_bytes() const { return large_block_bytes(data_.get()); }
+    // Moves the pixels into a block no larger than they need where the
+    // block they are in is larger (allocate_fitting_block): for a buffer
+    // that is kept long. Throws ImagingFailure (out_of_memory).
+    void fit_block();
     // Frees the block; the buffer is empty afterwards.
     void release();
     // Swaps width and height; the block keeps its size (for quarter turns,

@@ -7,6 +7,7 @@
 
 #include "image/codecs/gif_codec.h"
 #include "image/codecs/jpeg_codec.h"
+#include "image/codecs/jpeg_slices.h"
 #include "image/codecs/png_codec.h"
 #include "image/codecs/raw_codec.h"
 #include "image/codecs/tiff_codec.h"
@@ -179,10 +180,58 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
 
 }  // namespace
 
+ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, int64_t file_bytes,
+                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool shared) {
+    const auto w = static_cast<uint64_t>(std::max(width, 1)), h = static_cast<uint64_t>(std::max(height, 1));
+    const uint64_t whole = w * h;
+    ReadMemory need{static_cast<int32_t>(w), static_cast<int32_t>(h), 0};
+    if (type_code != picture_type::jpeg) {
+        // Bytes a pixel of the whole picture takes while it is read: the
+        // picture, and what its reader holds beside it (a TIFF's raster of
+        // four bytes a pixel, a camera file's own 16-bit planes, a GIF's
+        // indices, the others' rows or a copy of the picture).
+        uint64_t per_pixel = 6;
+        if (type_code == picture_type::png) per_pixel = 3;
+        if (type_code == picture_type::tiff) per_pixel = 7;
+        if (type_code == picture_type::camera_raw || type_code == picture_type::undetermined) per_pixel = 16;
+        need.bytes = whole * per_pixel;
+        return need;
+    }
+    const int n = min_width > 0 || min_height > 0 ? jpeg_reduced_scale(w, h, min_width, min_height) : 8;
+    need.width = static_cast<int32_t>((w * static_cast<uint64_t>(n) + 7) / 8);
+    need.height = static_cast<int32_t>((h * static_cast<uint64_t>(n) + 7) / 8);
+    const uint64_t pixels = static_cast<uint64_t>(need.width) * static_cast<uint64_t>(need.height) * 3;
+    // The file is read whole into memory up to a size (jpeg_codec.cpp).
+    const uint64_t file = file_bytes > 0 && file_bytes <= (int64_t{64} << 20) ? static_cast<uint64_t>(file_bytes) : 0;
+    // libjpeg: the coefficients of a file in several scans, eight bytes a
+    // pixel where the head was not read (four components, none subsampled).
+    const uint64_t library = decoder_bytes >= 0 ? static_cast<uint64_t>(decoder_bytes) : whole * 8;
+    // The threaded decoders: the data without its stuffed bytes and the
+    // planes of the samples (the one-eighth decoder on any thread); shared
+    // out between threads, where each MCU starts and its DC differences, and
+    // per block the coefficients a scaled transform takes (at most twice the
+    // picture read).
+    uint64_t own = 0;
+    if (n == 1) {
+        own = file + pixels + (shared ? whole / 2 : 0);
+    } else if (shared && n < 8) {
+        own = file + 3 * pixels + whole / 4;
+    }
+    need.bytes = pixels + file + std::max(library, own);
+    return need;
+}
+
+UnsharedReads::UnsharedReads(bool on) : was_shared_(jpeg_slices::reads_shared_here()) {
+    if (on) jpeg_slices::share_reads_here(false);
+}
+
+UnsharedReads::~UnsharedReads() { jpeg_slices::share_reads_here(was_shared_); }
+
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
-                  PictureBuffer* decoded, CapturedMetadata* meta) {
+                  PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes) {
     if (decoded) decoded->release();
     if (meta) meta->clear();
+    if (decoder_bytes) *decoder_bytes = 0;
     FileSource src(path);
     if (!src.is_open()) raise(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
     try {
@@ -191,7 +240,7 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
         if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
         int32_t w = 0, h = 0;
         switch (code) {
-            case picture_type::jpeg: jpeg_read_dims(src.file(), w, h, meta); break;
+            case picture_type::jpeg: jpeg_read_dims(src.file(), w, h, meta, decoder_bytes); break;
             case picture_type::png: png_read_dims(src.file(), w, h, meta); break;
             case picture_type::gif: gif_read_dims(src.file(), w, h); break;
             case picture_type::tiff:

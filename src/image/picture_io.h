@@ -21,9 +21,41 @@ namespace galvora {
 // content (the guess stays inside; the caller's code is not changed).
 // decoded: for types whose measurement has to decode the picture the block
 // comes back here; for all others (and when decoded is null) it is left
-// empty.
+// empty. *decoder_bytes (when given) gets what the file's decoder holds
+// beside the pixels at any scale (jpeg_read_dims), 0 where that is nothing
+// to speak of.
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
-                  PictureBuffer* decoded = nullptr, CapturedMetadata* meta = nullptr);
+                  PictureBuffer* decoded = nullptr, CapturedMetadata* meta = nullptr,
+                  int64_t* decoder_bytes = nullptr);
+
+// About the most memory a read of a picture file takes at once, judged from
+// its head's facts (type, size as stored, file length, decoder_bytes of
+// GetImageDims: negative when not known) before anything is read; and the
+// size the read gives: a JPEG read no larger than needed for min_width x
+// min_height (ReadImageReduced), the other types whole. shared: the read may
+// share a JPEG out between threads (it is not made on a worker thread),
+// which holds more of the file's data at once than a read on one thread.
+struct ReadMemory {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint64_t bytes = 0;  // the pixels read included
+};
+ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, int64_t file_bytes,
+                            int64_t decoder_bytes, int32_t min_width, int32_t min_height, bool shared);
+
+// While it lives (with `on`), the reads of the thread that made it are not
+// shared out between threads: a run whose budget would not hold a picture's
+// read shared out (read_memory_need) makes it so.
+class UnsharedReads {
+public:
+    explicit UnsharedReads(bool on = true);
+    ~UnsharedReads();
+    UnsharedReads(const UnsharedReads&) = delete;
+    UnsharedReads& operator=(const UnsharedReads&) = delete;
+
+private:
+    bool was_shared_;
+};
 
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel

@@ -2,6 +2,7 @@
 
 #include "foundation/bounded_read.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -116,17 +117,34 @@ bool walk_to_end_marker(std::FILE* f) {
     return false;
 }
 
+// True when the file ends with an end marker and nothing after it but zero
+// bytes (a camera file padded to a size), within its last 64 KB.
+bool ends_with_marker(std::FILE* f) {
+    constexpr long kTail = 64 * 1024;
+    if (std::fseek(f, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(f);
+    const long tail = std::min(size, kTail);
+    if (tail < 2 || std::fseek(f, size - tail, SEEK_SET) != 0) return false;
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(tail)]);
+    if (std::fread(bytes.get(), 1, static_cast<size_t>(tail), f) != static_cast<size_t>(tail)) return false;
+    long end = tail;
+    while (end > 0 && bytes[static_cast<size_t>(end - 1)] == 0) --end;
+    return end >= 2 && bytes[static_cast<size_t>(end - 2)] == kMarker && bytes[static_cast<size_t>(end - 1)] == kEoi;
+}
+
 }  // namespace
 
 bool jpeg_vollstaendig(const std::string& path) {
     std::error_code ec;
     File f(open_regular_file(path, ec));
     if (!f) return false;
-    // Nearly every camera file ends with the marker itself.
+    // Nearly every camera file ends with the marker itself, some with zeros
+    // after it.
     if (std::fseek(f.get(), -2, SEEK_END) == 0) {
         const int a = std::getc(f.get()), b = std::getc(f.get());
         if (a == kMarker && b == kEoi) return true;
     }
+    if (ends_with_marker(f.get())) return true;
     return walk_to_end_marker(f.get());
 }
 

@@ -8,9 +8,9 @@
 namespace galvora {
 
 // True when the file's compressed data runs up to its end marker (EOI). The
-// marker is looked for at the end of the file first; a file with more after
-// it (padding, a trailer) is walked marker by marker. False for a file that
-// cannot be read or ends before the marker.
+// marker is looked for at the end of the file first, also before zero bytes
+// that pad it; a file with more after it (a trailer) is walked marker by
+// marker. False for a file that cannot be read or ends before the marker.
 bool jpeg_vollstaendig(const std::string& path);
 
 }  // namespace galvora

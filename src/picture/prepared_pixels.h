@@ -35,7 +35,8 @@ struct PreparedPixels {
     PixelSize thumb_size;
     PictureBuffer thumbnail;  // resized, before its box is filled; empty: none
 
-    uint64_t bytes() const { return clone.size_bytes() + thumbnail.size_bytes(); }
+    // The memory their blocks take.
+    uint64_t bytes() const { return clone.block_bytes() + thumbnail.block_bytes(); }
 };
 
 }  // namespace galvora

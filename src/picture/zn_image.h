@@ -156,12 +156,15 @@ public:
     // wrote into its record. other is left as after reset.
     void take_results(ZNImage& other);
 
-    // About the most memory a DoIt of the record's picture takes, in bytes,
-    // judged from the sizes in its record (the original's as the file's head
-    // gives them) and the clone and thumbnail settings: the decoded original
-    // (twice where its reader may hold it twice), the clone and the thumbnail
-    // with their resizes and effects. Nothing is read.
-    uint64_t memory_need() const;
+    // About the most memory a DoIt of the record's picture takes at once, in
+    // bytes, judged from the facts in its record (the original's as the
+    // file's head gives them) and the clone and thumbnail settings: the
+    // original read no larger than needed with what its reader holds beside
+    // it (read_memory_need), then the original beside the clone with its
+    // resize, effects and encoding, or beside the thumbnail. Nothing is
+    // read. shared: the original's read may be shared out between threads
+    // (it is not made on a worker thread).
+    uint64_t memory_need(bool shared) const;
 
     // Gives back the pixels and the metadata lists the last DoIt left; its
     // results and the record's facts stay. The metadata of the record's

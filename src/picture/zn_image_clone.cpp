@@ -68,40 +68,81 @@ PixelSize ZNImage::resize_target() const {
     return target_size(r.ODimX, r.ODimY, factor);
 }
 
-uint64_t ZNImage::memory_need() const {
+uint64_t ZNImage::memory_need(bool shared) const {
     if (!record_) return 0;
     const ZNImageFile& r = *record_;
-    const auto bytes = [](int64_t width, int64_t height) {
-        return static_cast<uint64_t>(std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1)) * 3;
+    const auto bytes = [](PixelSize size) {
+        return static_cast<uint64_t>(std::max(size.width, 0)) * static_cast<uint64_t>(std::max(size.height, 0)) * 3;
     };
-    // The decoder's own rows and tables and a thread's share of the heap
-    // come on top of any picture.
-    constexpr uint64_t kBase = uint64_t{16} << 20;
-    // A PNG is decoded into its buffer row by row; the other readers may
-    // hold the picture twice for a moment (a JPEG's coefficients, a TIFF's
-    // own pixels, a photo turned upright).
-    const uint64_t original = bytes(r.ODimX, r.ODimY) * (r.OBildtyp == picture_type::png ? 1 : 2);
-    // A resize passes through a picture of the new width and the old height.
+    // A resize holds its result and, per band of rows, the source rows the
+    // band reaches resampled along the rows (four bytes a sample).
     const auto resized = [&](PixelSize to, PixelSize from) {
-        return 2 * bytes(to.width, to.height) + bytes(to.width, from.height);
+        const uint64_t rows = 32 * static_cast<uint64_t>(std::max(from.height, 1)) / std::max(to.height, 1) + 8;
+        return bytes(to) + rows * static_cast<uint64_t>(std::max(to.width, 1)) * 12;
     };
-    uint64_t clone = 0;
-    PixelSize source{r.ODimX, r.ODimY};
-    if (clone_on_) {
-        PixelSize target = source;
-        if (clone_side_ != 0) target = resize_target();
-        if (clone_effects_on_)
-            target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
-        clone = resized(target, source);
-        if (thumb_from_clone_) source = target;
+    // The decoder's tables and rows, the metadata, the effects' own rows.
+    constexpr uint64_t kBase = uint64_t{4} << 20;
+    // The sizes in the record are those of the file as stored until the
+    // picture's facts are taken over (OAusrichtung set), upright after.
+    const int32_t orientation = r.OAusrichtung;
+    const PixelSize stored{r.ODimX, r.ODimY};
+    const PixelSize upright = orientation_swaps_sides(orientation) ? PixelSize{r.ODimY, r.ODimX} : stored;
+    const CCloneEffekte& list = effects_ != nullptr ? *effects_ : WorkingCloneEffects();
+
+    // The clone: resized from the original, through the effects.
+    const bool copied = r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 &&
+                        !script_function_defined("_clone");
+    const bool clone_decodes = clone_on_ && !copied;
+    PixelSize clone = upright;
+    if (clone_decodes && clone_side_ != 0) {
+        const double factor =
+            BerechneSkalierung(upright.width, upright.height, clone_length_, clone_width_, clone_height_, clone_side_);
+        clone = target_size(upright.width, upright.height, factor);
     }
-    uint64_t thumb = 0;
+    const PixelSize clone_after = clone_decodes && clone_effects_on_ ? size_after_effects(list, clone) : clone;
+    // The thumbnail: from the clone, or from the original (or its copy).
+    const bool thumb_from_clone = thumb_on_ && thumb_from_clone_ && clone_on_;
+    PixelSize thumb;
     if (thumb_on_) {
-        int32_t width = 0, height = 0;
-        thumbnail_size(source.width, source.height, width, height);
-        thumb = resized({std::max(width, thumb_width_), std::max(height, thumb_height_)}, source);
+        const PixelSize source = thumb_from_clone ? clone_after : upright;
+        thumbnail_size(source.width, source.height, thumb.width, thumb.height);
     }
-    return kBase + original + clone + thumb;
+    const PixelSize box{std::max(thumb.width, thumb_side_ == 4 && thumb_fill_box_ ? thumb_width_ : 0),
+                        std::max(thumb.height, thumb_side_ == 4 && thumb_fill_box_ ? thumb_height_ : 0)};
+
+    // The original is read once, no larger than its largest need.
+    PixelSize need;
+    if (clone_decodes) need = clone;
+    if (thumb_on_ && !(thumb_from_clone && clone_decodes)) {
+        need.width = std::max(need.width, thumb.width);
+        need.height = std::max(need.height, thumb.height);
+    }
+    PixelSize read;
+    uint64_t reading = 0;  // while the original is read
+    if (need.width > 0) {
+        // The file is read as stored: the sizes asked for turn with it.
+        const bool sideways = orientation_swaps_sides(orientation);
+        const PixelSize asked = sideways ? PixelSize{need.height, need.width} : need;
+        const ReadMemory m = read_memory_need(r.OBildtyp, stored.width, stored.height, r.OBytes, r.ODekoderBytes,
+                                              asked.width, asked.height, shared);
+        read = sideways ? PixelSize{m.height, m.width} : PixelSize{m.width, m.height};
+        // A quarter or half turn stands it upright in a copy.
+        const bool turned = orientation == 3 || orientation >= 5;
+        reading = std::max(m.bytes, turned ? 2 * bytes(read) : 0);
+    }
+    const uint64_t original = need.width > 0 ? bytes(read) : 0;
+    // Beside the original read: the clone resized; then each effect's
+    // result beside its source (and an image stamp stretched to the clone),
+    // or the clone beside the encoder's store of its coefficients.
+    uint64_t clone_peak = 0;
+    if (clone_decodes) clone_peak = std::max(resized(clone, read), 3 * std::max(bytes(clone), bytes(clone_after)));
+    // Then the thumbnail beside the clone: resized, and filled out to its box.
+    uint64_t thumb_peak = 0;
+    if (thumb_on_) {
+        const PixelSize source = thumb_from_clone && clone_decodes ? clone_after : read;
+        thumb_peak = (clone_decodes ? bytes(clone_after) : 0) + resized(thumb, source) + bytes(box);
+    }
+    return kBase + std::max(reading, original + std::max(clone_peak, thumb_peak));
 }
 
 bool ZNImage::fail(Run&, const std::string& path, ErrorInfo error) {
@@ -282,7 +323,10 @@ bool ZNImage::read_original_facts(Run& run) {
     // the metadata lists and for copying into the clone.
     auto meta = std::make_shared<CapturedMetadata>();
     if (!run_guarded(
-            [&] { GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_, has_metadata ? meta.get() : nullptr); },
+            [&] {
+                GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_,
+                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes);
+            },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
@@ -413,6 +457,8 @@ void ZNImage::keep_clone(Run& run, PreparedPixels& keep) {
         r.CDimY = height;
         if (resized.empty()) return;  // its making says what failed
     }
+    // Kept until the picture's turn: in a block no larger than it needs.
+    if (!run_guarded([&] { resized.fit_block(); }, error, "ResizeImage")) return;
     keep.clone_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.clone_size = run.resize_target;
     keep.clone_filter = clone_filter_;

@@ -94,7 +94,13 @@ void ZNImage::thumbnail_from_original(const Run& run, PixelSize size, PictureBuf
 void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
     PictureBuffer resized;
     ErrorInfo error;
-    if (!run_guarded([&] { thumbnail_from_original(run, size, resized); }, error, "ResizeImage")) return;
+    if (!run_guarded(
+            [&] {
+                thumbnail_from_original(run, size, resized);
+                resized.fit_block();
+            },
+            error, "ResizeImage"))
+        return;
     keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.thumb_size = size;
     keep.thumbnail = std::move(resized);

@@ -11,6 +11,14 @@
 #    address space admits; the test builds it below the build folder when it
 #    is not there): nine PNGs of 15800 x 15800 pixels (750 MB each decoded)
 #    under "ulimit -v 3000000", eight worker threads: every picture is made.
+# 3. With that build: ten copies of the 24-megapixel camera photo in two
+#    folders, eight worker threads, the shipped profiles galerie (whose clones
+#    run a script: the pixels of only some photos fit the budget, the others
+#    are decoded again in their turn) and album, and the default profile,
+#    each within a budget of 100 MB: the peak stays within the budget and the
+#    peak of a run over one small picture (what the program takes of its
+#    own), and the gallery is that of the run that makes one picture after
+#    the other.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source_dir=${GALVORA_SOURCE_DIR:?the test runs from CTest}
 large_png=$source_dir/scripts/large-png.py
@@ -76,5 +84,41 @@ rc=$?
 check "ulimit -v 3000000: status 0 (status $rc)" '[ "$rc" = 0 ] || { tail -5 "$tmp/big.err"; false; }'
 check "ulimit -v 3000000: all nine pictures made, none dropped" \
   '[ "$(thumbs_made "$big")" = 9 ] && ! grep -q "Image-Error" "$tmp/big.err" || { grep "Image-Error" "$tmp/big.err" | head -3; false; }'
+rm -rf "$big"
+
+# --- 3: ordinary photos within a budget, without the sanitizers
+data=${GALVORA_TESTDATA:-$(dirname "$galvora")/../testdata}
+camera=$data/images/pkg/exif/package/test/sony-alpha-6000.jpg
+[ -f "$camera" ] || { echo "FAILED: test picture missing: $camera (run scripts/fetch-testdata.sh)"; exit 1; }
+mkdir -p "$tmp/photos/Reise" "$tmp/photos/Garten" "$tmp/small/one"
+for i in 1 2 3 4 5; do cp "$camera" "$tmp/photos/Reise/photo$i.jpg"; cp "$camera" "$tmp/photos/Garten/photo$i.jpg"; done
+jpeg "$tmp/small/one/small.jpg"
+find "$tmp/photos" "$tmp/small" -exec touch -h -d '2021-03-04 05:06:07' {} +
+budget=100
+photo_run() {  # label tree profile, then environment assignments
+  local label=$1 tree=$2 profile=$3
+  shift 3
+  rm -rf "$tmp/work" && mkdir -p "$tmp/work" && cp -a "$tmp/$tree" "$tmp/work/base"
+  env GALVORA_THREADS=8 "$@" /usr/bin/time -v -o "$tmp/$label.time" "$plain" "/Profile=$profile" "/Basedir=$tmp/work/base" \
+    /Level=1 "/CLONE_PATH=$tmp/work/out" /LAUNCH_BROWSER=0 >/dev/null 2>"$tmp/$label.err"
+  echo $? >"$tmp/$label.rc"
+  grep -v Laufzeit "$tmp/$label.err" >"$tmp/$label.messages"
+  rm -rf "${tmp:?}/$label" && mv "$tmp/work" "$tmp/$label"
+}
+for profile in galerie album Voreinstellung; do
+  photo_run base small "$profile"
+  photo_run serial photos "$profile" GALVORA_SERIAL=1
+  photo_run budget photos "$profile" GALVORA_MEMORY_BUDGET=$budget
+  base=$(peak_mb "$tmp/base.time") peak=$(peak_mb "$tmp/budget.time")
+  echo "$profile: a run over one small picture $base MB, ten photos within a budget of $budget MB $peak MB"
+  check "$profile within $budget MB: status 0, every photo made" \
+    '[ "$(cat "$tmp/budget.rc")" = 0 ] && [ "$(find "$tmp/budget" -path "*/thumbs/*" -name "*.jpg" | wc -l)" = 10 ] ||
+     { tail -3 "$tmp/budget.err"; false; }'
+  check "$profile within $budget MB: the peak ($peak MB) within the budget and the small run's $base MB" \
+    '[ "$peak" -le $((budget + base)) ]'
+  check "$profile within $budget MB: the gallery and messages of the serial run" \
+    'diff -r "$tmp/serial" "$tmp/budget" >/dev/null && diff "$tmp/serial.messages" "$tmp/budget.messages" ||
+     { diff -r "$tmp/serial" "$tmp/budget" | head -5; false; }'
+done
 
 exit $fail

@@ -7,7 +7,8 @@
 # or upside down with an IPTC caption, an empty folder) with the
 # default profile, clones with effects, a frame, an image stamp and a plain
 # text stamp, a scripted text stamp with a "_clone" hook that draws, the
-# shipped gallery profile (a frame, then a scripted stamp), effects that turn
+# shipped gallery profile (a frame, then a scripted stamp; also within a
+# memory budget that keeps the pixels of only some pictures), effects that turn
 # and grow the clone before an image stamp and a scripted stamp that writes
 # the clone's size, clones copied unchanged, a second run over existing
 # output, and a run stopped by a folder it cannot make. The pages name each
@@ -211,6 +212,11 @@ profile=skript
 compare "hook and scripted stamp" l0 0 "${filters[@]}" "$footer"
 profile=galerie
 compare "shipped gallery profile" l1 1 "${filters[@]}" "$footer"
+# Within a budget that keeps the pixels of only the first few pictures for
+# their turn: the others are decoded again, ahead of their turn or in it.
+export GALVORA_MEMORY_BUDGET=40
+compare "shipped gallery profile within a small budget" l1 1 "${filters[@]}" "$footer"
+unset GALVORA_MEMORY_BUDGET
 profile=vorab
 compare "effects before a scripted stamp" l2 2 "${filters[@]}" "$footer"
 

@@ -65,7 +65,7 @@ public:
 // named `hungry` runs out of memory the first time, on a worker thread.
 class BudgetPicture : public AheadPicture {
 public:
-    uint64_t memory_need() const override { return record ? static_cast<uint64_t>(record->ODimX) << 20 : 0; }
+    uint64_t memory_need(bool) const override { return record ? static_cast<uint64_t>(record->ODimX) << 20 : 0; }
     bool DoIt(ErrorInfo& error) override {
         if (record->ODateiname == hungry && std::this_thread::get_id() != run_thread && !starved.exchange(true)) {
             error = ErrorInfo{7, "DoIt", "Out of memory"};
@@ -197,9 +197,9 @@ TEST_F(PicturePipelineTest, AMetafileIsProcessedInItsTurnWithNothingInFlight) {
 TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForMemory) {
     if (worker_count() == 0) GTEST_SKIP() << "no worker threads";
     set_run_picture_factory([] { return std::make_shared<BudgetPicture>(); });
-    // 30 MB each within 100 MB: the picture in its turn and two ahead. Picture
-    // 6 needs more than the whole budget; picture 9 runs out of memory when
-    // it is first taken ahead.
+    // 30 MB each within 100 MB, of which the pictures take 75: the picture
+    // in its turn and one ahead. Picture 6 needs more than the whole budget;
+    // picture 9 runs out of memory when it is first taken ahead.
     for (PictureJob& job : jobs) job.record->ODimX = 30;
     jobs[6].record->ODimX = 150;
     BudgetPicture::hungry = "p9";
@@ -216,7 +216,7 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
         own.ImageFile(jobs[i].record);
         ErrorInfo error;
         EXPECT_TRUE(pipeline.DoIt(i, jobs[i], error)) << "picture " << i << ": " << error.description;
-        EXPECT_LE(own.others_running, 2) << "picture " << i;
+        EXPECT_LE(own.others_running, 1) << "picture " << i;
         if (i == 6 || i == 9) {
             EXPECT_EQ(own.others_running, 0) << "picture " << i << " alone";
         }

@@ -58,11 +58,13 @@ struct DecodeState {
     int32_t height = 0;
     PictureBuffer buffer;
     std::unique_ptr<uint8_t[]> cmyk_row;
-    // The whole file, when it is read from memory (this thread's buffer).
+    // The whole file, when it is read from memory.
+    jpeg_slices::ReusableBytes file_buffer;
     const uint8_t* file_data = nullptr;
     size_t file_size = 0;
     JpegOwnDecoders own = JpegOwnDecoders::where_faster;
     unsigned own_threads = 0;
+    int64_t* store_bytes = nullptr;
     ImagingFault fault = ImagingFault::bad_data;
 };
 
@@ -74,11 +76,12 @@ constexpr long kMaxInMemoryFile = 64L << 20;
 // nearly all the work. Larger files (which would cost a large allocation
 // before the picture size is known) are streamed.
 //
-// The bytes go to a buffer each thread keeps from picture to picture and
-// that is not cleared first: fresh, zero-filled memory for every picture
-// costs more in page faults and clearing than the reading itself.
+// The bytes go to a buffer that is not cleared first, in a block kept from
+// the picture before where there is one (image/large_block.h): fresh,
+// zero-filled memory for every picture costs more in page faults and
+// clearing than the reading itself.
 bool load_file(FILE* in, DecodeState* st) {
-    thread_local jpeg_slices::ReusableBytes buffer;
+    jpeg_slices::ReusableBytes& buffer = st->file_buffer;
     try {
         if (std::fseek(in, 0, SEEK_END) != 0) return false;
         const long size = std::ftell(in);
@@ -109,6 +112,20 @@ bool guarded(DecodeState* st, F&& f) {
         st->fault = ImagingFault::out_of_memory;
     }
     return false;
+}
+
+// The coefficients of every component over the whole picture, which
+// libjpeg keeps for a file in several scans (at any output scale).
+int64_t whole_store_bytes(jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(&cinfo)) return 0;
+    int64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const auto round_up = [](int64_t n, int64_t m) { return m > 0 ? (n + m - 1) / m * m : n; };
+        bytes += round_up(comp.width_in_blocks, comp.h_samp_factor) * round_up(comp.height_in_blocks, comp.v_samp_factor) *
+                 static_cast<int64_t>(sizeof(JBLOCK));
+    }
+    return bytes;
 }
 
 void capture_markers(jpeg_decompress_struct* cinfo, CapturedMetadata* meta) {
@@ -177,15 +194,20 @@ bool eighth_frame(const jpeg_decompress_struct& cinfo, JpegEighthFrame& frame) {
 }
 
 // When the threads are chosen from the machine, the threaded decoders are
-// used where they are faster than libjpeg alone. On one thread the
-// one-eighth decoder is about as fast as libjpeg and the scaled decoder takes
-// about twice its time (it keeps every coefficient, and libjpeg's Huffman
-// decoding is the faster), so they need entropy-coded data large enough to
-// be shared out, and idle cores to share it between: below these sizes their
-// set-up (tables, threads, the copy without stuffed bytes) weighs more than
-// the decoding they share out.
+// used where they are faster than libjpeg alone. The one-eighth decoder
+// passes over the AC codes of a block several at a time, and is faster than
+// libjpeg on one thread as well, where each block comes out as one sample;
+// chroma that libjpeg enlarges by a 2x2 transform (4:2:0) costs it more than
+// libjpeg, as do the tables it sets up for a picture of less than about 32 KB
+// of data. The scaled decoder on one thread takes about twice libjpeg's time
+// (it keeps every coefficient, and libjpeg's Huffman decoding is the
+// faster). Shared out, the decoders need entropy-coded data large enough and
+// idle cores to share it between: below these sizes their set-up (tables,
+// threads, the copy without stuffed bytes) weighs more than the decoding
+// they share out.
 constexpr size_t kEighthMinBytes = 192 * 1024;
 constexpr unsigned kEighthMinIdleCores = 2;
+constexpr size_t kEighthAloneMinBytes = 32 * 1024;
 constexpr size_t kScaledMinBytes = 768 * 1024;
 constexpr unsigned kScaledMinIdleCores = 4;
 
@@ -201,14 +223,17 @@ bool try_own_decoder(jpeg_decompress_struct& cinfo, DecodeState* st) {
     if (scale < 1 || scale >= 8) return false;
     const uint8_t* data = cinfo.src->next_input_byte;
     const size_t size = cinfo.src->bytes_in_buffer;
-    if (st->own == JpegOwnDecoders::where_faster && st->own_threads == 0) {
-        const bool eighth = scale == 1;
-        if (size < (eighth ? kEighthMinBytes : kScaledMinBytes)) return false;
-        if (jpeg_slices::idle_cores() < (eighth ? kEighthMinIdleCores : kScaledMinIdleCores)) return false;
-    }
+    const bool chosen = st->own == JpegOwnDecoders::where_faster && st->own_threads == 0;
+    const bool eighth = scale == 1;
+    if (chosen && !eighth &&
+        (size < kScaledMinBytes || jpeg_slices::idle_cores() < kScaledMinIdleCores))
+        return false;
     JpegEighthFrame frame;
     bool ok = false;
     if (!guarded(st, [&] { ok = eighth_frame(cinfo, frame); }) || !ok) return false;
+    if (chosen && eighth && (size < kEighthMinBytes || jpeg_slices::idle_cores() < kEighthMinIdleCores) &&
+        (size < kEighthAloneMinBytes || !jpeg_eighth_one_sample_per_block(frame)))
+        return false;
     if (scale == 1) return jpeg_decode_eighth(frame, data, size, st->buffer, st->own_threads);
     return jpeg_scaled_supported(frame, scale) &&
            jpeg_decode_scaled(frame, scale, data, size, st->buffer, st->own_threads);
@@ -246,6 +271,7 @@ bool decode(FILE* in, DecodeState* st) {
     }
     st->width = static_cast<int32_t>(cinfo.image_width);
     st->height = static_cast<int32_t>(cinfo.image_height);
+    if (st->store_bytes) *st->store_bytes = whole_store_bytes(cinfo);
     if (st->meta && !guarded(st, [&] { capture_markers(&cinfo, st->meta); })) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -263,15 +289,9 @@ bool decode(FILE* in, DecodeState* st) {
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.scale_num = 8;
     cinfo.scale_denom = 8;
-    if (st->min_width > 0 || st->min_height > 0) {
-        for (unsigned n = 1; n <= 8; ++n) {
-            cinfo.scale_num = n;
-            jpeg_calc_output_dimensions(&cinfo);
-            if (static_cast<int64_t>(cinfo.output_width) >= 2 * static_cast<int64_t>(st->min_width) &&
-                static_cast<int64_t>(cinfo.output_height) >= 2 * static_cast<int64_t>(st->min_height))
-                break;
-        }
-    }
+    if (st->min_width > 0 || st->min_height > 0)
+        cinfo.scale_num = static_cast<unsigned>(
+            jpeg_reduced_scale(cinfo.image_width, cinfo.image_height, st->min_width, st->min_height));
     if (try_own_decoder(cinfo, st)) {
         jpeg_destroy_decompress(&cinfo);
         return true;
@@ -395,9 +415,18 @@ bool encode(const PictureBuffer& buffer, FILE* out, const JpegWriteOptions& opti
 
 }  // namespace
 
-void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta) {
+int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t min_height) {
+    for (int n = 1; n < 8; ++n) {
+        // libjpeg's output size at n/8: rounded up.
+        if ((width * n + 7) / 8 >= 2 * int64_t{min_width} && (height * n + 7) / 8 >= 2 * int64_t{min_height}) return n;
+    }
+    return 8;
+}
+
+void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta, int64_t* store_bytes) {
     DecodeState st;
     st.meta = meta;
+    st.store_bytes = store_bytes;
     if (!decode(in, &st)) throw ImagingFailure(st.fault);
     width = st.width;
     height = st.height;

@@ -10,7 +10,16 @@
 namespace galvora {
 
 // Width and height from the frame header; markers go to *meta when given.
-void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta);
+// *store_bytes (when given) gets the memory the decoder holds beside the
+// pixels whatever the scale it reads at: the coefficients of the whole
+// picture, for files in several scans (progressive ones); 0 for the rest.
+void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta,
+                    int64_t* store_bytes = nullptr);
+
+// The scale n (the picture read at n/8 of its size) of a reduced read of a
+// width x height file for min_width x min_height: the smallest whose result
+// is at least twice that size in both directions; 8 when none is.
+int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t min_height);
 
 // Decodes the file into a new buffer. With min_width/min_height above 0 the
 // decoder works at the smallest DCT scale (1/8 .. 8/8) whose result is still

@@ -19,7 +19,7 @@ constexpr size_t kMinBytesPerPiece = 96 * 1024;
 // One block: its DC difference into *diff, the AC codes passed over.
 // False on an invalid code.
 inline bool decode_block(const BitSource& src, size_t& pos, const BlockTables& tables, int16_t* diff) {
-    return decode_dc(src, pos, *tables.dc, diff) && decode_ac<false>(src, pos, *tables.ac, nullptr);
+    return decode_dc_skip_ac(src, pos, *tables.dc, *tables.ac, diff);
 }
 
 // A block that becomes 2x2 samples (chroma that libjpeg doubles by its
@@ -65,13 +65,14 @@ QuadTerms quad_terms(const int16_t* coef, const uint16_t* quant) {
     // First pass over columns 1, 3, 5 and 7: two rows each, kept as int
     // the way libjpeg keeps its workspace.
     std::array<std::array<int32_t, 8>, 2> ws{};
+    // The coefficients the transform reads: rows and columns 0, 1, 3, 5
+    // and 7, the DC aside.
+    static constexpr std::array<uint8_t, 24> kRead = {1,  3,  5,  7,  8,  9,  11, 13, 15, 24, 25, 27,
+                                                      29, 31, 40, 41, 43, 45, 47, 56, 57, 59, 61, 63};
     bool extreme = false;
-    for (int i = 1; i < 64; ++i) {
-        const int row = i / 8, col = i % 8;
-        if ((row == 0 || row % 2 == 1) && (col == 0 || col % 2 == 1)) {
-            const int64_t v = deq(row, col);
-            if (v > kQuadValueBound || v < -kQuadValueBound) extreme = true;
-        }
+    for (const uint8_t i : kRead) {
+        const int64_t v = static_cast<int64_t>(static_cast<int>(coef[i]) * static_cast<int>(quant[i]));
+        extreme |= v > kQuadValueBound || v < -kQuadValueBound;
     }
     for (int col : {1, 3, 5, 7}) {
         const int64_t odd = odd_part(deq(1, col), deq(3, col), deq(5, col), deq(7, col));
@@ -181,6 +182,14 @@ bool jpeg_eighth_supported(const JpegEighthFrame& frame) {
     return true;
 }
 
+bool jpeg_eighth_one_sample_per_block(const JpegEighthFrame& frame) {
+    if (frame.components.size() == 1) return true;
+    int max_h = 1, max_v = 1;
+    max_sampling(frame, max_h, max_v);
+    return std::all_of(frame.components.begin(), frame.components.end(),
+                       [&](const JpegScanComponent& c) { return block_scale(max_h, max_v, c) == 1; });
+}
+
 bool jpeg_decode_eighth(const JpegEighthFrame& frame, const uint8_t* data, size_t size, PictureBuffer& out,
                         unsigned threads) {
     if (!jpeg_eighth_supported(frame) || !data) return false;
@@ -216,14 +225,6 @@ bool jpeg_decode_eighth(const JpegEighthFrame& frame, const uint8_t* data, size_
         shape.payload = static_cast<size_t>(layout.quad_blocks);
         shape.total = mcus_per_row * mcu_rows;
         const size_t mcu_total = shape.total;
-
-        BitSource src;
-        PiecePlan plan;
-        std::vector<SequenceRun<QuadTerms>> runs;
-        auto decode = [&](const BitSource& bits, size_t& pos, int16_t* diffs, QuadTerms* quads) {
-            return decode_mcu(bits, pos, layout, diffs, quads);
-        };
-        if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, plan, runs)) return false;
 
         // The DC values, predicted per component, into one plane per
         // component: a sample per block, or 2x2 for the quad blocks.
@@ -312,7 +313,27 @@ bool jpeg_decode_eighth(const JpegEighthFrame& frame, const uint8_t* data, size_
                 }
             }
         };
-        for (const auto& run : runs) take(run.diffs, run.payload, run.mcus);
+        auto decode = [&](const BitSource& bits, size_t& pos, int16_t* diffs, QuadTerms* quads) {
+            return decode_mcu(bits, pos, layout, diffs, quads);
+        };
+        BitSource src;
+        EntropyData<QuadTerms> entropy;
+        if (plan_pieces(size, threads, kMinBytesPerPiece).workers <= 1) {
+            // On one thread: the MCUs in order, each placed as it comes.
+            if (!unstuff(data, size, src, entropy.unstuffed)) return false;
+            int16_t diffs[kMaxBlocksInMcu];
+            std::array<QuadTerms, kMaxBlocksInMcu> quads;
+            for (size_t pos = 0; mcu < mcu_total;) {
+                if (!decode(src, pos, diffs, quads.data()) || pos > src.bits) return false;
+                take(diffs, quads.data(), 1);
+            }
+        } else {
+            PiecePlan plan;
+            std::vector<SequenceRun<QuadTerms>> runs;
+            if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, plan, entropy, runs))
+                return false;
+            for (const auto& run : runs) take(run.diffs, run.payload, run.mcus);
+        }
         if (mcu < mcu_total || extreme) return false;
 
         const int32_t out_w = static_cast<int32_t>((static_cast<int64_t>(frame.width) + 7) / 8);

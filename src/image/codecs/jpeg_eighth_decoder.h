@@ -10,6 +10,7 @@
 // so the thread before it, running on past the end of its own share, soon
 // reaches a block start that the guessing thread also decoded, and from
 // there on the two agree. The true sequence is stitched from the pieces.
+// On one thread the MCUs are decoded in order, each placed as it comes.
 //
 // The pixels are the ones libjpeg-turbo gives at scale 1/8 with its default
 // settings (block mean, replicated chroma, its YCbCr conversion tables), so
@@ -56,6 +57,11 @@ struct JpegEighthFrame {
 // comes out of a 1/8 decode as one sample per block, or (chroma subsampled
 // both ways, as in 4:2:0) as 2x2 samples from a reduced IDCT.
 bool jpeg_eighth_supported(const JpegEighthFrame& frame);
+
+// True when every component of the frame comes out of a 1/8 decode as one
+// sample per block (no chroma enlarged by a 2x2 transform): on one thread
+// the decoder is then faster than libjpeg.
+bool jpeg_eighth_one_sample_per_block(const JpegEighthFrame& frame);
 
 // Decodes the entropy-coded data starting at data[0] (the byte after the
 // scan header; size reaches to the end of the file) into an RGB picture of

@@ -580,16 +580,17 @@ bool jpeg_decode_scaled(const JpegEighthFrame& frame, int scale_num, const uint8
 
         BitSource src;
         PiecePlan pieces_plan;
+        EntropyData<int16_t> entropy;
         std::vector<SequenceRun<int16_t>> runs;
         auto decode = [&](const BitSource& bits, size_t& pos, int16_t* diffs, int16_t* payload) {
             return decode_mcu(bits, pos, mcu, diffs, payload);
         };
-        if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, pieces_plan, runs))
+        if (!decode_entropy_data(data, size, shape, threads, kMinBytesPerPiece, decode, src, pieces_plan, entropy,
+                                 runs))
             return false;
 
-        // One plane per component, every block of it, in memory the thread
-        // keeps from picture to picture.
-        thread_local std::array<ReusableBytes, 3> plane_memory;
+        // One plane per component, every block of it.
+        std::array<ReusableBytes, 3> plane_memory;
         std::array<Plane, 3> planes;
         std::array<uint8_t*, 3> plane_data{};
         for (size_t ci = 0; ci < ncomp; ++ci) {

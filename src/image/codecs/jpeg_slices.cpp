@@ -82,13 +82,52 @@ bool build_table(const JpegHuffmanSpec& spec, bool dc, HuffmanTable& t) {
 }
 
 
+namespace {
+
+// The skip table of an AC table (see HuffmanTable::skip): for each value
+// of the next kSkipBits bits, the codes read from it one after another.
+void build_skip_table(HuffmanTable& t) {
+    constexpr int kBits = kSkipBits;
+    for (uint32_t v = 0; v < (1u << kBits); ++v) {
+        int at = 0, coefficients = 0, taken = 0;
+        bool end = false;
+        for (;;) {
+            // The code at `at`, from the look-ahead table: the bits past
+            // the entry's are taken as zeros, so a code counts only where
+            // it ends within them.
+            const uint32_t ahead = (v << at) & ((1u << kBits) - 1);
+            const LookEntry& look = t.look[kLookBits >= kBits ? ahead << (kLookBits - kBits) : ahead >> (kBits - kLookBits)];
+            const int len = look.code_len;
+            if (len == 0 || len > kBits - at) break;
+            const int symbol = look.symbol;
+            const int r = symbol >> 4, s = symbol & 15;
+            if (s == 0 && r != 15) {  // the end of the block
+                taken = at + len;
+                end = true;
+                break;
+            }
+            const int step = s == 0 ? 16 : r + 1;
+            if (at + len + s > kBits || coefficients + step > 63) break;
+            coefficients += step;
+            at += len + s;
+            taken = at;
+        }
+        t.skip[v] = taken == 0 ? 0 : skip_entry(taken, coefficients, end);
+    }
+}
+
+}  // namespace
+
 bool FrameTables::build(const JpegEighthFrame& frame) {
     std::array<bool, 4> dc_built{}, ac_built{};
     for (const auto& c : frame.components) {
         const auto d = static_cast<size_t>(c.dc_table);
         const auto a = static_cast<size_t>(c.ac_table);
         if (!dc_built[d] && !build_table(frame.dc_tables[d], true, dc[d])) return false;
-        if (!ac_built[a] && !build_table(frame.ac_tables[a], false, ac[a])) return false;
+        if (!ac_built[a]) {
+            if (!build_table(frame.ac_tables[a], false, ac[a])) return false;
+            build_skip_table(ac[a]);
+        }
         dc_built[d] = ac_built[a] = true;
     }
     return true;
@@ -115,10 +154,7 @@ void ReusableBytes::trim(size_t keep) {
     }
 }
 
-bool unstuff(const uint8_t* data, size_t size, BitSource& src) {
-    // Kept by each thread from picture to picture: fresh memory of this size
-    // costs more in page faults than the copy itself.
-    thread_local ReusableBytes buffer;
+bool unstuff(const uint8_t* data, size_t size, BitSource& src, ReusableBytes& buffer) {
     uint8_t* const begin = buffer.resize_for_overwrite(size + 8);
     uint8_t* o = begin;
     size_t i = 0;
@@ -151,10 +187,17 @@ bool unstuff(const uint8_t* data, size_t size, BitSource& src) {
     return false;
 }
 
+namespace {
+thread_local bool t_unshared = false;
+}  // namespace
+
+bool reads_shared_here() { return !t_unshared; }
+void share_reads_here(bool shared) { t_unshared = !shared; }
+
 unsigned idle_cores() {
     // A picture processed ahead on a worker thread: the other workers have
     // pictures of their own.
-    if (on_worker_thread()) return 1;
+    if (on_worker_thread() || t_unshared) return 1;
     using Clock = std::chrono::steady_clock;
     static std::atomic<int64_t> looked_at{std::numeric_limits<int64_t>::min()};
     static std::atomic<unsigned> idle{1};

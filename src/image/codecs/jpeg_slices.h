@@ -44,8 +44,22 @@ struct LookEntry {
     int16_t value = 0;  // the coefficient, where total_len is set (0 for a run of zeros)
 };
 
+// AC codes passed over without their values (blocks of which only the DC
+// counts): by the next kSkipBits bits, as many whole codes with their value
+// bits as fit in them, up to and with the end of the block.
+constexpr int kSkipBits = 12;
+// An entry: the bits they take (0: none fits, decode one code at a time),
+// the coefficients they move over, and whether the last ends the block.
+constexpr uint16_t skip_entry(int bits, int coefficients, bool end) {
+    return static_cast<uint16_t>(bits | (coefficients << 8) | (end ? 0x8000 : 0));
+}
+inline unsigned skip_bits(uint16_t e) { return e & 0xFFu; }
+inline unsigned skip_coefficients(uint16_t e) { return (e >> 8) & 0x7Fu; }
+inline bool skip_ends_block(uint16_t e) { return (e & 0x8000u) != 0; }
+
 struct HuffmanTable {
     std::array<LookEntry, 1 << kLookBits> look{};
+    std::array<uint16_t, 1 << kSkipBits> skip{};  // AC tables only
     std::array<int32_t, 18> maxcode{};
     std::array<int32_t, 18> valoffset{};
     std::array<uint8_t, 256> symbols{};
@@ -88,8 +102,10 @@ struct BitSource {
     }
 };
 
-// A byte block that keeps its memory from picture to picture, and whose
-// bytes are not cleared when it grows: it is always written before it is read.
+// A byte block whose bytes are not cleared when it grows: it is always
+// written before it is read. Its memory comes from, and goes back to, the
+// blocks kept for the next picture (image/large_block.h), which hold it
+// within the run's memory budget between pictures.
 class ReusableBytes {
 public:
     uint8_t* resize_for_overwrite(size_t n);
@@ -105,9 +121,9 @@ private:
 };
 
 // Copies the entropy-coded data with its stuffed zero bytes taken out, up to
-// the marker that ends it, into this thread's reusable buffer, and sets src
-// to read it; false unless that marker ends the picture.
-bool unstuff(const uint8_t* data, size_t size, BitSource& src);
+// the marker that ends it, into buffer, and sets src to read it there; false
+// unless that marker ends the picture.
+bool unstuff(const uint8_t* data, size_t size, BitSource& src, ReusableBytes& buffer);
 
 // ---------------------------------------------------------------------------
 // Decoding codes
@@ -208,6 +224,64 @@ inline bool decode_ac(const BitSource& src, size_t& position, const HuffmanTable
         pos += static_cast<size_t>(len + s);
         w <<= len + s;
         avail -= len + s;
+    }
+    position = pos;
+    return true;
+}
+
+// A block's DC difference into *diff, as decode_dc reads it, and its AC
+// codes passed over, as decode_ac<false> does, several codes at a time
+// where they fit in the skip table and are sure to stay inside the block.
+// False on an invalid code.
+inline bool decode_dc_skip_ac(const BitSource& src, size_t& position, const HuffmanTable& dc, const HuffmanTable& ac,
+                              int16_t* diff) {
+    size_t pos = position;
+    uint64_t w = src.peek(pos);
+    unsigned avail = 57;
+    {
+        int len = 0;
+        int s = 0;
+        if (!decode_symbol(dc, w, len, s)) return false;
+        *diff = static_cast<int16_t>(s ? extend(w << len, s) : 0);
+        pos += static_cast<size_t>(len + s);
+        // A DC code with its value takes at most 31 bits.
+        w <<= len + s;
+        avail -= static_cast<unsigned>(len + s);
+    }
+    unsigned k = 1;  // the coefficients passed, the DC among them
+    for (;;) {
+        if (avail < 31) {
+            w = src.peek(pos);
+            avail = 57;
+        }
+        const unsigned e = ac.skip[w >> (64 - kSkipBits)];
+        const unsigned bits = skip_bits(static_cast<uint16_t>(e));
+        const unsigned after = k + skip_coefficients(static_cast<uint16_t>(e));
+        if (bits != 0 && after <= 63) {
+            pos += bits;
+            if (skip_ends_block(static_cast<uint16_t>(e))) break;
+            w <<= bits;
+            avail -= bits;
+            k = after;
+            continue;
+        }
+        // One code, as decode_ac reads it.
+        int len = 0;
+        int symbol = 0;
+        if (!decode_symbol(ac, w, len, symbol)) {
+            position = pos;
+            return false;
+        }
+        const int s = symbol & 15;
+        if (s == 0 && symbol != 0xF0) {  // the end of the block
+            pos += static_cast<size_t>(len);
+            break;
+        }
+        k += s ? static_cast<unsigned>((symbol >> 4) + 1) : 16;
+        pos += static_cast<size_t>(len + s);
+        w <<= len + s;
+        avail -= static_cast<unsigned>(len + s);
+        if (k >= 64) break;
     }
     position = pos;
     return true;
@@ -385,7 +459,12 @@ struct SequenceRun {
 // Cores the machine has that nothing else keeps busy (from the load
 // average, looked at no more than once a second), at least 1: splitting a
 // picture between threads only pays where threads get a core of their own.
+// 1 on a worker thread, and on a thread whose reads are not to be shared out
+// (UnsharedReads, image/picture_io.h).
 unsigned idle_cores();
+// Whether the reads of this thread may be shared out (UnsharedReads).
+bool reads_shared_here();
+void share_reads_here(bool shared);
 
 // The number of threads to use and the number of pieces to cut bits into:
 // chosen from the machine's idle cores (threads = 0), the pieces are worth a
@@ -398,9 +477,7 @@ PiecePlan plan_pieces(size_t bytes, unsigned threads, size_t min_piece_bytes);
 
 // Decodes the whole sequence in pieces and returns it as runs, in order,
 // MCUs up to shape.total. False when the data is broken (or needs more MCUs
-// than it holds). The pieces keep their memory from call to call, so a
-// caller that keeps them (per thread) does not pay for fresh memory on every
-// picture.
+// than it holds). The pieces keep their memory from call to call.
 template <typename Payload, typename DecodeMcu>
 bool decode_sequence(const BitSource& src, const McuShape& shape, DecodeMcu&& decode_mcu, const PiecePlan& plan,
                      std::vector<Piece<Payload>>& pieces, std::vector<SequenceRun<Payload>>& runs) {
@@ -458,24 +535,30 @@ bool decode_sequence(const BitSource& src, const McuShape& shape, DecodeMcu&& de
     return mcus == shape.total;
 }
 
+// What a decode of the entropy-coded data holds while its caller reads the
+// runs: the data unstuffed, and the pieces.
+template <typename Payload>
+struct EntropyData {
+    ReusableBytes unstuffed;
+    std::vector<Piece<Payload>> pieces;
+};
+
 // The entropy-coded data from data[0] (to the end of the file) decoded for a
 // picture of shape.total MCUs: unstuffed into src, cut into pieces for the
 // threads (threads = 0: chosen from the machine, in pieces of at least
-// min_piece_bytes), and stitched into runs, which point into pieces this
-// thread keeps until its next call. decode_mcu(src, pos, diffs, payload)
-// decodes one MCU. False where the data does not hold the picture whole.
+// min_piece_bytes), and stitched into runs, which point into memory's
+// pieces. decode_mcu(src, pos, diffs, payload) decodes one MCU. False where
+// the data does not hold the picture whole.
 template <typename Payload, typename DecodeMcu>
 bool decode_entropy_data(const uint8_t* data, size_t size, const McuShape& shape, unsigned threads,
                          size_t min_piece_bytes, DecodeMcu&& decode_mcu, BitSource& src, PiecePlan& plan,
-                         std::vector<SequenceRun<Payload>>& runs) {
-    if (!unstuff(data, size, src)) return false;
+                         EntropyData<Payload>& memory, std::vector<SequenceRun<Payload>>& runs) {
+    if (!unstuff(data, size, src, memory.unstuffed)) return false;
     // Every block takes at least two bits (a DC and an AC code).
     if (shape.total > src.bits / (2 * shape.blocks)) return false;
     plan = plan_pieces(src.bytes, threads, threads ? 2 * 1024 : min_piece_bytes);
-    // Kept by the thread from picture to picture (see decode_sequence).
-    thread_local std::vector<Piece<Payload>> pieces;
     auto decode = [&](size_t& pos, int16_t* diffs, Payload* payload) { return decode_mcu(src, pos, diffs, payload); };
-    return decode_sequence(src, shape, decode, plan, pieces, runs);
+    return decode_sequence(src, shape, decode, plan, memory.pieces, runs);
 }
 
 // ---------------------------------------------------------------------------
