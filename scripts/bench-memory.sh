@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Memory and speed of batch runs, side by side with the runs that process
 # one picture after the other (GALVORA_SERIAL=1) and, when given, with another
-# build of the program (the version before, say).
+# build of the program (another commit's, say).
 #
 # 1. Pictures far larger than the memory budget: nine PNGs of 15800 x 15800
 #    pixels (0.7 MB on disk, 750 MB decoded each, scripts/large-png.py) in one
@@ -15,8 +15,9 @@
 #    clone of each; the median time and the peak memory of several runs.
 # 3. The same photos in two albums within lowered budgets (100 and 400 MB),
 #    with the shipped profiles galerie (whose clones run a script: the check
-#    keeps the pixels it makes of as many photos as half the budget holds)
-#    and album and the default profile, eight worker threads; beside each
+#    keeps the pixels it makes of as many photos as half the pictures' share of
+#    the budget holds) and album and the default profile, eight worker
+#    threads; beside each
 #    the peak of a run over one small picture, what the program takes of its
 #    own, and whether the peak stays within the budget and that.
 #

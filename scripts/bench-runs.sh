@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every core busy on every run: the batch job over 20000 small pictures with
-# the shipped album profile (a 1600-pixel clone and a thumbnail of each),
+# the shipped album profile (a 1600-pixel clone, enlarged, and a thumbnail of
+# each),
 # five times over the same pictures, each into an empty output. Prints each
 # run's wall and processor seconds and the spread (the slowest run's time
 # against the fastest's); a run whose workers sat idle while the run's own
@@ -71,16 +72,20 @@ export XDG_CONFIG_HOME=$user/config XDG_DATA_HOME=$user/data XDG_STATE_HOME=$use
 
 # one_run <program> <base> <profile> [taskset cpus]: wall and cpu seconds of
 # one batch run into an empty output, the pictures it made and its peak
-# memory in MB.
+# memory in MB. The shipped profiles keep a picture smaller than their clone
+# size at its own size; a program that has that setting is told to enlarge
+# (/CLONE_ENLARGE=1), so that the album profile makes a 1600-pixel clone of
+# every small picture, the same work in both programs compared.
 one_run() {
   local program=$1 base=$2 profile=$3 cpus=${4:-} out
   out=$base/../out
   # Without clones the output lies in the base folder itself.
   rm -rf "$out" "$user" "$base/thumbs" "$base/html" "$base/deco"
-  local pin=()
+  local pin=() enlarge=()
   [ -z "$cpus" ] || pin=(taskset -c "$cpus")
+  ! grep -qaF CLONE_ENLARGE "$program" || enlarge=(/CLONE_ENLARGE=1)
   "${pin[@]}" /usr/bin/time -f '%e %U %S %M' -o "$data/time" "$program" "/Profile=$profile" "/Basedir=$base" /Level=1 \
-    "/CLONE_PATH=$out" /LAUNCH_BROWSER=0 >/dev/null 2>"$data/run.err" ||
+    "/CLONE_PATH=$out" /LAUNCH_BROWSER=0 "${enlarge[@]}" >/dev/null 2>"$data/run.err" ||
     { tail -5 "$data/run.err" >&2; echo "the run failed" >&2; exit 1; }
   local made folder
   folder=$out/thumbs

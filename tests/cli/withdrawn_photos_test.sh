@@ -78,12 +78,12 @@ for level in 1 2; do
     '[ -z "$(folders_without_record "$W/out")" ]'
 done
 
-# --- a gallery as the version at ef71cf3 leaves it at level 2: a record only
+# --- a gallery as an older Galvora leaves it at level 2: a record only
 # in the folders it wrote files into, none in the output folder, the
 # thumbnail and page folders and the group folders y, which hold only
-# folders. The records and the names in them, as a run of that version on
+# folders. The records and the names in them, as a run of that Galvora on
 # these photos wrote them:
-ef71cf3_records() {
+older_records() {
   cat <<'RECORDS'
 ./html/y: a.html b.html
 ./html/y/a: one.html two.html
@@ -103,12 +103,12 @@ old=(/DECO_COPY=0)
 rm -rf "$W"
 photos "$W/b" 2
 run "$W/out" "$W/b" 2 "${old[@]}"
-kept=$(ef71cf3_records | cut -d: -f1)
+kept=$(older_records | cut -d: -f1)
 find "$W/out" -name .galvora-record | while IFS= read -r record; do
   grep -qxF "./$(realpath --relative-to="$W/out" "$(dirname "$record")")" <<<"$kept" || rm "$record"
 done
-check "earlier gallery: the shape of the version at ef71cf3" \
-  '[ "$(records "$W/out")" = "$(ef71cf3_records)" ] || { diff <(ef71cf3_records) <(records "$W/out"); false; }'
+check "earlier gallery: the shape an older Galvora leaves" \
+  '[ "$(records "$W/out")" = "$(older_records)" ] || { diff <(older_records) <(records "$W/out"); false; }'
 echo ./keep.txt >"$W/out/keep.txt"
 keep=(./keep.txt)
 withdraw "$W/b" 2
