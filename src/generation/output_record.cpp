@@ -43,7 +43,7 @@ constexpr char kMadeWith[] = " made with ";
 constexpr char kGemischt[] = "?";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
 // Folders without a record within each other that a clean-up still takes as
-// the program's when they hold nothing but its folders: an earlier version
+// the program's when they hold nothing but its folders: an older Galvora
 // left up to three (the root, the thumbnail folder and a group folder).
 constexpr int kDeepestUnrecorded = 8;
 

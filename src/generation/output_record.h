@@ -13,10 +13,10 @@
 //    when its name is on the folder's record;
 //  - a clean-up removes the recorded entries only, at every depth, and the
 //    program's folders once they are empty; of a folder without a record
-//    nothing of its own goes, and the run's log says so. An earlier version
-//    wrote no record where it put only folders: a folder without a record
-//    that holds nothing but folders of the program's (with a record, or such
-//    a folder in turn) is taken as the program's all the same. A clean-up
+//    nothing of its own goes, and the run's log says so. A gallery of an
+//    older Galvora has no record where it put only folders: a folder without
+//    a record that holds nothing but folders of the program's (with a record,
+//    or such a folder in turn) is taken as the program's all the same. A clean-up
 //    also goes into the folders the run sets up and those on their way,
 //    whatever they hold, but takes only what records name there.
 // This is the one gate every file the program replaces, appends to or
@@ -193,7 +193,7 @@ private:
     bool nur_ordner_des_programms(const std::string& folder, int depth, bool* any);
     // A folder of the program's: with a record of its own, or without one
     // and holding nothing but folders of the program's (at least one), as an
-    // earlier version left a folder where it put only folders. A folder of
+    // older Galvora left a folder where it put only folders. A folder of
     // the user's holds a file of its own or a folder without any sign of the
     // program.
     bool des_programms(const std::string& folder, int depth);
@@ -209,7 +209,7 @@ private:
     bool uebernahme_ = false;
     std::string wurzel_;  // canonical
     std::string wurzel_pfad_;  // as given
-    std::set<std::string> laufordner_;  // the root and the folders begun with, canonical, as far as they exist
+    std::set<std::string> laufordner_;  // the file folders begun with, canonical, as far as they exist
     std::set<std::string> eingerichtet_;  // as given and canonical
     std::set<std::string> gemacht_;  // made by the run and without a record yet, as named below the root
     std::map<std::string, Ordner> ordner_;

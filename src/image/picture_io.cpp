@@ -202,7 +202,7 @@ ReadMemory read_memory_need(int32_t type_code, int32_t width, int32_t height, in
     need.height = static_cast<int32_t>((h * static_cast<uint64_t>(n) + 7) / 8);
     const uint64_t pixels = static_cast<uint64_t>(need.width) * static_cast<uint64_t>(need.height) * 3;
     // The file is read whole into memory up to a size (jpeg_codec.cpp).
-    const uint64_t file = file_bytes > 0 && file_bytes <= (int64_t{64} << 20) ? static_cast<uint64_t>(file_bytes) : 0;
+    const uint64_t file = file_bytes > 0 && file_bytes <= kJpegInMemoryLimit ? static_cast<uint64_t>(file_bytes) : 0;
     // libjpeg: the coefficients of a file in several scans, eight bytes a
     // pixel where the head was not read (four components, none subsampled).
     const uint64_t library = decoder_bytes >= 0 ? static_cast<uint64_t>(decoder_bytes) : whole * 8;

@@ -239,6 +239,9 @@ private:
     // The original's size scaled by the clone's side choice (the record's
     // sizes are those of the original as it is read).
     PixelSize resize_target() const;
+    // The clone's size resized from an original of that size (no larger
+    // where enlarging is off).
+    PixelSize clone_size_of(PixelSize original) const;
     // Whether scripts see the original stood upright (see hook_turns_photos).
     bool scripts_see_upright() const { return !(clone_on_ && hook_turns_); }
     // Takes the original's stored orientation tag: the turn made as it is

@@ -61,11 +61,13 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size) {
 
 }  // namespace
 
-PixelSize ZNImage::resize_target() const {
-    const ZNImageFile& r = *record_;
-    const double factor = BerechneSkalierung(r.ODimX, r.ODimY, clone_length_, clone_width_, clone_height_, clone_side_);
-    if (!clone_enlarge_ && factor > 1) return {r.ODimX, r.ODimY};
-    return target_size(r.ODimX, r.ODimY, factor);
+PixelSize ZNImage::resize_target() const { return clone_size_of({record_->ODimX, record_->ODimY}); }
+
+PixelSize ZNImage::clone_size_of(PixelSize original) const {
+    const double factor =
+        BerechneSkalierung(original.width, original.height, clone_length_, clone_width_, clone_height_, clone_side_);
+    if (!clone_enlarge_ && factor > 1) return original;
+    return target_size(original.width, original.height, factor);
 }
 
 uint64_t ZNImage::memory_need(bool shared) const {
@@ -93,12 +95,7 @@ uint64_t ZNImage::memory_need(bool shared) const {
     const bool copied = r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 &&
                         !script_function_defined("_clone");
     const bool clone_decodes = clone_on_ && !copied;
-    PixelSize clone = upright;
-    if (clone_decodes && clone_side_ != 0) {
-        const double factor =
-            BerechneSkalierung(upright.width, upright.height, clone_length_, clone_width_, clone_height_, clone_side_);
-        clone = target_size(upright.width, upright.height, factor);
-    }
+    const PixelSize clone = clone_decodes && clone_side_ != 0 ? clone_size_of(upright) : upright;
     const PixelSize clone_after = clone_decodes && clone_effects_on_ ? size_after_effects(list, clone) : clone;
     // The thumbnail: from the clone, or from the original (or its copy).
     const bool thumb_from_clone = thumb_on_ && thumb_from_clone_ && clone_on_;

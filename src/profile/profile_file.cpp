@@ -470,15 +470,14 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
 
 namespace {
 
-// A profile saved from the default or a shipped profile before scripts got
-// the first and last references of thumbnail pages plain and the decimal
-// degrees of a GPS coordinate unsigned holds texts written for the encoded
-// references and the signed degrees; brought up to date on reading, it keeps
-// links that reach their pages and its map links in the right half of the
-// globe.
+// A profile an older Galvora saved from the default or a shipped profile
+// holds texts written for thumbnail pages' first and last references given
+// encoded and for the decimal degrees of a GPS coordinate given signed;
+// brought up to date on reading, it keeps links that reach their pages and
+// its map links in the right half of the globe.
 const char* const kThumbnailReferences[] = {"first_ref", "last_ref", "first_path_ref", "last_path_ref"};
 
-// The place helper of the shipped profiles before it signed the degrees itself.
+// The place helper of those shipped profiles, and the one that signs the degrees.
 const char* const kUnsignedCoordinateBefore =
     "  x = exifnice(tag, 0, 2, @GPS);\r\n"
     "  if (type(x) != @DOUBLE) return \"\";\r\n"

@@ -68,9 +68,6 @@ struct DecodeState {
     ImagingFault fault = ImagingFault::bad_data;
 };
 
-// Files up to this size are decoded from memory.
-constexpr long kMaxInMemoryFile = 64L << 20;
-
 // The whole file in memory: the Huffman decoder then always runs on its fast
 // path, which matters most for reduced decodes, where entropy decoding is
 // nearly all the work. Larger files (which would cost a large allocation
@@ -86,7 +83,7 @@ bool load_file(FILE* in, DecodeState* st) {
         if (std::fseek(in, 0, SEEK_END) != 0) return false;
         const long size = std::ftell(in);
         if (size <= 0 || std::fseek(in, 0, SEEK_SET) != 0) return false;
-        if (size > kMaxInMemoryFile) return true;
+        if (size > kJpegInMemoryLimit) return true;
         const auto n = static_cast<size_t>(size);
         uint8_t* bytes = buffer.resize_for_overwrite(n);
         if (std::fread(bytes, 1, n, in) != n) return false;

@@ -16,6 +16,9 @@ namespace galvora {
 void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta,
                     int64_t* store_bytes = nullptr);
 
+// Files up to this size are read whole into memory and decoded from there.
+constexpr int64_t kJpegInMemoryLimit = int64_t{64} << 20;
+
 // The scale n (the picture read at n/8 of its size) of a reduced read of a
 // width x height file for min_width x min_height: the smallest whose result
 // is at least twice that size in both directions; 8 when none is.
