@@ -446,4 +446,3 @@ void bilder_pruefen(Lauf& lauf, PreparedPictures* keep) {
 }
 
 }  // namespace galvora
-

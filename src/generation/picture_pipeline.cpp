@@ -481,4 +481,3 @@ size_t AheadDecision::in_flight(size_t index, size_t limit) {
 }
 
 }  // namespace galvora
-
