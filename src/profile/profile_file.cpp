@@ -1,6 +1,8 @@
 #include "profile/profile_file.h"
 
+#include <algorithm>
 #include <array>
+#include <regex>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -470,58 +472,87 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
 
 namespace {
 
-// A profile an older Galvora saved from the default or a shipped profile
-// holds texts written for thumbnail pages' first and last references given
-// encoded and for the decimal degrees of a GPS coordinate given signed;
-// brought up to date on reading, it keeps links that reach their pages and
-// its map links in the right half of the globe.
+// A profile an older Galvora saved holds texts written for thumbnail pages'
+// first and last references, and the index and start pages' index_ref,
+// given encoded, and for the decimal degrees of a GPS coordinate given
+// signed; brought up to date on reading, it keeps links that reach their
+// pages and its map links in the right half of the globe.
+
+// The templates of the thumbnail pages, where first_ref, last_ref,
+// first_path_ref and last_path_ref are given plain.
+constexpr Setting kThumbnailPageTemplates[] = {
+    kSetHtmlHead,          kSetHtmlTitle,          kSetHtmlBody,           kSetHtmlPostBody,
+    kSetHtmlThumbPrevPrev, kSetHtmlFirst,          kSetHtmlPathFirst,      kSetHtmlPrev,
+    kSetHtmlUp,            kSetHtmlNext,           kSetHtmlPathLast,       kSetHtmlLast,
+    kSetHtmlThumbNextNext, kSetHtmlPreTable,       kSetHtmlThumbTableOpen, kSetHtmlTableTag,
+    kSetHtmlThumbTrOpen,   kSetHtmlThumbTdOpen,    kSetHtmlThumbTdTag,     kSetHtmlThumbPicTag,
+    kSetHtmlThumbTdClose,  kSetHtmlThumbTrClose,   kSetHtmlThumbTableClose, kSetHtmlPostTable,
+    kSetHtmlThumbFooter};
 const char* const kThumbnailReferences[] = {"first_ref", "last_ref", "first_path_ref", "last_path_ref"};
 
-// The place helper of those shipped profiles, and the one that signs the degrees.
-const char* const kUnsignedCoordinateBefore =
+// The templates of the index and start pages, where index_ref is given plain.
+constexpr Setting kIndexPageTemplates[] = {
+    kSetHtmlIndexHead,     kSetHtmlIndexTitle,   kSetHtmlIndexBodyTag,    kSetHtmlIndexPostbody,
+    kSetHtmlIndexPreTable, kSetHtmlIndexTableOpen, kSetHtmlIndexTrOpen,   kSetHtmlIndexTdOpen,
+    kSetHtmlIndexEntry,    kSetHtmlIndexGroup,   kSetHtmlIndexTdClose,    kSetHtmlIndexTrClose,
+    kSetHtmlIndexTableClose, kSetHtmlIndexPostTable, kSetHtmlIndexPostPostTable, kSetHtmlIndexFooter,
+    kSetHtmlFrameHead,     kSetHtmlFrameTitle,   kSetHtmlFrameContent};
+
+// True when text[at] stands in the address of a link: inside a tag, in the
+// value of its href or src attribute (quoted or not).
+bool in_address(const std::string& text, size_t at) {
+    const size_t open = text.rfind('<', at);
+    if (open == std::string::npos) return false;
+    const std::string tag = text.substr(open, at - open);
+    if (tag.find('>') != std::string::npos) return false;
+    static const std::regex address(R"([\s<](href|src)\s*=\s*("[^"]*|'[^']*|[^\s"'>]*)$)", std::regex::icase);
+    return std::regex_search(tag, address);
+}
+
+// Writes a reference inserted as it stands ("{name}") into a link's address
+// through urlencode; what the page shows of it elsewhere stays as it is.
+void encode_in_addresses(std::string& text, const std::string& name) {
+    const std::string plain = "{" + name + "}";
+    const std::string encoded = "{urlencode(" + name + ")}";
+    for (size_t at = text.find(plain); at != std::string::npos; at = text.find(plain, at + 1)) {
+        if (!in_address(text, at)) continue;
+        text.replace(at, plain.size(), encoded);
+        at += encoded.size() - 1;
+    }
+}
+
+// The place helper of the shipped profiles: where it takes the degrees
+// without signing them, the lines that sign them by their hemisphere follow.
+const char* const kUnsignedDegrees =
     "  x = exifnice(tag, 0, 2, @GPS);\r\n"
-    "  if (type(x) != @DOUBLE) return \"\";\r\n"
-    "  t = format(\"%.6!\", x);\r\n";
-const char* const kUnsignedCoordinateNow =
-    "  x = exifnice(tag, 0, 2, @GPS);\r\n"
-    "  if (type(x) != @DOUBLE) return \"\";\r\n"
+    "  if (type(x) != @DOUBLE) return \"\";\r\n";
+const char* const kSigningLines =
     "  r = \"\";\r\n"
     "  if (has_gps(tag - 1)) r = exif(tag - 1, @GPS);\r\n"
     "  if (type(r) != @STRING) r = \"\";\r\n"
     "  r = lower(mid(trim(r), 1, 1));\r\n"
-    "  if (r == \"s\" || r == \"w\") x = -x;\r\n"
-    "  t = format(\"%.6!\", x);\r\n";
-const char* const kCoordinateHeader = "function coordinate(tag)\r\n{\r\n";
-
-void replace_every(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
+    "  if (r == \"s\" || r == \"w\") x = -x;\r\n";
 
 }  // namespace
 
 void upgrade_program_texts(Profiltabelle& table, ZNModule& modules) {
-    // A link of the thumbnail pages' navigation bar written from a reference
-    // as it stands: the reference is encoded where the link is written.
-    for (Setting index : {kSetHtmlFirst, kSetHtmlPathFirst, kSetHtmlPathLast, kSetHtmlLast}) {
-        std::string& value = table[index].value;
-        for (const char* name : kThumbnailReferences) {
-            replace_every(value, "href=\"{" + std::string(name) + "}\"",
-                          "href=\"{urlencode(" + std::string(name) + ")}\"");
-        }
-    }
+    for (Setting index : kThumbnailPageTemplates)
+        for (const char* name : kThumbnailReferences) encode_in_addresses(table[index].value, name);
+    for (Setting index : kIndexPageTemplates) encode_in_addresses(table[index].value, "index_ref");
+    // The helper as shipped or changed by the user, as long as its function
+    // does not sign the degrees already.
     for (const auto& module : modules) {
-        const std::string& text = module->inhalt();
-        const size_t header = text.find(kCoordinateHeader);
-        if (header == std::string::npos) continue;
-        const size_t body = header + std::string_view(kCoordinateHeader).size();
-        const size_t end = text.find("\r\n}", body);
-        const size_t before = text.find(kUnsignedCoordinateBefore, body);
-        if (before == std::string::npos || before > end) continue;
-        std::string upgraded = text;
-        upgraded.replace(before, std::string_view(kUnsignedCoordinateBefore).size(), kUnsignedCoordinateNow);
-        module->inhalt(upgraded);
+        std::string text = module->inhalt();
+        bool changed = false;
+        for (size_t at = text.find(kUnsignedDegrees); at != std::string::npos;
+             at = text.find(kUnsignedDegrees, at + 1)) {
+            const size_t after = at + std::string_view(kUnsignedDegrees).size();
+            const size_t end = std::min(text.find("\r\n}", after), text.size());
+            if (text.substr(after, end - after).find("x = -x") != std::string::npos) continue;
+            text.insert(after, kSigningLines);
+            changed = true;
+        }
+        if (changed) module->inhalt(text);
     }
 }
 

@@ -58,12 +58,14 @@ ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines
 // the entry came from, when a value it must compute with is not numeric.
 void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins);
 
-// Brings texts up to date that were written for first and last references
-// and GPS degrees as scripts saw them before they got them plain: a link of
-// the thumbnail pages' navigation bar that writes such a reference as it
-// stands into its href encodes it there, and the shipped profiles' place
-// helper, where a profile holds it unchanged, signs the degrees by their
-// hemisphere.
+// Brings texts of a profile an older Galvora saved up to date, where its
+// scripts got the thumbnail pages' first and last references and the index
+// and start pages' index_ref encoded and the GPS degrees signed: a template
+// of those pages that inserts such a reference as it stands into a link's
+// address (an href or src value) encodes it there, so the link is the one
+// it wrote before; and the shipped profiles' place helper, also where the
+// user changed it, signs the degrees by their hemisphere unless its function
+// does so already.
 void upgrade_program_texts(Profiltabelle& table, ZNModule& modules);
 
 }  // namespace galvora

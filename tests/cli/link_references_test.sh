@@ -135,4 +135,45 @@ rc=$?
 check "saved-album: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
 check "saved-album: every link reaches its page" 'pages_ok "$base/album"'
 
+# The same for links of every form such a profile may hold: quoted with
+# apostrophes, with an anchor, unquoted, in the page head, on the index page
+# by index_ref. What a page shows of a reference as text stays plain.
+cat >"$XDG_DATA_HOME/galvora/profiles/saved-links.qvp" <<'EOF'
+VERSION=2.11.02
+GENERATE_INDEX=1
+HTML_INDEX_FILENAME=Übersicht #1
+HTML_HEAD=<link rel="first" href="{first_ref}"><link rel="last" href="{last_ref}">
+HTML_FIRST=<a class='weit' href='{first_ref}'>first</a>
+HTML_LAST=<a href="{last_ref}#top">last</a>
+HTML_PATH_FIRST=<a href={first_path_ref}>path first</a>
+HTML_THUMB_FOOTER=<p>
++refs={first_ref}|{last_ref}|{first_path_ref}|{last_path_ref}
++</p>
+HTML_INDEX_POSTBODY=<p>
++refs={index_ref}
++</p><a href="{index_ref}">index</a>
+EOF
+base=$tmp/saved-links
+make_tree "$base" 1
+"$galvora" /Profile=saved-links "/Basedir=$base" /Level=1 "${split[@]}" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "saved-links: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+check "saved-links: every link reaches its page" 'pages_ok "$base"'
+page="$base/html/b #1-1.html"
+# Row: a link as the page must hold it.
+while IFS= read -r want; do
+  check "saved-links: the thumbnail page holds $want" 'grep -qF "$want" "$page"'
+done <<'EOF2'
+<link rel="first" href="a%20a-1.html"><link rel="last" href="z%20z-1.html">
+<a class='weit' href='a%20a-1.html'>first</a>
+<a href="z%20z-1.html#top">last</a>
+EOF2
+check "saved-links: the second page of a folder links the folder's first unquoted" \
+  'grep -qF "<a href=d%20%C3%84rger%20%26%20%22Co%22%20%232-1.html>path first</a>" "$base/html/${folders[3]}-2.html"'
+check "saved-links: the thumbnail page shows the references plain" \
+  '[ "$(refs "$page")" = "a a-1.html|z z-1.html|b #1-1.html|b #1-1.html" ]'
+check "saved-links: the index page links itself encoded and shows its name plain" \
+  'grep -qF "<a href=\"%C3%9Cbersicht%20%231.html\">index</a>" "$base/html/Übersicht #1.html" &&
+   [ "$(refs "$base/html/Übersicht #1.html")" = "Übersicht #1.html" ]'
+
 exit $fail

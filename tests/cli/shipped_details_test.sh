@@ -94,20 +94,24 @@ done
 
 # A user's copy of a shipped profile saved while the decimal degrees came
 # signed: its place helper takes them as they come. Read again, it signs them
-# by their hemisphere like the shipped one.
+# by their hemisphere like the shipped one, also where the user changed the
+# helper (here its number of decimals, in the copy of album-english).
 mkdir -p "$XDG_DATA_HOME/galvora/profiles"
-for profile in album gallery-english; do
+for profile in album gallery-english album-english; do
+  edit=(-e '') sydney=-33.869444/151.208333
+  [ "$profile" = album-english ] && edit=(-e 's/format("%.6!", x)/format("%.5!", x)/') sydney=-33.86944/151.20833
   grep -v -e '^!+  r = ' -e '^!+  if (has_gps(tag - 1)) r = ' -e '^!+  if (type(r) != @STRING) r = ' \
-          -e '^!+  if (r == "s" || r == "w") x = -x;' "$root/resources/profiles/$profile.qvp" \
-    >"$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"
+          -e '^!+  if (r == "s" || r == "w") x = -x;' "$root/resources/profiles/$profile.qvp" |
+    sed "${edit[@]}" >"$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"
   check "saved-$profile: the copy holds the place helper without its signs" \
-    '! grep -q "x = -x" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"'
+    '! grep -q "x = -x" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp" &&
+     { [ "$profile" != album-english ] || grep -qF "format(\"%.5!\", x)" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"; }'
   run "saved-$profile" "$d" 0 "/CLONE_PATH=saved-$profile"
   check "saved-$profile: status 0" status_ok
   check "saved-$profile: the southern and western place links to its map" \
     'grep -qF "?mlat=-37.885&amp;mlon=-122.6225#map=15/-37.885/-122.6225\"" "$d/saved-$profile/html/sued-west.html"'
   check "saved-$profile: Sydney links to its map" \
-    'grep -qF "?mlat=-33.869444&amp;mlon=151.208333#map=15/-33.869444/151.208333\"" "$d/saved-$profile/html/sydney.html"'
+    'grep -qF "?mlat=${sydney%/*}&amp;mlon=${sydney#*/}#map=15/$sydney\"" "$d/saved-$profile/html/sydney.html"'
 done
 
 # --- The stamp of the gallery: each clone equals the clone of the same
