@@ -128,11 +128,16 @@ sed -e 's/{urlencode(\(first_ref\|last_ref\|first_path_ref\|last_path_ref\))}/{\
   "$root/resources/profiles/album.qvp" >"$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"
 check "saved-album: the copy holds the links as they were written" \
   'grep -qF "HTML_LAST=<a class=\"weit\" href=\"{last_ref}\">" "$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"'
-base=$tmp/saved-album
-make_tree "$base" 1
-"$galvora" /Profile=saved-album "/Basedir=$base" /Level=1 "${split[@]}" >"$tmp/out" 2>"$tmp/err"
-rc=$?
-check "saved-album: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+# saved_run <profile>: a run of a saved profile over a fresh tree in
+# $tmp/<profile> (base), at level 1 with the navigation links.
+saved_run() {
+  base=$tmp/$1
+  make_tree "$base" 1
+  "$galvora" "/Profile=$1" "/Basedir=$base" /Level=1 "${split[@]}" >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  check "$1: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+}
+saved_run saved-album
 check "saved-album: every link reaches its page" 'pages_ok "$base/album"'
 
 # The same for links of every form such a profile may hold: quoted with
@@ -153,11 +158,7 @@ HTML_INDEX_POSTBODY=<p>
 +refs={index_ref}
 +</p><a href="{index_ref}">index</a>
 EOF
-base=$tmp/saved-links
-make_tree "$base" 1
-"$galvora" /Profile=saved-links "/Basedir=$base" /Level=1 "${split[@]}" >"$tmp/out" 2>"$tmp/err"
-rc=$?
-check "saved-links: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+saved_run saved-links
 check "saved-links: every link reaches its page" 'pages_ok "$base"'
 page="$base/html/b #1-1.html"
 # Row: a link as the page must hold it.
