@@ -413,7 +413,7 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrQIMCommentMissing", "Kein Kommentar vorhanden"},
         {"Msg", "ErrQIMDirNotExist", "Verzeichnis nicht vorhanden"},
         {"Msg", "ErrQIMImageNotExist", "Bild nicht vorhanden"},
-        {"Msg", "ErrQIMWSHMissing", "Windows Scripting Host nicht vorhanden"},
+        {"Msg", "ErrQIMWSHMissing", "Reguläre Ausdrücke stehen nicht zur Verfügung"},
         {"Msg", "ErrQIMErrorMissing", "Fehlertext noch nicht festgelegt"},
         // A text stamp whose font is missing.
         {"Msg", "ErrStampFontMissing",
