@@ -15,7 +15,7 @@ set -euo pipefail
 
 build=(
   # toolchain
-  g++ cmake ninja-build make pkg-config git ccache
+  g++ cmake ninja-build make pkg-config ccache
   # window program; Qt's translations give its own dialogs and buttons the
   # interface language
   qt6-base-dev qt6-svg-dev qt6-translations-l10n

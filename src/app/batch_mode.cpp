@@ -60,10 +60,20 @@ std::string base_folder_path(const std::string& given) {
     return text;
 }
 
+// The settings that name the pages' extension or a folder of the gallery;
+// an empty value names none.
+bool names_extension_or_folder(int index) {
+    for (Setting setting : {kSetHtmlExtension, kSetThumbDirname, kSetClonePath, kSetHtmlBase, kSetDecoPath})
+        if (index == setting) return true;
+    return false;
+}
+
 // Applies the overrides to the loaded settings. Every switch must name a
-// setting, and a setting that holds a number must get one: the first that
-// does not is reported, the loaded settings stay as they were, and the
-// command line counts as faulty.
+// setting, a setting that holds a number must get one, and one that names
+// the extension or a folder must not be left empty: the first that does not
+// hold is reported, the loaded settings stay as they were, and the command
+// line counts as faulty. The limits the options dialog sets to what is typed
+// into it are the dialog's own: any other value is taken as it stands.
 bool overrides_setzen(CommandArguments& args) {
     const Profiltabelle kept = geladene_Profileinstellungen();
     for (long i = 1; i <= args.count(); ++i) {
@@ -73,6 +83,10 @@ bool overrides_setzen(CommandArguments& args) {
         bool faulty = false;
         if (index < 0) {
             command_line_fault("ErrBatchSettingUnknown", {name});
+            faulty = true;
+        } else if (value.empty() && names_extension_or_folder(index)) {
+            command_line_fault("ErrBatchSettingEmpty",
+                               {geladene_Profileinstellungen()[static_cast<size_t>(index)].key});
             faulty = true;
         } else if (int32_t number = 0; setting_takes_number(index) && !text_to_int32(value, number)) {
             // Found while the window loads, before any run: the message says so.
@@ -134,9 +148,10 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
     }
 
     if (auto level = args.Argument("Level")) {
-        int32_t number = 0;
-        if (text_to_int32(*level, number) && number >= 0 && number <= 2) {
-            DirectoryLevel = number;
+        // Exactly one of the three digits: a value a script got wrong
+        // ("1.5", "01", " 1") is reported, never rounded to some level.
+        if (*level == "0" || *level == "1" || *level == "2") {
+            DirectoryLevel = (*level)[0] - '0';
         } else {
             DirectoryLevel = 0;
             command_line_fault("ErrBatchLevel", {*level});

@@ -23,10 +23,11 @@ std::string usage_text() {
         "  /Level=0|1|2       the picture directories: 0 FOLDER itself, 1 its\n"
         "                     sub-folders, 2 the sub-folders of those\n"
         "  /Logfile=FILE      write a log of the start and the run; a FILE without a\n"
-        "                     leading / lies beside the program (or, where that\n"
-        "                     cannot be written, in ~/.local/state/galvora), never\n"
-        "                     in the current folder; never a hidden file, and it\n"
-        "                     replaces only a log of this program\n"
+        "                     leading / lies in the program's folder (below), or\n"
+        "                     where that cannot be written in $XDG_STATE_HOME/galvora\n"
+        "                     (~/.local/state/galvora), never in the current\n"
+        "                     folder; never a hidden file, and it replaces only a\n"
+        "                     log of this program\n"
         "  /Controlimage=1    show each picture while it is made (in the window)\n"
         "  /Takeover=FOLDER   the output folder FOLDER holds a gallery made without\n"
         "                     this program's record (by hand, by another program,\n"
@@ -44,7 +45,9 @@ std::string usage_text() {
         "  5  the gallery is complete, but a script stopped with an error or at a limit\n"
         "  6  both 4 and 5\n"
         "\n"
-        "The manual: man galvora. The help pages: ";
+        "The program's folder: ";
+    text += program_folder().string();
+    text += "\nThe manual: man galvora. The help pages: ";
     text += (program_folder() / "help" / "index.html").string();
     text += "\n";
     return text;

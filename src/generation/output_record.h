@@ -36,9 +36,9 @@
 // folder says that the user gave the word, since the files a run keeps as
 // they are (a clone up to date, an unchanged page) are not written and so
 // not recorded: they are taken over in a later run without asking again. A
-// version before took such folders over without asking and marked them
-// otherwise: their files wait for the user's word as those of a folder
-// without a record do.
+// record that says only that its folder holds files of an earlier gallery,
+// without the user's word, gives no word: its files wait for the user's word
+// as those of a folder without a record do.
 // A clone or thumbnail folder's record also says what its files were made
 // with (a fingerprint of the settings that shape them), so that a file is
 // kept as up to date only while those settings are the same.

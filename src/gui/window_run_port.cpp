@@ -5,14 +5,17 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <iostream>
 
 #include "app/main_window.h"
 #include "foundation/log.h"
+#include "foundation/messages.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
 #include "gui/main_window.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/selection_tree_view.h"
+#include "platform/terminal_text.h"
 
 namespace galvora::gui {
 
@@ -67,6 +70,13 @@ void WindowRunPort::status_text(const std::string& text) {
 
 void WindowRunPort::log_line(const std::string& text) {
     galvora::log_line(text);
+    // A batch run's window closes at its end: the lines that tell why it
+    // ends as it does (a picture not made, a script stopped) go to stderr
+    // too, as they do in a run without a display.
+    if (batchmodus) {
+        terminal_schreiben(std::cerr, text + "\n");
+        std::cerr.flush();
+    }
     QPlainTextEdit& box = *window_.logging();
     const qsizetype shown = front_part(status_, notes_).size() + notes_.size();
     const QString added = (notes_.isEmpty() ? QString() : QString("\n")) + lines(text);

@@ -4,7 +4,8 @@
 // window processes its events, so the stop button, the close box and the
 // control-image box work while the run goes. The lines a run logs (a picture
 // that cannot be read, a file not replaced) stay in the log box below each
-// status text, to the end of the run and after it.
+// status text, to the end of the run and after it; in a batch run they go to
+// stderr as well.
 #include <QString>
 
 #include "generation/run_port.h"

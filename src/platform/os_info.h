@@ -2,8 +2,9 @@
 // A description of the running system for the environment report in the log:
 // kernel name and version, the distribution's name, processor, memory and the
 // user's language. Everything is read once when the object is made; the
-// members only interpret what was read. The members of the Windows edition
-// queries remain with the values a system without them gives (0, "", False).
+// members only interpret what was read. The members that ask for a platform
+// family, version code, service pack, product or edition answer as a system
+// that has none of them (0, "", false).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -33,14 +33,19 @@ TEST_F(BatchMode, GoodSwitchesLeaveBatchModeOnWithoutMessage) {
     EXPECT_EQ(registry_lesen("LastSession", "profile", "unset"), "");
 }
 
-TEST_F(BatchMode, LevelValuesAreRoundedAndChecked) {
+// The level is one of the digits 0, 1 and 2 as it stands; anything else is
+// reported and leaves level 0, never a level rounded from it.
+TEST_F(BatchMode, TheLevelIsExactlyZeroOneOrTwo) {
     struct Case {
         const char* text;
         int32_t level;
         bool message;
     };
-    const Case cases[] = {{"0", 0, false}, {"1.5", 2, false}, {"2.5", 2, false}, {"0.5", 0, false},
-                          {"3", 0, true},  {"-1", 0, true},   {"two", 0, true}};
+    const Case cases[] = {{"0", 0, false},  {"1", 1, false},    {"2", 2, false},   {"1.4", 0, true},
+                          {"0.5", 0, true}, {"1.5", 0, true},   {"2.5", 0, true},  {"1.0", 0, true},
+                          {"1,0", 0, true}, {"01", 0, true},    {"+1", 0, true},   {" 1", 0, true},
+                          {"1 ", 0, true},  {"1e0", 0, true},   {"", 0, true},     {"3", 0, true},
+                          {"-1", 0, true},  {"two", 0, true}};
     for (const Case& c : cases) {
         port.boxes.clear();
         batch_unterbrochen = false;
@@ -118,6 +123,26 @@ TEST_F(BatchMode, FaultyOverridesAreReportedAndNoneIsApplied) {
         EXPECT_EQ(setting_text(kSetThumbDirname), "thumbs") << c.faulty;
         EXPECT_EQ(geladene_Profileinstellungen()[kSetThumbDirname].value, "thumbs") << c.faulty;
     }
+    // A setting that names the pages' extension or a folder of the gallery
+    // is not left empty; a text put before or after its value keeps it.
+    for (const char* key : {"HTML_EXTENSION", "THUMB_DIRNAME", "CLONE_PATH", "HTML_BASE", "DECO_PATH"}) {
+        port.boxes.clear();
+        batch_unterbrochen = false;
+        prepare({"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/THUMB_DIRNAME=small",
+                 std::string("/") + key + "="});
+        ASSERT_EQ(port.boxes.size(), 1u) << key;
+        EXPECT_EQ(port.boxes[0].text, msg("ErrBatchSettingEmpty", {key})) << key;
+        EXPECT_TRUE(batch_kommandozeile_fehlerhaft) << key;
+        EXPECT_EQ(setting_text(kSetThumbDirname), "thumbs") << key;
+    }
+    port.boxes.clear();
+    batch_unterbrochen = false;
+    prepare({"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/HTML_EXTENSION$=", "/$THUMB_DIRNAME=",
+             "/KOMMENTAR=", "/HTML_DEFAULT=start"});
+    EXPECT_TRUE(port.boxes.empty());
+    EXPECT_FALSE(batch_kommandozeile_fehlerhaft);
+    EXPECT_EQ(setting_text(kSetHtmlExtension), "html");
+    EXPECT_EQ(setting_text(kSetThumbDirname), "thumbs");
     // A text setting takes any text; VERSION holds a version text.
     port.boxes.clear();
     batch_unterbrochen = false;

@@ -19,9 +19,19 @@ faulty_row() {  # name message-pattern switches...
 faulty_row "missing base folder" "Gewünschtes Basisverzeichnis" \
   /Profile=Voreinstellung "/Basedir=$tmp/nope" /Level=1
 check "missing base folder: the message names it" 'grep -q "$tmp/nope" "$tmp/err"'
-for level in 3 7 -1 one; do
-  faulty_row "level $level" "Auswerte-Level" /Profile=Voreinstellung "/Basedir=$tmp/base" "/Level=$level" /THUMB_DIRNAME=never
-  check "level $level: the message names it" 'grep -qx -- "$level" "$tmp/err"'
+# The level is one of the digits 0, 1 and 2 as it stands: a value that a
+# script got wrong is never rounded to one of them.
+for level in 3 7 -1 one 1.4 0.5 1.5 2.5 1.0 01 +1 " 1"; do
+  faulty_row "level '$level'" "Auswerte-Level" /Profile=Voreinstellung "/Basedir=$tmp/base" "/Level=$level" /THUMB_DIRNAME=never
+  check "level '$level': the message names it and the levels there are" \
+    'grep -qx -- "$level" "$tmp/err" && grep -qF "nicht zulässig (0, 1 oder 2)" "$tmp/err"'
+done
+# A setting that names the pages' extension or a folder of the gallery needs
+# a value: empty, it would name pages "default." or no folder at all.
+for key in HTML_EXTENSION THUMB_DIRNAME CLONE_PATH HTML_BASE DECO_PATH; do
+  faulty_row "empty $key" "braucht einen Wert" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
+    /GENERATE_CLONES=1 /CLONE_PATH=never "/$key="
+  check "empty $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
 done
 faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
   /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never

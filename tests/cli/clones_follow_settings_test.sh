@@ -62,7 +62,7 @@ files_of() {  # folder
 # thumbnails either made anew ("new") or kept ("kept"); and what changes
 # between the runs besides.
 both() { text_stamp Gleich; frame 255; }
-# The record as a version wrote it that did not note the modules.
+# A record that does not note the modules.
 record_before_the_modules() { sed -i '/^# clone scripts /d' "$base/gal/.galvora-record"; }
 rows=(
   "a text stamp added|:||text_stamp Neu||new|kept"
@@ -77,7 +77,7 @@ rows=(
   "the thumbnails' quality changed|:|/THUMB_QUALITY=90|:|/THUMB_QUALITY=15|kept|new"
   "nothing changed|both||both||kept|kept"
   "nothing changed, with a stamp that calls a module|stamp_calling_the_module A||stamp_calling_the_module A||kept|kept"
-  "nothing changed, over the record of a version before|stamp_calling_the_module A||stamp_calling_the_module A||kept|kept|record_before_the_modules"
+  "nothing changed, over a record that does not note the modules|stamp_calling_the_module A||stamp_calling_the_module A||kept|kept|record_before_the_modules"
 )
 # One run of a row: the profile with the effect list the command writes, and
 # the switches.

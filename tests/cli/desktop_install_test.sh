@@ -85,5 +85,14 @@ check "installed program: English and the shipped profile" \
 check "installed program's help pages" \
   '[ "$("$prefix/bin/galvora" --help | sed -n "s/.*The help pages: //p")" = "$prefix/share/galvora/help/index.html" ] &&
    [ -f "$prefix/share/galvora/help/index.html" ]'
+# --help names the program's folder, where a log name without a leading "/"
+# goes (the prefix here can be written); the install brings no file of the
+# source tree's own there.
+check "installed program's --help names its folder" \
+  '[ "$("$prefix/bin/galvora" --help | sed -n "s/^The program.s folder: //p")" = "$prefix/share/galvora" ]'
+(cd "$tmp" && "$prefix/bin/galvora" /Logfile=run.log /Profile=album "/Basedir=$tmp/base" /Level=3 >"$tmp/out" 2>"$tmp/err")
+check "installed program: a log without a folder lies in share/galvora" \
+  '[ -s "$prefix/share/galvora/run.log" ] && grep -qxF "galvora: Log: $prefix/share/galvora/run.log" "$tmp/err"'
+check "the install holds no .gitattributes" '[ -z "$(find "$prefix" -name ".git*")" ]'
 
 exit $fail

@@ -76,6 +76,8 @@ row_profile_not_listed() { sw=(/Profile=nowhere "/Basedir=$W/b" /Level=1); want=
 row_profile_missing() { sw=("/Basedir=$W/b" /Level=1); want="A profile name must be given"; }
 row_base_missing() { sw=(/Profile=Default /Level=1); want="The name of the base directory must be given"; }
 row_level_wrong() { sw=(/Profile=Default "/Basedir=$W/b" /Level=3); want="Directory level"; }
+row_level_not_whole() { sw=(/Profile=Default "/Basedir=$W/b" /Level=1.5); want="not allowed (0, 1 or 2)"; }
+row_setting_empty() { sw=("${default[@]}" /HTML_EXTENSION=); want="needs a value: it names the pages' extension"; }
 row_level_missing() { sw=(/Profile=Default "/Basedir=$W/b"); want="The directory level must be given"; }
 row_setting_unknown() { sw=("${default[@]}" /NO_SUCH_SETTING=1); want="does not exist in the profile"; }
 row_setting_no_number() { sw=("${default[@]}" /THUMB_SIZE=big); want="Error 13"; }
@@ -131,7 +133,10 @@ row_output_folder_leads_out() {
   sw=("${default[@]}"); want="leads through a symbolic link"
 }
 row_clone_folder_is_the_base() { sw=("${default[@]}" /GENERATE_CLONES=1 "/CLONE_PATH=$W/b"); want="is the base directory"; }
-row_clone_folder_missing() { sw=("${default[@]}" /GENERATE_CLONES=1 /CLONE_PATH=); want="once a clone directory has been set"; }
+row_clone_folder_missing() {
+  printf 'VERSION=2.11.02\nGENERATE_CLONES=1\nCLONE_PATH=\n' | profile no_clone_folder
+  sw=(/Profile=no_clone_folder "/Basedir=$W/b" /Level=1); want="once a clone directory has been set"
+}
 row_clone_folder_cannot_be_made() {
   echo file >"$W/blocker"
   sw=("${default[@]}" /GENERATE_CLONES=1 "/CLONE_PATH=$W/blocker/web"); want="Clone directory"

@@ -6,7 +6,8 @@
 # file outside (not taken), a read-only output folder and a template that
 # writes outside.
 # Whatever the values, nothing outside the output changes, the originals stay
-# as they are, bad values end the run with a message and status 1, and the
+# as they are, bad values end the run with a message and status 1 (an empty
+# folder name on the command line, a fault of it, with status 2), and the
 # pages' links are URL-encoded and reach their files.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
@@ -69,7 +70,7 @@ check_links() {  # case name
 }
 
 # --- folder settings that do not name a folder below the output root
-for value in ".." "/" "" "." "../escape" "$w/outside" "a/../../x"; do
+for value in ".." "/" "." "../escape" "$w/outside" "a/../../x"; do
   setup
   run 1 /Level=1 $(clones) /CLONE_DIRCLEAN=1 "/THUMB_DIRNAME=$value" /THUMBDIR_CLEAN=1
   check "THUMB_DIRNAME '$value': message" 'grep -q "Thumbnail-Pfad" "$tmp/err.txt"'
@@ -80,6 +81,22 @@ for value in ".." "/" "" "." "../escape" "$w/outside" "a/../../x"; do
   run 1 /Level=1 $(clones) "/DECO_PATH=$value"
   check "DECO_PATH '$value': message" 'grep -q "Deco-Pfad" "$tmp/err.txt"'
 done
+
+# --- the same folder settings left empty: in a profile, a name the run
+# refuses; on the command line, a fault of the command line (status 2)
+mkdir -p "$XDG_DATA_HOME/galvora/profiles"
+for row in "THUMB_DIRNAME|Thumbnail-Pfad" "HTML_BASE|HTML-Pfad" "DECO_PATH|Deco-Pfad"; do
+  IFS='|' read -r key message <<<"$row"
+  printf 'VERSION=2.11.02\r\n%s=\r\n' "$key" >"$XDG_DATA_HOME/galvora/profiles/leer.qvp"
+  setup
+  run 1 /Profile=leer /Level=1 $(clones)
+  check "$key empty in a profile: message, no page" 'grep -q "$message" "$tmp/err.txt" && [ "$(pages_in "$w")" -eq 0 ]'
+  setup
+  run 2 /Level=1 $(clones) "/$key="
+  check "$key empty on the command line: message, no page" \
+    'grep -q "braucht einen Wert" "$tmp/err.txt" && [ "$(pages_in "$w")" -eq 0 ]'
+done
+rm "$XDG_DATA_HOME/galvora/profiles/leer.qvp"
 
 # --- clone folders that are, hold or lie in the originals; clean-up on: the
 # clean-up is refused and the run stops (the design empties the folder as it

@@ -2,7 +2,8 @@
 # Faults a photographer meets in the first batch runs, each through the real
 # program: a relative base folder, the program's own output taken for
 # pictures, clones with frames and effects remade on every run, a side choice
-# that gives no scale factor, unreadable pictures, overrides that name no
+# that gives no scale factor, unreadable pictures (also named on stderr by a
+# run in the window), overrides that name no
 # setting or give a switch no number, pictures sharing a base name, the page
 # reference of a renamed page, script modules that begin with empty lines,
 # month and weekday names of the user's locale, a mosaic cell larger than 99,
@@ -180,6 +181,28 @@ check "unreadable: damaged named on stderr and in the log" \
 check "unreadable: 2 pictures counted as made, 2 thumbnails" '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Thumbnails)" = 2 ]'
 check "unreadable: the good pictures have their pages" '[ -f "$tmp/u/html/test1.html" ] && [ -f "$tmp/u/html/test3.html" ]'
 check "the README names status 4" 'grep -q "^| 4 | the gallery is complete, but some pictures could not be read" "$(dirname "$0")/../../README.md"'
+
+# --- a batch run on a desktop takes place in the main window, which closes at
+# the end: stderr names the picture not made and the template stopped there
+# too, as it does without a display, and the status tells which
+endless='/HTML_PIC_FOOTER={s="x"; n=0; while (n<40) {s=s+s; n=n+1;} s}'
+for row in "picture|4|text" "template|5|" "picture and template|6|text"; do
+  IFS='|' read -r name want bad <<<"$row"
+  rm -rf "$tmp/d"
+  jpeg "$tmp/d/good.jpg"
+  [ -z "$bad" ] || echo "no picture" >"$tmp/d/$bad.jpg"
+  switches=(/Profile=Voreinstellung "/Basedir=$tmp/d" /Level=0 /LAUNCH_BROWSER=0)
+  [ "$want" = 4 ] || switches+=("$endless")
+  DISPLAY=:99 QT_QPA_PLATFORM=offscreen "$galvora" "${switches[@]}" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "on a desktop, $name: status $want" '[ $rc -eq "$want" ] || { show_run $rc "$tmp/err"; false; }'
+  if [ -n "$bad" ]; then
+    check "on a desktop, $name: stderr names the picture" 'grep -q "Image-Error .*$tmp/d/\./$bad.jpg" "$tmp/err"'
+  fi
+  if [ "$want" != 4 ]; then
+    check "on a desktop, $name: stderr names the template" 'grep -q "^ZantoScript html_pic_footer: " "$tmp/err"'
+  fi
+  check "on a desktop, $name: the good picture has its page" '[ -f "$tmp/d/html/good.html" ]'
+done
 
 # --- overrides that name no setting, or give a setting that holds a number
 # something else: a message naming the key, status 2, nothing written

@@ -191,8 +191,8 @@ TEST_F(GenerationRun, CleanUpsRemoveWhatTheProgramWroteAndFoldersAreMadeAgain) {
 TEST_F(GenerationRun, DecorationIsNotOverwrittenWithoutCopyEver) {
     write_file(tmp.path() / "program" / "decopool" / "standard" / "links.gif", "new");
     write_file(tmp.path() / "program" / "decopool" / "standard" / "home.gif", "home");
-    // A gallery of the version before, whose records it did not keep, and
-    // the user's word to take it over.
+    // A gallery made without a record of its files, and the user's word to
+    // take it over.
     write_file(out / "deco" / "links.gif", "old");
     fs::create_directories(out / "html");
     lauf_auftrag().uebernahme = true;

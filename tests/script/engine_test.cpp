@@ -114,7 +114,7 @@ TEST_F(EngineTest, RunTimeErrorRecords) {
     };
     const Fall faelle[] = {
         {0, "x: (0) Fehlertext noch nicht festgelegt"},
-        {22, "x: (22) Windows Scripting Host nicht vorhanden"},
+        {22, "x: (22) Reguläre Ausdrücke stehen nicht zur Verfügung"},
         {-5, "x: (-5) Fehlertext noch nicht festgelegt"},
         {3, "x: (3) Argumenttyp fehlerhaft"},
         {23, "x: (23) Fehlertext noch nicht festgelegt"},
