@@ -117,7 +117,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             return kExitFaultyCommandLine;
         }
         // Where the log went, which a name without a folder does not tell.
-        terminal_schreiben(std::cerr, "galvora: Log: " + log->LogFile() + "\n");
+        terminal_schreiben(std::cerr, "galvora: Log: " + einzeilig_maskiert(log->LogFile()) + "\n");
         set_global_log(std::move(log));
         log_line("Initialization START");
     }
@@ -170,10 +170,12 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to
-        // stdout. Its name is the profile's: a control character in it shows
-        // escaped, an ordinary path as it stands (scripts take it as it is).
+        // stdout. Its name is the profile's and the picture tree's: a control
+        // character in it, a line break too, shows escaped, so the path is
+        // the whole last line; an ordinary path stands as it is (scripts take
+        // it as it is).
         if (!laufergebnis().Browserseite.empty()) {
-            terminal_schreiben(std::cout, laufergebnis().Browserseite + "\n");
+            terminal_schreiben(std::cout, einzeilig_maskiert(laufergebnis().Browserseite) + "\n");
             std::cout.flush();
         }
         if (batchmodus) {

@@ -142,8 +142,11 @@ bool LogClass::WriteLog(std::string_view text) {
     std::string line(stamp);
     line += ' ';
     // Names from a picture tree or profile reach the log; their control
-    // characters are shown escaped, so that viewing the log is safe too.
-    line += steuerzeichen_maskiert(text);
+    // characters are shown escaped, so that viewing the log is safe too, and
+    // so are their line breaks: each text is one line of the log, and no
+    // name starts a line of its own (one that would look like the program's
+    // with a time stamp of its own).
+    line += einzeilig_maskiert(text);
     line += "\r\n";
     // One unbuffered write per line: the line is with the system when WriteLog
     // returns, so a crash of the program loses nothing that was logged.
