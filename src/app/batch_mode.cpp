@@ -21,13 +21,13 @@ std::string batch_uebernahme;
 
 namespace {
 
-void batch_message(const char* key, const std::vector<std::string>& arguments = {}) {
+void batch_message(const char* key, const Meldungsargumente& arguments = {}) {
     meldung(program_title(), MB_ICON_EXCLAMATION, key, arguments);
 }
 
 // A switch of the batch run that is missing or names what is not there: a
 // fault of the command line, found before anything is written.
-void command_line_fault(const char* key, const std::vector<std::string>& arguments = {}) {
+void command_line_fault(const char* key, const Meldungsargumente& arguments = {}) {
     batch_kommandozeile_fehlerhaft = true;
     batch_message(key, arguments);
 }

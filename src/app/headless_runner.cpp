@@ -88,7 +88,8 @@ void HeadlessRunPort::status_text(const std::string& text) {
 
 void HeadlessRunPort::log_line(const std::string& text) {
     end_progress_line();
-    terminal_schreiben(out_, text + "\n");
+    // One line, whatever a name in it holds.
+    terminal_schreiben(out_, einzeilig_maskiert(text) + "\n");
     out_.flush();
     galvora::log_line(text);
 }

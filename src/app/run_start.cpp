@@ -67,7 +67,7 @@ bool same_folder(const std::string& a, const std::string& b) {
 
 struct Stop {};
 
-void stop(int style, const char* key, const std::vector<std::string>& arguments = {}) {
+void stop(int style, const char* key, const Meldungsargumente& arguments = {}) {
     meldung(program_title(), style, key, arguments);
     throw Stop{};
 }
@@ -77,7 +77,7 @@ void stop(int style, const char* key, const std::vector<std::string>& arguments 
 // into their own decoration pool: the run then goes on with the copy, which
 // the profile names from now on (a change still to be saved).
 void effektbild_ausserhalb(const std::string& picture, const std::function<void(const std::string&)>& use_copy) {
-    const std::vector<std::string> arguments{picture, eigener_dekopool()};
+    const Meldungsargumente arguments{picture, eigener_dekopool()};
     if (batchmodus) stop(MB_ICON_EXCLAMATION, "ErrEffectPictureOutside", arguments);
     const std::string question = inq("Msg", "ErrEffectPictureOutside") + "%n%n" + inq("Msg", "MsgEffectPictureCopy");
     if (meldung_text(program_title(), MB_YESNO_STYLE | MB_ICON_QUESTION | MB_DEFAULT_SECOND, question, arguments) !=
@@ -251,7 +251,7 @@ int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle)
 bool uebernahme_klaeren(LaufAuftrag& job) {
     const size_t files = uebernehmbare_dateien(job, run_port());
     if (files == 0) return true;
-    const std::vector<std::string> arguments{job.cloneverzeichnis, std::to_string(files)};
+    const Meldungsargumente arguments{job.cloneverzeichnis, std::to_string(files)};
     if (batchmodus) {
         job.uebernahme = !batch_uebernahme.empty() && same_folder(batch_uebernahme, job.cloneverzeichnis);
         if (!job.uebernahme) meldung(program_title(), MB_ICON_EXCLAMATION, "ErrGalleryTakeover", arguments);
@@ -282,7 +282,8 @@ int32_t ModuleUebersetzen() {
                 continue;
             }
             module->status(kModuleCompileError);
-            meldung(kCompilerTitle, MB_ICON_EXCLAMATION, pass.key, {module->Name(), fehlermeldung()});
+            meldung(kCompilerTitle, MB_ICON_EXCLAMATION, pass.key,
+                    {module->Name(), Meldungsargument::mit_zeilen(fehlermeldung())});
             return kModuleCompileError;
         }
     }
@@ -297,7 +298,7 @@ bool orakel_gesetzt() {
 
 bool orakel_uebersetzen() {
     if (uebersetze(0, 0, "_oracle", "{\r\n" + setting_text(kSetImageOracle) + "\r\n}") != 0) {
-        meldung(kCompilerTitle, MB_ICON_EXCLAMATION, "ErrOracleLastErr", {fehlermeldung()});
+        meldung(kCompilerTitle, MB_ICON_EXCLAMATION, "ErrOracleLastErr", {Meldungsargument::mit_zeilen(fehlermeldung())});
         return false;
     }
     if (ZNSFunktionRef missing = zns()->fkt_oba.funktion_fehlt()) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int kModulUngetestet = 2;
 
 // Refusals and questions carry the window's caption as their title.
-int frage(const char* fenster, int stil, const char* key, const std::vector<std::string>& argumente = {}) {
+int frage(const char* fenster, int stil, const char* key, const Meldungsargumente& argumente = {}) {
     return meldung(fenstertext(fenster, "Title"), stil, key, argumente);
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <memory>
 
@@ -73,6 +74,53 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     return batch_kommandozeile_fehlerhaft ? kExitFaultyCommandLine : kExitRunFailed;
 }
 
+// Why the system could not make the log, in both languages' words (no
+// language is loaded yet).
+std::string log_systemfehler(int error) {
+    switch (error) {
+        case ENOENT: return "ihr Ordner existiert nicht%nUnable to create Logfile: its folder does not exist";
+        case ENOTDIR: return "ein Teil ihres Pfads ist kein Ordner%nUnable to create Logfile: a part of its path is no folder";
+        case EACCES:
+        case EPERM: return "keine Berechtigung, dort zu schreiben%nUnable to create Logfile: no permission to write there";
+        case EROFS: return "das Dateisystem ist schreibgeschützt%nUnable to create Logfile: the file system is read-only";
+        case ENOSPC:
+        case EDQUOT: return "kein Platz mehr auf dem Datenträger%nUnable to create Logfile: no space left on the disk";
+        case ENAMETOOLONG: return "der Name ist zu lang%nUnable to create Logfile: the name is too long";
+        case ELOOP:
+            return "zu viele symbolische Links auf ihrem Pfad%nUnable to create Logfile: too many symbolic links on its path";
+        default: {
+            const std::string number = std::to_string(error);
+            return "Systemfehler " + number + "%nUnable to create Logfile: system error " + number;
+        }
+    }
+}
+
+// The message of a log that was not made, with "%1" for the file tried.
+std::string log_verweigert(const LogClass& log) {
+    switch (log.Refused()) {
+        // A log switch naming the key list or the shell's start file would
+        // overwrite it with text.
+        case LogClass::Refusal::hidden:
+            return "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n"
+                   "The log file may be neither hidden nor in a hidden folder%n%n%1";
+        // ... and one naming a photo would replace it.
+        case LogClass::Refusal::not_a_log:
+            return "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n"
+                   "The log file would replace a file that is no log of Galvora's%n%n%1";
+        case LogClass::Refusal::link:
+            return "LOG-Datei ist ein symbolischer Link; ein Log wird nie durch einen Link geschrieben%n"
+                   "The log file is a symbolic link; a log is never written through a link%n%n%1";
+        case LogClass::Refusal::not_a_file:
+            return "LOG-Datei ist keine gewöhnliche Datei, sondern ein Ordner, eine FIFO, ein Gerät oder ein Socket%n"
+                   "The log file is not a regular file but a folder, a FIFO, a device or a socket%n%n%1";
+        case LogClass::Refusal::second_name:
+            return "LOG-Datei hat einen zweiten Namen (einen harten Link), der das Log ebenso zeigen würde%n"
+                   "The log file has a second name (a hard link), which would show the log as well%n%n%1";
+        case LogClass::Refusal::none: break;
+    }
+    return "LOG-Datei kann nicht erzeugt werden: " + log_systemfehler(log.Error()) + "%n%n%1";
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
@@ -95,29 +143,11 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             // The messages name the file tried, as the program chose it: a
             // name without a leading "/" lies beside the program or in the
             // user's state folder, not in the current folder.
-            const std::string tried = log->LogFile();
-            // A log switch naming a photo, the key list or the shell's start
-            // file would overwrite it with text.
-            if (log->Refused() == LogClass::Refusal::hidden) {
-                meldung_text(program_title(), MB_ICON_STOP,
-                             "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n"
-                             "The log file may be neither hidden nor in a hidden folder%n%n%1",
-                             {tried});
-                return kExitFaultyCommandLine;
-            }
-            if (log->Refused() == LogClass::Refusal::not_a_log) {
-                meldung_text(program_title(), MB_ICON_STOP,
-                             "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n"
-                             "The log file would replace a file that is no log of Galvora's%n%n%1",
-                             {tried});
-                return kExitFaultyCommandLine;
-            }
-            meldung_text(program_title(), MB_ICON_STOP,
-                         "LOG-Datei kann nicht erzeugt werden%nUnable to create Logfile%n%n%1", {tried});
+            meldung_text(program_title(), MB_ICON_STOP, log_verweigert(*log), {log->LogFile()});
             return kExitFaultyCommandLine;
         }
         // Where the log went, which a name without a folder does not tell.
-        terminal_schreiben(std::cerr, "galvora: Log: " + log->LogFile() + "\n");
+        terminal_schreiben(std::cerr, "galvora: Log: " + einzeilig_maskiert(log->LogFile()) + "\n");
         set_global_log(std::move(log));
         log_line("Initialization START");
     }
@@ -170,10 +200,12 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to
-        // stdout. Its name is the profile's: a control character in it shows
-        // escaped, an ordinary path as it stands (scripts take it as it is).
+        // stdout. Its name is the profile's and the picture tree's: a control
+        // character in it, a line break too, shows escaped, so the path is
+        // the whole last line; an ordinary path stands as it is (scripts take
+        // it as it is).
         if (!laufergebnis().Browserseite.empty()) {
-            terminal_schreiben(std::cout, laufergebnis().Browserseite + "\n");
+            terminal_schreiben(std::cout, einzeilig_maskiert(laufergebnis().Browserseite) + "\n");
             std::cout.flush();
         }
         if (batchmodus) {

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/bounded_read.h"
 #include "foundation/path_helpers.h"
 #include "foundation/program_info.h"
 #include "foundation/read_gate.h"
@@ -83,6 +84,7 @@ bool LogClass::CreateLogfile(const std::string& name) {
     // Only one file at a time: a second call closes the first.
     CloseLogfile();
     refused_ = Refusal::none;
+    error_ = 0;
     if (name.empty()) {
         file_name_ = (log_folder() / "Galvora.log").string();
     } else if (pfadname_gueltig(name)) {
@@ -90,37 +92,72 @@ bool LogClass::CreateLogfile(const std::string& name) {
     } else {
         file_name_ = (log_folder() / name).string();
     }
+    const auto refuse = [this](Refusal why) {
+        refused_ = why;
+        return false;
+    };
+    const auto failed = [this](int error) {
+        error_ = error;
+        return false;
+    };
     // A switch must not make the log a file of the home's hidden folders
     // (the key list, the shell's start file, what the desktop starts).
     std::vector<std::string> roots{"/", program_folder().string(), state_log_folder().string()};
     if (const fs::path home = guarded_home_folder(); !home.empty()) roots.push_back(home.string());
-    if (versteckt_unter(file_name_, roots)) {
-        refused_ = Refusal::hidden;
-        return false;
+    if (versteckt_unter(file_name_, roots)) return refuse(Refusal::hidden);
+    const fs::path path(file_name_);
+    const std::string entry = path.filename().string();
+    if (entry.empty() || entry == "." || entry == "..") return refuse(Refusal::not_a_file);
+
+    // The folder is opened first and judged as the kernel reached it, so the
+    // check holds for the folder the file is made in, whatever links on the
+    // way lead to or are swapped for.
+    const int folder = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failed(errno);
+    struct ClosedAtEnd {
+        int fd;
+        ~ClosedAtEnd() { ::close(fd); }
+    } folder_closed{folder};
+    const std::string real_folder = descriptor_path(folder);
+    if (real_folder.empty() || versteckt_unter((fs::path(real_folder) / entry).string(), roots))
+        return refuse(Refusal::hidden);
+
+    // A link is never followed, not even one that leads nowhere (the file
+    // would be made where it points), and a special file is not opened at
+    // all where it can be told beforehand.
+    struct stat st {};
+    if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return refuse(Refusal::link);
+        if (!S_ISREG(st.st_mode)) return refuse(Refusal::not_a_file);
+    } else if (errno != ENOENT) {
+        return failed(errno);
     }
     // Opened without truncating: what is there is looked at first, on the
-    // file actually opened, and emptied only when it may be replaced.
-    const int fd = ::open(file_name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    // file actually opened, and emptied only when it may be replaced. Without
+    // blocking: a FIFO put in the file's place meanwhile fails at once or is
+    // refused below.
+    const int fd = ::openat(folder, entry.c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP) return refuse(Refusal::link);
+        if (errno == ENXIO) return refuse(Refusal::not_a_file);
+        return failed(errno);
+    }
+    const auto close_and = [fd](bool result) {
         ::close(fd);
-        return false;
+        return result;
+    };
+    if (::fstat(fd, &st) != 0) return close_and(failed(errno));
+    if (!S_ISREG(st.st_mode)) return close_and(refuse(Refusal::not_a_file));
+    // The text would reach another name of the file too.
+    if (st.st_nlink > 1) return close_and(refuse(Refusal::second_name));
+    if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return close_and(failed(errno));
+    if (st.st_size > 0) {
+        const std::optional<std::string> head = first_bytes(fd);
+        if (!head || !beginnt_mit_logzeile(*head)) return close_and(refuse(Refusal::not_a_log));
     }
-    if (S_ISREG(st.st_mode)) {
-        if (st.st_size > 0) {
-            const std::optional<std::string> head = first_bytes(fd);
-            if (!head || !beginnt_mit_logzeile(*head)) {
-                ::close(fd);
-                refused_ = Refusal::not_a_log;
-                return false;
-            }
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            return false;
-        }
-    }
+    if (::ftruncate(fd, 0) != 0) return close_and(failed(errno));
     fd_ = fd;
     return true;
 }
@@ -142,8 +179,11 @@ bool LogClass::WriteLog(std::string_view text) {
     std::string line(stamp);
     line += ' ';
     // Names from a picture tree or profile reach the log; their control
-    // characters are shown escaped, so that viewing the log is safe too.
-    line += steuerzeichen_maskiert(text);
+    // characters are shown escaped, so that viewing the log is safe too, and
+    // so are their line breaks: each text is one line of the log, and no
+    // name starts a line of its own (one that would look like the program's
+    // with a time stamp of its own).
+    line += einzeilig_maskiert(text);
     line += "\r\n";
     // One unbuffered write per line: the line is with the system when WriteLog
     // returns, so a crash of the program loses nothing that was logged.

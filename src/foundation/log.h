@@ -13,19 +13,29 @@ public:
     // Why CreateLogfile left a file alone.
     enum class Refusal {
         none,
-        hidden,     // the file or a folder on its way is hidden
-        not_a_log,  // an existing file that is no log of this program
+        hidden,       // the file or a folder on its way is hidden
+        not_a_log,    // an existing file that is no log of this program
+        link,         // the name is a symbolic link (pointing anywhere or nowhere)
+        not_a_file,   // a folder, a FIFO, a device or a socket
+        second_name,  // a file with a second name (a hard link)
     };
 
     ~LogClass();
-    // Opens the log, emptied. A name that is hidden or lies in a hidden
-    // folder (below the home, or anywhere outside it) is not made, and an
-    // existing file that is not empty is replaced only when it is a log this
-    // program wrote (its first line a dated line of the log); otherwise
-    // false, and Refused() says why. The program's own log folder (beside
-    // the program or the user's state folder) does not count as hidden.
+    // Opens the log, emptied. Its folder must be there; it is opened first,
+    // and what is judged is the folder the kernel reached, links on its way
+    // resolved: a file that is hidden or lies in a hidden folder (below the
+    // home, or anywhere outside it) is not made. The file itself is opened
+    // without following a link and without blocking, and only a regular file
+    // with one name, or a new one, is taken; an existing file that is not
+    // empty is replaced only when it is a log this program wrote (its first
+    // line a dated line of the log). Otherwise false, and Refused() says why,
+    // or Error() gives the system's error number. The program's own log
+    // folder (beside the program or the user's state folder) does not count
+    // as hidden.
     bool CreateLogfile(const std::string& name);
     Refusal Refused() const { return refused_; }
+    // The system's error number of an open that failed (0 after a refusal).
+    int Error() const { return error_; }
     void CloseLogfile();
     const std::string& LogFile() const { return file_name_; }
     bool WriteLog(std::string_view text);
@@ -34,6 +44,7 @@ private:
     std::string file_name_;
     int fd_ = -1;
     Refusal refused_ = Refusal::none;
+    int error_ = 0;
 };
 
 // The program-wide log exists only when the command line asked for one.

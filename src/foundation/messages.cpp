@@ -3,6 +3,7 @@
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/program_info.h"
+#include "platform/terminal_text.h"
 #include "platform/ui_port.h"
 
 namespace galvora {
@@ -24,7 +25,15 @@ void route_headless_boxes_to_log() {
 
 }  // namespace
 
-std::string platzhalter_ersetzen(std::string_view text, const std::vector<std::string>& arguments) {
+Meldungsargument Meldungsargument::mit_zeilen(std::string text) {
+    Meldungsargument argument(std::move(text));
+    argument.zeilen_ = true;
+    return argument;
+}
+
+std::string Meldungsargument::eingesetzt() const { return zeilen_ ? text_ : einzeilig_maskiert(text_); }
+
+std::string platzhalter_ersetzen(std::string_view text, const Meldungsargumente& arguments) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -52,7 +61,7 @@ std::string platzhalter_ersetzen(std::string_view text, const std::vector<std::s
                 ++end;
             }
             if (!too_big && number >= 1 && number <= arguments.size()) {
-                out += arguments[number - 1];
+                out += arguments[number - 1].eingesetzt();
                 i = end;
                 continue;
             }
@@ -63,7 +72,7 @@ std::string platzhalter_ersetzen(std::string_view text, const std::vector<std::s
     return out;
 }
 
-int meldung_text(std::string_view title, int style, std::string_view text, const std::vector<std::string>& arguments) {
+int meldung_text(std::string_view title, int style, std::string_view text, const Meldungsargumente& arguments) {
     route_headless_boxes_to_log();
     const std::string filled = platzhalter_ersetzen(text, arguments);
     const int answer = ui_port().message_box(title, filled, style);
@@ -81,7 +90,7 @@ void fehler_melden(const ErrorInfo& error) {
             {std::to_string(error.number), error.source, error.description});
 }
 
-int meldung(std::string_view title, int style, std::string_view key, const std::vector<std::string>& arguments) {
+int meldung(std::string_view title, int style, std::string_view key, const Meldungsargumente& arguments) {
     return meldung_text(title, style, inq("Msg", key), arguments);
 }
 

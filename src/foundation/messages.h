@@ -3,6 +3,7 @@
 // that a message box clears.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/error.h"
@@ -27,22 +28,42 @@ enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 extern bool batchmodus;
 extern bool batch_unterbrochen;
 
+// An argument of a message. Most name something (a path, a file, a value of
+// a profile): a line break in one is shown escaped, as einzeilig_maskiert
+// shows it ("\x0a"), so that the name stays on its line and never starts a
+// line of its own on stderr or in the log. A text made of lines of the
+// program's own (what the compiler reports on a script) keeps them: it is
+// given as mit_zeilen(text).
+class Meldungsargument {
+public:
+    Meldungsargument(std::string text) : text_(std::move(text)) {}
+    Meldungsargument(const char* text) : text_(text) {}
+    static Meldungsargument mit_zeilen(std::string text);
+    // The text as it goes into the message.
+    std::string eingesetzt() const;
+
+private:
+    std::string text_;
+    bool zeilen_ = false;
+};
+using Meldungsargumente = std::vector<Meldungsargument>;
+
 // The program's title, the title of its message boxes.
 std::string program_title();
 
 // Text of section "Msg" by key, placeholders filled, shown through the UiPort.
-int meldung(std::string_view title, int style, std::string_view key,
-            const std::vector<std::string>& arguments = {});
+int meldung(std::string_view title, int style, std::string_view key, const Meldungsargumente& arguments = {});
 // The same with a literal text.
 int meldung_text(std::string_view title, int style, std::string_view text,
-                 const std::vector<std::string>& arguments = {});
+                 const Meldungsargumente& arguments = {});
 // An error record that stops what the user asked for: number, source and
 // description in a box with the program's title.
 void fehler_melden(const ErrorInfo& error);
-// "%1", "%2" ... by the arguments and "%n" by CR LF, in one pass over the
+// "%1", "%2" ... by the arguments (as Meldungsargument::eingesetzt gives
+// them) and "%n" by CR LF, in one pass over the
 // original text: "%1" never eats the start of "%10", and an argument's own
 // text is never searched for placeholders. A placeholder without argument
 // stays as written.
-std::string platzhalter_ersetzen(std::string_view text, const std::vector<std::string>& arguments);
+std::string platzhalter_ersetzen(std::string_view text, const Meldungsargumente& arguments);
 
 }  // namespace galvora

@@ -187,6 +187,8 @@ int replace_guard_check(const std::string& target, const std::string& new_file) 
     return guard ? guard(target, new_file) : 0;
 }
 
+mode_t copy_permissions(mode_t source) { return (source & 0644) | 0600; }
+
 bool same_file_contents(const std::string& a_name, const std::string& b_name) {
     const fs::path a(a_name);
     const fs::path b(b_name);

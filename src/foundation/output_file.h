@@ -103,6 +103,12 @@ int open_folder_for_writing(const std::string& folder);
 // name (a hard link) is not appended to (EPERM).
 bool append_to_file(const std::string& path, std::string_view bytes, std::error_code& ec);
 
+// The permissions a copy of a file gets from its source's permissions: the
+// owner reads and writes it; others read it only where they could read the
+// source, and nobody else writes it or executes it. A private picture's copy
+// stays private.
+mode_t copy_permissions(mode_t source);
+
 // True when both files can be read and hold the same bytes.
 bool same_file_contents(const std::string& a, const std::string& b);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iterator>
@@ -89,6 +90,21 @@ bool versteckt_unter(const std::string& path, const std::vector<std::string>& ro
     return false;
 }
 
+std::string lesetor_pfad(const std::string& path) {
+    const fs::path text(path);
+    if (std::none_of(text.begin(), text.end(), [](const fs::path& part) { return part == ".."; })) return path;
+    fs::path absolute = text;
+    if (text.is_relative()) {
+        std::error_code ec;
+        absolute = fs::current_path(ec) / text;
+        // Without a current folder only the text itself can be worked out.
+        if (ec) absolute = text;
+    }
+    std::string named = absolute.lexically_normal().string();
+    if (named.size() > 1 && named.back() == '/') named.pop_back();
+    return named;
+}
+
 std::vector<std::string> dekopools() { return {(program_folder() / "decopool").string(), eigener_dekopool()}; }
 
 std::string eigener_dekopool() { return (fs::path(spezialordner_pfad(26)) / "decopool").string(); }
@@ -104,7 +120,7 @@ Lesebereich lesebereich() {
 }
 
 FILE* lesetor_oeffnen(const fs::path& path, Lesezweck zweck, std::error_code& ec, std::string* real) {
-    FILE* f = open_regular_file(path, ec);
+    FILE* f = open_regular_file(lesetor_pfad(path.string()), ec);
     // A way out of the read root the path names leads outside the area.
     if (f == nullptr && ec.value() == EXDEV) ec = std::error_code(kAusserhalbDesLesebereichs, std::generic_category());
     if (f == nullptr) return nullptr;
@@ -126,10 +142,13 @@ std::optional<std::string> lesetor_lesen(const fs::path& path, Lesezweck zweck, 
     return data;
 }
 
-bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) { return judged_allowed(resolved(path), zweck); }
+bool lesetor_erlaubt(const std::string& path, Lesezweck zweck) {
+    return judged_allowed(resolved(lesetor_pfad(path)), zweck);
+}
 
-bool lesetor_ort_erlaubt(const std::string& path, Lesezweck zweck) {
+bool lesetor_ort_erlaubt(const std::string& given, Lesezweck zweck) {
     if (!lesebereich()) return true;
+    const std::string path = lesetor_pfad(given);
     // The nearest place on the way that is there; the names below it must
     // not be hidden.
     fs::path place = path.empty() ? fs::path(".") : fs::path(path);

@@ -50,6 +50,15 @@ bool offen_unter_aufgeloest(const std::string& real, const std::filesystem::path
 // the home.
 bool versteckt_unter(const std::string& path, const std::vector<std::string>& roots);
 
+// A path as its text names it: a ".." takes away the name before it (from
+// the current folder's path for a relative path) before the kernel sees the
+// path, as every function of the gate takes it. So nothing the gate answers
+// for a path through ".." depends on a folder on its way outside the read
+// area: "/etc/ssh/../../base/a.jpg" names "/base/a.jpg" whether /etc/ssh is
+// there or not, and "<output>/private/.." the output itself. A path without
+// ".." is returned as it is.
+std::string lesetor_pfad(const std::string& path);
+
 // The decoration pools: the program's own and the user's (decopool in the
 // per-user data folder).
 std::vector<std::string> dekopools();

@@ -59,9 +59,9 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
     FILE* in = lesetor_oeffnen(source, Lesezweck::dekoration, ec);
     if (in == nullptr) return false;
     struct stat st {};
-    const mode_t mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0644) : 0600;
+    const mode_t mode = copy_permissions(::fstat(fileno(in), &st) == 0 ? st.st_mode : 0600);
     OutputFile out(target.string(), false);
-    bool ok = out.is_open() && ::fchmod(fileno(out.file()), mode | 0600) == 0;
+    bool ok = out.is_open() && ::fchmod(fileno(out.file()), mode) == 0;
     char buffer[65536];
     while (ok) {
         if (stop_requested()) {

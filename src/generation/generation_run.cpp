@@ -66,7 +66,8 @@ bool textstempel_kompilieren(const LaufAuftrag& job) {
         auto* stamp = dynamic_cast<CTextStamp*>(item.get());
         if (stamp == nullptr) continue;
         if (vorlage_uebersetzen(stempeltext_funktion(i), stamp->Text()) != 0) {
-            meldung(kCompilerTitle, MB_ICON_EXCLAMATION, "ErrStampLastErr", {stamp->Description(), fehlermeldung()});
+            meldung(kCompilerTitle, MB_ICON_EXCLAMATION, "ErrStampLastErr",
+                    {stamp->Description(), Meldungsargument::mit_zeilen(fehlermeldung())});
             return false;
         }
         // Stamps are drawn on the clones: one without a font there would be

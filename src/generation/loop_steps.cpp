@@ -13,6 +13,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "image/imaging_error.h"
+#include "platform/terminal_text.h"
 
 namespace galvora {
 
@@ -26,12 +27,14 @@ std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
     return {error.source, error.description};
 }
 
-// "Image-Error", the number, and the parts and the file joined by `between`.
+// "Image-Error", the number, and the parts and the file joined by `between`;
+// a line break in a part or the file's name (a name of the picture tree)
+// shows escaped, so the text's lines are those `between` makes.
 std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, const std::string& after_number,
                                const std::string& between) {
     std::string text = "Image-Error " + std::to_string(error.number) + after_number;
-    for (const std::string& part : picture_error_parts(error)) text += part + between;
-    return text + err_image;
+    for (const std::string& part : picture_error_parts(error)) text += einzeilig_maskiert(part) + between;
+    return text + einzeilig_maskiert(err_image);
 }
 
 }  // namespace
@@ -135,7 +138,7 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
     if (batchmodus) return false;
     // The text is given as the argument, so a "%" in a file name stays as it is.
     const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION, "%1",
-                                    {picture_error_text(error, err_image, "\r\n\r\n", "\r\n")});
+                                    {Meldungsargument::mit_zeilen(picture_error_text(error, err_image, "\r\n\r\n", "\r\n"))});
     return answer == ID_CANCEL;
 }
 

@@ -27,7 +27,7 @@ Infotexte infotexte_laden() {
     return t;
 }
 
-std::string lauftext(const char* key, const std::vector<std::string>& arguments) {
+std::string lauftext(const char* key, const Meldungsargumente& arguments) {
     return platzhalter_ersetzen(inq("Erzeugung", key), arguments);
 }
 

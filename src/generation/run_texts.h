@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/messages.h"
+
 namespace galvora {
 
 struct Infotexte {
@@ -30,6 +32,6 @@ Infotexte infotexte_laden();
 
 // A log text of section "Erzeugung" in the current language, its "%1" ...
 // filled with the arguments (what the run refused or could not finish).
-std::string lauftext(const char* key, const std::vector<std::string>& arguments);
+std::string lauftext(const char* key, const Meldungsargumente& arguments);
 
 }  // namespace galvora

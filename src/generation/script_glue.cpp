@@ -42,7 +42,8 @@ int32_t vorlagen_kompilieren(Setting first, Setting last, const std::string& pag
         int32_t code = vorlage_uebersetzen(entry.key, entry.value);
         if (code != 0) {
             meldung("ZantoScript Compiler", MB_ICON_EXCLAMATION, "ErrTagLastErr",
-                    {page_kind_text, profileintrag_beschreibung()[static_cast<size_t>(i)], fehlermeldung()});
+                    {page_kind_text, profileintrag_beschreibung()[static_cast<size_t>(i)],
+                     Meldungsargument::mit_zeilen(fehlermeldung())});
             return code;
         }
     }

@@ -377,7 +377,7 @@ void OptionPage::apply_rules() {
 
 // ---- services
 
-int OptionPage::message(std::string_view key, int style, const std::vector<std::string>& arguments) const {
+int OptionPage::message(std::string_view key, int style, const Meldungsargumente& arguments) const {
     if (filling()) return ID_OK;
     return meldung(program_title(), style, key, arguments);
 }

@@ -46,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/messages.h"
 #include "foundation/window_controls.h"
 #include "options/page_control.h"
 #include "profile/settings_table.h"
@@ -346,7 +347,7 @@ protected:
     // ---- shared services
     // A message of section "Msg" under the program title; nothing while pages
     // are being filled. Returns the button pressed (1 OK when not shown).
-    int message(std::string_view key, int style = 48, const std::vector<std::string>& arguments = {}) const;
+    int message(std::string_view key, int style = 48, const Meldungsargumente& arguments = {}) const;
     // The page's text of a key in the current language (section Name()).
     std::string text_of(std::string_view key) const;
     // The main window rebuilds its directory tree after the dialog closes.

@@ -368,7 +368,8 @@ void TemplateEditor::SyntaxTest_Click() {
         }
         const std::string text = fehlermeldung();
         zns()->fkt_oba.lösche_ausser_intern();
-        meldung(kCompilerTitle, style, "ErrTagLastErr", {kind, description(TagIndex), text});
+        meldung(kCompilerTitle, style, "ErrTagLastErr",
+                {kind, description(TagIndex), Meldungsargument::mit_zeilen(text)});
     }
     dialog_.request(box, ViewRequest::Focus);
     dialog_.changed();

@@ -35,14 +35,15 @@ unsigned bidi_control(std::string_view text, size_t i) {
     return (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) ? point : 0;
 }
 
-}  // namespace
-
-std::string steuerzeichen_maskiert(std::string_view text) {
+// The text with its control characters escaped; with `zeilen`, the line
+// feeds and CR LF pairs of the text stay.
+std::string maskiert(std::string_view text, bool zeilen) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\t' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+        const bool zeilenende = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        if (c == '\t' || (zeilen && zeilenende)) {
             out += static_cast<char>(c);
             ++i;
         } else if (c < 0x20 || c == 0x7F) {
@@ -75,6 +76,12 @@ std::string steuerzeichen_maskiert(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string steuerzeichen_maskiert(std::string_view text) { return maskiert(text, true); }
+
+std::string einzeilig_maskiert(std::string_view text) { return maskiert(text, false); }
 
 void terminal_schreiben(std::ostream& out, std::string_view text) { out << steuerzeichen_maskiert(text); }
 

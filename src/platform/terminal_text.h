@@ -7,6 +7,11 @@
 // the characters that turn the order a terminal shows text in (the
 // bidirectional embeddings, overrides and isolates, "\u202e"), which would let
 // a name read as another.
+//
+// A name (of a file, a folder, a page, a value of a profile) never brings a
+// line break of its own into what is printed: within a name a line feed shows
+// as "\x0a" and a carriage return as "\x0d", so every line the program
+// prints, on stdout, on stderr and in the log, is a line of its own.
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -17,6 +22,12 @@ namespace galvora {
 // stay; a lone CR, which would send the cursor back over the line, is
 // escaped. Applying it twice changes nothing more.
 std::string steuerzeichen_maskiert(std::string_view text);
+
+// A name, or a text that stands on one line (a line of the log), as it is
+// printed: every control character escaped, line feeds and carriage returns
+// too. Applying it twice, or steuerzeichen_maskiert after it, changes
+// nothing more.
+std::string einzeilig_maskiert(std::string_view text);
 
 // The one way the program's texts reach stdout and stderr: `text` written to
 // `out` with its control characters escaped. A page path, a message or a

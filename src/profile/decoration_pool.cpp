@@ -56,12 +56,43 @@ bool ist_bild(FILE* file, long& error_number) {
     }
 }
 
-// Copies the open file into a new file at target, in one step.
+// The permissions of the open file or folder; nullopt when they cannot be told.
+std::optional<mode_t> permissions_of(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return st.st_mode & 07777;
+}
+
+// True when the file or folder at `place` (not followed when a link) allows
+// others nothing that `source`, the permissions of what it copies, does not.
+bool no_wider_than(const std::string& place, mode_t source) {
+    struct stat st {};
+    return ::lstat(place.c_str(), &st) == 0 && (st.st_mode & 0077 & ~source) == 0;
+}
+
+// Whether the file at `place` is a copy of the open file that serves: the
+// same bytes, and readable by others no more than the source.
+bool copy_serves(FILE* source, const std::string& place) {
+    const std::optional<mode_t> mode = permissions_of(fileno(source));
+    return mode && no_wider_than(place, *mode) && same_file_contents(geoeffnet_als(source), place);
+}
+
+// Copies the open file into a new file at target, in one step, with the
+// permissions a copy gets from its source (copy_permissions).
 bool copy_into(FILE* source, const std::string& target, std::error_code& ec) {
     std::rewind(source);
+    const std::optional<mode_t> mode = permissions_of(fileno(source));
+    if (!mode) {
+        ec = system_error(errno);
+        return false;
+    }
     OutputFile out(target);
     if (!out.is_open()) {
         ec = system_error(out.error());
+        return false;
+    }
+    if (::fchmod(fileno(out.file()), copy_permissions(*mode)) != 0) {
+        ec = system_error(errno);
         return false;
     }
     std::vector<char> piece(size_t{1} << 16);
@@ -182,9 +213,16 @@ std::optional<std::vector<Entry>> regular_files(int folder_fd, std::error_code& 
     return files;
 }
 
+// The permissions of a folder's copy in the pool: the owner's are whole,
+// others keep at most the source folder's reading and entering.
+mode_t folder_copy_permissions(mode_t source) { return (source & 0755) | 0700; }
+
 // Whether the pool folder at `place` holds just the pictures `names` of the
-// folder open as `source_fd`, byte for byte.
+// folder open as `source_fd`, byte for byte, and it and its pictures allow
+// others no more than the source folder and its pictures do.
 bool holds_just(const std::string& place, int source_fd, const std::vector<std::string>& names) {
+    const std::optional<mode_t> folder_mode = permissions_of(source_fd);
+    if (!folder_mode || !no_wider_than(place, *folder_mode)) return false;
     const int place_fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (place_fd < 0) return false;
     std::error_code ec;
@@ -196,7 +234,7 @@ bool holds_just(const std::string& place, int source_fd, const std::vector<std::
         FILE* source = open_entry(source_fd, names[i], ec);
         if (source == nullptr) return false;
         ClosedAtEnd closed{source};
-        if (!same_file_contents(geoeffnet_als(source), (fs::path(place) / names[i]).string())) return false;
+        if (!copy_serves(source, (fs::path(place) / names[i]).string())) return false;
     }
     return true;
 }
@@ -236,7 +274,7 @@ std::string effektbild_in_den_dekopool(const std::string& file, long& error_numb
     bool taken = false;
     const std::string place = pool_place(
         pool, pool_name(file, "picture"), false,
-        [source](const std::string& there) { return same_file_contents(geoeffnet_als(source), there); }, taken, ec);
+        [source](const std::string& there) { return copy_serves(source, there); }, taken, ec);
     if (place.empty()) return failed();
     if (taken) return place;
     return copy_into(source, place, ec) ? place : failed();
@@ -315,7 +353,9 @@ std::string dekoordner_in_den_dekopool(const std::string& folder, long& error_nu
         ClosedAtEnd closed{file};
         if (!copy_into(file, (fs::path(made) / name).string(), ec)) return give_up();
     }
-    if (::chmod(made.c_str(), 0755) != 0 || !move_into_place(made, place, ec)) {
+    const std::optional<mode_t> folder_mode = permissions_of(folder_fd);
+    if (!folder_mode || ::chmod(made.c_str(), folder_copy_permissions(*folder_mode)) != 0 ||
+        !move_into_place(made, place, ec)) {
         if (!ec) ec = system_error(errno);
         return give_up();
     }

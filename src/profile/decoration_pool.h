@@ -14,9 +14,11 @@
 namespace galvora {
 
 // Copies a picture the user chose (a stamp or frame picture from elsewhere)
-// into their own decoration pool and returns the copy's path. A file of the
-// same name and content there serves as it is; one of that name with other
-// content keeps it, and the copy gets a number ("logo-2.png"). A leading
+// into their own decoration pool and returns the copy's path. The copy keeps
+// the picture's permissions, never wider (copy_permissions): a private
+// picture's copy stays private. A file of the same name and content there,
+// readable by others no more than the picture, serves as it is; any other
+// of that name keeps it, and the copy gets a number ("logo-2.png"). A leading
 // dot is left off the name. Empty, with the error's number, when the file is
 // no regular file or no picture, or cannot be copied.
 std::string effektbild_in_den_dekopool(const std::string& file, long& error_number);
@@ -26,9 +28,11 @@ std::string effektbild_in_den_dekopool(const std::string& file, long& error_numb
 // picture files of the folder, without hidden ones and without following a
 // link, at most kMostPoolFolderPictures of them and kMostPoolFolderBytes in
 // all (a larger folder is no decoration set: kPoolFolderTooLarge, and
-// nothing is copied). A folder of that name
-// in the pool that holds just these pictures serves as it is; one holding
-// anything else keeps it, and the copy gets a number ("mydeco-2"). The copy
+// nothing is copied). The copy and its pictures keep the permissions of the
+// folder and of each picture, never wider. A folder of that name in the pool
+// that holds just these pictures, byte for byte, and allows others no more
+// than they do, serves as it is; any other keeps it, and the copy gets a
+// number ("mydeco-2"). The copy
 // is made under a hidden name and appears whole or not at all. Empty, with
 // the error's number, when the folder cannot be read or copied; empty with
 // error 0 when it holds no picture.

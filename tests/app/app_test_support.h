@@ -29,7 +29,7 @@ protected:
     }
 
     // The text a message box shows for a key of section "Msg".
-    static std::string msg(const char* key, const std::vector<std::string>& arguments = {}) {
+    static std::string msg(const char* key, const Meldungsargumente& arguments = {}) {
         return platzhalter_ersetzen(inq("Msg", key), arguments);
     }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a run leaves behind when its switches, its picture names or its disk
 # work against it, through the batch binary with the shipped album profile:
-# a log switch that names a photo, another file that is no log or a file in a
-# hidden folder, a disk that runs full while a third photo is added, names as
+# a log switch that names a photo, another file that is no log, a file in a
+# hidden folder, a link, a FIFO, a file with a second name or a file in a
+# folder that is not there, a disk that runs full while a third photo is added, names as
 # long as a file name may be, a picture its encoder cannot make, and control
 # characters in names.
 source "$(dirname "$0")/batch_support.sh" "$1"
@@ -69,6 +70,46 @@ $HOME/.bashrc|$hidden
 $HOME/.config/autostart/galvora.desktop|$hidden
 ROWS
 check "a log in a hidden folder: not made" '[ ! -e "$HOME/.config/autostart/galvora.desktop" ]'
+
+# --- a log switch naming a link (one that leads nowhere, or to a hidden
+# file), a FIFO, a file with a second name or a file in a folder that is not
+# there (also a name taken from the program's folder, as "logs/run.log" is):
+# refused with status 2 at once, with a message that says why and names the
+# file tried, and nothing in the home is made or changed. The FIFO's run is
+# under a generous timeout that only keeps a hang from stopping the test.
+places=$tmp/logplaces
+mkdir -p "$places"
+: >"$HOME/.config/autostart/empty.desktop"
+ln -s "$HOME/.config/autostart/evil.desktop" "$places/dangling.log"
+ln -s "$HOME/.bashrc" "$places/bashrc.log"
+mkfifo "$places/fifo.log"
+ln "$HOME/.config/autostart/empty.desktop" "$places/second.log"
+missing_folder="no-such-folder-$$"
+home_state() {
+  (cd "$HOME" && find . -printf '%y %m %n %s %p %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
+}
+while IFS='|' read -r target tried message; do
+  before=$(home_state)
+  timeout 600 "$galvora" /Profile=album "/Basedir=$base" /Level=1 "/Logfile=$target" >"$tmp/out.txt" 2>"$tmp/err.txt"
+  rc=$?
+  check "log at $target: status 2" '[ "$rc" -eq 2 ] || { echo "status $rc"; false; }'
+  check "log at $target: the message says why" 'grep -q "$message" "$tmp/err.txt" || { cat "$tmp/err.txt"; false; }'
+  check "log at $target: the message names the file tried" 'grep -qxF "$tried" "$tmp/err.txt" || { cat "$tmp/err.txt"; false; }'
+  check "log at $target: the home as it was" '[ "$(home_state)" = "$before" ]'
+  check "log at $target: nothing written" '[ ! -e "$base/album" ]'
+done <<ROWS
+$places/dangling.log|$places/dangling.log|The log file is a symbolic link
+$places/bashrc.log|$places/bashrc.log|$hidden
+$places/fifo.log|$places/fifo.log|The log file is not a regular file
+$places/second.log|$places/second.log|The log file has a second name
+$tmp/nowhere/run.log|$tmp/nowhere/run.log|Unable to create Logfile: its folder does not exist
+$missing_folder/run.log|$(dirname "$galvora")/$missing_folder/run.log|Unable to create Logfile: its folder does not exist
+ROWS
+check "a log through a link that leads nowhere: nothing made where it points" \
+  '[ ! -e "$HOME/.config/autostart/evil.desktop" ]'
+check "a log refused for a second name: the other name still empty" '[ ! -s "$HOME/.config/autostart/empty.desktop" ]'
+check "a log in a folder that is not there: no folder made beside the program" \
+  '[ ! -e "$(dirname "$galvora")/$missing_folder" ]'
 album "$base" "/Logfile=$tmp/old.log"
 rm -rf "$base/album"
 echo "a line of the old log" >>"$tmp/old.log"

@@ -194,6 +194,27 @@ check_answers_inside_and_outside_the_read_area() {
   for want in outside-file outside-key outside-folder outside-nothing outside-nothing-below-nothing outside-fifo \
     hidden-file link-out; do on_page "|$want:@false:@error[53]"; done
 }
+# A path through ".." names what its text names: whether a folder on the way
+# is there (a hidden one of the home, a folder of the user's in the output)
+# changes no answer.
+row_answers_through_dot_dot() {
+  echo plain-words >"$W/b/plain.txt"
+  mkdir -p "$W/out/private"; echo "$secret" >"$W/out/private/letter.txt"
+  outputs="out/a.jpg out/c.jpg out/thumbs out/html out/deco out/.galvora-record"
+  pages=$W/out/html
+  sw=(/Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" "/HTML_PIC_POSTPIC=$(
+    ask via-a-hidden-folder "$W/home/.ssh/../../b/plain.txt")$(ask via-no-folder "$W/home/.nossh/../../b/plain.txt")$(
+    ask via-a-users-folder "$W/out/private/..")$(ask via-no-output-folder "$W/out/nonexist/..")|")
+  expect=0 message=''
+}
+check_answers_through_dot_dot() {
+  local want
+  for want in "|via-a-hidden-folder:@true:plain-words[0]|" "|via-no-folder:@true:plain-words[0]|" \
+    "|via-a-users-folder:@true:@error[75]|" "|via-no-output-folder:@true:@error[75]|"; do
+    check "$row: the page shows $want" 'grep -qF -- "$want" "$pages/a.html" || { grep -o "|via[a-z-]*:[^|]*" "$pages/a.html"; false; }'
+  done
+  check "$row: nothing private in a page" '! grep -rqs "$secret" "$pages"'
+}
 # The home as the clone folder: the gallery's own folders are there for a
 # script, the user's folders in the home are not, not even whether they are:
 # a folder of the user's, a file in it and a name in it that is not there

@@ -86,6 +86,51 @@ jpeg "$base/a.jpg"
 first=$("$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 2>/dev/null)
 check "an ordinary page: its path as it stands" '[ -f "$first" ] && [ "$first" = "$base/html/default.html" ]'
 
+# Line breaks in names: an album whose name holds two line feeds before a
+# path of its own, a picture that cannot be read whose name holds a line feed
+# and a carriage return, and a link out of the base folder whose name holds a
+# line feed before a dated line like those of the log. Each shows escaped
+# ("\x0a", "\x0d") wherever it is printed: the page path is the one line of
+# stdout and names the page made, no line of stderr begins with what followed
+# a line break in a name, and each line of the log is one line of the
+# program's with one time stamp.
+lf=$'\n' cr=$'\r'
+rm -rf "$base"
+album="$base/A${lf}${lf}FAKE-PATH"
+jpeg "$album/p.jpg"
+printf 'no picture' >"$album/lf${lf}FAKE: y${cr}FAKE2.jpg"
+jpeg "$tmp/elsewhere/o.jpg"
+ln -s "$tmp/elsewhere/o.jpg" "$album/l${lf}01.01.2020 12:00:00 Run END.jpg"
+"$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=1 "/Logfile=$tmp/names.log" >"$tmp/out.txt" 2>"$tmp/err.txt"
+rc=$?
+check "line breaks: status 4 (the picture that cannot be read)" '[ $rc -eq 4 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "line breaks: the page path is the one line of stdout, escaped" \
+  '{ [ "$(wc -l <"$tmp/out.txt")" -eq 1 ] && grep -qF "/A\x0a\x0aFAKE-PATH" "$tmp/out.txt"; } || { cat -A "$tmp/out.txt"; false; }'
+check "line breaks: the page path, read back, names the page made" 'names_a_file "$tmp/out.txt" >/dev/null'
+check "line breaks: no line of stderr begins with a part of a name" \
+  '! grep -aE "^(FAKE|01\.01\.2020)" "$tmp/err.txt" && ! grep -aq "$cr" "$tmp/err.txt"'
+for f in "$tmp/err.txt" "$tmp/names.log"; do
+  check "line breaks: the picture and the link named escaped in $(basename "$f")" \
+    'grep -aqF "/lf\x0aFAKE: y\x0dFAKE2.jpg" "$f" && grep -aqF "/l\x0a01.01.2020 12:00:00 Run END.jpg" "$f"'
+done
+log_lines_own() {
+  python3 - "$1" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+stamp = re.compile(rb'\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d ')
+lines = data.split(b'\r\n')
+bad = [] if lines and lines[-1] == b'' else [b'(no CR LF at the end)']
+for line in lines[:-1]:
+    text = line[20:]
+    if not stamp.match(line) or b'\n' in line or b'\r' in line or stamp.match(text) or text.startswith(b'FAKE'):
+        bad.append(line)
+for line in bad[:5]:
+    print(repr(line))
+sys.exit(1 if bad else 0)
+PY
+}
+check "line breaks: each line of the log its own, with one time stamp" 'log_lines_own "$tmp/names.log"'
+
 # With stderr on a terminal (a pseudo-terminal here): the progress line that
 # the run rewrites in place shows the names of the pictures escaped, and a
 # message of the run (a script's question, answered with nothing) begins a
@@ -118,11 +163,14 @@ rm -rf "$base"
 jpeg "$base/a${esc}]0;owned${bel}.jpg"
 jpeg "$base/b${esc}[2J${esc}c.jpg"
 jpeg "$base/c"$'\342\200\256'"gpj.jpg"
+jpeg "$base/d${lf}FAKE.jpg"
 on_a_terminal "$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=0 '/HTML_PIC_POSTPIC={input("Titel?")}'
 check "on a terminal: status 0" '[ $rc -eq 0 ] || { cat -v "$tmp/tty.txt" | tail -5; false; }'
 check "on a terminal: the progress line rewrote itself" 'grep -aqF "$(printf "\r")" "$tmp/tty.txt" && grep -aqF "${esc}[K" "$tmp/tty.txt"'
 check "on a terminal: the picture names shown escaped" \
   'grep -aqF "a\x1b]0;owned\x07" "$tmp/tty.txt" && grep -aqF "b\x1b[2J\x1bc" "$tmp/tty.txt" && grep -aqF "c\u202egpj" "$tmp/tty.txt"'
+# A line break in a name shows as the escape, not as the line's own " | ".
+check "on a terminal: a line feed in a picture name shown escaped" 'grep -aqF "d\x0aFAKE" "$tmp/tty.txt"'
 # The line's own return and clearing are the only controls the terminal gets.
 sed -e "s/$(printf '\r')//g" -e "s/${esc}\[K//g" "$tmp/tty.txt" >"$tmp/tty-text.txt"
 check "on a terminal: no other control character" 'no_controls "$tmp/tty-text.txt"'

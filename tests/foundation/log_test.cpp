@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -80,10 +81,13 @@ TEST(Log, ChoosesTheFileName) {
         EXPECT_EQ(log.LogFile(), c.expected.string());
         EXPECT_TRUE(fs::exists(c.expected));
     }
-    // A file that cannot be made reports False and keeps the chosen name.
+    // A file that cannot be made reports False, keeps the chosen name and
+    // tells why.
     LogClass log;
     EXPECT_FALSE(log.CreateLogfile((temp / "missing/x.log").string()));
     EXPECT_EQ(log.LogFile(), (temp / "missing/x.log").string());
+    EXPECT_EQ(log.Refused(), LogClass::Refusal::none);
+    EXPECT_EQ(log.Error(), ENOENT);
     EXPECT_FALSE(log.WriteLog("x"));
 }
 

@@ -11,7 +11,7 @@ namespace {
 struct PlaceholderCase {
     const char* name;
     const char* text;
-    std::vector<std::string> arguments;
+    Meldungsargumente arguments;
     const char* expected;
 };
 
@@ -19,7 +19,7 @@ struct PlaceholderCase {
 // after the other: a "%2" or "%n" inside an argument (a path with a percent
 // sign) would otherwise be replaced as well and the path shown mangled.
 TEST(Platzhalter, OnePassOverTheOriginalText) {
-    const std::vector<std::string> ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "J"};
+    const Meldungsargumente ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "J"};
     const PlaceholderCase cases[] = {
         {"five lines of the profile read error", "Fehler %1 beim Lesen der Profildatei%n%2%n%nZeile %3%n%4",
          {"13", "/p/x.qvp", "7", "VERSION=x"},
@@ -33,6 +33,13 @@ TEST(Platzhalter, OnePassOverTheOriginalText) {
         {"percent signs around", "100% %%1 %", {"x"}, "100% %x %"},
         {"placeholder repeated", "%1/%1", {"x"}, "x/x"},
         {"very long digit run", "%99999999999999999999999", {"x"}, "%99999999999999999999999"},
+        // A name stays on its line: its line feeds and carriage returns, and
+        // its other control characters, show escaped; the message's own
+        // breaks and a text of lines of the program's own stay.
+        {"line breaks in a name", "Nicht übernommen: %1%nweiter", {"A\n\nFAKE\r\nx\ry\x1b"},
+         "Nicht übernommen: A\\x0a\\x0aFAKE\\x0d\\x0ax\\x0dy\\x1b\r\nweiter"},
+        {"a text of lines keeps them", "%1%n%2", {"a\nb", Meldungsargument::mit_zeilen("Fehler\nZeile 3")},
+         "a\\x0ab\r\nFehler\nZeile 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,14 @@
 // decoration pool after a notice that says where, and the profile names the
 // copy: the run from the window copies its pictures into the gallery, and
 // the batch run of the saved profile makes the same gallery. Hidden files,
-// files of other kinds and links stay behind.
+// files of other kinds and links stay behind, and what the user keeps
+// private (the folder, a picture) stays private in the pool and in the
+// gallery.
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -38,6 +42,15 @@ TEST_F(DecorationFolder, ChosenOnThePageItServesTheRunFromTheWindowAndTheBatchRu
     }
     std::sort(gifs.begin(), gifs.end());
     ASSERT_EQ(gifs.size(), 10u);
+    const auto mode = [](const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    for (const std::string& gif : gifs) fs::permissions(mine / gif, fs::perms(0644));
+    const std::string& private_gif = gifs.front();
+    fs::permissions(mine / private_gif, fs::perms(0600));
+    fs::permissions(mine, fs::perms(0700));
     fs::copy_file(mine / gifs.front(), mine / ".versteckt.gif");
     write_file(mine / "notizen.txt", "keine Deko\n");
     fs::create_directories(tmp.path() / "privat");
@@ -76,6 +89,8 @@ TEST_F(DecorationFolder, ChosenOnThePageItServesTheRunFromTheWindowAndTheBatchRu
     for (const auto& entry : fs::directory_iterator(copy)) copied.push_back(entry.path().filename().string());
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(copied, gifs);
+    EXPECT_EQ(mode(copy), 0700u);
+    for (const std::string& gif : gifs) EXPECT_EQ(mode(copy / gif), gif == private_gif ? 0600u : 0644u) << gif;
     const std::string profile =
         read_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")));
     EXPECT_NE(profile.find("DECO_SOURCE=" + copy.string() + "\r\n"), std::string::npos);
@@ -84,7 +99,10 @@ TEST_F(DecorationFolder, ChosenOnThePageItServesTheRunFromTheWindowAndTheBatchRu
     click_through_window(window().startknopf());
     EXPECT_FALSE(model().RunInProgress);
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
-    for (const std::string& gif : gifs) EXPECT_EQ(read_file(out / "deco" / gif), read_file(mine / gif)) << gif;
+    for (const std::string& gif : gifs) {
+        EXPECT_EQ(read_file(out / "deco" / gif), read_file(mine / gif)) << gif;
+        EXPECT_EQ(mode(out / "deco" / gif), gif == private_gif ? 0600u : 0644u) << gif;
+    }
     const std::vector<std::string> files = expect_same_as_batch_run();
     EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("deco/", 0) == 0; }),
               10);

@@ -6,6 +6,7 @@
 // or with more pictures than a decoration set holds, copies nothing. What a
 // run copies from is a folder inside a pool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,6 +92,70 @@ TEST_F(DecorationPool, TheUsersFolderIsCopiedUnderItsOwnNameOnceAndBesideAnother
     EXPECT_EQ(listing(pool / "eigen"), (std::vector<std::string>{"readme.txt"}));
     // No half-made copy is left behind.
     EXPECT_EQ(listing(pool), (std::vector<std::string>{"eigen", "eigen-2", "mydeco", "mydeco-2"}));
+}
+
+// A picture redrawn under its old name makes the folder another set: the
+// copy compares what the pictures hold, not only their names, so a run never
+// shows the old drawing.
+TEST_F(DecorationPool, APictureRedrawnUnderItsNameGetsTheFolderACopyOfItsOwn) {
+    const fs::path set = users_set();
+    const fs::path pool = eigener_dekopool();
+    long error = -1;
+    const std::string first = dekoordner_in_den_dekopool(set.string(), error);
+    ASSERT_EQ(first, (pool / "mydeco").string());
+    const std::string old_drawing = file_bytes(set / "rechts.png");
+
+    write_picture(set / "rechts.png", 11);
+    ASSERT_NE(file_bytes(set / "rechts.png"), old_drawing);
+    const std::string second = dekoordner_in_den_dekopool(set.string(), error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(second, (pool / "mydeco-2").string());
+    EXPECT_EQ(file_bytes(fs::path(second) / "rechts.png"), file_bytes(set / "rechts.png"));
+    EXPECT_EQ(file_bytes(fs::path(first) / "rechts.png"), old_drawing);
+    // Asked again, the new drawing's copy serves.
+    EXPECT_EQ(dekoordner_in_den_dekopool(set.string(), error), second);
+}
+
+// What the user keeps private stays private in the pool: a copy keeps the
+// permissions of its picture and folder, never wider; a copy of the same
+// bytes that others may read does not serve a private picture.
+TEST_F(DecorationPool, ACopyKeepsThePermissionsOfItsSourceNeverWider) {
+    const auto mode = [](const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    const fs::path pool = eigener_dekopool();
+    const fs::path set = root / "home" / "privat";
+    write_picture(set / "geheim.png", 4);
+    write_picture(set / "offen.png", 5);
+    ::chmod((set / "geheim.png").c_str(), 0600);
+    ::chmod((set / "offen.png").c_str(), 0644);
+    ::chmod(set.c_str(), 0700);
+    long error = -1;
+    const fs::path copy = dekoordner_in_den_dekopool(set.string(), error);
+    ASSERT_EQ(copy, pool / "privat");
+    EXPECT_EQ(mode(copy), 0700u);
+    EXPECT_EQ(mode(copy / "geheim.png"), 0600u);
+    EXPECT_EQ(mode(copy / "offen.png"), 0644u);
+
+    // A stamp picture: its copy as private as the picture, and an earlier
+    // copy of the same bytes that others may read is left as it is.
+    const fs::path logo = root / "home" / "logo.png";
+    write_picture(logo, 6);
+    fs::create_directories(pool);
+    fs::copy_file(logo, pool / "logo.png");
+    ::chmod((pool / "logo.png").c_str(), 0644);
+    ::chmod(logo.c_str(), 0600);
+    const fs::path stamp = effektbild_in_den_dekopool(logo.string(), error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(stamp, pool / "logo-2.png");
+    EXPECT_EQ(mode(stamp), 0600u);
+    EXPECT_EQ(file_bytes(stamp), file_bytes(logo));
+    EXPECT_EQ(mode(pool / "logo.png"), 0644u);
+    // Readable by others again, the picture is served by the copy others may read.
+    ::chmod(logo.c_str(), 0644);
+    EXPECT_EQ(effektbild_in_den_dekopool(logo.string(), error), (pool / "logo.png").string());
 }
 
 TEST_F(DecorationPool, AFolderWithoutPicturesOrWithTooManyCopiesNothing) {

@@ -24,8 +24,11 @@ bool LoadMetadataDefinition() {
         }
     }
     return LoadMetadataDefinition(file, [](const MetadataDefinition::Failure& failure) {
-        meldung_text(platzhalter_ersetzen(inq("Msg", failure.title_key), failure.title_arguments),
-                     MB_OK_STYLE | MB_ICON_EXCLAMATION, inq("Msg", failure.text_key), failure.text_arguments);
+        const auto arguments = [](const std::vector<std::string>& texts) {
+            return Meldungsargumente(texts.begin(), texts.end());
+        };
+        meldung_text(platzhalter_ersetzen(inq("Msg", failure.title_key), arguments(failure.title_arguments)),
+                     MB_OK_STYLE | MB_ICON_EXCLAMATION, inq("Msg", failure.text_key), arguments(failure.text_arguments));
     });
 }
 

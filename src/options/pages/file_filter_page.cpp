@@ -152,7 +152,7 @@ void CDateifilter::oracle_test() {
     script_engine_frisch();
     changed();
     meldung("ZantoScript Compiler", result != 0 ? MB_ICON_EXCLAMATION : MB_ICON_INFORMATION, "ErrOracleLastErr",
-            {compiler_text});
+            {Meldungsargument::mit_zeilen(compiler_text)});
 }
 
 }  // namespace galvora

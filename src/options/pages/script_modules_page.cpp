@@ -161,7 +161,7 @@ void CZantoScript::syntax_test() {
     // The message names the module's kind: a module of the profile or one of
     // the include script file.
     const char* key = modules_ == &ProfileModules() ? "ErrProfileModuleLastErr" : "ErrModuleLastErr";
-    meldung(kCompilerTitle, style, key, {name, compiler_text});
+    meldung(kCompilerTitle, style, key, {name, Meldungsargument::mit_zeilen(compiler_text)});
 }
 
 void CZantoScript::status_reset() {

@@ -357,7 +357,7 @@ void CTextStempel::syntax_test() {
         }
         const std::string text = fehlermeldung();
         zns()->fkt_oba.lösche_ausser_intern();
-        meldung(kCompilerTitle, style, "ErrStampLastErr", {stamp_->Description(), text});
+        meldung(kCompilerTitle, style, "ErrStampLastErr", {stamp_->Description(), Meldungsargument::mit_zeilen(text)});
     }
     request(box, ViewRequest::Focus);
 }

@@ -131,8 +131,10 @@ void write_(Aufruf& a) {
 
 void exist_(Aufruf& a) {
     a.anzahl_pruefen(1, 1);
-    const std::string& pfad = a.string_arg(1);
-    // What lies outside the read area is not there for a script.
+    // The path as its text names it, so that a ".." never lets the answer
+    // tell whether a folder on the way is there; what lies outside the read
+    // area is not there for a script.
+    const std::string pfad = lesetor_pfad(a.string_arg(1));
     a.wahrheit(verzeichnis_existiert(pfad, 0) && lesetor_ort_erlaubt(pfad, Lesezweck::skript));
 }
 

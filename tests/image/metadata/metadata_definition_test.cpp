@@ -23,7 +23,8 @@ struct Message {
 // A text of the built-in German table, its placeholders filled.
 std::string german(const std::string& key, const std::vector<std::string>& arguments) {
     for (const GermanText& row : german_text_table())
-        if (std::string(row.section) == "Msg" && row.key == key) return platzhalter_ersetzen(row.text, arguments);
+        if (std::string(row.section) == "Msg" && row.key == key)
+            return platzhalter_ersetzen(row.text, Meldungsargumente(arguments.begin(), arguments.end()));
     return "?" + key + "?";
 }
 
