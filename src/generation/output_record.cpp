@@ -373,12 +373,13 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
     // Not a record of ours: it may name files anywhere, or be no file at all
     // (a link, a folder). Nothing it names is removed or replaced, and the
     // folder counts as one without a record.
-    auto foreign = [&] {
-        if (melden != nullptr) melden->log_line(lauftext("InfRecordForeign", {path}));
+    auto foreign = [&](const char* why) {
+        if (melden != nullptr) melden->log_line(lauftext(why, {path}));
         state = Ordner{};
         state.fremd = true;
     };
-    if (!S_ISREG(st.st_mode)) return foreign();
+    if (S_ISLNK(st.st_mode)) return foreign("InfRecordLink");
+    if (!S_ISREG(st.st_mode)) return foreign("InfRecordNoFile");
     state.hatte_aufzeichnung = true;
     std::error_code ec;
     const std::optional<std::string> text = read_file_bounded(path, kComponentFileLimit, ec);
@@ -397,7 +398,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
             state.hergestellt[line.substr(2, made - 2)] = line.substr(made + std::strlen(kMadeWith));
         if (line.empty() || line.front() == '#') continue;
         std::optional<std::string> name = name_aus_zeile(line);
-        if (!name) return foreign();
+        if (!name) return foreign("InfRecordForeign");
         state.namen.insert(std::move(*name));
     }
 }
