@@ -516,6 +516,9 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfRecordLink", "Nicht beachtet: %1 (ein Link an der Stelle der Aufzeichnung von Galvora)"},
         {"Erzeugung", "InfRecordNoFile",
          "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: keine gewöhnliche Datei)"},
+        {"Erzeugung", "InfTrashedUnproven",
+         "In den Papierkorb: %1 (eine Aufzeichnung nennt die Datei, belegt aber nicht, dass Galvora sie "
+         "geschrieben hat)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
 
         // The run's summary for counts of one and a picture whose data is
