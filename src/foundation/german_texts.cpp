@@ -515,6 +515,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfNotReplacedSecondName", "Nicht ersetzt: %1 (eine Datei mit einem weiteren Namen)"},
         {"Erzeugung", "InfRecordForeign",
          "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)"},
+        {"Erzeugung", "InfRecordLink", "Nicht beachtet: %1 (ein Link an der Stelle der Aufzeichnung von Galvora)"},
+        {"Erzeugung", "InfRecordNoFile",
+         "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: keine gewöhnliche Datei)"},
+        {"Erzeugung", "InfTrashedUnproven",
+         "In den Papierkorb: %1 (eine Aufzeichnung nennt die Datei, belegt aber nicht, dass Galvora sie "
+         "geschrieben hat)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
 
         // The run's summary for counts of one and a picture whose data is

@@ -133,10 +133,54 @@ int open_folder_for_writing(const std::string& folder) {
     return fd;
 }
 
+namespace {
+
+// Puts a copy of the file at path in its place, through an OutputFile: the
+// copy is a file this program wrote, and the guard decides what becomes of
+// the file it replaces.
+bool copy_into_place(const std::string& path, std::error_code& ec) {
+    const int dir_fd = open_folder_for_writing(folder_of(path));
+    if (dir_fd < 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    const int in = ::openat(dir_fd, name_of(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int open_err = errno;
+    ::close(dir_fd);
+    if (in < 0) {
+        ec = std::error_code(open_err, std::generic_category());
+        return false;
+    }
+    OutputFile out(path);
+    bool ok = out.is_open();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = std::fwrite(buffer, 1, static_cast<size_t>(n), out.file()) == static_cast<size_t>(n);
+    }
+    const int err = errno;
+    ::close(in);
+    if (ok && out.commit()) return true;
+    ec = std::error_code(out.error() != 0 ? out.error() : err != 0 ? err : EIO, std::generic_category());
+    return false;
+}
+
+}  // namespace
+
 bool append_to_file(const std::string& path, std::string_view bytes, std::error_code& ec) {
     ec.clear();
     // Asked like a replacement: the file as it will be is the target itself.
-    if (const int refused = replace_guard_check(path, path); refused != 0) {
+    int refused = replace_guard_check(path, path, GuardStep::append);
+    if (refused == EAGAIN) {
+        if (!copy_into_place(path, ec)) return false;
+        refused = replace_guard_check(path, path, GuardStep::append);
+    }
+    if (refused != 0) {
         ec = std::error_code(refused, std::generic_category());
         return false;
     }
@@ -163,18 +207,21 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
         return false;
     }
     size_t done = 0;
+    int write_err = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ec = std::error_code(n < 0 ? errno : EIO, std::generic_category());
-            ::close(fd);
-            return false;
+            write_err = n < 0 ? errno : EIO;
+            break;
         }
         done += static_cast<size_t>(n);
     }
-    if (::close(fd) != 0) {
-        ec = std::error_code(errno, std::generic_category());
+    if (::close(fd) != 0 && write_err == 0) write_err = errno;
+    // The file is there now, and may have changed, whatever went wrong.
+    replace_guard_check(path, path, GuardStep::appended);
+    if (write_err != 0) {
+        ec = std::error_code(write_err, std::generic_category());
         return false;
     }
     return true;
@@ -182,9 +229,9 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
 
 void set_replace_guard(ReplaceGuard guard) { replace_guard() = std::move(guard); }
 
-int replace_guard_check(const std::string& target, const std::string& new_file) {
+int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step) {
     const ReplaceGuard& guard = replace_guard();
-    return guard ? guard(target, new_file) : 0;
+    return guard ? guard(target, new_file, step) : 0;
 }
 
 mode_t copy_permissions(mode_t source) { return (source & 0644) | 0600; }
@@ -265,7 +312,7 @@ OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
     }
     // Asked before anything is made in the folder, and again (with the
     // finished file) before the file takes its place.
-    if (const int refused = replace_guard_check(target_path, ""); refused != 0) {
+    if (const int refused = replace_guard_check(target_path, "", GuardStep::open); refused != 0) {
         error_ = refused;
         return;
     }
@@ -341,6 +388,10 @@ bool OutputFile::finish() {
     if (!file_) return false;
     errno = 0;
     bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    if (ok && modified_) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {*modified_, 0}};
+        ok = ::futimens(fileno(file_), times) == 0;
+    }
     ok = ok && (!sync_each_file_ || fsync(fileno(file_)) == 0);
     if (!ok) error_ = errno ? errno : EIO;
     errno = 0;
@@ -372,7 +423,7 @@ bool OutputFile::close() {
 }
 
 bool OutputFile::replace_target() {
-    int refused = replace_guard_check(target_, temp_path_);
+    int refused = replace_guard_check(target_, temp_path_, GuardStep::replace);
     // Within the one folder opened at the start: a link put in the way since
     // is replaced itself, never followed.
     if (refused == 0 && folder_fd() >= 0 &&
@@ -397,7 +448,7 @@ bool OutputFile::commit_if_changed(bool& replaced) {
         // Kept as it is, with its time, but asked all the same: the guard
         // notes the file as the run's own output, and a file the run may not
         // replace is not taken for its own either.
-        const int refused = replace_guard_check(target_, temp_path_);
+        const int refused = replace_guard_check(target_, temp_path_, GuardStep::keep);
         remove_temporary();
         if (refused != 0) {
             error_ = refused;

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     bool commit_if_changed(bool& replaced);
     // Closes and removes the temporary file without touching the target.
     void discard();
+    // The file's last-write time (whole seconds), set on the temporary file
+    // before it is closed, so that it takes its place with it.
+    void set_modified(std::time_t seconds) { modified_ = seconds; }
     // The system error number of the step that failed (0 when none did).
     int error() const { return error_; }
 
@@ -72,19 +76,31 @@ private:
     bool closed_ = false;
     std::optional<std::pair<dev_t, ino_t>> temp_id_;  // the temporary file, while this program holds it
     bool sync_each_file_ = true;
+    std::optional<std::time_t> modified_;
     int error_ = 0;
+};
+
+// The step at which the guard below is asked about a target.
+enum class GuardStep {
+    open,      // an OutputFile is about to be made for it (new_file empty)
+    ask,       // whether the finished new_file may take its place later: nothing changes yet
+    replace,   // the finished new_file, its times set, takes its place now
+    keep,      // it holds the bytes of the finished new_file and stays as it is
+    append,    // bytes are about to be appended to it (made when missing; new_file names it);
+               // EAGAIN asks for a copy of it to take its place first
+    appended,  // bytes were appended to it (new_file names it)
 };
 
 // Asked before a committed file replaces its target (also when the target
 // does not exist yet): 0 lets it, an error number (EPERM, EEXIST ...) refuses
 // it, and the commit then fails with that error. `new_file` is the finished
 // temporary file; it is empty when an OutputFile is about to be opened and the
-// target itself before an append. Installed by the generation run for its length; none by
-// default.
-using ReplaceGuard = std::function<int(const std::string& target, const std::string& new_file)>;
+// target itself at an append. Installed by the generation run for its
+// length; none by default. What `appended` returns is not looked at.
+using ReplaceGuard = std::function<int(const std::string& target, const std::string& new_file, GuardStep step)>;
 void set_replace_guard(ReplaceGuard guard);
 // 0 without a guard.
-int replace_guard_check(const std::string& target, const std::string& new_file);
+int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step);
 
 // The folder a run writes below (empty: none). A file whose folder lies below
 // it is written in that folder as the kernel resolves it from the root's
@@ -100,7 +116,8 @@ std::string name_of(const std::string& path);
 int open_folder_for_writing(const std::string& folder);
 // Appends bytes to the file at path (made when missing) in the folder opened
 // so; a link at the file's place is not followed, and a file with a second
-// name (a hard link) is not appended to (EPERM).
+// name (a hard link) is not appended to (EPERM). Where the guard asks for it,
+// a copy of the file written by this program takes its place before.
 bool append_to_file(const std::string& path, std::string_view bytes, std::error_code& ec);
 
 // The permissions a copy of a file gets from its source's permissions: the

@@ -279,10 +279,11 @@ std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::p
 namespace {
 
 bool write_through_temporary(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
-                             bool* failed_writing, bool keep_same) {
+                             bool* failed_writing, bool keep_same, std::optional<std::time_t> modified) {
     ec.clear();
     if (failed_writing != nullptr) *failed_writing = false;
     OutputFile out(path.string());
+    if (modified) out.set_modified(*modified);
     if (!out.is_open()) {
         ec = std::error_code(out.error() ? out.error() : ENOENT, std::generic_category());
         return false;
@@ -306,12 +307,12 @@ bool write_through_temporary(const std::filesystem::path& path, std::string_view
 }  // namespace
 
 bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
-                       bool* failed_writing) {
-    return write_through_temporary(path, bytes, ec, failed_writing, false);
+                       bool* failed_writing, std::optional<std::time_t> modified) {
+    return write_through_temporary(path, bytes, ec, failed_writing, false, modified);
 }
 
 bool write_file_if_changed(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec) {
-    return write_through_temporary(path, bytes, ec, nullptr, true);
+    return write_through_temporary(path, bytes, ec, nullptr, true, std::nullopt);
 }
 
 }  // namespace galvora

@@ -3,6 +3,7 @@
 // valid UTF-8, otherwise Windows-1252 (old profiles, language and script
 // files). LF, CR LF and a lone CR all end a line.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,9 +55,10 @@ std::optional<std::vector<std::string>> read_text_lines(const std::filesystem::p
 // so a failed write never leaves a half-written target. Returns false with ec set;
 // `failed_writing`, when given, tells a failure while the contents went out
 // (a full disk, a file-size limit) from one in making or placing the file, so
-// that a caller can report the two steps apart.
+// that a caller can report the two steps apart. `modified`, when given, is
+// the file's last-write time (whole seconds), which it takes its place with.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
-                       bool* failed_writing = nullptr);
+                       bool* failed_writing = nullptr, std::optional<std::time_t> modified = std::nullopt);
 // As write_file_atomic, but a target that already holds these bytes stays as
 // it is, with its time.
 bool write_file_if_changed(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec);

@@ -12,6 +12,7 @@
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/path_helpers.h"
+#include "generation/output_albums.h"
 #include "generation/output_folders.h"
 #include "generation/output_guard.h"
 #include "generation/output_lock.h"

@@ -53,13 +53,15 @@ bool Ausgabeschutz::ist_original(const std::string& path) const {
     return !originale_.empty() && ::stat(path.c_str(), &st) == 0 && originale_.count(kennung(st)) != 0;
 }
 
-int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_file) const {
+int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_file, GuardStep step) const {
+    // What an append made or changed the record notes.
+    if (step == GuardStep::appended) return record_.zulassen(target, new_file, step);
     struct stat st {};
     // Nothing there yet, or a link, which is replaced itself (what it leads
     // to stays untouched): whether the run may write there at all, the
     // record of its output says.
     if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-        return record_.zulassen(target, new_file);
+        return record_.zulassen(target, new_file, step);
     if (!S_ISREG(st.st_mode)) {
         port_.log_line(lauftext("InfNotReplacedNoFile", {target}));
         return EEXIST;
@@ -70,7 +72,7 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     }
     // An append writes into the file itself: one with a second name (a hard
     // link, perhaps to a file outside the gallery) would change that too.
-    if (new_file == target && st.st_nlink > 1) {
+    if (step == GuardStep::append && st.st_nlink > 1) {
         port_.log_line(lauftext("InfNotReplacedSecondName", {target}));
         return EPERM;
     }
@@ -78,7 +80,7 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
         port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }
-    return record_.zulassen(target, new_file);
+    return record_.zulassen(target, new_file, step);
 }
 
 AusgabeschutzAktiv::AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung& record,
@@ -87,8 +89,8 @@ AusgabeschutzAktiv::AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung
     set_output_root(beginning.root);
     record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
                     beginning.uebernahme);
-    set_replace_guard([&guard](const std::string& target, const std::string& new_file) {
-        return guard.pruefen(target, new_file);
+    set_replace_guard([&guard](const std::string& target, const std::string& new_file, GuardStep step) {
+        return guard.pruefen(target, new_file, step);
     });
 }
 

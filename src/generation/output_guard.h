@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/output_file.h"
+
 namespace galvora {
 
 class Ausgabeaufzeichnung;
@@ -33,12 +35,11 @@ public:
     // True when the path names one of the noted originals.
     bool ist_original(const std::string& path) const;
 
-    // The replace guard: 0 when `new_file` may take the place of `target`,
-    // else an error number; a refusal goes to the run's log with its reason.
-    // An empty `new_file` asks before the file is opened; an append names the
-    // target itself. What is neither an original nor a picture under a text
-    // the record of the run's output decides (output_record.h).
-    int pruefen(const std::string& target, const std::string& new_file) const;
+    // The replace guard: 0 when `new_file` may take the place of `target` at
+    // `step` (output_file.h), else an error number; a refusal goes to the
+    // run's log with its reason. What is neither an original nor a picture
+    // under a text the record of the run's output decides (output_record.h).
+    int pruefen(const std::string& target, const std::string& new_file, GuardStep step) const;
 
 private:
     Ausgabeaufzeichnung& record_;

@@ -2,22 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <set>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "foundation/messages.h"
-#include "foundation/read_gate.h"
-#include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_state.h"
 #include "generation/settings_access.h"
-#include "image/image_file_record.h"
 #include "platform/user_folders.h"
 
 namespace galvora {
@@ -107,10 +101,6 @@ bool Ausgabeordner::in_dekoordner(const std::string& folder) const {
     return !deko_.empty() && ordner_enthaelt(deko_, folder);
 }
 
-namespace {
-
-// The folders of the base folder at a directory level (1 its sub-folders, 2
-// theirs); none at level 0, where the base folder itself is the one.
 std::vector<std::string> ordner_der_ebene(const std::string& base, int level) {
     if (level < 1 || level > 2) return {};
     std::vector<std::string> candidates = sub_folders(base);
@@ -121,34 +111,6 @@ std::vector<std::string> ordner_der_ebene(const std::string& base, int level) {
         candidates = std::move(below);
     }
     return candidates;
-}
-
-}  // namespace
-
-std::vector<std::string> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level) {
-    std::vector<std::string> albums;
-    const Ausgabeordner output(base, root);
-    const std::vector<ExtensionEntry> patterns = musterliste_bilden();
-    for (const std::string& candidate : ordner_der_ebene(base, level)) {
-        if (!output.enthaelt(candidate) || versteckter_name(fs::path(candidate).filename().string()) ||
-            !baumeintrag_nehmen(candidate, false))
-            continue;
-        int32_t count = 0;
-        int64_t bytes = 0;
-        std::vector<std::shared_ptr<ZNImageFile>> pictures;
-        bilddateien_einlesen(candidate, patterns, false, count, pictures, bytes);
-        if (count == 0) continue;
-        // The program's own pictures there (thumbnails, clones, decoration)
-        // are named by the folder's record.
-        const std::set<std::string> made = Ausgabeaufzeichnung::auf_platte_namen(candidate);
-        for (const std::shared_ptr<ZNImageFile>& picture : pictures) {
-            if (picture == nullptr || made.count(picture->ODateiname + "." + picture->ODateiart) != 0) continue;
-            albums.push_back(candidate);
-            break;
-        }
-    }
-    std::sort(albums.begin(), albums.end());
-    return albums;
 }
 
 bool haelt_bildordner(const std::string& folder, const std::string& base, const std::string& root, int level) {

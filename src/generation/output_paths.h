@@ -48,11 +48,9 @@ private:
 // in the decoration folder: emptying `folder` would take originals with it.
 bool haelt_bildordner(const std::string& folder, const std::string& base, const std::string& root, int level);
 
-// The picture directories of the base folder at a directory level that lie
-// in one of the output folders (and so are no picture directories of the
-// run), but hold picture files of the run's file filter that the program did
-// not write there: albums of the user's that the gallery writes into.
-std::vector<std::string> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level);
+// The folders of the base folder at a directory level (1 its sub-folders, 2
+// theirs); none at level 0, where the base folder itself is the one.
+std::vector<std::string> ordner_der_ebene(const std::string& base, int level);
 
 // True when `folder` (made or not) lies in the output root `root`, and no
 // folder on its way from the root, nor itself, is a symbolic link. Otherwise

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
@@ -38,14 +41,22 @@ constexpr char kRecordHeader[] = "# Galvora: the files this program wrote into t
 constexpr char kEarlierGallery[] = "# with files of an earlier gallery";
 constexpr char kEarlierGalleryTakenOver[] = "# with files of an earlier gallery, taken over at the user's word";
 constexpr char kRecordRewrite[] = ".galvora-record.new";
+// The lines that prove what the record says, each with the name it is about
+// last. "#= <inode> <size> <last-write time in ns> <name>": the identity of
+// the file `name` as the program left it, after the line that names it (a
+// reader that knows no proofs takes the name alone). "#/ <inode> <name>": a
+// folder the program made. "#~ <inode> <size> <time> <name>": a file of an
+// earlier gallery the user's word was given for.
+constexpr char kBeleg[] = "#= ";
+constexpr char kGemachterOrdner[] = "#/ ";
+constexpr char kUebernommen[] = "#~ ";
+// The identities of a name that count: its file before the run's last write
+// and after it.
+constexpr size_t kBelegeJeName = 2;
 // "# <kind> made with <fingerprint>": what the files of a kind were made with.
 constexpr char kMadeWith[] = " made with ";
 constexpr char kGemischt[] = "?";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
-// Folders without a record within each other that a clean-up still takes as
-// the program's when they hold nothing but its folders: an older Galvora
-// left up to three (the root, the thumbnail folder and a group folder).
-constexpr int kDeepestUnrecorded = 8;
 
 std::string kanonisch(const std::string& path) {
     char resolved[PATH_MAX];
@@ -167,17 +178,12 @@ std::string herstellungszeilen(const std::map<std::string, std::string>& hergest
     return lines;
 }
 
-// Writes the record of the folder anew, sorted by name, and puts it in place
-// in one step. The new record is a file made afresh: one left under its name
-// (perhaps a second name of a file elsewhere) is taken away, never written
-// into. Where no file can be made (a full disk), the record is written over
-// in place, so that it does not keep the names of files that never took
-// their place.
-bool neu_schreiben(int dir_fd, const std::set<std::string>& names, const std::string& head,
-                   const std::map<std::string, std::string>& hergestellt) {
-    std::string text = head;
-    text += herstellungszeilen(hergestellt);
-    for (const std::string& name : names) text += zeile(name);
+// Writes the record of the folder anew and puts it in place in one step. The
+// new record is a file made afresh: one left under its name (perhaps a second
+// name of a file elsewhere) is taken away, never written into. Where no file
+// can be made (a full disk), the record is written over in place, so that it
+// does not keep the names of files that never took their place.
+bool neu_schreiben(int dir_fd, const std::string& text) {
     ::unlinkat(dir_fd, kRecordRewrite, 0);
     const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -204,7 +210,8 @@ int art(const std::string& path) {
 // How many files of the folder `names` leaves out: entries that are neither
 // folders nor hidden (the program's own record and temporaries among them),
 // so the files a run could take the place of.
-size_t ungenannte_dateien(const std::string& folder, const std::set<std::string>& names) {
+template <typename Names>
+size_t ungenannte_dateien(const std::string& folder, const Names& names) {
     size_t count = 0;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
@@ -213,6 +220,68 @@ size_t ungenannte_dateien(const std::string& folder, const std::set<std::string>
         if (!versteckter_name(n) && !entry.is_directory(type_ec) && names.count(n) == 0) ++count;
     }
     return count;
+}
+
+Dateikennung kennung(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The identity of the regular file at path (a link is none), if it is one.
+std::optional<Dateikennung> kennung_von(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return kennung(st);
+}
+
+// True when the file is one the proofs of its name identify.
+bool belegt_durch(const std::vector<Dateikennung>& proofs, const std::optional<Dateikennung>& now) {
+    return now && std::find(proofs.begin(), proofs.end(), *now) != proofs.end();
+}
+
+void beleg_anfuegen(std::vector<Dateikennung>& proofs, const Dateikennung& proof) {
+    proofs.push_back(proof);
+    if (proofs.size() > kBelegeJeName) proofs.erase(proofs.begin(), proofs.end() - kBelegeJeName);
+}
+
+// The name as the record writes it, without the line's end.
+std::string geschrieben(const std::string& name) {
+    std::string line = zeile(name);
+    line.pop_back();
+    return line;
+}
+
+std::string kennungszeile(const char* prefix, const Dateikennung& k, const std::string& name) {
+    return prefix + std::to_string(k.inode) + " " + std::to_string(k.groesse) + " " + std::to_string(k.geaendert_ns) +
+           " " + geschrieben(name) + "\n";
+}
+
+std::string ordnerzeile(uint64_t inode, const std::string& name) {
+    return kGemachterOrdner + std::to_string(inode) + " " + geschrieben(name) + "\n";
+}
+
+// Reads a number in decimal digits (with a "-" before them for a time before
+// 1970) and the blank after it from the front of `rest`.
+template <typename Number>
+bool zahl_lesen(std::string_view& rest, Number& value) {
+    const size_t end = rest.find(' ');
+    if (end == std::string_view::npos) return false;
+    const std::string_view digits = rest.substr(0, end);
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || last != digits.data() + digits.size()) return false;
+    rest.remove_prefix(end + 1);
+    return true;
+}
+
+// The identity and name of a line of kBeleg or kUebernommen (after its
+// prefix); none when it is no line this program writes.
+std::optional<std::pair<Dateikennung, std::string>> kennung_aus_zeile(std::string_view rest) {
+    Dateikennung k;
+    if (!zahl_lesen(rest, k.inode) || !zahl_lesen(rest, k.groesse) || !zahl_lesen(rest, k.geaendert_ns))
+        return std::nullopt;
+    std::optional<std::string> name = name_aus_zeile(std::string(rest));
+    if (!name) return std::nullopt;
+    return std::make_pair(k, std::move(*name));
 }
 
 bool ist_heimat_oder_darueber(const std::string& canonical) {
@@ -250,24 +319,22 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
         if (const std::string c = kanonisch(f); !c.empty()) laufordner_.insert(c);
     if (!uebernahme_) return;
     // The word holds for the folders' files the run keeps as they are too:
-    // their records say so at the run's end, so the next run need not ask.
+    // their records say so at the run's end, so the next run need not ask
+    // while they are those files.
     for (const std::string& folder : laufordner_) {
         Ordner& state = ordner(folder);
-        if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state) &&
-            ungenannte_dateien(folder, state.namen) > 0) {
-            state.vorgaenger = Vorgaenger::zugestimmt;
-            state.ergaenzt = true;
-        }
+        if (fruehere_galerie(folder, state)) wort_festhalten(folder, state);
     }
 }
 
 void Ausgabeaufzeichnung::beenden() {
     const std::lock_guard lock(mutex_);
     // The names came in the order their files were finished, which the
-    // worker threads decide: sorted, the record is the same for the same
-    // gallery however it was made.
+    // worker threads decide: sorted, the record names the same files for the
+    // same gallery however it was made.
     // A name whose file never took its place (a stopped run) or has gone
-    // since leaves the record with it.
+    // since leaves the record with it; a file keeps the one identity it has
+    // now where that is the program's, and none where it is not.
     for (auto& [folder, state] : ordner_) {
         // A record that is there also takes what its files were made with.
         if (!state.ergaenzt && !(state.hergestellt_ergaenzt && state.hatte_aufzeichnung)) continue;
@@ -275,13 +342,35 @@ void Ausgabeaufzeichnung::beenden() {
         if (dir_fd < 0) continue;
         for (auto it = state.namen.begin(); it != state.namen.end();) {
             struct stat st {};
-            if (::fstatat(dir_fd, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                it = state.namen.erase(it);
-            } else {
-                ++it;
+            if (::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) {
+                    it = state.namen.erase(it);
+                    continue;
+                }
+                st.st_mode = 0;
             }
+            const std::optional<Dateikennung> now =
+                S_ISREG(st.st_mode) ? std::optional<Dateikennung>(kennung(st)) : std::nullopt;
+            std::vector<Dateikennung>& proofs = it->second;
+            const bool ours = now && (state.diesmal.count(it->first) != 0 || belegt_durch(proofs, now));
+            proofs.clear();
+            if (ours) proofs.push_back(*now);
+            ++it;
         }
-        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
+        for (auto it = state.unterordner.begin(); it != state.unterordner.end();) {
+            struct stat st {};
+            const bool there = ::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               S_ISDIR(st.st_mode) && st.st_ino == it->second;
+            it = there ? std::next(it) : state.unterordner.erase(it);
+        }
+        for (auto it = state.uebernommen.begin(); it != state.uebernommen.end();) {
+            struct stat st {};
+            const bool there = state.namen.count(it->first) == 0 &&
+                               ::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               S_ISREG(st.st_mode) && kennung(st) == it->second;
+            it = there ? std::next(it) : state.uebernommen.erase(it);
+        }
+        neu_schreiben(dir_fd, inhalt(state));
         ::close(dir_fd);
     }
     aktiv_ = false;
@@ -334,7 +423,35 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     const std::string canonical = aufgeloest(folder);
     if (canonical.empty()) return false;  // not made yet
     if (!liegt_in(canonical, wurzel_)) return true;
+    struct stat made {};
+    if (::stat(canonical.c_str(), &made) != 0) return false;
+    // The record of the folder above names it as one the program made (the
+    // root's lies outside the gallery): a folder with a record, or one the
+    // run sets up, but none of the user's own that the gallery's folders lie
+    // in (the base folder as the root, a folder on the way) gets a record for
+    // that alone.
+    if (const std::string path = ohne_schluss(folder); path != wurzel_pfad_) {
+        const std::string above = folder_of(path);
+        const std::string above_canonical = aufgeloest(above);
+        Ordner* oben_p = !above_canonical.empty() && liegt_in(above_canonical, wurzel_) ? &ordner(above_canonical)
+                                                                                        : nullptr;
+        if (oben_p != nullptr && !oben_p->hatte_aufzeichnung && !oben_p->bewiesen && !oben_p->ergaenzt) {
+            if (!oben_p->eintragbar)
+                oben_p->eintragbar = eingerichtet(above_canonical) && !ist_heimat_oder_darueber(above_canonical) &&
+                                     !haelt_originale(above_canonical, job_);
+            if (!*oben_p->eintragbar) oben_p = nullptr;
+        }
+        if (oben_p != nullptr) {
+            Ordner& oben = *oben_p;
+            const std::string name = name_of(path);
+            const uint64_t inode = static_cast<uint64_t>(made.st_ino);
+            if (const auto found = oben.unterordner.find(name); found == oben.unterordner.end() || found->second != inode)
+                eintragen(above, above_canonical, oben, ordnerzeile(inode, name),
+                          [&](Ordner& s) { s.unterordner[name] = inode; });
+        }
+    }
     Ordner& state = ordner(canonical);
+    state.bewiesen = true;
     // A record there already (a picture made ahead on a worker wrote the
     // first name), or one that is not the program's, which stays until the
     // run records a name there.
@@ -342,10 +459,9 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     // Opened as the kernel reaches it beneath the root: never through a link.
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return true;
-    const std::string text = anfang(canonical, state);
     const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-        bool ok = alles_schreiben(fd, text);
+        bool ok = alles_schreiben(fd, inhalt(state));
         ok = ::close(fd) == 0 && ok;
         // A head cut short would swallow the first name appended to it.
         if (ok) {
@@ -373,12 +489,13 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
     // Not a record of ours: it may name files anywhere, or be no file at all
     // (a link, a folder). Nothing it names is removed or replaced, and the
     // folder counts as one without a record.
-    auto foreign = [&] {
-        if (melden != nullptr) melden->log_line(lauftext("InfRecordForeign", {path}));
+    auto foreign = [&](const char* why) {
+        if (melden != nullptr) melden->log_line(lauftext(why, {path}));
         state = Ordner{};
         state.fremd = true;
     };
-    if (!S_ISREG(st.st_mode)) return foreign();
+    if (S_ISLNK(st.st_mode)) return foreign("InfRecordLink");
+    if (!S_ISREG(st.st_mode)) return foreign("InfRecordNoFile");
     state.hatte_aufzeichnung = true;
     std::error_code ec;
     const std::optional<std::string> text = read_file_bounded(path, kComponentFileLimit, ec);
@@ -391,15 +508,46 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         if (end == std::string::npos) break;
         const std::string line = text->substr(start, end - start);
         start = end + 1;
+        if (line.starts_with(kBeleg) || line.starts_with(kUebernommen)) {
+            static_assert(sizeof kBeleg == sizeof kUebernommen);
+            auto entry = kennung_aus_zeile(std::string_view(line).substr(std::strlen(kBeleg)));
+            if (!entry) return foreign("InfRecordForeign");
+            if (line.starts_with(kBeleg)) {
+                beleg_anfuegen(state.namen[entry->second], entry->first);
+            } else {
+                state.uebernommen[entry->second] = entry->first;
+            }
+            continue;
+        }
+        if (line.starts_with(kGemachterOrdner)) {
+            std::string_view rest = std::string_view(line).substr(std::strlen(kGemachterOrdner));
+            uint64_t inode = 0;
+            std::optional<std::string> name;
+            if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest))))
+                return foreign("InfRecordForeign");
+            state.unterordner[*name] = inode;
+            continue;
+        }
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
         if (line == kEarlierGalleryTakenOver) state.vorgaenger = Vorgaenger::zugestimmt;
         if (const size_t made = line.find(kMadeWith); line.starts_with("# ") && made != std::string::npos)
             state.hergestellt[line.substr(2, made - 2)] = line.substr(made + std::strlen(kMadeWith));
         if (line.empty() || line.front() == '#') continue;
         std::optional<std::string> name = name_aus_zeile(line);
-        if (!name) return foreign();
-        state.namen.insert(std::move(*name));
+        if (!name) return foreign("InfRecordForeign");
+        state.namen[std::move(*name)];
     }
+}
+
+std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
+    std::string text = kopf(state.vorgaenger) + herstellungszeilen(state.hergestellt);
+    for (const auto& [name, proof] : state.uebernommen) text += kennungszeile(kUebernommen, proof, name);
+    for (const auto& [name, inode] : state.unterordner) text += ordnerzeile(inode, name);
+    for (const auto& [name, proofs] : state.namen) {
+        text += zeile(name);
+        for (const Dateikennung& proof : proofs) text += kennungszeile(kBeleg, proof, name);
+    }
+    return text;
 }
 
 std::string Ausgabeaufzeichnung::aufgeloest(const std::string& folder) {
@@ -417,11 +565,34 @@ std::string Ausgabeaufzeichnung::aufgeloest(const std::string& folder) {
     return canonical;
 }
 
+bool Ausgabeaufzeichnung::belegt(const std::string& canonical, const Ordner& state, const Ordner& oben) {
+    for (const auto& [name, proofs] : state.namen)
+        if (!proofs.empty() && belegt_durch(proofs, kennung_von(canonical + "/" + name))) return true;
+    const auto made = oben.unterordner.find(name_of(canonical));
+    struct stat st {};
+    return made != oben.unterordner.end() && ::stat(canonical.c_str(), &st) == 0 &&
+           static_cast<uint64_t>(st.st_ino) == made->second;
+}
+
+bool Ausgabeaufzeichnung::ordner_belegt(const std::string& canonical, Ordner& state) {
+    if (state.bewiesen) return true;
+    const std::string above = folder_of(canonical);
+    Ordner outside;
+    const Ordner& oben = canonical != wurzel_ && liegt_in(above, wurzel_) ? ordner(above) : outside;
+    state.bewiesen = belegt(canonical, state, oben);
+    return state.bewiesen;
+}
+
 bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return auf_platte_verzeichnet(folder, name);
     const std::string canonical = aufgeloest(folder);
-    return !canonical.empty() && ordner(canonical).namen.count(name) != 0;
+    if (canonical.empty()) return false;
+    const Ordner& state = ordner(canonical);
+    const auto found = state.namen.find(name);
+    if (found == state.namen.end()) return false;
+    return state.diesmal.count(name) != 0 || eingerichtet(canonical) ||
+           belegt_durch(found->second, kennung_von(canonical + "/" + name));
 }
 
 bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, const std::string& name) {
@@ -429,7 +600,8 @@ bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, cons
     if (canonical.empty()) return false;
     Ordner state;
     lesen(canonical, state, nullptr);
-    return state.namen.count(name) != 0;
+    const auto found = state.namen.find(name);
+    return found != state.namen.end() && belegt_durch(found->second, kennung_von(canonical + "/" + name));
 }
 
 std::set<std::string> Ausgabeaufzeichnung::auf_platte_namen(const std::string& folder) {
@@ -437,7 +609,9 @@ std::set<std::string> Ausgabeaufzeichnung::auf_platte_namen(const std::string& f
     if (canonical.empty()) return {};
     Ordner state;
     lesen(canonical, state, nullptr);
-    return std::move(state.namen);
+    std::set<std::string> names;
+    for (const auto& entry : state.namen) names.insert(entry.first);
+    return names;
 }
 
 bool Ausgabeaufzeichnung::auf_platte_aufgezeichnet(const std::string& folder) {
@@ -445,7 +619,9 @@ bool Ausgabeaufzeichnung::auf_platte_aufgezeichnet(const std::string& folder) {
     if (canonical.empty()) return false;
     Ordner state;
     lesen(canonical, state, nullptr);
-    return state.hatte_aufzeichnung;
+    Ordner oben;
+    lesen(folder_of(canonical), oben, nullptr);
+    return belegt(canonical, state, oben);
 }
 
 bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const std::string& art,
@@ -468,7 +644,7 @@ bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const st
         found->second = kGemischt;
         const int dir_fd = open_folder_for_writing(folder);
         if (dir_fd >= 0) {
-            neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
+            neu_schreiben(dir_fd, inhalt(state));
             ::close(dir_fd);
         }
     }
@@ -484,10 +660,15 @@ void Ausgabeaufzeichnung::herstellung_bestaetigen() {
     }
 }
 
+bool Ausgabeaufzeichnung::eingerichtet(const std::string& canonical) const {
+    return eingerichtet_.count(canonical) != 0;
+}
+
 bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::string& canonical) {
-    if (eingerichtet_.count(normal(folder)) != 0 || eingerichtet_.count(canonical) != 0) return true;
-    // A folder an earlier run wrote into (and so set up) holds a record.
-    return ordner(canonical).hatte_aufzeichnung;
+    if (eingerichtet_.count(normal(folder)) != 0 || eingerichtet(canonical)) return true;
+    // A folder an earlier run made or wrote into (and so set up), as its
+    // record proves.
+    return ordner_belegt(canonical, ordner(canonical));
 }
 
 std::string Ausgabeaufzeichnung::kopf(Vorgaenger vorgaenger) {
@@ -506,6 +687,18 @@ bool Ausgabeaufzeichnung::ordner_uebernehmbar(const std::string& canonical, cons
     return (uebernahme_ || state.vorgaenger == Vorgaenger::zugestimmt) && fruehere_galerie(canonical, state);
 }
 
+void Ausgabeaufzeichnung::wort_festhalten(const std::string& canonical, Ordner& state) const {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(canonical, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (versteckter_name(name) || state.namen.count(name) != 0) continue;
+        if (const std::optional<Dateikennung> now = kennung_von(entry.path().string())) state.uebernommen[name] = *now;
+    }
+    if (state.uebernommen.empty()) return;
+    state.vorgaenger = Vorgaenger::zugestimmt;
+    state.ergaenzt = true;
+}
+
 size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     const std::lock_guard lock(mutex_);
     size_t count = 0;
@@ -518,46 +711,58 @@ size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     return count;
 }
 
-bool Ausgabeaufzeichnung::uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
-                                       const std::string& new_file) const {
-    if (!ordner_uebernehmbar(canonical, state)) return false;
-    if (new_file.empty()) return true;  // asked again, with the finished file, before it takes the place
+Ausgabeaufzeichnung::Uebernahmeweg Ausgabeaufzeichnung::uebernahmeweg(const std::string& canonical,
+                                                                      const Ordner& state, const std::string& name,
+                                                                      const Dateikennung& now,
+                                                                      const std::string& target,
+                                                                      const std::string& new_file) const {
+    if (!fruehere_galerie(canonical, state)) return Uebernahmeweg::keiner;
+    Uebernahmeweg weg = Uebernahmeweg::keiner;
+    if (uebernahme_) {
+        weg = Uebernahmeweg::am_ort;
+    } else if (state.vorgaenger == Vorgaenger::zugestimmt) {
+        // The word was given for this very file, or the record says it was
+        // given without saying for which: then only in a folder the run sets
+        // up, and through the trash.
+        const auto given = state.uebernommen.find(name);
+        if (given != state.uebernommen.end() && given->second == now) {
+            weg = Uebernahmeweg::am_ort;
+        } else if (eingerichtet(canonical)) {
+            weg = Uebernahmeweg::papierkorb;
+        }
+    }
+    if (weg == Uebernahmeweg::keiner || new_file.empty()) return weg;
     const int old_kind = art(target);
-    return old_kind != -2 && old_kind == art(new_file);
+    return old_kind != -2 && old_kind == art(new_file) ? weg : Uebernahmeweg::keiner;
 }
 
-std::string Ausgabeaufzeichnung::anfang(const std::string& canonical, Ordner& state) const {
-    // A record begun in a folder of an earlier gallery taken over (one that
-    // holds files of it) says so.
-    if (ordner_uebernehmbar(canonical, state) && ungenannte_dateien(canonical, state.namen) > 0)
-        state.vorgaenger = Vorgaenger::zugestimmt;
-    return kopf(state.vorgaenger) + herstellungszeilen(state.hergestellt);
-}
-
-bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state,
-                                      const std::string& name) {
-    if (state.namen.count(name) != 0) return true;
+template <typename Change>
+bool Ausgabeaufzeichnung::eintragen(const std::string& folder, const std::string& canonical, Ordner& state,
+                                    const std::string& lines, Change change) {
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return false;
-    // A foreign record, and one with a second name elsewhere (appending
-    // would write into that file too), is replaced by the program's own.
+    // A foreign record, one with a second name elsewhere (appending would
+    // write into that file too) and one begun now are written whole, as the
+    // program's own.
     auto anew = [&] {
-        std::set<std::string> names = state.namen;
-        names.insert(name);
-        const bool ok = neu_schreiben(dir_fd, names, kopf(state.vorgaenger), state.hergestellt);
+        Ordner next = state;
+        if (!next.hatte_aufzeichnung && !next.nur_kopf && ordner_uebernehmbar(canonical, next) &&
+            ungenannte_dateien(canonical, next.namen) > 0)
+            wort_festhalten(canonical, next);
+        change(next);
+        const bool ok = neu_schreiben(dir_fd, inhalt(next));
         const int err = errno;
         ::close(dir_fd);
         if (!ok) {
             errno = err;
             return false;
         }
-        state.fremd = false;
-        state.nur_kopf = false;
-        state.namen = std::move(names);
-        state.ergaenzt = true;
+        next.fremd = false;
+        next.nur_kopf = false;
+        next.ergaenzt = true;
+        state = std::move(next);
         return true;
     };
-    // A record of the head only gets what the files were made with too.
     if (state.fremd || state.nur_kopf) return anew();
     const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -568,14 +773,12 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     }
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool ok = regular;
-    if (ok && st.st_nlink > 1) {
+    if (regular && (st.st_nlink > 1 || st.st_size == 0)) {
         ::close(fd);
         return anew();
     }
     ::close(dir_fd);
-    if (ok && st.st_size == 0) ok = alles_schreiben(fd, anfang(canonical, state));
-    ok = ok && alles_schreiben(fd, zeile(name));
+    bool ok = regular && alles_schreiben(fd, lines);
     // A line written in part (the disk ran full) would join the next one
     // into a name the program never wrote: the record goes back to its size.
     if (!ok && regular) {
@@ -585,22 +788,48 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     }
     ok = ::close(fd) == 0 && ok;
     if (!ok) return false;
-    state.namen.insert(name);
+    change(state);
     state.ergaenzt = true;
     return true;
 }
 
-int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file) {
+bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state,
+                                      const std::string& name, const Dateikennung& proof) {
+    const auto found = state.namen.find(name);
+    if (found != state.namen.end() && !found->second.empty() && found->second.back() == proof) {
+        state.diesmal.insert(name);
+        return true;
+    }
+    // The name for readers that know no proofs, then its proof.
+    const std::string lines = (found == state.namen.end() ? zeile(name) : std::string()) +
+                              kennungszeile(kBeleg, proof, name);
+    return eintragen(folder, canonical, state, lines, [&](Ordner& s) {
+        beleg_anfuegen(s.namen[name], proof);
+        s.uebernommen.erase(name);
+        s.diesmal.insert(name);
+        s.bewiesen = true;
+    });
+}
+
+bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path) {
+    std::error_code ec;
+    if (!move_to_trash(path, ec)) return false;
+    port_.log_line(lauftext("InfTrashedUnproven", {path}));
+    return true;
+}
+
+int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step) {
     const std::lock_guard lock(mutex_);
-    return pruefen(target, new_file, true);
+    return pruefen(target, new_file, step, true);
 }
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     const std::lock_guard lock(mutex_);
-    return pruefen(target, "", false);
+    return pruefen(target, "", GuardStep::ask, false);
 }
 
-int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& new_file, bool uebernahme) {
+int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
+                                 bool uebernahme) {
     if (!aktiv_) return 0;
     const std::string folder = folder_of(target);
     const std::string name = name_of(target);
@@ -611,50 +840,89 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
         port_.log_line(lauftext("InfNotWrittenOutside", {target}));
         return EPERM;
     }
+    const std::string path = canonical + "/" + name;
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     Ordner& state = ordner(canonical);
+    // Records the file with the identity it has (or the finished file has,
+    // which takes its place): 0, or the error that stopped the record.
+    auto festhalten = [&](const std::string& file) {
+        const std::optional<Dateikennung> proof = kennung_von(file);
+        if (!proof) return errno != 0 ? errno : EIO;
+        errno = 0;
+        if (aufzeichnen(folder, canonical, state, name, *proof)) return 0;
+        return errno != 0 ? errno : EIO;
+    };
+    auto ablehnen = [&] {
+        port_.log_line(lauftext("InfNotReplacedForeign", {target}));
+        return EPERM;
+    };
+    if (step == GuardStep::appended) {
+        // A file the append made is recorded now; one that was there is
+        // recorded as it is at the run's end.
+        if (!exists) return 0;
+        if (state.namen.count(name) == 0) return festhalten(target);
+        state.diesmal.insert(name);
+        state.ergaenzt = true;
+        return 0;
+    }
+    const bool takes_place = step == GuardStep::replace || step == GuardStep::keep;
     if (!exists) {
         if (!darf_anlegen(folder, canonical)) {
             port_.log_line(lauftext("InfNotWrittenFolder", {target}));
             return EPERM;
         }
-    } else if (state.namen.count(name) == 0) {
-        if (!uebernahme || !uebernehmbar(canonical, state, target, new_file)) {
-            port_.log_line(lauftext("InfNotReplacedForeign", {target}));
-            return EPERM;
-        }
-        // A file of an earlier gallery: recorded once the finished file is
-        // known to be of its kind.
-        if (new_file.empty()) return 0;
+        return takes_place ? festhalten(new_file) : 0;
     }
-    if (!aufzeichnen(folder, canonical, state, name)) return errno != 0 ? errno : EIO;
-    return 0;
+    const auto named = state.namen.find(name);
+    if (named != state.namen.end()) {
+        const bool proven = state.diesmal.count(name) != 0 ||
+                            (S_ISREG(st.st_mode) && belegt_durch(named->second, kennung(st)));
+        if (proven) {
+            if (step == GuardStep::replace) return festhalten(new_file);
+            if (step == GuardStep::keep) state.diesmal.insert(name);
+            return 0;
+        }
+        // Named without proof: followed in a folder the run sets up only,
+        // and what it would lose goes to the trash first. A file that holds
+        // the very bytes the run made is the run's own now.
+        if (!eingerichtet(canonical)) return ablehnen();
+        switch (step) {
+            case GuardStep::append: return EAGAIN;
+            case GuardStep::keep: return festhalten(target);
+            case GuardStep::replace: {
+                const int err = festhalten(new_file);
+                if (err != 0) return err;
+                return in_den_papierkorb(path) ? 0 : ablehnen();
+            }
+            default: return 0;
+        }
+    }
+    if (!uebernahme || step == GuardStep::append) return ablehnen();
+    // A file of an earlier gallery: recorded once the finished file is
+    // known to be of its kind.
+    const Uebernahmeweg weg = uebernahmeweg(canonical, state, name, kennung(st), target,
+                                            step == GuardStep::open ? std::string() : new_file);
+    if (weg == Uebernahmeweg::keiner) return ablehnen();
+    if (step == GuardStep::keep) return festhalten(target);
+    if (step != GuardStep::replace) return 0;
+    const int err = festhalten(new_file);
+    if (err != 0 || weg == Uebernahmeweg::am_ort) return err;
+    return in_den_papierkorb(path) ? 0 : ablehnen();
 }
 
-bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder, int depth, bool* any) {
-    // Its files first: one of them ends the question before any folder
-    // below is looked at.
-    std::vector<std::string> folders;
+bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder) const {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         if (versteckter_name(entry.path().filename().string())) continue;
         std::error_code type_ec;
         if (entry.is_symlink(type_ec) || !entry.is_directory(type_ec)) return false;
-        folders.push_back(entry.path().string());
+        struct stat st {};
+        const std::string sub = entry.path().string();
+        if (!auf_dem_weg(sub) && !(::lstat((sub + "/" + kOutputRecordName).c_str(), &st) == 0 && S_ISREG(st.st_mode)))
+            return false;
     }
-    if (ec) return false;  // what it holds is not known
-    for (const std::string& sub : folders)
-        if (!des_programms(sub, depth + 1)) return false;
-    if (any != nullptr) *any = !folders.empty();
-    return true;
-}
-
-bool Ausgabeaufzeichnung::des_programms(const std::string& folder, int depth) {
-    if (ordner(folder).hatte_aufzeichnung) return true;
-    if (depth > kDeepestUnrecorded) return false;
-    bool any = false;
-    return nur_ordner_des_programms(folder, depth, &any) && any;
+    return !ec;  // what it holds is not known otherwise
 }
 
 bool Ausgabeaufzeichnung::auf_dem_weg(const std::string& canonical) const {
@@ -667,7 +935,7 @@ bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
     const std::lock_guard lock(mutex_);
     const std::string canonical = kanonisch(folder);
     if (canonical.empty()) return false;
-    if (!ordner(canonical).hatte_aufzeichnung && !nur_ordner_des_programms(canonical, 0, nullptr)) {
+    if (!ordner(canonical).hatte_aufzeichnung && !nur_ordner_des_programms(canonical)) {
         // Nothing of the folder's own goes; folders of the program's inside
         // it are cleaned all the same.
         port_.log_line(lauftext("InfNotCleaned", {folder}));
@@ -681,32 +949,44 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     Ordner& state = ordner(folder);
     const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir_fd < 0) return false;
+    const bool set_up = eingerichtet(folder);
     bool all_gone = true;
-    std::set<std::string> left;
-    for (const std::string& name : state.namen) {
+    for (auto it = state.namen.begin(); it != state.namen.end();) {
         struct stat st {};
-        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone already
-        // A folder of that name is not the file that was recorded.
-        if (S_ISDIR(st.st_mode)) {
-            left.insert(name);
+        if (::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {  // gone already
+            it = state.namen.erase(it);
+            continue;
+        }
+        const std::string path = folder + "/" + it->first;
+        // A folder of that name is not the file that was recorded, and a name
+        // without proof is followed in the folders the run sets up only.
+        const bool proven = S_ISREG(st.st_mode) && belegt_durch(it->second, kennung(st));
+        if (S_ISDIR(st.st_mode) || (!proven && !set_up)) {
+            ++it;
             continue;
         }
         std::error_code ec;
-        const bool gone = (flags & kDeleteToTrash) != 0 ? move_to_trash(folder + "/" + name, ec)
-                                                        : ::unlinkat(dir_fd, name.c_str(), 0) == 0;
-        if (!gone) {
-            left.insert(name);
+        bool gone = false;
+        if (!proven) {
+            gone = in_den_papierkorb(path);
+        } else {
+            gone = (flags & kDeleteToTrash) != 0 ? move_to_trash(path, ec)
+                                                 : ::unlinkat(dir_fd, it->first.c_str(), 0) == 0;
+        }
+        if (gone) {
+            it = state.namen.erase(it);
+        } else {
+            ++it;
             all_gone = false;
         }
     }
-    state.namen = left;
-    // Sub-folders that hold a record are the run's own: cleaned by it, and
-    // removed when nothing else is left in them. So are those without one
-    // that hold nothing but folders of the program's. The folders this run
-    // sets up, and those on their way, are cleaned whatever they hold.
+    // The folders the record names as the program's own (made by it, as
+    // their inodes show), and those this run sets up and those on their
+    // way, are cleaned too; those the program made go once nothing else is
+    // left in them. Another folder is the user's, whatever it holds.
     struct Unterordner {
         std::string name;
-        bool ohne_aufzeichnung_des_programms = false;
+        bool gemacht = false;
     };
     std::vector<Unterordner> subfolders;
     std::error_code list_ec;
@@ -715,19 +995,18 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             std::error_code ec;
             if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
             const std::string name = entry.path().filename().string();
-            const std::string path = folder + "/" + name;
-            if (::faccessat(dir_fd, (name + "/" + kOutputRecordName).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
-                subfolders.push_back({name, false});
-            } else if (!versteckter_name(name) && des_programms(path, 1)) {
-                subfolders.push_back({name, true});
-            } else if (auf_dem_weg(path)) {
-                subfolders.push_back({name, false});
-            }
+            const auto made = state.unterordner.find(name);
+            struct stat st {};
+            const bool gemacht = made != state.unterordner.end() &&
+                                 ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                 static_cast<uint64_t>(st.st_ino) == made->second;
+            if (gemacht || auf_dem_weg(folder + "/" + name)) subfolders.push_back({name, gemacht});
         }
     }
     for (const Unterordner& sub : subfolders) {
         const std::string path = folder + "/" + sub.name;
         if (!leeren_in(path, flags, depth + 1)) all_gone = false;
+        if (!sub.gemacht) continue;
         std::error_code ec;
         bool only_record = true;
         bool record = false;
@@ -747,14 +1026,15 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
                 ::unlinkat(sub_fd, kOutputRecordName, 0);
                 ::close(sub_fd);
             }
-        } else if (!sub.ohne_aufzeichnung_des_programms) {
-            continue;
         }
-        if (::unlinkat(dir_fd, sub.name.c_str(), AT_REMOVEDIR) == 0) ordner_.erase(path);
+        if (::unlinkat(dir_fd, sub.name.c_str(), AT_REMOVEDIR) == 0) {
+            ordner_.erase(path);
+            state.unterordner.erase(sub.name);
+        }
     }
     // The record now names what is left (a folder without one gets none).
     if (state.hatte_aufzeichnung) {
-        neu_schreiben(dir_fd, state.namen, kopf(state.vorgaenger), state.hergestellt);
+        neu_schreiben(dir_fd, inhalt(state));
         state.ergaenzt = false;
     }
     ::close(dir_fd);

@@ -2,23 +2,33 @@
 // What a run may make, replace and clean up in its output. A profile may come
 // from anyone and may name any folder as the gallery, so the path alone says
 // nothing about whose files lie there. Every output folder keeps a hidden
-// record (".galvora-record") of the names the program wrote into it, each
-// name written down before its file takes its place. A folder the program
-// makes gets its record as soon as it is there, also where the run puts only
-// folders (the root and the clone folders' group folders at level 2, the
-// thumbnail folder at levels 1 and 2):
+// record (".galvora-record") of the files the program wrote into it, each
+// written down before its file takes its place, with what identifies the file
+// as the program left it (its inode, size and last-write time to the
+// nanosecond). A name alone proves nothing: any file of that name may come
+// with a folder copied from elsewhere. A name is proven while its file is the
+// one the record identifies; a copy of a record, a record written by hand or
+// a file that changed since is not. A folder the program makes gets its
+// record as soon as it is there, also where the run puts only folders, and
+// the record of the folder it lies in names it, with its inode, as a folder
+// the program made:
 //  - a file is made only in a folder the run set up (its thumbnail, page,
-//    decoration and clone folders) or one that holds a record;
+//    decoration and clone folders) or one the program made or wrote a proven
+//    file into;
 //  - a file that is there already is replaced, appended to or removed only
-//    when its name is on the folder's record;
-//  - a clean-up removes the recorded entries only, at every depth, and the
-//    program's folders once they are empty; of a folder without a record
-//    nothing of its own goes, and the run's log says so. A gallery of an
-//    older Galvora has no record where it put only folders: a folder without
-//    a record that holds nothing but folders of the program's (with a record,
-//    or such a folder in turn) is taken as the program's all the same. A clean-up
-//    also goes into the folders the run sets up and those on their way,
-//    whatever they hold, but takes only what records name there.
+//    when its name is on the folder's record and proven. A name without
+//    proof (a record of an older Galvora, a gallery copied to another disk)
+//    is followed only in the folders the run sets up: what is replaced or
+//    removed there on its strength goes to the trash first, and the log says
+//    so. A file the run writes anew, or finds holding the very bytes it made,
+//    is recorded with its proof; a file kept as it is without a look (a clone
+//    up to date) keeps its name without proof;
+//  - a clean-up removes the proven names at every depth, and the names
+//    without proof of the folders the run sets up (into the trash). It goes
+//    into the folders the run sets up, those on their way, and a folder the
+//    record names as one the program made; such a folder goes once it is
+//    empty, no other. Of a folder without a record nothing of its own goes,
+//    and the run's log says so when it holds anything but such folders.
 // This is the one gate every file the program replaces, appends to or
 // removes goes through. A record names plain file names of its own folder
 // only: a line with "/", "." or "..", or a control character is none the
@@ -33,22 +43,28 @@
 // holds the profile's thumbnail or page folder), neither it nor the folder
 // is the home folder or above it, and the folder holds no originals of the
 // run. A file a script writes is never taken over so. The record of such a
-// folder says that the user gave the word, since the files a run keeps as
-// they are (a clone up to date, an unchanged page) are not written and so
-// not recorded: they are taken over in a later run without asking again. A
-// record that says only that its folder holds files of an earlier gallery,
-// without the user's word, gives no word: its files wait for the user's word
-// as those of a folder without a record do.
+// folder says that the user gave the word, and identifies the files it was
+// given for, since the files a run keeps as they are (a clone up to date, an
+// unchanged page) are not written and so not recorded: they are taken over in
+// a later run without asking again while they are those files. A record that
+// says the word was given without identifying the files (an older Galvora's)
+// counts like a name without proof. A record that says only that its folder
+// holds files of an earlier gallery, without the user's word, gives no word:
+// its files wait for the user's word as those of a folder without a record do.
 // A clone or thumbnail folder's record also says what its files were made
 // with (a fingerprint of the settings that shape them), so that a file is
 // kept as up to date only while those settings are the same.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "foundation/output_file.h"
 
 namespace galvora {
 
@@ -56,6 +72,16 @@ class RunPort;
 struct LaufAuftrag;
 
 inline constexpr char kOutputRecordName[] = ".galvora-record";
+
+// What identifies a file as the program left it. The device is left out: a
+// removable disk may get another at each mount, and a record lies in the
+// same folder as the files it names.
+struct Dateikennung {
+    uint64_t inode = 0;
+    int64_t groesse = 0;
+    int64_t geaendert_ns = 0;
+    bool operator==(const Dateikennung&) const = default;
+};
 
 class Ausgabeaufzeichnung {
 public:
@@ -87,18 +113,19 @@ public:
     // A folder the run sets up (makes, or finds and takes as its own), below
     // the output root: set up once before the run makes it and once after.
     // Each folder on its way that the run made (that was not there the
-    // first time) gets its record as soon as it is there, the root too when
-    // the start routine made it.
+    // first time) gets its record as soon as it is there, and the record of
+    // the folder above names it; the root too when the start routine made it.
     void ordner_einrichten(const std::string& folder);
 
-    // 0 when `target` may be written now, else an error number (EPERM).
-    // `new_file` is the finished file that is to take the target's place, or
-    // empty when the file is about to be opened or appended to. A yes writes
-    // the name into the folder's record first.
-    int zulassen(const std::string& target, const std::string& new_file);
+    // 0 when `target` may be written at `step` (output_file.h), else an error
+    // number (EPERM). `new_file` is the finished file that is to take the
+    // target's place, empty when the file is about to be opened, the target
+    // itself at an append. Where the file takes its place (or is kept as the
+    // run's own), the record names it with its proof first.
+    int zulassen(const std::string& target, const std::string& new_file, GuardStep step);
 
-    // The same for a file a script writes: that never takes over a file of
-    // an earlier gallery, since a script may name any file there.
+    // The same for a file a script is about to write: that never takes over
+    // a file of an earlier gallery, since a script may name any file there.
     int skript_zulassen(const std::string& target);
 
     // Removes what the record of `folder` names (the program's sub-folders
@@ -120,15 +147,18 @@ public:
     // The run made what it set out to: the folders record its settings.
     void herstellung_bestaetigen();
 
-    // True when the record of `folder` names `name`: a file the program
-    // wrote there (the read area takes it, see read_area.h).
+    // True when the record of `folder` names `name` as a file the program
+    // wrote there (the read area takes it, see read_area.h): proven, written
+    // by this run, or named without proof in a folder the run sets up.
     bool verzeichnet(const std::string& folder, const std::string& name);
-    // The same, read from the folder's record on disk (no record begun).
+    // The same, read from the folder's record on disk (no record begun):
+    // proven names only.
     static bool auf_platte_verzeichnet(const std::string& folder, const std::string& name);
-    // True when `folder` holds a record of the program's: a folder it wrote into.
+    // True when `folder` is one the program made or wrote a file into that
+    // its record proves.
     static bool auf_platte_aufgezeichnet(const std::string& folder);
-    // The names the record of `folder` on disk lists (none without a record
-    // of the program's).
+    // The names the record of `folder` on disk lists, with proof or without
+    // (none without a record of the program's).
     static std::set<std::string> auf_platte_namen(const std::string& folder);
 
 private:
@@ -138,11 +168,28 @@ private:
         ungefragt,   // taken over by a version that did not ask: they wait for the word
         zugestimmt,  // taken over at the user's word: kept ones still may be
     };
+    // How a file of an earlier gallery may be taken over.
+    enum class Uebernahmeweg {
+        keiner,
+        am_ort,      // at the user's word for it: replaced in place
+        papierkorb,  // a word without proof, in a folder the run sets up: the trash first
+    };
     struct Ordner {
         bool hatte_aufzeichnung = false;  // when the run first looked
         Vorgaenger vorgaenger = Vorgaenger::keine;
-        std::set<std::string> namen;
-        bool ergaenzt = false;  // names added by this run
+        // The names, each with the identities its file had as the program
+        // left it (the last two written count: the file before a write and
+        // after, until the run's end keeps the one that is there); none for
+        // a name without proof.
+        std::map<std::string, std::vector<Dateikennung>> namen;
+        // The files of an earlier gallery the user's word was given for.
+        std::map<std::string, Dateikennung> uebernommen;
+        // The folders the program made here, by inode.
+        std::map<std::string, uint64_t> unterordner;
+        // Names whose files this run wrote, appended to or found holding
+        // what it made: its own, whatever the record says, until its end.
+        std::set<std::string> diesmal;
+        bool ergaenzt = false;  // more than the record on disk says
         // A record lay there that this program did not write (a line that
         // names no plain file of the folder): taken as none, and written
         // anew once the run records a name there.
@@ -157,6 +204,13 @@ private:
         // This run began the record when it made the folder: it holds the
         // head only, so the first name writes it whole.
         bool nur_kopf = false;
+        // A name of the record is proven, or the folder above names this one
+        // as made by the program (known once true).
+        bool bewiesen = false;
+        // Without a record: whether it takes one to name the folders the
+        // program makes in it (a folder the run sets up that holds none of
+        // the user's originals), once asked.
+        std::optional<bool> eintragbar;
     };
     Ordner& ordner(const std::string& canonical);
     // The folder's path with every link resolved (empty when it is not
@@ -168,35 +222,48 @@ private:
     // The record's first lines: the header, and what it says of an earlier
     // gallery's files in the folder.
     static std::string kopf(Vorgaenger vorgaenger);
+    // The whole record of a folder in the state given.
+    static std::string inhalt(const Ordner& state);
     static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
+    // True when the folder's record proves a name, or the record above names
+    // the folder as one the program made; `oben` is that record.
+    static bool belegt(const std::string& canonical, const Ordner& state, const Ordner& oben);
+    bool ordner_belegt(const std::string& canonical, Ordner& state);
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
+    // True for a folder the run sets up.
+    bool eingerichtet(const std::string& canonical) const;
     // A folder of an earlier gallery, whether the word was given or not.
     bool fruehere_galerie(const std::string& canonical, const Ordner& state) const;
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
-    bool uebernehmbar(const std::string& canonical, const Ordner& state, const std::string& target,
-                      const std::string& new_file) const;
-    // What the first lines of a record begun now say: its head, with the
-    // earlier gallery's files of the folder taken over when the word covers
-    // them, and what the folder's files were made with.
-    std::string anfang(const std::string& canonical, Ordner& state) const;
-    bool aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name);
+    // Notes the user's word in a folder that holds files of an earlier
+    // gallery: its record says so, and identifies them.
+    void wort_festhalten(const std::string& canonical, Ordner& state) const;
+    Uebernahmeweg uebernahmeweg(const std::string& canonical, const Ordner& state, const std::string& name,
+                                const Dateikennung& now, const std::string& target,
+                                const std::string& new_file) const;
+    // Writes `lines` into the folder's record once `change` is made to its
+    // state (which happens only when they are written): appended, or the
+    // record written anew where it is none of the program's yet.
+    template <typename Change>
+    bool eintragen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& lines,
+                   Change change);
+    // Records `name` with the identity its file has (or is about to have).
+    bool aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
+                     const Dateikennung& proof);
+    // Moves a file named without proof to the trash, with a line in the log.
+    bool in_den_papierkorb(const std::string& path);
     // The folders from the root down to `folder`, named as the files below
     // the root are; none for a folder that is not below it.
     std::vector<std::string> weg(const std::string& folder) const;
-    // Gives a folder the run made its record where it has none; false when
-    // the folder is not there (yet).
+    // Gives a folder the run made its record where it has none, and names it
+    // in the record of the folder above; false when the folder is not there
+    // (yet).
     bool aufzeichnung_beginnen(const std::string& folder);
-    int pruefen(const std::string& target, const std::string& new_file, bool uebernahme);
-    // True when a folder holds nothing but folders of the program's, hidden
-    // entries aside; `any` says whether it holds one. `depth` counts the
-    // folders without a record above it.
-    bool nur_ordner_des_programms(const std::string& folder, int depth, bool* any);
-    // A folder of the program's: with a record of its own, or without one
-    // and holding nothing but folders of the program's (at least one), as an
-    // older Galvora left a folder where it put only folders. A folder of
-    // the user's holds a file of its own or a folder without any sign of the
-    // program.
-    bool des_programms(const std::string& folder, int depth);
+    int pruefen(const std::string& target, const std::string& new_file, GuardStep step, bool uebernahme);
+    // True when a folder holds nothing of its own: only folders the run sets
+    // up, folders on their way and folders that hold a record, hidden
+    // entries aside.
+    bool nur_ordner_des_programms(const std::string& folder) const;
     // True for a folder the run sets up, or one on the way to such a folder.
     bool auf_dem_weg(const std::string& canonical) const;
     bool leeren_in(const std::string& folder, int flags, int depth);

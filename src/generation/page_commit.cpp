@@ -82,7 +82,8 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
     // Asked for every page before any moves, so that a page refused its
     // place does not leave the gallery half old and half new.
     for (const Seitenrueckhalt::Seite& page : held) {
-        if (const int refused = replace_guard_check(page.page_path, page.file->temp_path()); refused != 0) {
+        if (const int refused = replace_guard_check(page.page_path, page.file->temp_path(), GuardStep::ask);
+            refused != 0) {
             seitenfehler_melden(lauf, seitenfehler(refused, page.page_path), page.page_kind_text);
             return;
         }

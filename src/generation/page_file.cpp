@@ -145,7 +145,7 @@ bool Seitendatei::uebernehmen() {
         // whether it may take its place (a file in the way stops the run
         // here); that place it takes at the end of the run.
         int err = write_error != 0 ? write_error : file->close() ? 0 : file->error() != 0 ? file->error() : EIO;
-        if (err == 0) err = replace_guard_check(page_path_, file->temp_path());
+        if (err == 0) err = replace_guard_check(page_path_, file->temp_path(), GuardStep::ask);
         if (err == 0) {
             held_->seiten.push_back({std::move(file), page_path_, page_kind_text_, only_if_changed_});
             return false;

@@ -9,6 +9,8 @@
 // TIFF structure of TIFF and RAW files) goes to the caller's own
 // CapturedMetadata, which is emptied first and left empty on failure.
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "image/captured_metadata.h"
@@ -84,9 +86,10 @@ void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer&
 // used_quality receives the JPEG quality written, 100 for other writable
 // types; it is left alone for a type that cannot be written.
 // output_metadata (may be null): JPEG markers written into a JPEG, PNG texts
-// into a PNG.
+// into a PNG. modified: the file's last-write time (whole seconds), which it
+// takes its place with; the time of writing without.
 void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer& buffer, int32_t quality,
                 int32_t size_limit, bool progressive, int32_t tiff_compression, int32_t& used_quality,
-                const CapturedMetadata* output_metadata = nullptr);
+                const CapturedMetadata* output_metadata = nullptr, std::optional<std::time_t> modified = std::nullopt);
 
 }  // namespace galvora

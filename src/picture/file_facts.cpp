@@ -46,7 +46,8 @@ namespace {
 constexpr size_t kCopiedPictureLimit = size_t{2} << 30;
 }  // namespace
 
-bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error) {
+bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error,
+                     std::optional<std::time_t> modified) {
     // An original is copied whole only when it is a regular file of a size a
     // picture can have.
     std::error_code read_ec;
@@ -56,7 +57,7 @@ bool copy_file_whole(const std::string& source, const std::string& target, Error
         return false;
     }
     std::error_code ec;
-    if (!write_file_atomic(fs::path(target), *bytes, ec)) {
+    if (!write_file_atomic(fs::path(target), *bytes, ec, nullptr, modified)) {
         error = file_error(ec ? ec : std::make_error_code(std::errc::io_error), "FileCopy");
         error.system_error = ec ? ec.value() : EIO;  // the target's file system refused it
         return false;

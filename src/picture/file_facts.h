@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -38,10 +40,12 @@ ErrorInfo file_error(const std::error_code& ec, const char* description);
 // examined.
 bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& error);
 
-// Copies source to target through a temporary file renamed into place.
+// Copies source to target through a temporary file renamed into place, with
+// the last-write time `modified` (whole seconds) when given.
 // False with the file system's error number, source "DoIt", description
 // "FileCopy"; the target then stays as it was.
-bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error);
+bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error,
+                     std::optional<std::time_t> modified = std::nullopt);
 
 // True when both paths reach the same existing file (through links, too).
 bool same_file(const std::string& a, const std::string& b);

@@ -4,13 +4,14 @@
 // copying the original unchanged.
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "effects/effect_dispatch.h"
 #include "effects/frame_draw.h"
-#include "foundation/file_helpers.h"
 #include "foundation/ole_date.h"
 #include "image/colour_profile.h"
 #include "image/picture_io.h"
@@ -482,11 +483,14 @@ bool ZNImage::make_clone(Run& run) {
     ZNImageFile& r = *record_;
     ErrorInfo error;
     bool is_original = false;
+    // The clone takes its place with its date (the original's, or the time it
+    // is made), so that what the output's record notes of it stays true.
+    const std::optional<std::time_t> date = ole_to_time_t(keep_date_ ? r.ODatum : ole_now());
     if (run.copy_only) {
         // A clone folder that is the original's own folder: the file already
         // is its clone, and copying it onto itself could only lose it.
         is_original = same_file(run.original_file, run.clone_path);
-        if (!is_original && !copy_file_whole(run.original_file, run.clone_path, error)) {
+        if (!is_original && !copy_file_whole(run.original_file, run.clone_path, error, date)) {
             return fail(run, run.clone_path, error);
         }
         r.CDimX = r.ODimX;
@@ -553,7 +557,7 @@ bool ZNImage::make_clone(Run& run) {
         if (!run_guarded(
                 [&] {
                     WriteImage(run.clone_path, r.CBildtyp, clone_, clone_quality_, clone_max_size_, clone_progressive_,
-                               clone_tiff_compression_, used_quality, markers);
+                               clone_tiff_compression_, used_quality, markers, date);
                 },
                 error, "WriteImage")) {
             r.CDimX = 0;
@@ -562,8 +566,6 @@ bool ZNImage::make_clone(Run& run) {
         }
         r.CQualität = used_quality;
     }
-    // The original keeps its own date.
-    if (!is_original) dateizeit_setzen(run.clone_path, keep_date_ ? r.ODatum : ole_now());
     FileFacts facts;
     ErrorInfo ignored;
     if (query_file_facts(run.clone_path, facts, ignored)) {

@@ -55,7 +55,7 @@ check "without a budget the run takes more than the serial run ($ahead MB, $seri
 check "within the budget the run takes what the serial run takes ($budget MB, $serial MB)" '[ "$budget" -le $((serial + 20)) ]'
 for label in ahead budget; do
   check "$label: the gallery of the serial run" \
-    'diff -r -x "*.png" "$tmp/serial" "$tmp/$label" >/dev/null || { diff -r -x "*.png" "$tmp/serial" "$tmp/$label" | head -5; false; }'
+    'same_gallery -x "*.png" "$tmp/serial" "$tmp/$label" >/dev/null || { same_gallery -x "*.png" "$tmp/serial" "$tmp/$label" | head -5; false; }'
 done
 
 # --- 2: a limit on the address space, without the sanitizers
@@ -117,8 +117,8 @@ for profile in galerie album Voreinstellung; do
   check "$profile within $budget MB: the peak ($peak MB) within the budget and the small run's $base MB" \
     '[ "$peak" -le $((budget + base)) ]'
   check "$profile within $budget MB: the gallery and messages of the serial run" \
-    'diff -r "$tmp/serial" "$tmp/budget" >/dev/null && diff "$tmp/serial.messages" "$tmp/budget.messages" ||
-     { diff -r "$tmp/serial" "$tmp/budget" | head -5; false; }'
+    'same_gallery "$tmp/serial" "$tmp/budget" >/dev/null && diff "$tmp/serial.messages" "$tmp/budget.messages" ||
+     { same_gallery "$tmp/serial" "$tmp/budget" | head -5; false; }'
 done
 
 exit $fail

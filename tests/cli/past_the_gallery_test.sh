@@ -422,7 +422,7 @@ row_record_that_is_a_link() {
   mkdir -p "$W/b/html"; echo mine >"$W/b/html/mine.html"
   ln -s "$W/private/shadow" "$W/b/html/.galvora-record"
   sw=(/Level=0 /HTML_DIRCLEAN=1)
-  expect=0 message='Nicht beachtet: .*/html/\.galvora-record'
+  expect=0 message='Nicht beachtet: .*/html/\.galvora-record \(ein Link an der Stelle der Aufzeichnung'
 }
 check_record_that_is_a_link() {
   check "$row: the user's file stays, and the record is the program's own" \

@@ -16,7 +16,7 @@
 # that of the picture in its turn. Where the clones run scripts, the pixels
 # made before the picture's turn (up to its first script) must be those its
 # turn would make.
-# Outputs are compared with diff -r.
+# Outputs are compared file by file (same_gallery).
 source "$(dirname "$0")/batch_support.sh" "$1"
 data=${GALVORA_TESTDATA:-$(dirname "$galvora")/../testdata}
 go=$data/images/pkg/golang-golang-x-image-dev/root/usr/share/gocode/src/golang.org/x/image/testdata
@@ -169,7 +169,7 @@ compare() {  # compare <what> <tree> <level> <switches...>
   shift
   run "serial" 1 "$@"
   run "pipeline" 0 "$@"
-  check "$what: same files" 'diff -r "$tmp/serial" "$tmp/pipeline"'
+  check "$what: same files" 'same_gallery "$tmp/serial" "$tmp/pipeline"'
   check "$what: same log" 'diff "$tmp/serial.log" "$tmp/pipeline.log"'
   check "$what: same messages and status" 'diff "$tmp/serial.err" "$tmp/pipeline.err"'
   check "$what: pictures made" '[ -n "$(find "$tmp/pipeline" -path "*/thumbs/*" -type f)" ] && grep -q "^status [04]" "$tmp/pipeline.err"'
@@ -189,13 +189,13 @@ profile=effekte
 for mode in serial pipeline; do
   run "$mode-first" "$([ $mode = serial ] && echo 1 || echo 0)" l1 1 "${filters[@]}" "$footer"
 done
-check "effects: same files" 'diff -r "$tmp/serial-first" "$tmp/pipeline-first"'
+check "effects: same files" 'same_gallery "$tmp/serial-first" "$tmp/pipeline-first"'
 check "effects: same log" 'diff "$tmp/serial-first.log" "$tmp/pipeline-first.log"'
 check "effects: clones made" '[ "$(find "$tmp/pipeline-first/out/alpha" -maxdepth 1 -name "*.jpg" | wc -l)" -ge 5 ]'
 # Over the existing output: clones up to date are kept, the rest remade.
 run serial 1 again 1 "${filters[@]}" "$footer" /CLONE_ONLY_IF_NEWER=1
 run pipeline 0 again 1 "${filters[@]}" "$footer" /CLONE_ONLY_IF_NEWER=1
-check "effects again: same files" 'diff -r "$tmp/serial" "$tmp/pipeline"'
+check "effects again: same files" 'same_gallery "$tmp/serial" "$tmp/pipeline"'
 check "effects again: same log" 'diff "$tmp/serial.log" "$tmp/pipeline.log"'
 check "effects again: same messages and status" 'diff "$tmp/serial.err" "$tmp/pipeline.err"'
 compare "effects, level 2" l2 2 "${filters[@]}" "$footer"
@@ -203,7 +203,7 @@ compare "effects, level 2" l2 2 "${filters[@]}" "$footer"
 # taken ahead beyond that point.
 run serial 1 blocked 1 "${filters[@]}" "$footer"
 run pipeline 0 blocked 1 "${filters[@]}" "$footer"
-check "stopped run: same files" 'diff -r "$tmp/serial" "$tmp/pipeline"'
+check "stopped run: same files" 'same_gallery "$tmp/serial" "$tmp/pipeline"'
 check "stopped run: same log" 'diff "$tmp/serial.log" "$tmp/pipeline.log"'
 check "stopped run: same messages and status" 'diff "$tmp/serial.err" "$tmp/pipeline.err"'
 check "stopped run: stopped" 'grep -q "^status 1" "$tmp/pipeline.err" && [ -z "$(find "$tmp/pipeline" -path "*beta*" -name "*.jpg" -not -path "*/base/*")" ]'

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A photo or a folder withdrawn from the base folder leaves the gallery at the
 # next clean-up, however deep its clone, thumbnail and page folders lie, and
-# a file of the user's in a folder of the gallery neither goes nor stops the
-# next run. A gallery of a version that wrote no record in the folders where
-# it put only folders is updated and cleaned the same way without the user's
-# word; a folder of the user's shaped like one is still not taken over, and
-# a clean-up does not reach through it.
+# a file or an empty folder of the user's in a folder of the gallery neither
+# goes nor stops the next run. A gallery of a version that wrote no record in
+# the folders where it put only folders, and no proof in its records, is
+# updated and cleaned without the user's word: a withdrawn photo's files go
+# to the trash, those of a withdrawn folder, which the run no longer sets up,
+# stay; a folder of the user's shaped like one is still not taken over, and a
+# clean-up does not reach through it.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -30,15 +32,15 @@ withdraw() {  # base level: two.jpg and the folder b go
   rm "$1/${g}a/two.jpg"; rm -r "$1/${g}b"
 }
 # What the gallery is to hold after the clean-up: what a gallery of the photos
-# left holds, made afresh elsewhere, and the user's files ($keep) with their
-# folders.
+# left holds, made afresh elsewhere, and the user's files ($keep) and what is
+# to stay besides ($stays), with their folders.
 expected() {  # level switches...
   rm -rf "$W/ref" "$W/ref-b"; cp -r "$W/b" "$W/ref-b"
   run "$W/ref" "$W/ref-b" "$@"
   {
     listing "$W/ref"
     local f
-    for f in "${keep[@]}"; do
+    for f in "${keep[@]}" ${stays[@]+"${stays[@]}"}; do
       while [ "$f" != . ]; do echo "$f"; f=$(dirname "$f"); done
     done
   } | LC_ALL=C sort -u
@@ -60,6 +62,7 @@ cleaned_checks() {  # row level switches...
 # --- a gallery of this version, with a file of the user's in each of its
 # folders: the clean-up runs (the files do not stop it) and takes everything
 # of the withdrawn photo and folder, at level 1 and at level 2.
+stays=()
 for level in 1 2; do
   rm -rf "$W"
   photos "$W/b" $level
@@ -70,19 +73,25 @@ for level in 1 2; do
     echo "$folder/keep.txt" >"$W/out/$folder/keep.txt"
     keep+=("$folder/keep.txt")
   done < <(cd "$W/out" && find . -type d)
+  # Folders of the user's, empty, in the output and in the thumbnail folder.
+  stays=("./my empty folder" "./thumbs/for later")
+  mkdir "$W/out/my empty folder" "$W/out/thumbs/for later"
   withdraw "$W/b" $level
   cleaned_checks "level $level, the user's files in every folder" $level
   check "level $level, the user's files in every folder: every folder was emptied of the program's files" \
     '! grep -q "Nicht geleert" "$tmp/out.txt"'
   check "level $level, the user's files in every folder: every folder of the gallery has its record" \
-    '[ -z "$(folders_without_record "$W/out")" ]'
+    '[ -z "$(folders_without_record "$W/out" | grep -v "/my empty folder$\|/for later$")" ]'
+  check "level $level, the user's files in every folder: the user's empty folders stay" \
+    '[ -d "$W/out/my empty folder" ] && [ -d "$W/out/thumbs/for later" ]'
 done
+stays=()
 
 # --- a gallery as an older Galvora leaves it at level 2: a record only
 # in the folders it wrote files into, none in the output folder, the
 # thumbnail and page folders and the group folders y, which hold only
-# folders. The records and the names in them, as a run of that Galvora on
-# these photos wrote them:
+# folders, and no proof of any file in them. The records and the names in
+# them, as a run of that Galvora on these photos wrote them:
 older_records() {
   cat <<'RECORDS'
 ./html/y: a.html b.html
@@ -105,14 +114,29 @@ photos "$W/b" 2
 run "$W/out" "$W/b" 2 "${old[@]}"
 kept=$(older_records | cut -d: -f1)
 find "$W/out" -name .galvora-record | while IFS= read -r record; do
-  grep -qxF "./$(realpath --relative-to="$W/out" "$(dirname "$record")")" <<<"$kept" || rm "$record"
+  if grep -qxF "./$(realpath --relative-to="$W/out" "$(dirname "$record")")" <<<"$kept"; then
+    sed -i '/^#[=/~] /d' "$record"
+  else
+    rm "$record"
+  fi
 done
 check "earlier gallery: the shape an older Galvora leaves" \
   '[ "$(records "$W/out")" = "$(older_records)" ] || { diff <(older_records) <(records "$W/out"); false; }'
 echo ./keep.txt >"$W/out/keep.txt"
 keep=(./keep.txt)
+# Named without proof, in folders the run no longer sets up once b is
+# withdrawn: the files of b stay; two.jpg's in the folders of a go to the
+# trash.
+mapfile -t stays < <(cd "$W/out" && find ./y/b ./thumbs/y/b ./html/y/b -type f ! -name .galvora-record)
 withdraw "$W/b" 2
 cleaned_checks "earlier gallery, without the word" 2 "${old[@]}"
+named_into_trash() {
+  local f
+  for f in "$@"; do grep -qF "In den Papierkorb: $W/out/$f " "$tmp/out.txt" || { echo "  $f"; return 1; }; done
+}
+check "earlier gallery, without the word: the withdrawn photo's files are named on stderr, into the trash" \
+  'named_into_trash y/a/two.jpg thumbs/y/a/two.jpg html/y/a/two.html html/y/b.html'
+stays=()
 
 # --- a folder of the user's shaped like such a gallery, with records someone
 # put into it: where the run would replace a file of the user's (a photo

@@ -1,13 +1,16 @@
 #include "foundation/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/temp_folder.h"
 
@@ -136,7 +139,7 @@ TEST(OutputFile, ReplaceGuardAndCommitIfChanged) {
     EXPECT_EQ(fs::last_write_time(target), written);
 
     std::string asked;
-    set_replace_guard([&](const std::string& t, const std::string& new_file) {
+    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep) {
         asked = t;
         return read_all(new_file) == "refused" ? EEXIST : 0;
     });
@@ -147,6 +150,80 @@ TEST(OutputFile, ReplaceGuardAndCommitIfChanged) {
     set_replace_guard(nullptr);
     EXPECT_EQ(read_all(target), "two");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 1);
+}
+
+}  // namespace
+}  // namespace galvora
+
+namespace galvora {
+namespace {
+
+// A file's last-write time is set before it takes its place: the guard,
+// asked at that moment, sees the file with the time it keeps, as the output's
+// record notes it. A time set afterwards would leave a record of a file that
+// never was, should the program end before it writes the record again.
+TEST(OutputFile, ATimeSetBeforehandIsTheFilesWhenItTakesItsPlace) {
+    galvora::testing::TempFolder folder;
+    const fs::path target = folder.path() / "clone.jpg";
+    constexpr std::time_t kDate = 1262347200;  // 2010-01-01 12:00 UTC
+    struct stat seen {};
+    GuardStep step_seen = GuardStep::open;
+    set_replace_guard([&](const std::string&, const std::string& new_file, GuardStep step) {
+        if (step == GuardStep::replace) {
+            step_seen = step;
+            EXPECT_EQ(::lstat(new_file.c_str(), &seen), 0);
+        }
+        return 0;
+    });
+    OutputFile out(target.string(), false);
+    ASSERT_TRUE(out.is_open());
+    out.set_modified(kDate);
+    std::fputs("pixels", out.file());
+    EXPECT_TRUE(out.commit());
+    set_replace_guard(nullptr);
+    ASSERT_EQ(step_seen, GuardStep::replace);
+    EXPECT_EQ(seen.st_mtim.tv_sec, kDate);
+    EXPECT_EQ(seen.st_mtim.tv_nsec, 0);
+    struct stat placed {};
+    ASSERT_EQ(::lstat(target.c_str(), &placed), 0);
+    EXPECT_EQ(placed.st_ino, seen.st_ino);
+    EXPECT_EQ(placed.st_mtim.tv_sec, kDate);
+    EXPECT_EQ(placed.st_size, seen.st_size);
+}
+
+// An append asks the guard before and tells it after; where the guard asks
+// for it, a copy of the file takes its place first, so the file as it was is
+// the guard's to keep (it moves it away) and the bytes go into the copy.
+TEST(OutputFile, AnAppendTellsTheGuardAndMayGoIntoACopy) {
+    galvora::testing::TempFolder folder;
+    const fs::path target = folder.path() / "list.txt";
+    const fs::path kept = folder.path() / "kept.txt";
+    { std::FILE* f = std::fopen(target.c_str(), "wb"); std::fputs("old\n", f); std::fclose(f); }
+    struct stat before {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    std::vector<GuardStep> steps;
+    bool copied = false;
+    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep step) {
+        steps.push_back(step);
+        if (step == GuardStep::append && !copied) return EAGAIN;
+        if (step == GuardStep::replace) {
+            EXPECT_EQ(read_all(new_file), "old\n");
+            fs::rename(t, kept);  // what the guard does with the file as it was
+            copied = true;
+        }
+        return 0;
+    });
+    std::error_code ec;
+    EXPECT_TRUE(append_to_file(target.string(), "new\n", ec)) << ec.message();
+    set_replace_guard(nullptr);
+    EXPECT_EQ((std::vector<GuardStep>{GuardStep::append, GuardStep::open, GuardStep::replace, GuardStep::append,
+                                      GuardStep::appended}),
+              steps);
+    EXPECT_EQ(read_all(target), "old\nnew\n");
+    EXPECT_EQ(read_all(kept), "old\n");
+    struct stat after {};
+    ASSERT_EQ(::lstat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 }  // namespace

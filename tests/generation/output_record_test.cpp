@@ -1,10 +1,15 @@
 #include "generation/output_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/temp_folder.h"
 #include "generation/run_port.h"
@@ -31,12 +36,81 @@ TEST(OutputRecord, AFolderSetUpBeforeItIsMadeTakesNewFilesAsSoonAsItExists) {
     const std::string picture_folder = root + "/thumbs/beta";
     record.ordner_einrichten(picture_folder);
     fs::create_directory(picture_folder);
-    EXPECT_EQ(record.zulassen(picture_folder + "/three.jpg", ""), 0);
+    EXPECT_EQ(record.zulassen(picture_folder + "/three.jpg", "", GuardStep::open), 0);
 
     const std::string foreign = root + "/thumbs/made-by-someone-else";
     fs::create_directory(foreign);
-    EXPECT_EQ(record.zulassen(foreign + "/three.jpg", ""), EPERM);
+    EXPECT_EQ(record.zulassen(foreign + "/three.jpg", "", GuardStep::open), EPERM);
     record.beenden();
+}
+
+}  // namespace
+}  // namespace galvora
+
+namespace galvora {
+namespace {
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+std::string proof_line(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0);
+    return "#= " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+           std::to_string(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + " " +
+           file.filename().string() + "\n";
+}
+
+// A name is the program's while its file is the one its record identifies:
+// the same name over a file that changed since, or with the identity of
+// another file, is none, and so is one whose identity the last two of its
+// name do not give; a line of identities that is none the program writes
+// makes the record foreign. Identities of any size read back (an
+// inode of twenty digits, a time before 1970).
+TEST(OutputRecord, ANameIsTheProgramsWhileItsFileIsTheOneItsRecordIdentifies) {
+    galvora::testing::TempFolder scratch;
+    const fs::path folder = scratch.path() / "out";
+    fs::create_directories(folder);
+    write_text(folder / "a.jpg", "pixels");
+    write_text(folder / "b.jpg", "other pixels");
+    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    struct Case {
+        const char* label;
+        std::string record;
+        bool a_proven;
+        std::set<std::string> names;
+    };
+    const std::string proof_of_a = proof_line(folder / "a.jpg");
+    std::string proof_of_b_for_a = proof_line(folder / "b.jpg");
+    proof_of_b_for_a.replace(proof_of_b_for_a.rfind("b.jpg"), 5, "a.jpg");
+    const std::vector<Case> cases = {
+        {"proven", head + "a.jpg\n" + proof_of_a, true, {"a.jpg"}},
+        {"named alone", head + "a.jpg\n", false, {"a.jpg"}},
+        {"another file's identity", head + "a.jpg\n" + proof_of_b_for_a, false, {"a.jpg"}},
+        {"an old identity before the right one", head + "a.jpg\n#= 1 6 0 a.jpg\n" + proof_of_a, true, {"a.jpg"}},
+        // Only the last two count: a record cannot try one identity after another.
+        {"the right identity before two others", head + "a.jpg\n" + proof_of_a + "#= 1 6 0 a.jpg\n#= 2 6 0 a.jpg\n",
+         false, {"a.jpg"}},
+        {"identities of any size", head + "a.jpg\n#= 18446744073709551615 6 -86400000000000 a.jpg\n", false,
+         {"a.jpg"}},
+        {"a line of identities the program never writes", head + "a.jpg\n#= x 6 0 a.jpg\n", false, {}},
+        {"a line of identities naming a path", head + "#= 1 6 0 ../a.jpg\n", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_text(folder / ".galvora-record", c.record);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()), c.names);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"), c.a_proven);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_aufgezeichnet(folder.string()), c.a_proven);
+    }
+    // The file changes (the user edits it): its name proves nothing more.
+    write_text(folder / ".galvora-record", head + "a.jpg\n" + proof_of_a);
+    write_text(folder / "a.jpg", "pixels, retouched");
+    EXPECT_FALSE(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"));
 }
 
 }  // namespace

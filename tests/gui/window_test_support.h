@@ -209,8 +209,9 @@ protected:
     }
 
     // Moves the window's gallery aside, lets the batch run make its own in the
-    // same place, and compares the two file by file, byte by byte. Returns
-    // the window's files.
+    // same place, and compares the two file by file, byte by byte, but for
+    // the lines of the records that identify each file (its inode and time,
+    // which two galleries never share). Returns the window's files.
     std::vector<std::string> expect_same_as_batch_run() {
         const fs::path made = tmp.path() / "out-window";
         fs::rename(out, made);
@@ -218,7 +219,7 @@ protected:
         const std::vector<std::string> files = files_below(made);
         EXPECT_FALSE(files.empty());
         EXPECT_EQ(files, files_below(out));
-        const std::string diff = "diff -r '" + made.string() + "' '" + out.string() + "'";
+        const std::string diff = "diff -r -I '^#[=/~] ' '" + made.string() + "' '" + out.string() + "'";
         EXPECT_EQ(std::system(diff.c_str()), 0);
         return files;
     }
