@@ -60,10 +60,12 @@ std::string base_folder_path(const std::string& given) {
     return text;
 }
 
-// The settings that name the pages' extension or a folder of the gallery;
-// an empty value names none.
+// The settings that name the pages' extension, a page of the gallery or a
+// folder of it; an empty value names none (an empty page name makes a
+// hidden page ".html").
 bool names_extension_or_folder(int index) {
-    for (Setting setting : {kSetHtmlExtension, kSetThumbDirname, kSetClonePath, kSetHtmlBase, kSetDecoPath})
+    for (Setting setting : {kSetHtmlExtension, kSetHtmlDefault, kSetHtmlIndexFilename, kSetHtmlFrameFilename,
+                            kSetThumbDirname, kSetClonePath, kSetHtmlBase, kSetDecoPath})
         if (index == setting) return true;
     return false;
 }

@@ -378,7 +378,7 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrBatchLevelMissing", "Auswerte-Level muss als Parameter übergeben werden"},
         {"Msg", "ErrBatchSettingUnknown", "Einstellung%n%1%nim Profil nicht vorhanden"},
         {"Msg", "ErrBatchSettingEmpty",
-         "Einstellung%n%1%nbraucht einen Wert: sie nennt die Endung der Seiten oder einen Ordner der Galerie"},
+         "Einstellung%n%1%nbraucht einen Wert: sie nennt die Endung der Seiten, eine Seite oder einen Ordner der Galerie"},
         {"Msg", "ErrBatchCommandline", "Kommandozeile enthält Fehler%n%n%1"},
         {"Msg", "MsgInfoNotAvailable", "Es können keine Update-Informationen ermittelt werden"},
         {"Msg", "MsgInfoUpdate", "Downloadbare Version: %1%n%nVerfügbare Beta-Version: %2"},

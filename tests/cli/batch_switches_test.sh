@@ -26,9 +26,11 @@ for level in 3 7 -1 one 1.4 0.5 1.5 2.5 1.0 01 +1 " 1"; do
   check "level '$level': the message names it and the levels there are" \
     'grep -qx -- "$level" "$tmp/err" && grep -qF "nicht zulässig (0, 1 oder 2)" "$tmp/err"'
 done
-# A setting that names the pages' extension or a folder of the gallery needs
-# a value: empty, it would name pages "default." or no folder at all.
-for key in HTML_EXTENSION THUMB_DIRNAME CLONE_PATH HTML_BASE DECO_PATH; do
+# A setting that names the pages' extension, a page or a folder of the
+# gallery needs a value: empty, it would name pages "default.", a hidden page
+# ".html" or no folder at all.
+for key in HTML_EXTENSION HTML_DEFAULT HTML_INDEX_FILENAME HTML_FRAME_FILENAME THUMB_DIRNAME CLONE_PATH HTML_BASE \
+           DECO_PATH; do
   faulty_row "empty $key" "braucht einen Wert" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
     /GENERATE_CLONES=1 /CLONE_PATH=never "/$key="
   check "empty $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
