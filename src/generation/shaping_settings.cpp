@@ -60,6 +60,9 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
     clones.add_settings({kSetCloneConvert, kSetCloneSelectedSide, kSetCloneSize, kSetCloneWidth, kSetCloneHeight,
                          kSetCloneQuality, kSetCloneMaxsize, kSetCloneMaxsizebytes, kSetCloneMinquality,
                          kSetCloneFilter, kSetCloneMetadata, kSetCloneTifCompmode, kSetCloneJpgProgressive});
+    // Frames and stamps drawn smaller shape the clones of smaller pictures;
+    // a profile that leaves them at their size keeps the fingerprint it had.
+    if (setting_is_one(kSetCloneEffectsProportional)) clones.add_settings({kSetCloneEffectsProportional});
     clones.add(effekte_wirkung(effects));
     for (const auto& effect : effects) {
         if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get())) {

@@ -390,10 +390,12 @@ TEST_F(GenerationRun, PictureObjectTakesTheProfilesSettings) {
     set(kSetCloneMaxsizebytes, "50000");
     set(kSetCloneTifCompmode, "2");
     set(kSetCloneSelectedSide, "4");
+    set(kSetCloneEffectsProportional, "1");
     set(kSetThumbSize, "77");
     RecordingPicture p;
     Bildkonfiguration c = bildobjekt_konfigurieren(p, WorkingCloneEffects());
     EXPECT_TRUE(p.clonen);
+    EXPECT_TRUE(p.clone_effekte_anteilig);
     EXPECT_EQ(p.clone_max_size, 50000);
     EXPECT_EQ(p.clone_qualitaet, 25);  // CLONE_MINQUALITY, not CLONE_QUALITY
     EXPECT_EQ(p.tif_komprimierung, 8);
