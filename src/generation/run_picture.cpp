@@ -23,7 +23,6 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
     p.CloneSeitenwahl(setting_int(kSetCloneSelectedSide));
     p.CloneAusdehnung(setting_int(kSetCloneSize));
     p.CloneVergrößernErlauben(setting_is_one(kSetCloneEnlarge));
-    p.CloneEffekteAnteilig(setting_is_one(kSetCloneEffectsProportional));
     p.CloneBreite(setting_int(kSetCloneWidth));
     p.CloneHöhe(setting_int(kSetCloneHeight));
     if (setting_is_one(kSetCloneMaxsize)) {

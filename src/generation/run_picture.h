@@ -30,8 +30,6 @@ public:
     virtual void CloneAusdehnung(int32_t value) = 0;
     // Off: a picture smaller than the clone size keeps its own size.
     virtual void CloneVergrößernErlauben(bool on) = 0;
-    // On: frames and stamps shrink with a clone that keeps a smaller size.
-    virtual void CloneEffekteAnteilig(bool on) = 0;
     virtual void CloneBreite(int32_t value) = 0;
     virtual void CloneHöhe(int32_t value) = 0;
     virtual void CloneMaxSize(int32_t value) = 0;

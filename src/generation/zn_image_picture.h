@@ -13,7 +13,6 @@ public:
     void CloneSeitenwahl(int32_t v) override { image_.CloneSeitenwahl(v); }
     void CloneAusdehnung(int32_t v) override { image_.CloneAusdehnung(v); }
     void CloneVergrößernErlauben(bool on) override { image_.CloneVergrößernErlauben(on); }
-    void CloneEffekteAnteilig(bool on) override { image_.CloneEffekteAnteilig(on); }
     void CloneBreite(int32_t v) override { image_.CloneBreite(v); }
     void CloneHöhe(int32_t v) override { image_.CloneHöhe(v); }
     void CloneMaxSize(int32_t v) override { image_.CloneMaxSize(v); }

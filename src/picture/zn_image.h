@@ -82,12 +82,11 @@ public:
     void CloneHöhe(int32_t value) { clone_height_ = value; }
     void CloneSeitenwahl(int32_t value) { clone_side_ = value; }
     // Off: a picture smaller than the clone size (on the side or in the box
-    // the side choice names) keeps its own size instead of being enlarged.
+    // the side choice names) keeps its own size instead of being enlarged;
+    // its frames and stamps are then drawn smaller by its proportion to the
+    // size it would have been enlarged to, so that it looks like the enlarged
+    // clone, made smaller.
     void CloneVergrößernErlauben(bool value) { clone_enlarge_ = value; }
-    // On: on a clone that keeps a size smaller than the clone size (its
-    // picture is smaller, and enlarging is off), frames and stamps are drawn
-    // smaller by the clone's proportion to the size it would have enlarged.
-    void CloneEffekteAnteilig(bool value) { clone_effects_proportional_ = value; }
     void CloneQualität(int32_t value) { clone_quality_ = value; }
     void CloneMaxSize(int32_t value) { clone_max_size_ = value; }
     void CloneTIFKomprimierung(int32_t value) { clone_tiff_compression_ = value; }
@@ -248,7 +247,7 @@ private:
     PixelSize clone_size_of(PixelSize original) const;
     // The scale frames and stamps are drawn at on the clone of an original
     // of that size: below 1 where the clone keeps a smaller size than the
-    // clone size and they shrink with it (CloneEffekteAnteilig), else 1.
+    // clone size because enlarging is off, else 1.
     double effect_scale_of(PixelSize original) const;
     // Whether scripts see the original stood upright (see hook_turns_photos).
     bool scripts_see_upright() const { return !(clone_on_ && hook_turns_); }
@@ -290,7 +289,6 @@ private:
     int32_t clone_height_ = 0;
     int32_t clone_side_ = 0;
     bool clone_enlarge_ = true;
-    bool clone_effects_proportional_ = false;
     // The scale of frames and stamps on the clone being made.
     double effect_scale_ = 1;
     int32_t clone_quality_ = 0;

@@ -71,7 +71,7 @@ PixelSize ZNImage::clone_size_of(PixelSize original) const {
 }
 
 double ZNImage::effect_scale_of(PixelSize original) const {
-    if (!clone_effects_proportional_ || clone_enlarge_ || clone_side_ == 0) return 1;
+    if (clone_enlarge_ || clone_side_ == 0) return 1;
     const double factor =
         BerechneSkalierung(original.width, original.height, clone_length_, clone_width_, clone_height_, clone_side_);
     return factor > 1 && std::isfinite(factor) ? 1 / factor : 1;

@@ -20,7 +20,7 @@
 // kSetJp2Ext, CLONE_MAXSIZEBYTES -> kSetCloneMaxsizebytes). A test holds
 // every line to that rule.
 //
-// The indices 0, 142, 143, 147, 148, 174, 175 and 196 are spare:
+// The indices 0, 124, 142, 143, 147, 148, 174, 175 and 196 are spare:
 // they have no key, stay empty and are never written to a profile file.
 //
 // The page heads declare UTF-8, since the pages are written in UTF-8. Names of
@@ -159,7 +159,6 @@ GALVORA_SETTING(120, HtmlBildVerweisfolge, "HTML_BILD_VERWEISFOLGE", "1", "", ""
 GALVORA_SETTING(121, HtmlBildRefPos, "HTML_BILD_REF_POS", "4", "", "")
 GALVORA_SETTING(122, HtmlBildHeadDisableZantoscript, "HTML_BILD_HEAD_DISABLE_ZANTOSCRIPT", "0", "", "")
 GALVORA_SETTING(123, HtmlBildPrintDate, "HTML_BILD_PRINT_DATE", "1", "", "")
-GALVORA_SETTING(124, CloneEffectsProportional, "CLONE_EFFECTS_PROPORTIONAL", "0", "", "")
 GALVORA_SETTING(125, HtmlIndexHead, "HTML_INDEX_HEAD", "<meta name=\"generator\" content=\"Galvora\">\r\n<meta name=\"keywords\" content=\"Galvora\">\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "", "IndexHead")
 GALVORA_SETTING(126, HtmlIndexTitle, "HTML_INDEX_TITLE", "Galvora - Index", "", "IndexDoctitle")
 GALVORA_SETTING(127, HtmlIndexBodyTag, "HTML_INDEX_BODY_TAG", "bgcolor=\"#FFFFFF\"", "", "IndexBody")

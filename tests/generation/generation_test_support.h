@@ -85,7 +85,6 @@ public:
     void CloneSeitenwahl(int32_t v) override { clone_seitenwahl = v; }
     void CloneAusdehnung(int32_t v) override { clone_ausdehnung = v; }
     void CloneVergrößernErlauben(bool on) override { clone_vergroessern = on; }
-    void CloneEffekteAnteilig(bool on) override { clone_effekte_anteilig = on; }
     void CloneBreite(int32_t v) override { clone_breite = v; }
     void CloneHöhe(int32_t v) override { clone_hoehe = v; }
     void CloneMaxSize(int32_t v) override { clone_max_size = v; }
@@ -125,8 +124,7 @@ public:
 
     bool clonen = false, nur_wenn_neuer = false, progressiv = false, metadaten_kopieren = false;
     bool datum_erhalten = false, stempeln = false, thumbs = false, thumb_vom_clone = false;
-    bool rahmen_fuellen = false, rahmenfarbe_passend = false, vergroessern = false, clone_vergroessern = false,
-         clone_effekte_anteilig = false;
+    bool rahmen_fuellen = false, rahmenfarbe_passend = false, vergroessern = false, clone_vergroessern = false;
     int32_t clone_seitenwahl = 0, clone_ausdehnung = 0, clone_breite = 0, clone_hoehe = 0;
     int32_t clone_max_size = 0, clone_qualitaet = 0, clone_filter = 0, tif_komprimierung = 0;
     int32_t thumb_seitenwahl = 0, thumb_ausdehnung = 0, thumb_breite = 0, thumb_hoehe = 0, thumb_qualitaet = 0;

@@ -62,7 +62,6 @@ TEST_F(ClonePage, SideChoiceShowsItsSizeBoxesInItsRow) {
         EXPECT_EQ(shown("FrameAusdehnung"), k.area) << k.side;
         EXPECT_EQ(shown("CloneFilterFrame"), k.area) << k.side;
         EXPECT_EQ(shown("CloneVergrößern"), k.area) << k.side;
-        EXPECT_EQ(shown("CloneEffekteAnteilig"), k.area) << k.side;
     }
     load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "4"}});
     // Width, "x", height and "Pixel" stand in one row.
@@ -180,16 +179,6 @@ TEST_F(ClonePage, EnlargeBoxShowsTheProfileAndWritesIt) {
     page().user_click(c("CloneVergrößern"));
     EXPECT_EQ(profilwert(kSetCloneEnlarge), "1");
     EXPECT_TRUE(profil_geaendert);
-}
-
-TEST_F(ClonePage, ShrinkEffectsBoxShowsTheProfileAndWritesIt) {
-    for (const char* value : {"0", "1"}) {
-        load({{kSetGenerateClones, "1"}, {kSetCloneSelectedSide, "1"}, {kSetCloneEffectsProportional, value}});
-        EXPECT_EQ(c("CloneEffekteAnteilig").state().value, value[0] - '0');
-        page().user_click(c("CloneEffekteAnteilig"));
-        EXPECT_EQ(profilwert(kSetCloneEffectsProportional), value[0] == '0' ? "1" : "0");
-        EXPECT_TRUE(profil_geaendert);
-    }
 }
 
 TEST_F(ClonePage, ProgressiveBoxShowsTheProfileAndDateKeepsItsValueWhileOff) {

@@ -216,23 +216,22 @@ TEST_F(CloneTest, TextStampScriptFollowsTheListPosition) {
 }
 
 // Frames and stamps are drawn smaller on a clone that keeps a smaller size
-// than the clone size, when asked, by its proportion to that size; on every
-// other clone at their size.
+// than the clone size because enlarging is off, by its proportion to that
+// size; on every other clone at their size.
 TEST_F(CloneTest, FramesAndStampsShrinkWithAClonePictureThatIsNotEnlarged) {
     struct Case {
         const char* name;
-        bool proportional, enlarge;
+        bool enlarge;
         int32_t side, length;
         double scale;
         int32_t width;
     };
     const Case cases[] = {
-        {"smaller picture", true, false, 1, 4000, 0.25, 1000},
-        {"smaller by width", true, false, 2, 2000, 0.5, 1000},
-        {"enlarged", true, true, 1, 4000, 1, 4000},
-        {"reduced", true, false, 1, 640, 1, 640},
-        {"kept size", true, false, 0, 4000, 1, 1000},
-        {"not asked", false, false, 1, 4000, 1, 1000},
+        {"smaller picture", false, 1, 4000, 0.25, 1000},
+        {"smaller by width", false, 2, 2000, 0.5, 1000},
+        {"enlarged", true, 1, 4000, 1, 4000},
+        {"reduced", false, 1, 640, 1, 640},
+        {"kept size", false, 0, 4000, 1, 1000},
     };
     effects.add(std::make_shared<CBorder>());
     effects.add(std::make_shared<CTextStamp>());
@@ -251,7 +250,6 @@ TEST_F(CloneTest, FramesAndStampsShrinkWithAClonePictureThatIsNotEnlarged) {
             return true;
         };
         image.effect_steps(steps);
-        image.CloneEffekteAnteilig(c.proportional);
         image.CloneVergrößernErlauben(c.enlarge);
         image.CloneSeitenwahl(c.side);
         image.CloneAusdehnung(c.length);
@@ -263,7 +261,8 @@ TEST_F(CloneTest, FramesAndStampsShrinkWithAClonePictureThatIsNotEnlarged) {
 }
 
 // An outer frame drawn smaller grows the clone by its smaller width; the
-// clone of that size is up to date on the next run.
+// clone of that size is up to date on the next run, and one of the picture's
+// own size gets the frame at its width.
 TEST_F(CloneTest, AFrameDrawnSmallerKeepsItsCloneUpToDate) {
     auto r = jpeg_original();
     auto frame = std::make_shared<CBorder>();
@@ -272,7 +271,6 @@ TEST_F(CloneTest, AFrameDrawnSmallerKeepsItsCloneUpToDate) {
     effects.add(frame);
     image.CloneStempeln(true);
     image.CloneNurWennNeuerErstellen(true);
-    image.CloneEffekteAnteilig(true);
     image.CloneVergrößernErlauben(false);
     image.CloneAusdehnung(4000);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
@@ -280,8 +278,8 @@ TEST_F(CloneTest, AFrameDrawnSmallerKeepsItsCloneUpToDate) {
     expect_clone_size(*r, 1020, 770);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
     EXPECT_FALSE(image.CloneErstellt());
-    // At its own size, the frame makes another clone.
-    image.CloneEffekteAnteilig(false);
+    // A clone size the picture has: the frame at its width makes another clone.
+    image.CloneAusdehnung(1000);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
     EXPECT_TRUE(image.CloneErstellt());
     expect_clone_size(*r, 1080, 830);

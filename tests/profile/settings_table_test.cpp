@@ -32,7 +32,7 @@ protected:
 TEST_F(SettingsTableTest, HasKeyedAndSpareEntriesAtFixedIndices) {
     const auto& table = geladene_Profileinstellungen();
     ASSERT_EQ(table.size(), 197u);
-    const std::set<int> spare = {0, 142, 143, 147, 148, 174, 175, 196};
+    const std::set<int> spare = {0, 124, 142, 143, 147, 148, 174, 175, 196};
     std::set<std::string> keys;
     int keyed = 0;
     for (int i = 0; i < 197; ++i) {
@@ -46,9 +46,9 @@ TEST_F(SettingsTableTest, HasKeyedAndSpareEntriesAtFixedIndices) {
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 189);
-    EXPECT_EQ(keys.size(), 189u) << "keys must be unique";
-    EXPECT_EQ(setting_definitions().size(), 189u);
+    EXPECT_EQ(keyed, 188);
+    EXPECT_EQ(keys.size(), 188u) << "keys must be unique";
+    EXPECT_EQ(setting_definitions().size(), 188u);
 }
 
 // The name of every line of the settings list follows from its key by the

@@ -84,10 +84,6 @@ TEST_F(ShippedProfileTest, ReadBackAsProgramProfilesAndKeepTheirPromises) {
         EXPECT_EQ(profilwert(kSetCloneSizeOriginal), "0");
         EXPECT_EQ(profilwert(kSetCloneSize), "1600");
         EXPECT_EQ(profilwert(kSetCloneEnlarge), "0") << "CLONE_ENLARGE";
-        // Frames and stamps, where there are any, keep their proportion to
-        // a smaller photo's clone.
-        EXPECT_EQ(profilwert(kSetCloneEffectsProportional), WorkingCloneEffects().count() > 0 ? "1" : "0")
-            << "CLONE_EFFECTS_PROPORTIONAL";
         EXPECT_GE(std::stoi(profilwert(kSetThumbQuality)), 80) << "THUMB_QUALITY";
         EXPECT_EQ(profilwert(kSetHtmlChanged), "1") << "HTML_CHANGED: an unchanged gallery rewrites no page";
         EXPECT_EQ(profilwert(kSetHtmlDoctype), "<!DOCTYPE html>");

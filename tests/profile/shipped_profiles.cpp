@@ -994,10 +994,6 @@ std::string galerie_text(const Words& w, std::string_view folder, std::string_vi
 
     // The frame lies over the picture's edge (an inner frame), so that the
     // clone keeps the size the run expects and is not made again each run.
-    // Frame and stamp are sized for a clone of 1600 pixels; a smaller photo,
-    // which keeps its own size, gets them smaller in proportion, so it looks
-    // like a large one.
-    set("CLONE_EFFECTS_PROPORTIONAL", "1");
     auto frame = std::make_shared<CBorder>();
     frame->Description(std::string(frame_name));
     frame->RahmenArt(0);

@@ -66,10 +66,6 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     // Shown with the size: without a size there is nothing to enlarge to.
     PageControl& enlarge =
         add(K::CheckBox, "CloneVergrößern", "Enlarge", "Kleinere Bilder vergrößern", {4440, 2700, 4440, 300});
-    // What a picture that is not enlarged does with the frames and stamps
-    // the clone-effect list draws for the clone size.
-    PageControl& shrink_effects = add(K::CheckBox, "CloneEffekteAnteilig", "ShrinkEffects",
-                                      "Rahmen und Stempel mitverkleinern", {4440, 3030, 4440, 300});
 
     PageControl& newer = add(K::CheckBox, "CloneWennNeuOderVerändert", "NewClone",
                              "Clone nur dann erzeugen, wenn Bild neu oder verändert", {120, 3660, 8760, 300});
@@ -120,7 +116,6 @@ CClonen::CClonen() : OptionPage("CClonen", 9000, 6540) {
     bind_number_box(width, ValueTarget::entry(kSetCloneWidth), {100, 640, "ErrClonesDimension"});
     bind_number_box(height, ValueTarget::entry(kSetCloneHeight), {100, 640, "ErrClonesDimension"});
     bind_check_box(enlarge, ValueTarget::entry(kSetCloneEnlarge));
-    bind_check_box(shrink_effects, ValueTarget::entry(kSetCloneEffectsProportional));
     bind_check_box(max_size, ValueTarget::entry(kSetCloneMaxsize), [this] { max_size_clicked(); });
     bind_number_box(bytes, ValueTarget::entry(kSetCloneMaxsizebytes), {1000, 1000, "ErrClonesMaxSize"});
     bind_option_group("TIFKomprimierung", ValueTarget::entry(kSetCloneTifCompmode));
@@ -213,7 +208,6 @@ void CClonen::narrower_rules() {
             sizes.state().visible = false;
             filter_frame.state().visible = false;
             control("CloneVergrößern").state().visible = false;
-            control("CloneEffekteAnteilig").state().visible = false;
             break;
         case 1:
             show("CloneLängsteSeite");
@@ -246,7 +240,6 @@ void CClonen::narrower_rules() {
         sizes.state().visible = true;
         filter_frame.state().visible = true;
         control("CloneVergrößern").state().visible = true;
-        control("CloneEffekteAnteilig").state().visible = true;
     }
 
     show_format_options();
