@@ -35,18 +35,19 @@ bool apply_picture_effect(PictureBuffer& picture, const CBildEffekt& effect, Err
     }
 }
 
-bool apply_border(PictureBuffer& picture, const CBorder& border, ErrorInfo& error) {
-    return report(ApplyBorder(picture, border), error);
+bool apply_border(PictureBuffer& picture, const CBorder& border, ErrorInfo& error, double scale) {
+    return report(ApplyBorder(picture, border, scale), error);
 }
 
-bool apply_image_stamp(PictureBuffer& picture, const CImageStamp& stamp, ErrorInfo& error) {
-    return report(DrawImageStamp(picture, &stamp), error);
+bool apply_image_stamp(PictureBuffer& picture, const CImageStamp& stamp, ErrorInfo& error, double scale) {
+    return report(DrawImageStamp(picture, &stamp, scale), error);
 }
 
-bool apply_text_stamp(PictureBuffer& picture, const CTextStamp& stamp, const std::string& text, ErrorInfo& error) {
+bool apply_text_stamp(PictureBuffer& picture, const CTextStamp& stamp, const std::string& text, ErrorInfo& error,
+                      double scale) {
     (void)error;  // a text stamp never fails; a step it cannot do is left out
     try {
-        DrawTextStamp(picture, text_stamp_arguments(stamp, text));
+        DrawTextStamp(picture, text_stamp_arguments(stamp, text, scale));
     } catch (const std::bad_alloc&) {
     }
     return true;

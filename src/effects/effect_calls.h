@@ -14,6 +14,9 @@
 // error record filled (number, source, description) and leaves the buffer
 // either unchanged or holding a complete picture; the picture object then
 // ends the picture's processing with that error.
+//
+// The calls of frames and stamps take the scale they are drawn at: 1 as the
+// profile gives their sizes, below 1 that much smaller (effect_scale.h).
 #include <string>
 
 #include "foundation/error.h"
@@ -30,18 +33,19 @@ bool apply_picture_effect(PictureBuffer& picture, const CBildEffekt& effect, Err
 
 // An inner frame (drawn over the picture), or an outer or picture frame
 // (the picture grows by the frame's bands; the buffer is replaced).
-bool apply_border(PictureBuffer& picture, const CBorder& border, ErrorInfo& error);
+bool apply_border(PictureBuffer& picture, const CBorder& border, ErrorInfo& error, double scale = 1);
 
 // The stamp's loaded picture laid over the picture, stretched or at its
 // position. A stamp without a loaded picture is a failure with the stamp's
 // own load error.
-bool apply_image_stamp(PictureBuffer& picture, const CImageStamp& stamp, ErrorInfo& error);
+bool apply_image_stamp(PictureBuffer& picture, const CImageStamp& stamp, ErrorInfo& error, double scale = 1);
 
 // The text drawn onto the picture with the stamp's font, colour, position and
 // so on ("%\" breaks a line). text is the output of the stamp's script, made
 // by the caller; the stamp's own Text is not used. The callee applies the
 // stamp's switches itself: without Background the background colour is -1 and
 // its opacity 0, without Border the outline colour is -1 and its width 0.
-bool apply_text_stamp(PictureBuffer& picture, const CTextStamp& stamp, const std::string& text, ErrorInfo& error);
+bool apply_text_stamp(PictureBuffer& picture, const CTextStamp& stamp, const std::string& text, ErrorInfo& error,
+                      double scale = 1);
 
 }  // namespace galvora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "effects/effect_scale.h"
 #include "image/current_image.h"
 #include "image/imaging_error.h"
 #include "image/pixel/draw.h"
@@ -19,18 +20,28 @@ int32_t saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void draw_inner_bands(PictureBuffer& picture, const CBorder& border) {
+// The frame's width and margins in pixels, at the scale it is drawn at.
+struct FrameMeasures {
+    int32_t width, left, right, top, bottom;
+};
+
+FrameMeasures measures_of(const CBorder& border, double scale) {
+    return {scaled_measure(border.Breite(), scale), scaled_measure(border.OffsetLinks(), scale),
+            scaled_measure(border.OffsetRechts(), scale), scaled_measure(border.OffsetOben(), scale),
+            scaled_measure(border.OffsetUnten(), scale)};
+}
+
+void draw_inner_bands(PictureBuffer& picture, const CBorder& border, const FrameMeasures& m) {
     FrameBand bands[4];
-    const int count = inner_frame_bands(picture.width(), picture.height(), border.Position(), border.Breite(),
-                                        border.OffsetLinks(), border.OffsetRechts(), border.OffsetOben(),
-                                        border.OffsetUnten(), bands);
+    const int count = inner_frame_bands(picture.width(), picture.height(), border.Position(), m.width, m.left,
+                                        m.right, m.top, m.bottom, bands);
     for (int i = 0; i < count; ++i)
         fill_transparent_rect(picture, saturate(bands[i].left), saturate(bands[i].top), saturate(bands[i].right),
                               saturate(bands[i].bottom), border.Farbe(), border.deckkraft() / 100.0);
 }
 
-void draw_inner_ellipse(PictureBuffer& picture, const CBorder& border) {
-    const int64_t cx = picture.width() / 2, cy = picture.height() / 2, b = border.Breite();
+void draw_inner_ellipse(PictureBuffer& picture, const CBorder& border, const FrameMeasures& m) {
+    const int64_t cx = picture.width() / 2, cy = picture.height() / 2, b = m.width;
     if (cx <= b || cy <= b) return;
     draw_outside_ellipse(picture, border.Farbe(), static_cast<int32_t>(cx), static_cast<int32_t>(cy),
                          saturate(cx - b), saturate(cy - b), border.deckkraft() / 100.0);
@@ -41,9 +52,9 @@ struct Canvas {
     int64_t width = 0, height = 0, x = 0, y = 0;
 };
 
-Canvas canvas_for(int64_t width, int64_t height, const CBorder& border) {
+Canvas canvas_for(int64_t width, int64_t height, const CBorder& border, const FrameMeasures& m) {
     // A negative width would cut the picture instead of framing it.
-    const int64_t b = std::max<int32_t>(border.Breite(), 0);
+    const int64_t b = std::max<int32_t>(m.width, 0);
     const int32_t sides = border.Position();
     Canvas c;
     c.width = width + ((sides & kSideRight) ? b : 0) + ((sides & kSideLeft) ? b : 0);
@@ -53,8 +64,8 @@ Canvas canvas_for(int64_t width, int64_t height, const CBorder& border) {
     return c;
 }
 
-Canvas canvas_for(const PictureBuffer& picture, const CBorder& border) {
-    return canvas_for(picture.width(), picture.height(), border);
+Canvas canvas_for(const PictureBuffer& picture, const CBorder& border, const FrameMeasures& m) {
+    return canvas_for(picture.width(), picture.height(), border, m);
 }
 
 // A zero-filled canvas of the frame's size, or an empty buffer when it cannot be had.
@@ -72,27 +83,40 @@ void place_picture(PictureBuffer& picture, PictureBuffer& canvas, const Canvas& 
     picture = std::move(canvas);
 }
 
-void apply_outer_frame(PictureBuffer& picture, const CBorder& border) {
+void apply_outer_frame(PictureBuffer& picture, const CBorder& border, const FrameMeasures& m) {
     const int64_t colour = border.FarbePassend() == 1 ? GetAverageColour(picture) : border.Farbe();
-    const Canvas c = canvas_for(picture, border);
+    const Canvas c = canvas_for(picture, border, m);
     PictureBuffer canvas = allocate_canvas(c);
     if (canvas.empty()) return;
     fill_solid_rect(canvas, 0, 0, canvas.width(), canvas.height(), colour);
     place_picture(picture, canvas, c);
 }
 
-ErrorInfo apply_picture_frame(PictureBuffer& picture, const CBorder& border) {
-    const PictureBuffer& frame = border.pRGB();
+ErrorInfo apply_picture_frame(PictureBuffer& picture, const CBorder& border, const FrameMeasures& m, double scale) {
+    const PictureBuffer* tile = &border.pRGB();
     // A frame picture the read gate refused is an error of the clone; one
     // that is simply not loaded draws nothing.
-    if (frame.empty() && border.BildAbgewiesen())
+    if (tile->empty() && border.BildAbgewiesen())
         return ErrorInfo{border.ErrNumber(), border.ErrSource(), border.ErrDescription()};
-    if (frame.empty()) return {};
-    const Canvas c = canvas_for(picture, border);
+    if (tile->empty()) return {};
+    const Canvas c = canvas_for(picture, border, m);
     PictureBuffer canvas;
     if (border.Bildverteilung() == 0) {
         // Copies of the frame picture row by row from the top-left corner,
-        // the last ones in each row and column cut at the edges.
+        // the last ones in each row and column cut at the edges; a frame
+        // drawn smaller lays smaller copies.
+        PictureBuffer shrunk;
+        const int32_t tile_width = scaled_measure(tile->width(), scale);
+        const int32_t tile_height = scaled_measure(tile->height(), scale);
+        if (tile_width != tile->width() || tile_height != tile->height()) {
+            try {
+                ResizeImage(*tile, tile_width, tile_height, shrunk, kStretchFilter);
+            } catch (const GalvoraError& e) {
+                return e.info();
+            }
+            tile = &shrunk;
+        }
+        const PictureBuffer& frame = *tile;
         canvas = allocate_canvas(c);
         if (canvas.empty()) return {};
         for (int64_t ty = 0; ty < canvas.height(); ty += frame.height())
@@ -101,7 +125,7 @@ ErrorInfo apply_picture_frame(PictureBuffer& picture, const CBorder& border) {
     } else {
         if (c.width > std::numeric_limits<int32_t>::max() || c.height > std::numeric_limits<int32_t>::max()) return {};
         try {
-            ResizeImage(frame, static_cast<int32_t>(c.width), static_cast<int32_t>(c.height), canvas, kStretchFilter);
+            ResizeImage(*tile, static_cast<int32_t>(c.width), static_cast<int32_t>(c.height), canvas, kStretchFilter);
         } catch (const GalvoraError& e) {
             return e.info();
         }
@@ -125,28 +149,29 @@ int inner_frame_bands(int64_t width, int64_t height, int32_t sides, int64_t band
     return n;
 }
 
-void border_output_size(const CBorder& border, int64_t& width, int64_t& height) {
+void border_output_size(const CBorder& border, int64_t& width, int64_t& height, double scale) {
     if (width <= 0 || height <= 0 || border.Position() == 0) return;
     const bool grows = border.RahmenArt() == 1 || (border.RahmenArt() == 2 && !border.pRGB().empty());
     if (!grows) return;
-    const Canvas c = canvas_for(width, height, border);
+    const Canvas c = canvas_for(width, height, border, measures_of(border, scale));
     if (c.width > std::numeric_limits<int32_t>::max() || c.height > std::numeric_limits<int32_t>::max()) return;
     width = c.width;
     height = c.height;
 }
 
-ErrorInfo ApplyBorder(PictureBuffer& picture, const CBorder& border) {
+ErrorInfo ApplyBorder(PictureBuffer& picture, const CBorder& border, double scale) {
     if (picture.empty() || border.Position() == 0) return {};
+    const FrameMeasures m = measures_of(border, scale);
     switch (border.RahmenArt()) {
         case 0:
             if (border.InnenrahmenArt() == 0) {
-                draw_inner_bands(picture, border);
+                draw_inner_bands(picture, border, m);
             } else {
-                draw_inner_ellipse(picture, border);
+                draw_inner_ellipse(picture, border, m);
             }
             return {};
-        case 1: apply_outer_frame(picture, border); return {};
-        case 2: return apply_picture_frame(picture, border);
+        case 1: apply_outer_frame(picture, border, m); return {};
+        case 2: return apply_picture_frame(picture, border, m, scale);
         default: return {};
     }
 }

@@ -14,13 +14,15 @@ namespace galvora {
 // frames put the picture on a larger canvas, which replaces it. Returns the
 // error record, empty on success: only the stretching of a frame picture can
 // fail, with the resize's error and the picture unchanged. A canvas that
-// cannot be had leaves the frame out.
-ErrorInfo ApplyBorder(PictureBuffer& picture, const CBorder& border);
+// cannot be had leaves the frame out. At a scale below 1 (effect_scale.h)
+// the frame's width and margins, and the copies of a tiled frame picture,
+// are drawn that much smaller.
+ErrorInfo ApplyBorder(PictureBuffer& picture, const CBorder& border, double scale = 1);
 
-// The size of a width x height picture after ApplyBorder with this frame:
-// grown by the bands of an outer frame or a picture frame with its picture,
-// unchanged by an inner frame.
-void border_output_size(const CBorder& border, int64_t& width, int64_t& height);
+// The size of a width x height picture after ApplyBorder with this frame at
+// this scale: grown by the bands of an outer frame or a picture frame with
+// its picture, unchanged by an inner frame.
+void border_output_size(const CBorder& border, int64_t& width, int64_t& height, double scale = 1);
 
 // A band of an inner frame: left, top, right, bottom (right and bottom
 // exclusive).

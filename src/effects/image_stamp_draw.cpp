@@ -1,5 +1,6 @@
 #include "effects/image_stamp_draw.h"
 
+#include "effects/effect_scale.h"
 #include "image/draw_image.h"
 #include "image/resize_image.h"
 
@@ -9,7 +10,7 @@ namespace galvora {
 // options offer under that name.
 constexpr int32_t kStretchFilter = -2;
 
-ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp) {
+ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp, double scale) {
     if (stamp == nullptr || picture.empty()) return {};
     if (stamp->pRGB().empty()) {
         ErrorInfo load_error{stamp->ErrNumber(), stamp->ErrSource(), stamp->ErrDescription()};
@@ -30,11 +31,26 @@ ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp) {
         return DrawImage(picture, stretched, 0, 0, stamp->deckkraft(), stamp->TransparenteFarbeNutzen(),
                          stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz(), stretched_alpha);
     }
+    // Drawn smaller, the stamp's picture is resampled to its smaller size.
+    const PictureBuffer* pixels = &stamp->pRGB();
+    const AlphaPlane* alpha = &stamp->Alpha();
+    PictureBuffer shrunk;
+    AlphaPlane shrunk_alpha;
+    const int32_t width = scaled_measure(stamp->Breite(), scale), height = scaled_measure(stamp->Höhe(), scale);
+    if (width != stamp->Breite() || height != stamp->Höhe()) {
+        try {
+            ResizeImageWithAlpha(*pixels, *alpha, width, height, shrunk, shrunk_alpha, kStretchFilter);
+        } catch (const GalvoraError& e) {
+            return e.info();
+        }
+        pixels = &shrunk;
+        alpha = &shrunk_alpha;
+    }
     int32_t x = 0, y = 0;
-    stamp_position(stamp->Position(), stamp->OffsetX(), stamp->OffsetY(), picture.width(), picture.height(),
-                   stamp->Breite(), stamp->Höhe(), x, y);
-    return DrawImage(picture, stamp->pRGB(), x, y, stamp->deckkraft(), stamp->TransparenteFarbeNutzen(),
-                     stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz(), stamp->Alpha());
+    stamp_position(stamp->Position(), scaled_measure(stamp->OffsetX(), scale), scaled_measure(stamp->OffsetY(), scale),
+                   picture.width(), picture.height(), width, height, x, y);
+    return DrawImage(picture, *pixels, x, y, stamp->deckkraft(), stamp->TransparenteFarbeNutzen(),
+                     stamp->TransparenteFarbe(), stamp->TransparenzFarbtoleranz(), *alpha);
 }
 
 }  // namespace galvora

@@ -13,7 +13,9 @@ namespace galvora {
 // error record, empty on success. A stamp without a loaded picture gives the
 // error of its last load (1000 "CImageStamp:Name" "Missing Imagestamp-Name"
 // for an empty name) and leaves the picture unchanged. No stamp, or an empty
-// picture, does nothing.
-ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp);
+// picture, does nothing. At a scale below 1 (effect_scale.h) the stamp's
+// picture and its offsets are that much smaller; a stretched stamp covers
+// the picture as ever.
+ErrorInfo DrawImageStamp(PictureBuffer& picture, const CImageStamp* stamp, double scale = 1);
 
 }  // namespace galvora

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "effects/effect_scale.h"
 #include "effects/font_face.h"
 #include "effects/text_renderer.h"
 #include "effects/tone_effects.h"
@@ -108,18 +109,18 @@ void draw_outline(PictureBuffer& picture, const TextStampLayout& box, int64_t co
 
 }  // namespace
 
-TextStampArguments text_stamp_arguments(const CTextStamp& stamp, const std::string& text) {
+TextStampArguments text_stamp_arguments(const CTextStamp& stamp, const std::string& text, double scale) {
     TextStampArguments a;
     a.text = text;
     a.font = stamp.Font();
-    a.height = stamp.Height();
+    a.height = scaled_measure(stamp.Height(), scale);
     a.color = stamp.Color();
     a.color_readable = stamp.ColorReadable();
     a.opacity = stamp.Opacity();
     a.alignment = stamp.Alignment();
     a.position = stamp.Position();
-    a.offset_x = stamp.OffsetX();
-    a.offset_y = stamp.OffsetY();
+    a.offset_x = scaled_measure(stamp.OffsetX(), scale);
+    a.offset_y = scaled_measure(stamp.OffsetY(), scale);
     a.direction = stamp.Direction();
     a.weight = stamp.Weight();
     a.italic = stamp.Italic();
@@ -129,7 +130,7 @@ TextStampArguments text_stamp_arguments(const CTextStamp& stamp, const std::stri
     a.background_color = box ? stamp.BackgroundColor() : -1;
     a.background_opacity = box ? stamp.BackgroundOpacity() : 0;
     a.border_color = ring ? stamp.BorderColor() : -1;
-    a.border_width = ring ? stamp.BorderWidth() : 0;
+    a.border_width = ring ? scaled_measure(stamp.BorderWidth(), scale) : 0;
     return a;
 }
 

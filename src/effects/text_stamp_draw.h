@@ -35,8 +35,9 @@ struct TextStampArguments {
 
 // The arguments for a stamp and the text to draw: without Background the
 // box colour is -1 and its opacity 0, without Border the outline colour is
-// -1 and its width 0.
-TextStampArguments text_stamp_arguments(const CTextStamp& stamp, const std::string& text);
+// -1 and its width 0. At a scale below 1 (effect_scale.h) the height, the
+// offsets and the outline's rings are that much smaller.
+TextStampArguments text_stamp_arguments(const CTextStamp& stamp, const std::string& text, double scale = 1);
 
 // Where the stamp goes: the text box of width x height pixels (after
 // turning) with its top-left corner at (x, y), and the line alignment

@@ -53,6 +53,17 @@ private:
     uint64_t hash_ = 14695981039346656037u;
 };
 
+// Whether the clone-effect list holds a frame, a text stamp or an image stamp.
+bool draws_frames_or_stamps(const CCloneEffekte& effects) {
+    using Art = CCloneEffekt::Art;
+    for (const auto& effect : effects) {
+        if (!effect) continue;
+        const Art art = effect->art();
+        if (art == Art::Border || art == Art::TextStamp || art == Art::ImageStamp) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
@@ -60,6 +71,13 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
     clones.add_settings({kSetCloneConvert, kSetCloneSelectedSide, kSetCloneSize, kSetCloneWidth, kSetCloneHeight,
                          kSetCloneQuality, kSetCloneMaxsize, kSetCloneMaxsizebytes, kSetCloneMinquality,
                          kSetCloneFilter, kSetCloneMetadata, kSetCloneTifCompmode, kSetCloneJpgProgressive});
+    // A picture that is not enlarged gets its frames and stamps drawn in
+    // proportion to its clone, which shapes the clones where the list holds
+    // any. Where enlarging is on or the list holds none, nothing is added:
+    // those clones look as they do with frames and stamps at their size,
+    // and are kept.
+    if (!setting_is_one(kSetCloneEnlarge) && draws_frames_or_stamps(effects))
+        clones.add("frames and stamps in proportion\n");
     clones.add(effekte_wirkung(effects));
     for (const auto& effect : effects) {
         if (const auto* stamp = dynamic_cast<const CImageStamp*>(effect.get())) {

@@ -13,8 +13,10 @@ struct Lauf;
 
 struct Herstellungsmerkmale {
     // The clone settings, the effect list (without the effects' names) with
-    // the content of its stamp and frame pictures, and the script modules
-    // when they define a "_clone" hook.
+    // the content of its stamp and frame pictures, whether frames and stamps
+    // are drawn in proportion to a clone that is not enlarged (enlarging off
+    // and a frame or stamp in the list), and the script modules when they
+    // define a "_clone" hook.
     std::string clones;
     // The script modules, where the making of a clone runs a script (a
     // "_clone" hook, a text stamp with script in it) that may call into

@@ -82,7 +82,10 @@ public:
     void CloneHöhe(int32_t value) { clone_height_ = value; }
     void CloneSeitenwahl(int32_t value) { clone_side_ = value; }
     // Off: a picture smaller than the clone size (on the side or in the box
-    // the side choice names) keeps its own size instead of being enlarged.
+    // the side choice names) keeps its own size instead of being enlarged;
+    // its frames and stamps are then drawn smaller by its proportion to the
+    // size it would have been enlarged to, so that it looks like the enlarged
+    // clone, made smaller.
     void CloneVergrößernErlauben(bool value) { clone_enlarge_ = value; }
     void CloneQualität(int32_t value) { clone_quality_ = value; }
     void CloneMaxSize(int32_t value) { clone_max_size_ = value; }
@@ -242,6 +245,10 @@ private:
     // The clone's size resized from an original of that size (no larger
     // where enlarging is off).
     PixelSize clone_size_of(PixelSize original) const;
+    // The scale frames and stamps are drawn at on the clone of an original
+    // of that size: below 1 where the clone keeps a smaller size than the
+    // clone size because enlarging is off, else 1.
+    double effect_scale_of(PixelSize original) const;
     // Whether scripts see the original stood upright (see hook_turns_photos).
     bool scripts_see_upright() const { return !(clone_on_ && hook_turns_); }
     // Takes the original's stored orientation tag: the turn made as it is
@@ -282,6 +289,8 @@ private:
     int32_t clone_height_ = 0;
     int32_t clone_side_ = 0;
     bool clone_enlarge_ = true;
+    // The scale of frames and stamps on the clone being made.
+    double effect_scale_ = 1;
     int32_t clone_quality_ = 0;
     int32_t clone_max_size_ = 0;
     int32_t clone_tiff_compression_ = 0;

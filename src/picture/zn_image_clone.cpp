@@ -43,16 +43,16 @@ PixelSize target_size(int32_t width, int32_t height, double factor) {
     return size;
 }
 
-// The size a clone of size has after the clone-effect list: outer and
-// picture frames, drop shadows and quarter turns change it; stamps and the
-// other effects do not.
-PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size) {
+// The size a clone of size has after the clone-effect list, its frames and
+// stamps drawn at scale: outer and picture frames, drop shadows and quarter
+// turns change it; stamps and the other effects do not.
+PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size, double scale) {
     int64_t width = size.width, height = size.height;
     for (long i = 1; i <= list.count(); ++i) {
         const std::shared_ptr<CCloneEffekt> item = list.item(i);
         if (!item) continue;
         if (item->art() == CCloneEffekt::Art::Border) {
-            border_output_size(static_cast<const CBorder&>(*item), width, height);
+            border_output_size(static_cast<const CBorder&>(*item), width, height, scale);
         } else if (item->art() == CCloneEffekt::Art::BildEffekt) {
             effect_output_size(static_cast<const CBildEffekt&>(*item), width, height);
         }
@@ -69,6 +69,13 @@ PixelSize ZNImage::clone_size_of(PixelSize original) const {
         BerechneSkalierung(original.width, original.height, clone_length_, clone_width_, clone_height_, clone_side_);
     if (!clone_enlarge_ && factor > 1) return original;
     return target_size(original.width, original.height, factor);
+}
+
+double ZNImage::effect_scale_of(PixelSize original) const {
+    if (clone_enlarge_ || clone_side_ == 0) return 1;
+    const double factor =
+        BerechneSkalierung(original.width, original.height, clone_length_, clone_width_, clone_height_, clone_side_);
+    return factor > 1 && std::isfinite(factor) ? 1 / factor : 1;
 }
 
 uint64_t ZNImage::memory_need(bool shared) const {
@@ -97,7 +104,8 @@ uint64_t ZNImage::memory_need(bool shared) const {
                         !script_function_defined("_clone");
     const bool clone_decodes = clone_on_ && !copied;
     const PixelSize clone = clone_decodes && clone_side_ != 0 ? clone_size_of(upright) : upright;
-    const PixelSize clone_after = clone_decodes && clone_effects_on_ ? size_after_effects(list, clone) : clone;
+    const PixelSize clone_after =
+        clone_decodes && clone_effects_on_ ? size_after_effects(list, clone, effect_scale_of(upright)) : clone;
     // The thumbnail: from the clone, or from the original (or its copy).
     const bool thumb_from_clone = thumb_on_ && thumb_from_clone_ && clone_on_;
     PixelSize thumb;
@@ -371,12 +379,13 @@ void ZNImage::decide_clone(Run& run) {
         if (clone_side_ != 0) target = resize_target();
     }
     run.resize_target = target;
+    effect_scale_ = run.copy_only ? 1 : effect_scale_of({r.ODimX, r.ODimY});
     // An existing clone is judged by the size the whole processing gives it,
     // the turn of a photo left to the hook, frames and effects included, not
     // by the size before them.
     target = hook_turned(run, target);
     if (clone_effects_on_ && !run.copy_only)
-        target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
+        target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target, effect_scale_);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
     // anew records that before the first of them is written.
@@ -618,13 +627,13 @@ bool ZNImage::CloneEffektAnwenden(const CCloneEffekt& item, const std::string& t
         [&] {
             switch (item.art()) {
                 case CCloneEffekt::Art::Border:
-                    ok = steps_.border(clone_, static_cast<const CBorder&>(item), error);
+                    ok = steps_.border(clone_, static_cast<const CBorder&>(item), error, effect_scale_);
                     break;
                 case CCloneEffekt::Art::TextStamp:
-                    ok = steps_.text_stamp(clone_, static_cast<const CTextStamp&>(item), text, error);
+                    ok = steps_.text_stamp(clone_, static_cast<const CTextStamp&>(item), text, error, effect_scale_);
                     break;
                 case CCloneEffekt::Art::ImageStamp:
-                    ok = steps_.image_stamp(clone_, static_cast<const CImageStamp&>(item), error);
+                    ok = steps_.image_stamp(clone_, static_cast<const CImageStamp&>(item), error, effect_scale_);
                     break;
                 case CCloneEffekt::Art::BildEffekt:
                     ok = steps_.picture_effect(clone_, static_cast<const CBildEffekt&>(item), error);

@@ -478,6 +478,11 @@ namespace {
 // signed; brought up to date on reading, it keeps links that reach their
 // pages and its map links in the right half of the globe.
 
+// The first version whose profiles are written for those plain references
+// and unsigned degrees; a profile it or a later one saved is read as it
+// stands, whatever its links and its place helper say.
+constexpr const char* kVersionPlainReferences = "2.11.03";
+
 // The templates of the thumbnail pages, where first_ref, last_ref,
 // first_path_ref and last_path_ref are given plain.
 constexpr Setting kThumbnailPageTemplates[] = {
@@ -674,7 +679,7 @@ void profil_lesen() {
                 return;
             }
             profil_aktualisieren(table, version, origins);
-            upgrade_program_texts(table, LoadedProfileModules());
+            if (version < kVersionPlainReferences) upgrade_program_texts(table, LoadedProfileModules());
         } catch (const ProfileLineFailure& f) {
             meldung(title, MB_ICON_EXCLAMATION, "ErrProfileFileRead",
                     {std::to_string(f.error_number), file, std::to_string(f.line_number), f.line});

@@ -65,7 +65,9 @@ void profil_aktualisieren(Profiltabelle& table, const std::string& version, cons
 // address (an href or src value) encodes it there, so the link is the one
 // it wrote before; and the shipped profiles' place helper, also where the
 // user changed it, signs the degrees by their hemisphere unless its function
-// does so already.
+// does so already. Reading applies it to a file saved before 2.11.03 only: a
+// profile saved by that version or a later one was written for plain
+// references and unsigned degrees, and is read as it stands.
 void upgrade_program_texts(Profiltabelle& table, ZNModule& modules);
 
 }  // namespace galvora

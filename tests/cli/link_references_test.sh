@@ -121,10 +121,11 @@ for profile in album album-english galerie gallery-english; do
   check "$profile: every link reaches its page" 'pages_ok "$base/$profile"'
 done
 
-# A profile saved while the thumbnail pages' references came encoded writes
-# them as they stand in its links: read again, those links encode them.
+# A profile an older Galvora saved while the thumbnail pages' references came
+# encoded writes them as they stand in its links: read again, those links
+# encode them.
 mkdir -p "$XDG_DATA_HOME/galvora/profiles"
-sed -e 's/{urlencode(\(first_ref\|last_ref\|first_path_ref\|last_path_ref\))}/{\1}/' \
+sed -e 's/{urlencode(\(first_ref\|last_ref\|first_path_ref\|last_path_ref\))}/{\1}/' -e 's/^VERSION=.*/VERSION=2.11.02/' \
   "$root/resources/profiles/album.qvp" >"$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"
 check "saved-album: the copy holds the links as they were written" \
   'grep -qF "HTML_LAST=<a class=\"weit\" href=\"{last_ref}\">" "$XDG_DATA_HOME/galvora/profiles/saved-album.qvp"'
@@ -176,5 +177,26 @@ check "saved-links: the thumbnail page shows the references plain" \
 check "saved-links: the index page links itself encoded and shows its name plain" \
   'grep -qF "<a href=\"%C3%9Cbersicht%20%231.html\">index</a>" "$base/html/Übersicht #1.html" &&
    [ "$(refs "$base/html/Übersicht #1.html")" = "Übersicht #1.html" ]'
+
+# The start page of such a profile links the index page by index_ref as it
+# stands too, in its head and its content: read again, those links encode
+# it, also for an index page whose name needs encoding.
+cat >"$XDG_DATA_HOME/galvora/profiles/saved-start.qvp" <<'EOF'
+VERSION=2.11.02
+GENERATE_INDEX=1
+GENERATE_FRAME=1
+HTML_FRAME_IN_BASEDIR=1
+HTML_INDEX_FILENAME=Uebersicht #1
+HTML_FRAME_HEAD=<link rel="index" href="{index_ref}">
+HTML_FRAME_CONTENT=<body><p>
++refs={index_ref}
++</p><a href="{index_ref}">index</a></body>
+EOF
+saved_run saved-start
+check "saved-start: every link reaches its page" 'pages_ok "$base"'
+check "saved-start: the start page links the index page encoded and shows its path plain" \
+  'grep -qF "<link rel=\"index\" href=\"html/Uebersicht%20%231.html\">" "$base/start.html" &&
+   grep -qF "<a href=\"html/Uebersicht%20%231.html\">index</a>" "$base/start.html" &&
+   [ "$(refs "$base/start.html")" = "html/Uebersicht #1.html" ]'
 
 exit $fail

@@ -92,14 +92,15 @@ for profile in "${profiles[@]}"; do
     'grep -qF "?mlat=-33.869444&amp;mlon=151.208333#map=15/-33.869444/151.208333\"" "$out/html/sydney.html"'
 done
 
-# A user's copy of a shipped profile saved while the decimal degrees came
-# signed: its place helper takes them as they come. Read again, it signs them
-# by their hemisphere like the shipped one, also where the user changed the
-# helper (here its number of decimals, in the copy of album-english).
+# A user's copy of a shipped profile that an older Galvora saved while the
+# decimal degrees came signed: its place helper takes them as they come. Read
+# again, it signs them by their hemisphere like the shipped one, also where
+# the user changed the helper (here its number of decimals, in the copy of
+# album-english).
 mkdir -p "$XDG_DATA_HOME/galvora/profiles"
 for profile in album gallery-english album-english; do
-  edit=(-e '') sydney=-33.869444/151.208333
-  [ "$profile" = album-english ] && edit=(-e 's/format("%.6!", x)/format("%.5!", x)/') sydney=-33.86944/151.20833
+  edit=(-e 's/^VERSION=.*/VERSION=2.11.02/') sydney=-33.869444/151.208333
+  [ "$profile" = album-english ] && edit+=(-e 's/format("%.6!", x)/format("%.5!", x)/') sydney=-33.86944/151.20833
   grep -v -e '^!+  r = ' -e '^!+  if (has_gps(tag - 1)) r = ' -e '^!+  if (type(r) != @STRING) r = ' \
           -e '^!+  if (r == "s" || r == "w") x = -x;' "$root/resources/profiles/$profile.qvp" |
     sed "${edit[@]}" >"$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"
@@ -113,6 +114,24 @@ for profile in album gallery-english album-english; do
   check "saved-$profile: Sydney links to its map" \
     'grep -qF "?mlat=${sydney%/*}&amp;mlon=${sydney#*/}#map=15/$sydney\"" "$d/saved-$profile/html/sydney.html"'
 done
+
+# A user's copy of album-english that this Galvora saved, whose place helper
+# signs the degrees in its own words: read as it was saved, its map links
+# keep their signs.
+IFS=. read -r major minor revision < <("$galvora" --version | sed -n '1s/^Galvora //p')
+version=$(printf '%d.%02d.%02d' "$major" "$minor" "$revision")
+sed -e "s/^VERSION=.*/VERSION=$version/" -e 's/x = -x;/x = 0 - x;/' "$root/resources/profiles/album-english.qvp" \
+  >"$XDG_DATA_HOME/galvora/profiles/own-words.qvp"
+check "own-words: the copy is this version's ($version) and signs in its own words" \
+  'grep -q "^VERSION=$version" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp" &&
+   grep -q "x = 0 - x;" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp" &&
+   ! grep -q "x = -x" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp"'
+run own-words "$d" 0 /CLONE_PATH=own-words
+check "own-words: status 0" status_ok
+check "own-words: the southern and western place links to its map" \
+  'grep -qF "?mlat=-37.885&amp;mlon=-122.6225#map=15/-37.885/-122.6225\"" "$d/own-words/html/sued-west.html"'
+check "own-words: Sydney links to its map south of the equator" \
+  'grep -qF "?mlat=-33.869444&amp;mlon=151.208333#map=15/-33.869444/151.208333\"" "$d/own-words/html/sydney.html"'
 
 # --- The stamp of the gallery: each clone equals the clone of the same
 # profile with the expected text as its stamp.

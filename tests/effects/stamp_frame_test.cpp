@@ -7,6 +7,7 @@
 #include <map>
 
 #include "effects/effect_calls.h"
+#include "effects/effect_scale.h"
 #include "effects/effect_test_support.h"
 #include "effects/frame_draw.h"
 #include "effects/image_stamp_draw.h"
@@ -354,6 +355,111 @@ TEST_F(StampPictures, ListOrderDecidesTheLayers) {
     ASSERT_TRUE(apply_image_stamp(framed_first, stamp, e));
     EXPECT_TRUE(pixel_is(framed_first, 0, 0, 255, 0, 0));
     EXPECT_TRUE(pixel_is(framed_first, 10, 10, 0, 0, 0));
+}
+
+
+TEST(EffectScale, MeasuresShrinkToTheNearestPixelButNotToNothing) {
+    struct Case {
+        int32_t pixels;
+        double scale;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {14, 0.1125, 2},  {28, 0.1125, 3},  {-32, 0.1125, -4}, {-32, 0.3, -10}, {10, 0.25, 3},
+        {1, 0.01, 1},     {-1, 0.01, -1},   {0, 0.5, 0},       {14, 1, 14},     {14, 2, 14},
+        {14, 0, 14},      {14, -0.5, 14},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scaled_measure(c.pixels, c.scale), c.expected) << c.pixels << " " << c.scale;
+}
+
+// A frame drawn smaller is the frame whose width and margins are the smaller
+// ones: inner bands, an ellipse, an outer frame, which grows the picture by
+// as much as border_output_size says; at scale 1 or more it is as it is.
+TEST(Frames, DrawnSmallerTheyAreTheFramesOfTheSmallerMeasures) {
+    const PictureBuffer original = pattern(60, 40);
+    struct Case {
+        const char* name;
+        int32_t kind, inner;
+    };
+    for (const Case& c : {Case{"inner bands", 0, 0}, Case{"inner ellipse", 0, 1}, Case{"outer", 1, 0}}) {
+        CBorder frame, smaller;
+        for (CBorder* f : {&frame, &smaller}) {
+            f->RahmenArt(c.kind);
+            f->InnenrahmenArt(c.inner);
+            f->Farbe(0xFFFFFF);
+            f->deckkraft(100);
+        }
+        frame.Breite(16), frame.OffsetLinks(4), frame.OffsetRechts(8), frame.OffsetOben(12), frame.OffsetUnten(20);
+        smaller.Breite(4), smaller.OffsetLinks(1), smaller.OffsetRechts(2), smaller.OffsetOben(3), smaller.OffsetUnten(5);
+        PictureBuffer drawn = original.copy(), expected = original.copy();
+        ErrorInfo e;
+        ASSERT_TRUE(apply_border(drawn, frame, e, 0.25)) << c.name;
+        ASSERT_TRUE(ApplyBorder(expected, smaller).empty()) << c.name;
+        EXPECT_TRUE(same_pixels(drawn, expected)) << c.name;
+        EXPECT_FALSE(same_pixels(drawn, original)) << c.name;
+        int64_t width = original.width(), height = original.height();
+        border_output_size(frame, width, height, 0.25);
+        EXPECT_EQ(width, drawn.width()) << c.name;
+        EXPECT_EQ(height, drawn.height()) << c.name;
+        for (double scale : {1.0, 2.0}) {
+            PictureBuffer as_is = original.copy(), at_scale = original.copy();
+            ApplyBorder(as_is, frame);
+            ApplyBorder(at_scale, frame, scale);
+            EXPECT_TRUE(same_pixels(as_is, at_scale)) << c.name << " at " << scale;
+        }
+    }
+}
+
+// A tiled frame picture drawn smaller lays smaller copies of the picture.
+TEST_F(StampPictures, PictureFrameDrawnSmallerLaysSmallerTiles) {
+    pictures_["tile"] = pattern(8, 8);
+    const PictureBuffer original = solid(40, 20, 1, 2, 3);
+    CBorder frame;
+    frame.RahmenArt(2);
+    frame.Breite(10);
+    frame.Bildname("tile");
+    PictureBuffer p = original.copy();
+    ErrorInfo e;
+    ASSERT_TRUE(apply_border(p, frame, e, 0.5));
+    ASSERT_EQ(p.width(), 50);
+    ASSERT_EQ(p.height(), 30);
+    PictureBuffer tile;
+    ResizeImage(frame.pRGB(), 4, 4, tile, -2);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{6, 1}, std::pair{49, 29}, std::pair{22, 27}})
+        EXPECT_EQ(std::memcmp(p.pixel(x, y), tile.pixel(x % 4, y % 4), 3), 0) << x << "," << y;
+    EXPECT_TRUE(pixel_is(p, 5, 5, 1, 2, 3));
+    EXPECT_TRUE(pixel_is(p, 44, 24, 1, 2, 3));
+}
+
+// An image stamp drawn smaller is its picture made smaller, at the smaller
+// offsets; a stretched one covers the picture as ever.
+TEST_F(StampPictures, ImageStampDrawnSmallerShrinksItsPictureAndOffsets) {
+    pictures_["logo"] = solid(40, 20, 250, 10, 10);
+    CImageStamp stamp;
+    stamp.Name("logo");
+    stamp.deckkraft(100);
+    stamp.OffsetX(10);
+    stamp.OffsetY(6);
+    const PictureBuffer background = solid(200, 100, 0, 0, 0);
+    // Position, then the stamp's box: left, top, width, height (at the
+    // bottom right the offsets push it past the edge, which cuts it).
+    const int32_t expected[][5] = {{1, 5, 3, 20, 10}, {9, 185, 93, 15, 7}};
+    for (const auto& x : expected) {
+        stamp.Position(x[0]);
+        PictureBuffer p = background.copy();
+        ErrorInfo e;
+        ASSERT_TRUE(apply_image_stamp(p, stamp, e, 0.5));
+        const auto area = test::changed_area(background, p);
+        EXPECT_EQ(area.left, x[1]) << "position " << x[0];
+        EXPECT_EQ(area.top, x[2]) << "position " << x[0];
+        EXPECT_EQ(area.right - area.left, x[3]) << "position " << x[0];
+        EXPECT_EQ(area.bottom - area.top, x[4]) << "position " << x[0];
+    }
+    stamp.Strecken(1);
+    PictureBuffer p = background.copy();
+    ErrorInfo e;
+    ASSERT_TRUE(apply_image_stamp(p, stamp, e, 0.5));
+    EXPECT_EQ(test::changed_area(background, p).count, 200 * 100);
 }
 
 }  // namespace

@@ -328,5 +328,44 @@ TEST(TextStamp, StampSwitchesDecideBoxAndOutline) {
     EXPECT_FALSE(same_pixels(p, black));
 }
 
+// Drawn smaller, a stamp's height, offsets and outline shrink, and the clone
+// call draws the stamp of those measures.
+TEST(TextStamp, DrawnSmallerItsMeasuresShrink) {
+    CTextStamp stamp;
+    stamp.Height(28);
+    stamp.OffsetX(-32);
+    stamp.OffsetY(12);
+    stamp.Position(9);
+    stamp.Border(1);
+    stamp.BorderWidth(4);
+    stamp.Background(1);
+    TextStampArguments a = text_stamp_arguments(stamp, "T", 0.25);
+    EXPECT_EQ(a.height, 7);
+    EXPECT_EQ(a.offset_x, -8);
+    EXPECT_EQ(a.offset_y, 3);
+    EXPECT_EQ(a.border_width, 1);
+    EXPECT_EQ(a.position, 9);
+    a = text_stamp_arguments(stamp, "T", 1);
+    EXPECT_EQ(a.height, 28);
+    EXPECT_EQ(a.offset_x, -32);
+    EXPECT_EQ(a.border_width, 4);
+
+    CTextStamp smaller;
+    smaller.Height(7);
+    smaller.OffsetX(-8);
+    smaller.OffsetY(3);
+    smaller.Position(9);
+    smaller.Border(1);
+    smaller.BorderWidth(1);
+    smaller.Background(1);
+    const PictureBuffer black = solid(120, 60, 0, 0, 0);
+    PictureBuffer p = black.copy(), q = black.copy();
+    ErrorInfo e;
+    EXPECT_TRUE(apply_text_stamp(p, stamp, "(c) 2019", e, 0.25));
+    DrawTextStamp(q, text_stamp_arguments(smaller, "(c) 2019"));
+    EXPECT_TRUE(same_pixels(p, q));
+    EXPECT_FALSE(same_pixels(p, black));
+}
+
 }  // namespace
 }  // namespace galvora

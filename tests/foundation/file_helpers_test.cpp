@@ -157,5 +157,5 @@ TEST(FileHelpers, FileVersions) {
     EXPECT_EQ(dateiversion((temp / "lib.so").string()), "NV");
     EXPECT_EQ(dateiversion((temp / "missing").string()), "NV");
     EXPECT_EQ(dateiversion(""), "NV");
-    EXPECT_EQ(dateiversion("/proc/self/exe"), "2.11.0.2");
+    EXPECT_EQ(dateiversion("/proc/self/exe"), "2.11.0.3");
 }

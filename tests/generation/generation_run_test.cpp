@@ -6,7 +6,11 @@
 #include "generation/generation_test_support.h"
 #include "generation/picture_scanner.h"
 #include "generation/settings_access.h"
+#include "generation/shaping_settings.h"
 #include "image/image_file_record.h"
+#include "profile/border.h"
+#include "profile/image_stamp.h"
+#include "profile/picture_effect.h"
 #include "profile/profiles.h"
 #include "profile/text_stamp.h"
 #include "script/compiler.h"
@@ -422,6 +426,37 @@ TEST_F(GenerationRun, PictureObjectTakesTheProfilesSettings) {
     EXPECT_EQ(q.thumb_ausdehnung, 0);
     EXPECT_TRUE(q.stempeln);
     EXPECT_TRUE(c.format_behalten);
+}
+
+// A picture that is not enlarged gets frames and stamps in proportion to
+// its clone: what its clones are made with says so where enlarging is off
+// and the list holds a frame or a stamp, and is otherwise the same as with
+// enlarging on, so that those clones are kept.
+TEST_F(GenerationRun, ClonesAreMadeWithFramesAndStampsInProportionWhereThereAreAny) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<CCloneEffekt>()> item;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"an empty list", nullptr, false},
+        {"a picture effect", [] { return std::make_shared<CBildEffekt>(); }, false},
+        {"a frame", [] { return std::make_shared<CBorder>(); }, true},
+        {"a text stamp", [] { return std::make_shared<CTextStamp>(); }, true},
+        {"an image stamp", [] { return std::make_shared<CImageStamp>(); }, true},
+    };
+    for (const Case& c : cases) {
+        CCloneEffekte effects;
+        if (c.item) effects.add(c.item());
+        set(kSetCloneEnlarge, "1");
+        const Herstellungsmerkmale enlarged = herstellungsmerkmale(effects);
+        set(kSetCloneEnlarge, "0");
+        const Herstellungsmerkmale kept = herstellungsmerkmale(effects);
+        EXPECT_EQ(kept.clones != enlarged.clones, c.counts) << c.name;
+        EXPECT_EQ(kept.klonskripte, enlarged.klonskripte) << c.name;
+        EXPECT_EQ(kept.thumbnails, enlarged.thumbnails) << c.name;
+        EXPECT_EQ(herstellungsmerkmale(effects).clones, kept.clones) << c.name;
+    }
 }
 
 }  // namespace

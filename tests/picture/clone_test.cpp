@@ -189,7 +189,7 @@ TEST_F(CloneTest, TextStampScriptFollowsTheListPosition) {
     std::vector<std::string> calls;
     std::vector<std::string> drawn_texts;
     CloneEffectSteps steps;
-    steps.border = [&](PictureBuffer& p, const CBorder&, ErrorInfo&) {
+    steps.border = [&](PictureBuffer& p, const CBorder&, ErrorInfo&, double) {
         calls.push_back("border");
         EXPECT_TRUE(current_image());
         // An outer frame grows the picture: the record follows the buffer.
@@ -197,7 +197,7 @@ TEST_F(CloneTest, TextStampScriptFollowsTheListPosition) {
         p = std::move(bigger);
         return true;
     };
-    steps.text_stamp = [&](PictureBuffer& p, const CTextStamp&, const std::string& text, ErrorInfo&) {
+    steps.text_stamp = [&](PictureBuffer& p, const CTextStamp&, const std::string& text, ErrorInfo&, double) {
         calls.push_back("text");
         drawn_texts.push_back(text);
         EXPECT_EQ(p.width(), 660);
@@ -213,6 +213,76 @@ TEST_F(CloneTest, TextStampScriptFollowsTheListPosition) {
     int32_t w = 0, h = 0;
     GetImageDims(clone_path(*image.ImageFile()), picture_type::jpeg, w, h);
     EXPECT_EQ(w, 660);
+}
+
+// Frames and stamps are drawn smaller on a clone that keeps a smaller size
+// than the clone size because enlarging is off, by its proportion to that
+// size; on every other clone at their size.
+TEST_F(CloneTest, FramesAndStampsShrinkWithAClonePictureThatIsNotEnlarged) {
+    struct Case {
+        const char* name;
+        bool enlarge;
+        int32_t side, length;
+        double scale;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {"smaller picture", false, 1, 4000, 0.25, 1000},
+        {"smaller by width", false, 2, 2000, 0.5, 1000},
+        {"enlarged", true, 1, 4000, 1, 4000},
+        {"reduced", false, 1, 640, 1, 640},
+        {"kept size", false, 0, 4000, 1, 1000},
+    };
+    effects.add(std::make_shared<CBorder>());
+    effects.add(std::make_shared<CTextStamp>());
+    image.CloneStempeln(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jpeg_original(c.name);
+        std::vector<double> scales;
+        CloneEffectSteps steps;
+        steps.border = [&](PictureBuffer&, const CBorder&, ErrorInfo&, double scale) {
+            scales.push_back(scale);
+            return true;
+        };
+        steps.text_stamp = [&](PictureBuffer&, const CTextStamp&, const std::string&, ErrorInfo&, double scale) {
+            scales.push_back(scale);
+            return true;
+        };
+        image.effect_steps(steps);
+        image.CloneVergrößernErlauben(c.enlarge);
+        image.CloneSeitenwahl(c.side);
+        image.CloneAusdehnung(c.length);
+        image.CloneBreite(c.length);
+        ASSERT_TRUE(image.DoIt()) << image.Err().description;
+        EXPECT_EQ(image.ImageFile()->CDimX, c.width);
+        EXPECT_EQ(scales, (std::vector<double>{c.scale, c.scale}));
+    }
+}
+
+// An outer frame drawn smaller grows the clone by its smaller width; the
+// clone of that size is up to date on the next run, and one of the picture's
+// own size gets the frame at its width.
+TEST_F(CloneTest, AFrameDrawnSmallerKeepsItsCloneUpToDate) {
+    auto r = jpeg_original();
+    auto frame = std::make_shared<CBorder>();
+    frame->RahmenArt(1);
+    frame->Breite(40);
+    effects.add(frame);
+    image.CloneStempeln(true);
+    image.CloneNurWennNeuerErstellen(true);
+    image.CloneVergrößernErlauben(false);
+    image.CloneAusdehnung(4000);
+    ASSERT_TRUE(image.DoIt()) << image.Err().description;
+    EXPECT_TRUE(image.CloneErstellt());
+    expect_clone_size(*r, 1020, 770);
+    ASSERT_TRUE(image.DoIt()) << image.Err().description;
+    EXPECT_FALSE(image.CloneErstellt());
+    // A clone size the picture has: the frame at its width makes another clone.
+    image.CloneAusdehnung(1000);
+    ASSERT_TRUE(image.DoIt()) << image.Err().description;
+    EXPECT_TRUE(image.CloneErstellt());
+    expect_clone_size(*r, 1080, 830);
 }
 
 // A turn from the clone-effect list reaches the picture object as a turn by
@@ -258,7 +328,7 @@ TEST_F(CloneTest, PixelsMadeBeforeTheTurnAreTakenOnlyWhereTheyAreTheSame) {
     compile("_stamptext_2", "stamp {\"item\"}");
     int stamps = 0;
     CloneEffectSteps steps;
-    steps.text_stamp = [&](PictureBuffer& p, const CTextStamp&, const std::string& text, ErrorInfo&) {
+    steps.text_stamp = [&](PictureBuffer& p, const CTextStamp&, const std::string& text, ErrorInfo&, double) {
         ++stamps;
         EXPECT_EQ(text, "stamp item");
         EXPECT_EQ(p.width(), 480);  // turned before
@@ -343,7 +413,7 @@ TEST_F(CloneTest, FailedEffectOrFrameLeavesNoClone) {
         CloneEffectSteps steps;
         if (frame) {
             effects.add(std::make_shared<CBorder>());
-            steps.border = [](PictureBuffer&, const CBorder&, ErrorInfo& e) {
+            steps.border = [](PictureBuffer&, const CBorder&, ErrorInfo& e, double) {
                 e = ErrorInfo{1001, "DrawBorder", "IS_DrawBorder"};
                 return false;
             };
@@ -368,7 +438,7 @@ TEST_F(CloneTest, FailedStampEndsThePictureWithItsError) {
     auto r = jpeg_original();
     effects.add(std::make_shared<CTextStamp>());
     CloneEffectSteps steps;
-    steps.text_stamp = [](PictureBuffer&, const CTextStamp&, const std::string&, ErrorInfo& e) {
+    steps.text_stamp = [](PictureBuffer&, const CTextStamp&, const std::string&, ErrorInfo& e, double) {
         e = ErrorInfo{1003, "DrawTextStamp", "IS_DrawText"};
         return false;
     };

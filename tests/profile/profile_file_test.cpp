@@ -354,6 +354,59 @@ TEST_F(ProfileFileTest, SaveAndLoadThroughTheUserFolder) {
     EXPECT_EQ(ProfileModules().item("m")->inhalt(), "x");
 }
 
+// A profile an older version saved had its scripts given the thumbnail
+// pages' first_ref and the start page's index_ref encoded and the decimal
+// degrees signed: read, its links encode them and the shipped place helper
+// signs the degrees, once, for saved again it is read as it stands. So is
+// every profile this version or a later one saved, whatever it holds.
+TEST_F(ProfileFileTest, TextsOfAnOlderVersionAreBroughtUpToDateOnce) {
+    const std::string helper =
+        "function coordinate(tag)\r\n{\r\n  x = exifnice(tag, 0, 2, @GPS);\r\n  if (type(x) != @DOUBLE) return \"\";\r\n"
+        "  return x;\r\n}";
+    const auto signs = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("x = -x"); at != std::string::npos; at = text.find("x = -x", at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        std::string version;
+        bool upgraded;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"2.09.00", true}, Case{"2.10.05", true}, Case{"2.11.02", true},
+                          Case{programmversion(), false}, Case{"2.12.00", false}}) {
+        SCOPED_TRACE(c.version);
+        const std::string name = "p" + std::to_string(++n);
+        write_profile(user_dir, name,
+                      {"VERSION=" + c.version, "HTML_FIRST=<a href=\"{first_ref}\">first</a>",
+                       "HTML_FRAME_CONTENT=<a href=\"{index_ref}\">index</a>", "!*helper",
+                       "!+function coordinate(tag)", "!+{", "!+  x = exifnice(tag, 0, 2, @GPS);",
+                       "!+  if (type(x) != @DOUBLE) return \"\";", "!+  return x;", "!+}"});
+        auto profile = profilliste().add(kProfileUser, name, user_dir.string());
+        profil_laden(profile);
+        EXPECT_TRUE(port.boxes.empty()) << last_box_text();
+        EXPECT_EQ(profilwert(kSetHtmlFirst),
+                  c.upgraded ? "<a href=\"{urlencode(first_ref)}\">first</a>" : "<a href=\"{first_ref}\">first</a>");
+        EXPECT_EQ(profilwert(kSetHtmlFrameContent),
+                  c.upgraded ? "<a href=\"{urlencode(index_ref)}\">index</a>" : "<a href=\"{index_ref}\">index</a>");
+        ASSERT_EQ(ProfileModules().count(), 1);
+        const std::string read = ProfileModules().item(1)->inhalt();
+        EXPECT_EQ(signs(read), c.upgraded ? 1u : 0u) << read;
+        if (!c.upgraded) {
+            EXPECT_EQ(read, helper);
+            continue;
+        }
+        // Saved by this version, it reads back as it was saved.
+        const std::string first = profilwert(kSetHtmlFirst), frame = profilwert(kSetHtmlFrameContent);
+        ASSERT_EQ(profil_speichern(), 1) << last_box_text();
+        profil_laden(profile);
+        EXPECT_EQ(profilwert(kSetVersion), programmversion());
+        EXPECT_EQ(profilwert(kSetHtmlFirst), first);
+        EXPECT_EQ(profilwert(kSetHtmlFrameContent), frame);
+        EXPECT_EQ(ProfileModules().item(1)->inhalt(), read);
+    }
+}
+
 TEST_F(ProfileFileTest, ReadForcesJp2OffAndCutsTheLastDataAtTheBar) {
     auto profile = profilliste().add(kProfileUser, "p", user_dir.string());
     write_profile(user_dir, "p", {"VERSION=2.11.02", "JP2=1"});

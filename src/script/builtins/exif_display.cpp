@@ -242,6 +242,21 @@ std::vector<ExifKomponente> text_koordinate(std::string t) {
     return {std::to_string(grad) + "/1", std::to_string(minuten) + "/1", std::to_string(sekunden) + "/1000000"};
 }
 
+// Minutes with their decimal places, as many as the seconds give.
+constexpr const char* kMinutenMuster = "0.0##############";
+
+// A part of a coordinate in its pattern. Where it shows as `voll` or more
+// (a minute of 60 seconds, a degree of 60 minutes, given so or rounded up to
+// it), the whole units go to the part before it, `davor`, and the rest shows.
+std::string teil_text(double wert, const char* muster, double voll, double& davor) {
+    const std::string t = zahl_mit_muster(wert, muster);
+    const std::optional<double> gezeigt = text_als_zahl(t);
+    if (!gezeigt || *gezeigt < voll) return t;
+    const double ganze = std::floor(*gezeigt / voll);
+    davor += ganze;
+    return zahl_mit_muster(*gezeigt - ganze * voll, muster);
+}
+
 // The special rules of the GPS section; false when the tag has none.
 bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     std::vector<ExifKomponente> k = e.komponenten;
@@ -267,27 +282,37 @@ bool gps_sektion(Aufruf& a, const ExifEintrag& e, int32_t modus) {
     // Unsigned, as every form here: the hemisphere is the reference tag's
     // (1 for the latitude, 3 for the longitude), which a script applies.
     if (modus == 2) return r.set_double(grad + minuten / 60 + (ganze_minuten ? sekunden / 3600 : 0)), true;
-    std::string t = zahl_mit_muster(grad, "0");
+    // Each part is written from the last to the first: a part that shows as
+    // a whole unit of the part before it or more (60 seconds, 60 minutes,
+    // given so or rounded up to it) carries that unit there.
+    double grad_gezeigt = grad, minuten_gezeigt = minuten;
+    std::string t;
     if (!ganze_minuten) {
         if (modus == 1) {
-            const double ganz = std::floor(minuten);
-            t += "&deg; " + zahl_mit_muster(ganz, "0") + "' " + zahl_mit_muster((minuten - ganz) * 60, "0.00") + "\"";
+            minuten_gezeigt = std::floor(minuten);
+            const std::string s = teil_text((minuten - minuten_gezeigt) * 60, "0.00", 60, minuten_gezeigt);
+            const std::string m = teil_text(minuten_gezeigt, "0", 60, grad_gezeigt);
+            t = zahl_mit_muster(grad_gezeigt, "0") + "&deg; " + m + "' " + s + "\"";
         } else {
-            t += " " + zahl_mit_muster(minuten, "0.0##############") + "'";
+            const std::string m = teil_text(minuten, kMinutenMuster, 60, grad_gezeigt);
+            t = zahl_mit_muster(grad_gezeigt, "0") + " " + m + "'";
         }
         return r.set_string(t), true;
     }
-    if (modus == 1 || modus == 3) t += "&deg;";
-    t += " " + zahl_mit_muster(minuten, "0");
-    if (modus != 3) t += "'";
+    std::string danach;
     if (modus == 0 || modus == 1) {
-        t += " " + zahl_mit_muster(sekunden, "0.00") + "\"";
+        danach = " " + teil_text(sekunden, "0.00", 60, minuten_gezeigt) + "\"";
     } else if (modus == 3) {
         // The seconds as the decimal places of the minutes (30 seconds: ".5").
-        std::string bruchteil = zahl_mit_muster(sekunden / 60, "0.0##############");
-        t += bruchteil.substr(bruchteil.find('.')) + "'";
+        const std::string bruchteil = teil_text(sekunden / 60, kMinutenMuster, 1, minuten_gezeigt);
+        danach = bruchteil.substr(bruchteil.find('.')) + "'";
     }
-    return r.set_string(t), true;
+    const std::string m = teil_text(minuten_gezeigt, "0", 60, grad_gezeigt);
+    t = zahl_mit_muster(grad_gezeigt, "0");
+    if (modus == 1 || modus == 3) t += "&deg;";
+    t += " " + m;
+    if (modus != 3) t += "'";
+    return r.set_string(t + danach), true;
 }
 
 void generisch(Aufruf& a, const ExifEintrag& e, int32_t modus, const std::optional<ExifDefinition>& def) {

@@ -187,6 +187,35 @@ TEST_F(ExifTest, GpsCoordinatesAndVersion) {
     });
 }
 
+// A part of a coordinate that shows as a whole minute or degree, stored so
+// (exiftool writes 22.9 degrees as 22 53' 60") or rounded up to it, carries
+// it into the part before it, in every text form.
+TEST_F(ExifTest, GpsPartsCarryWhatShowsAsAWholeMinuteOrDegree) {
+    struct Fall {
+        std::string grad, minuten, sekunden;
+        std::string erwartet;  // modes 0, 1 and 3, then mode 2 to six places
+    };
+    const std::vector<Fall> faelle = {
+        {"22/1", "53/1", "60/1", "22 54' 0.00\"|22&deg; 54' 0.00\"|22&deg; 54.0'|22.900000"},
+        {"22/1", "53/1", "599999/10000", "22 54' 0.00\"|22&deg; 54' 0.00\"|22&deg; 53.999998333333333'|22.900000"},
+        {"10/1", "59/1", "60/1", "11 0' 0.00\"|11&deg; 0' 0.00\"|11&deg; 0.0'|11.000000"},
+        {"59/1", "59/1", "59999/1000", "60 0' 0.00\"|60&deg; 0' 0.00\"|59&deg; 59.999983333333333'|60.000000"},
+        // Seconds and minutes beyond their range stand for the same place.
+        {"48/1", "75/1", "90/1", "49 16' 30.00\"|49&deg; 16' 30.00\"|49&deg; 16.5'|49.275000"},
+        // Minutes with decimal places: the seconds mode 1 shows of them.
+        {"10/1", "5999999/100000", "0/1", "10 59.99999'|11&deg; 0' 0.00\"|10 59.99999'|11.000000"},
+        {"10/1", "5999/100", "0/1", "10 59.99'|10&deg; 59' 59.40\"|10 59.99'|10.999833"},
+        {"10/1", "6150/100", "0/1", "11 1.5'|11&deg; 1' 30.00\"|11 1.5'|11.025000"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.grad + "," + f.minuten + "," + f.sekunden);
+        host.exif[4] = {text(2, {f.grad, f.minuten, f.sekunden})};
+        pruefen({{"{exifnice(2, 0, 0, @GPS)}|{exifnice(2, 0, 1, @GPS)}|{exifnice(2, 0, 3, @GPS)}|"
+                  "{format(\"%.6!\", exifnice(2, 0, 2, @GPS))}",
+                  f.erwartet}});
+    }
+}
+
 // Coordinates that phones store as one text instead of three rationals read
 // as degrees, minutes and seconds in every display mode.
 TEST_F(ExifTest, GpsCoordinatesStoredAsText) {
