@@ -1,0 +1,16 @@
+#pragma once
+// The window a message box, an input box or a file or colour dialog of the
+// program opens over.
+
+class QWidget;
+
+namespace galvora::gui {
+
+// The modal dialog that asked (the options dialog), else the active window.
+// While the program comes up the window system may not have made its main
+// window active yet: a box of the start (a script of the profile that does
+// not compile) opens over the main window all the same, as it does later.
+// nullptr only while no main window is shown.
+QWidget* owner_window();
+
+}  // namespace galvora::gui
