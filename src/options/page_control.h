@@ -76,6 +76,9 @@ struct ControlState {
     // A picture box whose controls may need more room than the box has (a
     // page on a small screen): they scroll within it.
     bool scrolls = false;
+    // A text box for a whole number (the number and range boxes): at least as
+    // wide as its number needs, so that the number shows whole.
+    bool number = false;
     // Multi-line text boxes: long lines wrap at the box's width, without a
     // horizontal scroll bar (a description); otherwise lines stay as they are.
     bool word_wrap = false;

@@ -200,9 +200,23 @@ int caption_width(const PageControl& control, QWidget* widget) {
     }
 }
 
+// The width a number box needs to show its number whole: the box's smallest
+// size holds one widest character within its frame; the number takes that
+// character's place, with the margin the box keeps on either side of its
+// text and the caret. 0 for other controls.
+int number_width(const PageControl& control, const QWidget* widget) {
+    const auto* line = qobject_cast<const QLineEdit*>(widget);
+    if (!control.state().number || line == nullptr || line->text().isEmpty()) return 0;
+    const QFontMetrics metrics = line->fontMetrics();
+    constexpr int kTextMargin = 2;
+    constexpr int kCaret = 1;
+    return line->minimumSizeHint().width() - metrics.maxWidth() + metrics.horizontalAdvance(line->text()) +
+           2 * kTextMargin + kCaret;
+}
+
 // Where the controls of one page go, in pixels relative to their containers.
-// They start at the page's positions; a control whose caption does not fit
-// is widened, and everything that stands to its right in the same rows moves
+// They start at the page's positions; a control whose caption (or a number
+// box whose number) does not fit is widened, and everything that stands to its right in the same rows moves
 // right by as much, so the arrangement stays and nothing comes to lie on
 // anything else. A frame or picture box whose controls moved grows with
 // them, which is a widening one level up.
@@ -266,7 +280,7 @@ private:
 
         for (size_t i : shown) {
             Place& p = places_[i];
-            int needed = caption_width(*p.control, p.widget);
+            int needed = std::max(caption_width(*p.control, p.widget), number_width(*p.control, p.widget));
             const PageControlKind kind = p.control->control_kind();
             if (dynamic_cast<const ScrollBox*>(p.widget) != nullptr) {
                 // Its controls scroll within it: the box keeps its width.
@@ -313,13 +327,15 @@ private:
             }
             for (size_t m = 1; m < moving.size(); ++m) places_[moving[m]].rect.translate(delta, 0);
             // A box that reached to the edge gives up what it was pushed past
-            // it, as far as it stays usable, before the page grows.
+            // it, as far as it stays usable (a number box showing its whole
+            // number), before the page grows.
             const int edge = width_of(container);
             for (size_t m = 1; m < moving.size(); ++m) {
                 Place& q = places_[moving[m]];
                 const int right = q.rect.x() + q.rect.width();
                 if (!gives_way(q.control->control_kind()) || right <= edge || right - delta > edge) continue;
-                const int least = std::max(q.widget->minimumSizeHint().width(), q.rect.width() / 2);
+                const int least = std::max({q.widget->minimumSizeHint().width(), q.rect.width() / 2,
+                                            number_width(*q.control, q.widget)});
                 q.rect.setWidth(std::min(q.rect.width(), std::max(least, edge - q.rect.x())));
             }
         }
