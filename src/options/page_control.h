@@ -89,6 +89,10 @@ struct ControlState {
     // arrow keys go from part to part, and Enter or Space click it.
     std::string description;
     bool current_part = false;
+    // A part that is one of a group of choices (a cell of a stamp's grid of
+    // places): a screen reader hears it as an option button, chosen while
+    // it is the current part.
+    bool choice = false;
     // What a screen reader calls a control that shows no caption of its own
     // (a box named by a text beside it that is no label of it, a cell of a
     // grid of places, a picture); a part's description takes its place.

@@ -94,11 +94,13 @@ constexpr int kImageRole = Qt::UserRole + 1;
 // arrow, the Up key and the wheel turned up raise the number, as an up
 // arrow does everywhere else, and its handle stands higher the larger the
 // number. (A plain vertical scroll bar's upper arrow goes towards its
-// minimum, as a document scrolls up.)
+// minimum, as a document scrolls up.) Tab reaches it, as it does any
+// other control that sets a value.
 class SpinnerBar : public QScrollBar {
 public:
     explicit SpinnerBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
         setInvertedAppearance(true);
+        setFocusPolicy(Qt::StrongFocus);
         connect(this, &QAbstractSlider::actionTriggered, this, &SpinnerBar::turn_round);
     }
 
@@ -198,6 +200,25 @@ int caption_width(const PageControl& control, QWidget* widget) {
         default:
             return 0;
     }
+}
+
+// A screen reader on this desktop calls a combo box by the entry it shows
+// and by the label that names it: a name of the page's own (a chooser with
+// no caption beside it) goes into a label of the box that is not shown.
+void name_by_label(QComboBox* combo, const QString& name) {
+    QWidget* parent = combo->parentWidget();
+    if (parent == nullptr) return;
+    const QString label_name = combo->objectName() + "#name";
+    auto* label = parent->findChild<QLabel*>(label_name, Qt::FindDirectChildrenOnly);
+    if (label == nullptr) {
+        if (name.isEmpty()) return;
+        label = new QLabel(parent);
+        label->setObjectName(label_name);
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+        label->setBuddy(combo);
+    }
+    if (label->text() != name) label->setText(name);
 }
 
 // The width a number box needs to show its number whole: the box's smallest
@@ -553,10 +574,12 @@ std::vector<QWidget*> FormView::parts_beside(const PageControl& control) const {
 }
 
 void FormView::set_part_tab_stops() {
-    // Per group the part that has the focus, else the current one, else the first.
+    // Per group the part that has the focus, else the current one, else the
+    // first, among the parts this view shows (an editor nested in a page may
+    // be shown only after it is filled).
     std::map<const WindowControl*, std::pair<int, QWidget*>> stops;
     for (const auto& [control, widget] : clickable_) {
-        if (!is_part(*control) || !widget->isVisibleTo(window())) continue;
+        if (!is_part(*control) || !widget->isVisibleTo(this)) continue;
         const int rank = widget->hasFocus() ? 2 : control->state().current_part ? 1 : 0;
         const auto [stop, first] = stops.try_emplace(part_group(*control), rank, widget);
         if (!first && rank > stop->second.first) stop->second = {rank, widget};
@@ -929,6 +952,7 @@ void FormView::show_state() {
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
         const QString spoken = qs(state.description.empty() ? state.accessible_name : state.description);
         if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) name_by_label(combo, spoken);
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
             if (state.font_size > 0) font.setPointSizeF(state.font_size);
@@ -1066,6 +1090,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             if (auto* picture = qobject_cast<PictureWidget*>(widget)) {
                 picture->set_picture(state.picture, state.tile_picture);
                 picture->set_image(state.image);
+                picture->set_choice(state.choice, state.choice && state.current_part);
             }
             set_colours(widget, state, QPalette::Window);
             break;
