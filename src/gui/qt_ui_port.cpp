@@ -108,7 +108,7 @@ int title_bar_width(const QWidget& window, const QString& title) {
 }
 
 int QtUiPort::message_box(std::string_view title, std::string_view text, int style) {
-    QMessageBox box(owner_window());
+    QMessageBox box(shown_owner_window());
     box.setWindowTitle(qt_text(title));
     box.setText(qt_text(text));
     box.setIcon(icon_of(style));
@@ -129,12 +129,12 @@ int QtUiPort::message_box(std::string_view title, std::string_view text, int sty
 }
 
 std::optional<std::string> QtUiPort::input_box(std::string_view prompt, std::string_view preset) {
-    return zeige_eingabebox(owner_window(), std::string(prompt), std::string(preset));
+    return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset));
 }
 
 std::optional<std::string> QtUiPort::titled_input_box(std::string_view title, std::string_view prompt,
                                                       std::string_view preset, std::string_view cancel) {
-    return zeige_eingabebox(owner_window(), std::string(prompt), std::string(preset), std::string(title),
+    return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset), std::string(title),
                             std::string(cancel));
 }
 

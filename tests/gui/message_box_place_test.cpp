@@ -2,18 +2,22 @@
 // (a profile whose picture oracle does not compile makes the start show
 // "ZantoScript Compiler" while it reads the base folder's tree) opens where
 // the same box opens later, at Start: centred over the main window, its
-// title bar on the screen, at every start. The x_server run of this test
-// has a real X server under a window manager, which frames and places a
-// window only once it is shown; there the places are the ones the X server
-// has, which the user sees.
+// title bar on the screen, at every start, also where the desktop is slow
+// to frame the main window. The x_server run of this test has a real X
+// server under a window manager, which frames and places a window only once
+// it is shown; there the places are the ones the X server has, which the
+// user sees, and every other start holds the window manager for a moment
+// while the program starts, as a busy desktop's is.
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <sys/types.h>
 
 #include "gui/qt_ui_port.h"
 #include "gui/window_input.h"
@@ -55,6 +59,33 @@ void wait_until_placed(QWidget& window) {
         60000))
         << window.windowTitle().toStdString();
 }
+
+// The window manager of the x_server run (with-window-manager.sh names it),
+// held from now on until a moment after the event loop next runs, and at
+// the latest until this ends.
+class HeldWindowManager {
+public:
+    HeldWindowManager() {
+        const char* named = std::getenv("WINDOW_MANAGER_PID");
+        if (!on_x_server() || named == nullptr || std::atoi(named) <= 0) return;
+        if (::kill(static_cast<pid_t>(std::atoi(named)), SIGSTOP) != 0) return;
+        held_ = static_cast<pid_t>(std::atoi(named));
+        release_.setSingleShot(true);
+        QObject::connect(&release_, &QTimer::timeout, [this] { release(); });
+        release_.start(300);
+    }
+    ~HeldWindowManager() { release(); }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+
+private:
+    void release() {
+        if (held_ > 0) ::kill(held_, SIGCONT);
+        held_ = 0;
+    }
+    pid_t held_ = 0;
+    QTimer release_;
+};
 
 // What the user saw of one box.
 struct BoxSeen {
@@ -99,7 +130,10 @@ TEST_F(MessageBoxPlace, TheBoxOfAStartOpensWhereTheSameBoxOpensLaterOverTheMainW
         SCOPED_TRACE("start " + std::to_string(round));
         stop();
         int status = -1;
+        std::optional<HeldWindowManager> held;
+        if (round % 2 == 0) held.emplace();
         const std::optional<BoxSeen> first = answer_box([&] { status = start(); });
+        held.reset();
         ASSERT_EQ(status, kExitDone);
         ASSERT_TRUE(first.has_value()) << "the start showed no message";
         EXPECT_EQ(first->title, kCompilerTitle);
