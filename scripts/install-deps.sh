@@ -49,10 +49,11 @@ test=(
   # the database tests: SQLite files made with sqlite3, read through the
   # SQLite ODBC driver as well
   sqlite3 libsqliteodbc
-  # a virtual X server for a window test and the screenshot of the real
+  # a virtual X server for the window tests on an X server and the screenshot of the real
   # window (scripts/window-screenshot.sh), and a window manager that frames
-  # the windows there (scripts/with-window-manager.sh)
-  xvfb xauth openbox
+  # the windows there (scripts/with-window-manager.sh); xwininfo tells a
+  # window test where the X server has put a window
+  xvfb xauth openbox x11-utils
   # the gallery checks drive a headless browser from Python; tidy checks that
   # the shipped profiles' pages are well-formed
   chromium python3 tidy

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on the current X display under a window manager (Openbox),
 # which frames the windows as a desktop does, and ends the window manager
-# after it; the status and the output are the command's.
+# after it; the status and the output are the command's. The command finds
+# the window manager's process in WINDOW_MANAGER_PID (a test may hold it for
+# a moment, as a busy desktop is slow to frame a window).
 #   xvfb-run -a scripts/with-window-manager.sh <command> [arguments...]
 set -uo pipefail
 command -v openbox >/dev/null || { echo "openbox is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -15,6 +17,7 @@ printf '%q ' "$@" >"$tmp/command"
 cat >"$tmp/run" <<INNER
 #!/usr/bin/env bash
 cd $(printf '%q' "$PWD")
+export WINDOW_MANAGER_PID=\$PPID
 bash -c "\$(cat '$tmp/command')" >'$tmp/out' 2>&1
 echo \$? >'$tmp/status'
 openbox --exit

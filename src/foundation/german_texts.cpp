@@ -550,6 +550,18 @@ const std::vector<GermanText>& german_text_table() {
         {"Global", "PlaceBottomRight", "unten rechts"},
         {"Startdialog", "RecentDirectories", "Zuletzt benutzte Basisverzeichnisse"},
         {"CClonenEffekte", "EffectList", "Effektliste"},
+        // A digit count typed into the box beside its spinner that the
+        // spinner cannot show.
+        {"Msg", "ErrRenameDigits",
+         "Anzahl Ziffern der fortlaufenden Nummer fehlerhaft%n%nErlaubt sind Werte im Bereich %1 bis %2"},
+        // What a screen reader calls the main window's box of the run's
+        // messages, the options dialog's tree of pages, the chooser of the
+        // effect shown in the clone-effect list and the chooser of a picture
+        // effect's kind.
+        {"Startdialog", "LogBox", "Meldungen des Laufs"},
+        {"Optionen", "OptionsTree", "Seiten der Optionen"},
+        {"CClonenEffekte", "EffectChosen", "Gezeigter Effekt"},
+        {"CBildEffekte", "EffectKind", "Effektart"},
     };
     return table;
 }

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QRadioButton>
 
+#include "gui/options/picture_widget.h"
+
 namespace galvora::gui {
 
 namespace {
@@ -46,10 +48,52 @@ private:
     QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// A picture box that is one of a group of choices (a cell of a stamp's grid
+// of places) is an option button, chosen or not, that a press clicks; any
+// other picture box is what Qt tells of a widget.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureWidget* picture) : QAccessibleWidget(picture) {}
+
+    QAccessible::Role role() const override {
+        return picture()->is_choice() ? QAccessible::RadioButton : QAccessibleWidget::role();
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (picture()->is_choice()) {
+            state.checkable = true;
+            state.checked = picture()->is_chosen();
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return picture()->is_choice() ? QStringList{pressAction()} + QAccessibleWidget::actionNames()
+                                      : QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (picture()->is_choice() && action == pressAction()) {
+            emit picture()->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    PictureWidget* picture() const { return static_cast<PictureWidget*>(widget()); }
+};
+
 QAccessibleInterface* interface_for(const QString& key, QObject* object) {
-    if (key != QLatin1String("QRadioButton")) return nullptr;
-    auto* button = qobject_cast<QRadioButton*>(object);
-    return button != nullptr && !button->autoExclusive() ? new OptionButtonAccessible(button) : nullptr;
+    if (key == QLatin1String("QRadioButton")) {
+        auto* button = qobject_cast<QRadioButton*>(object);
+        return button != nullptr && !button->autoExclusive() ? new OptionButtonAccessible(button) : nullptr;
+    }
+    if (key == QLatin1String("galvora::PictureWidget")) {
+        if (auto* picture = qobject_cast<PictureWidget*>(object)) return new PictureAccessible(picture);
+    }
+    return nullptr;
 }
 
 }  // namespace

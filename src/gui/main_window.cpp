@@ -274,10 +274,12 @@ void MainWindow::menu_captions() {
     basiswahl_->setText(QString::fromStdString(captions_[kBaseLabel.tag]));
     clonelabel_->setText(QString::fromStdString(captions_[kCloneLabel.tag]));
     // For a screen reader the two fields are called as the buttons left of
-    // them label them, and the arrow as the list it opens.
+    // them label them, the arrow as the list it opens, and the box of the
+    // run's messages as what it holds.
     basisverzeichnis_->setAccessibleName(basiswahl_->text());
     cloneverzeichnis_->setAccessibleName(clonelabel_->text());
     zuletzt_pfeil_->setAccessibleName(QString::fromStdString(inq(name(), "RecentDirectories")));
+    logging_->setAccessibleName(QString::fromStdString(inq(name(), "LogBox")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }

@@ -1,6 +1,5 @@
 #include "gui/qt_dialog_port.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/colours.h"
+#include "gui/owner_window.h"
 
 namespace galvora::gui {
 
@@ -22,17 +22,10 @@ QString name_filter(const std::pair<std::string, std::string>& filter) {
     return QString::fromStdString(filter.first) + " (" + patterns + ")";
 }
 
-// The window the dialog belongs to: the modal dialog that asked (the
-// options dialog), else the active window.
-QWidget* owner() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 }  // namespace
 
 std::string QtDialogPort::choose_file(const FileDialogRequest& request) {
-    QFileDialog dialog(owner(), QString::fromStdString(request.title));
+    QFileDialog dialog(owner_window(), QString::fromStdString(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters;
@@ -53,7 +46,7 @@ std::string QtDialogPort::choose_folder(const std::string& start, const std::str
                                         const std::string& title) {
     // The prompt stands above the folders: the file dialog sits in a dialog
     // of ours under a label.
-    QDialog dialog(owner());
+    QDialog dialog(owner_window());
     if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(QString::fromStdString(prompt), &dialog);
@@ -75,7 +68,7 @@ std::string QtDialogPort::choose_folder(const std::string& start, const std::str
 std::optional<uint32_t> QtDialogPort::choose_colour(const std::string& title, uint32_t initial) {
     // The custom colours start black at every opening.
     for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::black);
-    QColorDialog dialog(owner());
+    QColorDialog dialog(owner_window());
     if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setCurrentColor(qt_farbe(initial, dialog.palette()));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

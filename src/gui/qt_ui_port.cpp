@@ -1,6 +1,7 @@
 #include "gui/qt_ui_port.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "foundation/messages.h"
+#include "gui/owner_window.h"
 #include "gui/small_dialog_views.h"
 
 namespace galvora::gui {
@@ -77,34 +79,20 @@ public:
     }
 };
 
-// A message box that, laid out, widens itself to its title bar's width. The
-// box sizes itself anew on every layout request (one follows its showing),
-// so it widens itself after each.
-class TitledMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        widen();
-    }
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest && isVisible()) widen();
-        return handled;
-    }
-
-private:
-    void widen() {
-        int needed = title_bar_width(*this, windowTitle());
-        if (const QScreen* shown_on = screen()) needed = std::min(needed, shown_on->availableGeometry().width());
-        if (width() >= needed) return;
-        const int height = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
-                                                                                 : this->height();
-        setFixedSize(needed, std::max(height, minimumSizeHint().height()));
-    }
-};
+// Makes a message box at least as wide as its title bar needs, within its
+// screen. The box sizes itself from its layout each time it is laid out
+// (the first time as it is shown), so the room goes into the layout: the
+// button row, which spans the box, is given that width. The box so has its
+// final size before it reaches the screen, and the window system places it
+// once; a box resized after it was shown would have to be placed again.
+void widen_to_title(QMessageBox& box) {
+    int needed = title_bar_width(box, box.windowTitle());
+    if (const QScreen* shown_on = box.screen()) needed = std::min(needed, shown_on->availableGeometry().width());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (buttons == nullptr || box.layout() == nullptr) return;
+    const QMargins margins = box.layout()->contentsMargins() + box.contentsMargins();
+    buttons->setMinimumWidth(std::max(0, needed - margins.left() - margins.right()));
+}
 
 }  // namespace
 
@@ -120,7 +108,7 @@ int title_bar_width(const QWidget& window, const QString& title) {
 }
 
 int QtUiPort::message_box(std::string_view title, std::string_view text, int style) {
-    TitledMessageBox box(QApplication::activeWindow());
+    QMessageBox box(shown_owner_window());
     box.setWindowTitle(qt_text(title));
     box.setText(qt_text(text));
     box.setIcon(icon_of(style));
@@ -134,18 +122,19 @@ int QtUiPort::message_box(std::string_view title, std::string_view text, int sty
         if (answer == escape_answer) box.setEscapeButton(button);
     }
     if (escape_answer == 0) box.installEventFilter(&no_escape);
+    widen_to_title(box);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     return it == answers.end() ? (escape_answer != 0 ? escape_answer : default_answer) : it->second;
 }
 
 std::optional<std::string> QtUiPort::input_box(std::string_view prompt, std::string_view preset) {
-    return zeige_eingabebox(QApplication::activeWindow(), std::string(prompt), std::string(preset));
+    return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset));
 }
 
 std::optional<std::string> QtUiPort::titled_input_box(std::string_view title, std::string_view prompt,
                                                       std::string_view preset, std::string_view cancel) {
-    return zeige_eingabebox(QApplication::activeWindow(), std::string(prompt), std::string(preset), std::string(title),
+    return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset), std::string(title),
                             std::string(cancel));
 }
 

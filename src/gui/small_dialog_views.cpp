@@ -79,6 +79,13 @@ EingabeDialog::EingabeDialog(QWidget* parent, const std::string& prompt, const s
     }
     eingabe_ = new QLineEdit(q(preset), this);
     eingabe_->setObjectName("FInputText");
+    // A screen reader calls the field as the prompt over it, or where the
+    // box has none, as the box's title, which is the prompt then.
+    eingabe_->setAccessibleName(windowTitle());
+    if (prompt_label != nullptr) {
+        prompt_label->setBuddy(eingabe_);
+        eingabe_->setAccessibleName(prompt_label->text());
+    }
     eingabe_->setMinimumWidth(320);
     auto* knoepfe = new QDialogButtonBox(this);
     QPushButton* ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -74,6 +74,7 @@ void OptionPage::bind_name_box(PageControl& box, ValueTarget target, NameRule ru
 }
 
 void OptionPage::bind_number_box(PageControl& box, ValueTarget target, MinimumRule rule, After after) {
+    box.state().number = true;
     fills_.push_back([this, &box, target] { set_text(box, target.read()); });
     on(box, ControlEvent::Change, [target, after](ControlEventArgs& args) {
         target.write(args.control.state().text);
@@ -88,6 +89,7 @@ void OptionPage::bind_number_box(PageControl& box, ValueTarget target, MinimumRu
 }
 
 void OptionPage::bind_range_box(PageControl& box, ValueTarget target, RangeRule rule, After after) {
+    box.state().number = true;
     fills_.push_back([this, &box, target] { set_text(box, target.read()); });
     auto check = [this, target, rule, after](PageControl& control) {
         const std::optional<int32_t> number = text_zu_long(control.state().text);

@@ -76,6 +76,9 @@ struct ControlState {
     // A picture box whose controls may need more room than the box has (a
     // page on a small screen): they scroll within it.
     bool scrolls = false;
+    // A text box for a whole number (the number and range boxes): at least as
+    // wide as its number needs, so that the number shows whole.
+    bool number = false;
     // Multi-line text boxes: long lines wrap at the box's width, without a
     // horizontal scroll bar (a description); otherwise lines stay as they are.
     bool word_wrap = false;
@@ -86,6 +89,10 @@ struct ControlState {
     // arrow keys go from part to part, and Enter or Space click it.
     std::string description;
     bool current_part = false;
+    // A part that is one of a group of choices (a cell of a stamp's grid of
+    // places): a screen reader hears it as an option button, chosen while
+    // it is the current part.
+    bool choice = false;
     // What a screen reader calls a control that shows no caption of its own
     // (a box named by a text beside it that is no label of it, a cell of a
     // grid of places, a picture); a part's description takes its place.

@@ -650,6 +650,17 @@ int profil_speichern() {
     return 1;
 }
 
+namespace {
+
+// What the built-in profile said it is for when it was last read or
+// translated.
+std::string& standardbeschreibung() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
 void profil_lesen() {
     profil_schluessel_definieren();
     auto profile = aktuelles_profil();
@@ -657,7 +668,7 @@ void profil_lesen() {
     if (!profile || profile->art() == kProfileDefault) {
         table[kSetVersion].value = programmversion();
         // The built-in profile says what it is for, in the window's language.
-        table[kSetKommentar].value = inq("Global", "ProfileDefaultDescription");
+        table[kSetKommentar].value = standardbeschreibung() = inq("Global", "ProfileDefaultDescription");
     } else {
         const std::string file = profildatei(profile->path(), profile->Name());
         const std::string& title = profil_titel_laden();
@@ -706,6 +717,19 @@ void profil_lesen() {
             registry_schreiben("ProfilesLastData", profile->Name(), last.substr(0, bar));
         }
     }
+}
+
+void standardbeschreibung_uebersetzen() {
+    const auto profile = aktuelles_profil();
+    if (profile && profile->art() != kProfileDefault) return;
+    const std::string before = standardbeschreibung();
+    const std::string now = inq("Global", "ProfileDefaultDescription");
+    if (before.empty() || before == now) return;
+    for (Profiltabelle* table : {&geladene_Profileinstellungen(), &Profileinstellungen()}) {
+        std::string& description = (*table)[kSetKommentar].value;
+        if (description == before) description = now;
+    }
+    standardbeschreibung() = now;
 }
 
 }  // namespace galvora

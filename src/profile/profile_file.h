@@ -22,6 +22,11 @@ int profil_speichern();
 // Reads the current profile into the loaded state; on failure reports and
 // loads the default profile instead.
 void profil_lesen();
+// After a language switch: the built-in profile, while it is the current
+// one, says what it is for in the new language, in the loaded and in the
+// working settings, where they still hold the text it said before. An
+// edited description stays as the user wrote it.
+void standardbeschreibung_uebersetzen();
 
 // The file's text (lines ended by CR LF) for a table, an effect list and a module list.
 std::string profile_text(const Profiltabelle& table, const CCloneEffekte& effects, const ZNModule& modules);

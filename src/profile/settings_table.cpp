@@ -5,6 +5,7 @@
 #include "foundation/error.h"
 #include "foundation/language.h"
 #include "profile/number_text.h"
+#include "profile/profile_file.h"
 #include "profile/profile_script.h"
 #include "profile/profile_lists.h"
 #include "profile/profiles.h"
@@ -98,12 +99,13 @@ void profilvorlagen_vorbelegen() {
 }
 
 void profil_schluessel_definieren() {
-    // Captions, and the built-in profile's name, follow the user-interface
-    // language from the first definition on.
+    // Captions, and the built-in profile's name and description, follow the
+    // user-interface language from the first definition on.
     static const bool hook_installed = [] {
         set_language_changed_hook([] {
             profilvorlagen_vorbelegen();
             standardprofil_benennen();
+            standardbeschreibung_uebersetzen();
         });
         return true;
     }();

@@ -60,6 +60,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // of the grids (9), the recent list's arrow and the list of clone
         // effects.
         {"Erzeugung", 18}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        // A digit count the spinner cannot show; what a screen reader calls
+        // the box of the run's messages, the tree of the option pages and
+        // the choosers of the effect shown and of a picture effect's kind.
+        {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -68,14 +72,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 416u);
+    EXPECT_EQ(german_text_table().size(), 421u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 416);
+    EXPECT_EQ(stored, 421);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

@@ -2,8 +2,11 @@
 // in English: the syntax test's box is as wide as its title "ZantoScript
 // Compiler" needs, after success and after an error, also once the box has
 // laid itself out again; the search box of Ctrl+F has OK and Cancel, and
-// Cancel changes nothing (F3 still finds the text searched before).
+// Cancel changes nothing (F3 still finds the text searched before); a
+// screen reader calls its field as the prompt over it.
+#include <QAccessible>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -126,6 +129,29 @@ TEST_P(EditorBoxes, TheSearchBoxHasCancelWhichChangesNothing) {
         key_through_window(&view, Qt::Key_F3);
         EXPECT_EQ(edit->textCursor().selectionStart(), 7);
         EXPECT_EQ(edit->textCursor().selectedText(), "x");
+    });
+}
+
+TEST_P(EditorBoxes, AScreenReaderCallsTheSearchFieldAsItsPrompt) {
+    const std::string prompt = GetParam().id == std::string("de") ? "Zu suchender Text" : "Text to search for";
+    through_options_menu([&](OptionenDialog& view) {
+        ASSERT_NE(oracle_with(view, "x = 1;"), nullptr);
+        const bool shown = when_modal<EingabeDialog>(
+            [&](EingabeDialog* dialog) {
+                auto* field = dialog->findChild<QLineEdit*>("FInputText");
+                ASSERT_NE(field, nullptr);
+                EXPECT_TRUE(field->hasFocus());
+                QAccessibleInterface* told = QAccessible::queryAccessibleInterface(field);
+                ASSERT_NE(told, nullptr);
+                EXPECT_EQ(told->role(), QAccessible::EditableText);
+                EXPECT_EQ(told->text(QAccessible::Name).toStdString(), prompt);
+                auto* label = dialog->findChild<QLabel*>("Prompt");
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text().toStdString(), prompt);
+                click_through_window(dialog->findChild<QPushButton*>("CancelButton"));
+            },
+            [&] { key_through_window(&view, Qt::Key_F, Qt::ControlModifier); });
+        EXPECT_TRUE(shown);
     });
 }
 

@@ -490,9 +490,12 @@ void tab_through(OptionenDialog& view, ScrollBox& box, const std::vector<QWidget
         return shown.width() >= std::min(place.width(), box.viewport()->width()) &&
                shown.height() >= std::min(place.height(), box.viewport()->height());
     };
+    // Of a group of parts (the cells of a grid of places) Tab reaches one,
+    // the arrow keys the others.
     std::set<QWidget*> hidden;
     for (QWidget* widget : controls)
-        if (widget->isVisible() && widget->isEnabled() && !in_view(widget)) hidden.insert(widget);
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !in_view(widget))
+            hidden.insert(widget);
     const size_t out_of_view = hidden.size();
     start->setFocus(Qt::OtherFocusReason);
     for (int step = 0; step < 60 && !hidden.empty(); ++step) {

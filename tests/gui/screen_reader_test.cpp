@@ -4,7 +4,11 @@
 // buttons, and the controls of the option pages that show no caption of
 // their own (the largest file size, the effect list, the cells of the
 // stamps' and frames' grids, the offsets, the sample picture) each have a
-// name of their own.
+// name of their own; so do the main window's box of the run's messages, the
+// options dialog's tree of pages, the quality and opacity sliders, the
+// choosers of the effects and the shadow's eight directions. The cells of
+// the stamps' grids of places are option buttons that say which is chosen,
+// and the keys reach and choose them.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,20 +16,27 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QSlider>
 #include <QTreeWidget>
 
 #include <set>
 
 #include "gui/options/effect_page_views.h"
 #include "gui/options_view_support.h"
+#include "gui/window_input.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
+#include "profile/image_stamp.h"
+#include "profile/profile_lists.h"
 #include "profile/profiles.h"
+#include "profile/text_stamp.h"
 
 namespace galvora::testing {
 namespace {
 
 constexpr int kBoxProfile = 7;
+constexpr int kBoxThumbnails = 1;
 constexpr int kBoxCloning = 12;
 constexpr int kBoxEffects = 13;
 
@@ -37,6 +48,15 @@ QAccessibleInterface* accessible(QObject* object) {
 std::string spoken_name(QObject* object) {
     QAccessibleInterface* found = accessible(object);
     return found != nullptr ? found->text(QAccessible::Name).toStdString() : std::string();
+}
+// What labels a control for a screen reader, which calls a combo box by the
+// entry it shows and by its labels.
+std::vector<std::string> labels_of(QObject* object) {
+    std::vector<std::string> labels;
+    if (QAccessibleInterface* found = accessible(object))
+        for (const auto& [label, relation] : found->relations(QAccessible::Label))
+            labels.push_back(label->text(QAccessible::Name).toStdString());
+    return labels;
 }
 
 class ScreenReader : public WindowTest {
@@ -214,6 +234,139 @@ TEST_F(ScreenReader, TheOptionPagesControlsWithoutCaptionsHaveNamesOfTheirOwn) {
         expect_own_names({spoken_name(in(frame, "AbstandOben")), spoken_name(in(frame, "AbstandLinks")),
                           spoken_name(in(frame, "AbstandRechts")), spoken_name(in(frame, "AbstandUnten"))},
                          4, "Randabstand", "frame distances");
+    });
+}
+
+TEST_F(ScreenReader, TheLogBoxTheTreeOfPagesTheSlidersAndTheEffectChoosersHaveNamesOfTheirOwn) {
+    EXPECT_EQ(spoken_name(window().logging()), "Meldungen des Laufs");
+    through_options_menu([&](OptionenDialog& view) {
+        EXPECT_EQ(spoken_name(view.tree()), "Seiten der Optionen");
+        // The quality slider is called as its frame, not as the word at its left.
+        click_tree_node(view, kBoxThumbnails);
+        EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CThumbnails1, "Qualität")), "JPG-Qualität");
+
+        FormView& page = effects_of_each_kind(view);
+        // A picture effect besides, through the menu of new effects.
+        QTest::mouseClick(in(page, "Neu"), Qt::LeftButton);
+        auto* menu = dynamic_cast<PopupMenu*>(in(page, "pEffektMenü"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->menu()->actions().size(), 4);
+        menu->menu()->actions()[3]->trigger();
+        menu->menu()->hide();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&view);
+        QTest::mouseClick(in(page, "Auswählen"), Qt::LeftButton);
+        auto* chooser = qobject_cast<QComboBox*>(in(page, "ComboCloneEffekte"));
+        ASSERT_EQ(chooser->count(), 4);
+        EXPECT_EQ(labels_of(chooser), std::vector<std::string>{"Gezeigter Effekt"});
+        EXPECT_EQ(spoken_name(chooser), chooser->currentText().toStdString());
+
+        choose_by_keys(chooser, chooser->itemText(0));
+        FormView& text = editor(page, "CTextStempel1");
+        EXPECT_EQ(spoken_name(in(text, "StempelTextDeckkraft")), "Deckkraft");
+        ASSERT_NE(qobject_cast<QSlider*>(in(text, "StempelTextDeckkraft")), nullptr);
+
+        choose_by_keys(chooser, chooser->itemText(3));
+        FormView& effect = editor(page, "CBildEffekte1");
+        auto* kind = qobject_cast<QComboBox*>(in(effect, "BildeffektartCombo"));
+        ASSERT_NE(kind, nullptr);
+        choose_by_keys(kind, "Schatten");
+        EXPECT_EQ(labels_of(kind), std::vector<std::string>{"Effektart"});
+        EXPECT_EQ(spoken_name(kind), "Schatten");
+        ASSERT_TRUE(in(effect, "Schattenrichtung", 45)->isVisible());
+        expect_own_names(names_of(effect, "Schattenrichtung"), 8, "Schattenrichtung", "shadow directions");
+        EXPECT_EQ(spoken_name(in(effect, "Schattenrichtung", 0)), "Schattenrichtung oben");
+        EXPECT_EQ(spoken_name(in(effect, "Schattenrichtung", 135)), "Schattenrichtung unten rechts");
+        EXPECT_EQ(spoken_name(in(effect, "Schattenrichtung", 270)), "Schattenrichtung links");
+    });
+}
+
+TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) {
+    // A text stamp at the top right and an image stamp in the centre, not
+    // stretched over the picture.
+    stop();
+    // Beside the profile, where a profile's pictures may be read from.
+    const fs::path logo = tmp.path() / "data" / "galvora" / "profiles" / "logo.png";
+    fs::create_directories(logo.parent_path());
+    QImage green(24, 24, QImage::Format_RGB32);
+    green.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(green.save(QString::fromStdString(logo.string()), "PNG"));
+    write_profile("STAMP_TEXT_DESCRIPTION=Text\r\nSTAMP_TEXT=Hallo\r\nSTAMP_TEXT_POSITION=3\r\n"
+                  "STAMP_IMAGE_DESCRIPTION=Logo\r\nSTAMP_IMAGE=" + logo.string() + "\r\nSTAMP_IMAGE_POSITION=5\r\n"
+                  "STAMP_IMAGE_STRETCH=0\r\n");
+    ASSERT_EQ(start(), kExitDone);
+    QApplication::setActiveWindow(&window());
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        auto* chooser = qobject_cast<QComboBox*>(in(page, "ComboCloneEffekte"));
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->count(), 2);
+        struct Grid {
+            int entry;
+            const char* editor;
+            const char* cells;
+            const char* before;  // the control the Tab starts from
+            int stored;
+        };
+        for (const Grid& g : {Grid{0, "CTextStempel1", "StempelTextPosition", "StempelTextStrikeout", 3},
+                              Grid{1, "CBildStempel1", "StempelBildPosition", "StempelBildStrecken", 5}}) {
+            SCOPED_TRACE(g.editor);
+            choose_by_keys(chooser, chooser->itemText(g.entry));
+            FormView& form = editor(page, g.editor);
+            auto position = [&] {
+                const auto effect = WorkingCloneEffects().item(g.entry + 1);
+                if (auto text = std::dynamic_pointer_cast<CTextStamp>(effect)) return text->Position();
+                if (auto image = std::dynamic_pointer_cast<CImageStamp>(effect)) return image->Position();
+                return -1;
+            };
+            // Each cell an option button; the one of the position is chosen.
+            auto expect_told = [&](int chosen) {
+                for (int cell = 1; cell <= 9; ++cell) {
+                    QAccessibleInterface* told = accessible(in(form, g.cells, cell));
+                    ASSERT_NE(told, nullptr);
+                    EXPECT_EQ(told->role(), QAccessible::RadioButton) << cell;
+                    EXPECT_TRUE(told->state().checkable) << cell;
+                    EXPECT_EQ(told->state().checked != 0, cell == chosen) << cell;
+                }
+            };
+            ASSERT_EQ(position(), g.stored);
+            expect_told(g.stored);
+
+            // Tab from the control before the grid goes to the chosen cell.
+            QWidget* before = in(form, g.before);
+            ASSERT_NE(before, nullptr);
+            QApplication::setActiveWindow(&view);
+            before->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(before->isVisible() && before->hasFocus());
+            key_through_window(&view, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored))
+                << "Tab does not reach the chosen cell but " << QApplication::focusWidget()->objectName().toStdString();
+
+            // The arrow keys go from cell to cell; Space chooses one.
+            key_through_window(&view, Qt::Key_Right);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored + 1));
+            key_through_window(&view, Qt::Key_Space);
+            EXPECT_EQ(position(), g.stored + 1);
+            expect_told(g.stored + 1);
+            key_through_window(&view, Qt::Key_Left);
+            key_through_window(&view, Qt::Key_Left);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored - 1));
+            key_through_window(&view, Qt::Key_Return);
+            EXPECT_EQ(position(), g.stored - 1);
+            expect_told(g.stored - 1);
+            // Space on the chosen cell again leaves none chosen, as a click does.
+            key_through_window(&view, Qt::Key_Space);
+            EXPECT_EQ(position(), 0);
+            expect_told(0);
+            // A screen reader's press chooses a cell as well.
+            accessible(in(form, g.cells, g.stored))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QApplication::processEvents();
+            EXPECT_EQ(position(), g.stored);
+            expect_told(g.stored);
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 // The clone settings page and the clone renaming page.
 #include <gtest/gtest.h>
 
+#include "foundation/string_helpers.h"
 #include "options/options_test_support.h"
 
 namespace galvora::testing {
@@ -275,6 +276,52 @@ TEST_F(RenamePage, ValuesTheControlsCannotShowAreLeftAsTheyAre) {
     EXPECT_EQ(profilwert(kSetCloneRenameDigits), "12");
     EXPECT_EQ(profilwert(kSetCloneRenameCase), "5");
     EXPECT_FALSE(profil_geaendert);
+}
+
+TEST_F(RenamePage, TheDigitsBoxTakesANumberTheSpinnerShowsAndTurnsItWithUpAndDown) {
+    load({{kSetCloneRename, "1"}, {kSetCloneRenameDigits, "12"}});
+    PageControl& box = c("RenameZiffern");
+    // Passing through the box writes nothing: a stored count the spinner
+    // cannot show stays as it is.
+    page().user_focus_in(box);
+    page().user_focus_out(box);
+    EXPECT_EQ(profilwert(kSetCloneRenameDigits), "12");
+    EXPECT_FALSE(profil_geaendert);
+    EXPECT_TRUE(port.boxes.empty());
+    struct Typed {
+        const char* text;
+        bool enter;
+        const char* stored;
+    };
+    for (const Typed& t : {Typed{"7", false, "7"}, Typed{" 3 ", true, "3"}, Typed{"abc", false, "3"},
+                           Typed{"11", true, "3"}, Typed{"0", false, "3"}, Typed{"", true, "3"},
+                           Typed{"10", true, "10"}, Typed{"1", false, "1"}}) {
+        port.boxes.clear();
+        page().user_text(box, t.text);
+        if (t.enter) {
+            EXPECT_TRUE(page().user_key(box, ControlEvent::KeyDown, kKeyReturn, 0)) << t.text;
+        } else {
+            page().user_focus_out(box);
+        }
+        EXPECT_EQ(profilwert(kSetCloneRenameDigits), t.stored) << "'" << t.text << "'";
+        EXPECT_EQ(box.state().text, t.stored) << "'" << t.text << "'";
+        EXPECT_EQ(c("RenameVScroll").state().value, std::stoi(t.stored)) << "'" << t.text << "'";
+        const bool refused = std::string(t.stored) != trim_blanks(t.text);
+        ASSERT_EQ(port.boxes.size(), refused ? 1u : 0u) << "'" << t.text << "'";
+        if (refused) {
+            EXPECT_EQ(port.boxes[0].text,
+                      "Anzahl Ziffern der fortlaufenden Nummer fehlerhaft\r\n\r\nErlaubt sind Werte im Bereich 1 bis 10");
+        }
+    }
+    // Up and Down in the box, within the spinner's range.
+    for (const auto& [key, stored] : std::vector<std::pair<int, const char*>>{
+             {kKeyDown, "1"}, {kKeyUp, "2"}, {kKeyUp, "3"}, {kKeyDown, "2"}}) {
+        EXPECT_TRUE(page().user_key(box, ControlEvent::KeyDown, key, 0));
+        EXPECT_EQ(profilwert(kSetCloneRenameDigits), stored);
+        EXPECT_EQ(box.state().text, stored);
+    }
+    // Another key goes to the box.
+    EXPECT_FALSE(page().user_key(box, ControlEvent::KeyDown, '5', 0));
 }
 
 }  // namespace

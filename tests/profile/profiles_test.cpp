@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/registry.h"
 #include "profile/picture_effect.h"
@@ -51,6 +52,39 @@ TEST_F(ProfilesTest, UserProfileShadowsAProgramProfileOfTheSameName) {
 
     profil_laden(shared);
     EXPECT_EQ(profilwert(kSetThumbSize), "2");
+}
+
+TEST_F(ProfilesTest, TheBuiltInProfilesDescriptionFollowsALanguageSwitch) {
+    if (sprachen().item(std::string_view("en")) == nullptr) {
+        ASSERT_NE(sprachen().AddFile(GALVORA_SOURCE_DIR "/resources/languages/english.lng"), nullptr);
+    }
+    write_profile(user_dir, "Urlaub", {"VERSION=2.11.02", "KOMMENTAR=Sommer 2024"});
+    profile_auflisten();
+    profil_laden(nullptr);
+    ASSERT_EQ(aktuelles_profil(), standardprofil());
+    const std::string german = inq("Global", "ProfileDefaultDescription");
+    ASSERT_EQ(german.rfind("Grundeinstellungen", 0), 0u) << german;
+    EXPECT_EQ(profilwert(kSetKommentar), german);
+
+    sprache_waehlen("en");
+    const std::string english = inq("Global", "ProfileDefaultDescription");
+    ASSERT_EQ(english.rfind("Basic settings", 0), 0u) << english;
+    EXPECT_EQ(profilwert(kSetKommentar), english);
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetKommentar].value, english);
+    EXPECT_FALSE(profil_geaendert);
+
+    // A description the user wrote stays; the loaded one follows.
+    profilwert_setzen(kSetKommentar, "Meine Bilder");
+    sprache_waehlen("de");
+    EXPECT_EQ(profilwert(kSetKommentar), "Meine Bilder");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetKommentar].value, german);
+
+    // A profile of the user's keeps its own description in any language.
+    profil_laden(profil_per_name("Urlaub"));
+    sprache_waehlen("en");
+    EXPECT_EQ(profilwert(kSetKommentar), "Sommer 2024");
+    EXPECT_EQ(geladene_Profileinstellungen()[kSetKommentar].value, "Sommer 2024");
+    sprache_waehlen("de");
 }
 
 TEST_F(ProfilesTest, ListingLoadsTheLastRunsProfile) {

@@ -357,6 +357,9 @@ void GlyphBox::paintEvent(QPaintEvent* event) {
         p.setPen(QColor(40, 40, 40));
         p.drawText(rect(), Qt::AlignCenter, "A");
     }
+    p.end();
+    // The keys' frame stays visible over the glyph.
+    paint_focus_frame(*this);
 }
 
 // ---------------------------------------------------------------- NestedPageView

@@ -94,11 +94,13 @@ constexpr int kImageRole = Qt::UserRole + 1;
 // arrow, the Up key and the wheel turned up raise the number, as an up
 // arrow does everywhere else, and its handle stands higher the larger the
 // number. (A plain vertical scroll bar's upper arrow goes towards its
-// minimum, as a document scrolls up.)
+// minimum, as a document scrolls up.) Tab reaches it, as it does any
+// other control that sets a value.
 class SpinnerBar : public QScrollBar {
 public:
     explicit SpinnerBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
         setInvertedAppearance(true);
+        setFocusPolicy(Qt::StrongFocus);
         connect(this, &QAbstractSlider::actionTriggered, this, &SpinnerBar::turn_round);
     }
 
@@ -200,9 +202,42 @@ int caption_width(const PageControl& control, QWidget* widget) {
     }
 }
 
+// A screen reader on this desktop calls a combo box by the entry it shows
+// and by the label that names it: a name of the page's own (a chooser with
+// no caption beside it) goes into a label of the box that is not shown.
+void name_by_label(QComboBox* combo, const QString& name) {
+    QWidget* parent = combo->parentWidget();
+    if (parent == nullptr) return;
+    const QString label_name = combo->objectName() + "#name";
+    auto* label = parent->findChild<QLabel*>(label_name, Qt::FindDirectChildrenOnly);
+    if (label == nullptr) {
+        if (name.isEmpty()) return;
+        label = new QLabel(parent);
+        label->setObjectName(label_name);
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+        label->setBuddy(combo);
+    }
+    if (label->text() != name) label->setText(name);
+}
+
+// The width a number box needs to show its number whole: the box's smallest
+// size holds one widest character within its frame; the number takes that
+// character's place, with the margin the box keeps on either side of its
+// text and the caret. 0 for other controls.
+int number_width(const PageControl& control, const QWidget* widget) {
+    const auto* line = qobject_cast<const QLineEdit*>(widget);
+    if (!control.state().number || line == nullptr || line->text().isEmpty()) return 0;
+    const QFontMetrics metrics = line->fontMetrics();
+    constexpr int kTextMargin = 2;
+    constexpr int kCaret = 1;
+    return line->minimumSizeHint().width() - metrics.maxWidth() + metrics.horizontalAdvance(line->text()) +
+           2 * kTextMargin + kCaret;
+}
+
 // Where the controls of one page go, in pixels relative to their containers.
-// They start at the page's positions; a control whose caption does not fit
-// is widened, and everything that stands to its right in the same rows moves
+// They start at the page's positions; a control whose caption (or a number
+// box whose number) does not fit is widened, and everything that stands to its right in the same rows moves
 // right by as much, so the arrangement stays and nothing comes to lie on
 // anything else. A frame or picture box whose controls moved grows with
 // them, which is a widening one level up.
@@ -266,7 +301,7 @@ private:
 
         for (size_t i : shown) {
             Place& p = places_[i];
-            int needed = caption_width(*p.control, p.widget);
+            int needed = std::max(caption_width(*p.control, p.widget), number_width(*p.control, p.widget));
             const PageControlKind kind = p.control->control_kind();
             if (dynamic_cast<const ScrollBox*>(p.widget) != nullptr) {
                 // Its controls scroll within it: the box keeps its width.
@@ -313,13 +348,15 @@ private:
             }
             for (size_t m = 1; m < moving.size(); ++m) places_[moving[m]].rect.translate(delta, 0);
             // A box that reached to the edge gives up what it was pushed past
-            // it, as far as it stays usable, before the page grows.
+            // it, as far as it stays usable (a number box showing its whole
+            // number), before the page grows.
             const int edge = width_of(container);
             for (size_t m = 1; m < moving.size(); ++m) {
                 Place& q = places_[moving[m]];
                 const int right = q.rect.x() + q.rect.width();
                 if (!gives_way(q.control->control_kind()) || right <= edge || right - delta > edge) continue;
-                const int least = std::max(q.widget->minimumSizeHint().width(), q.rect.width() / 2);
+                const int least = std::max({q.widget->minimumSizeHint().width(), q.rect.width() / 2,
+                                            number_width(*q.control, q.widget)});
                 q.rect.setWidth(std::min(q.rect.width(), std::max(least, edge - q.rect.x())));
             }
         }
@@ -537,10 +574,12 @@ std::vector<QWidget*> FormView::parts_beside(const PageControl& control) const {
 }
 
 void FormView::set_part_tab_stops() {
-    // Per group the part that has the focus, else the current one, else the first.
+    // Per group the part that has the focus, else the current one, else the
+    // first, among the parts this view shows (an editor nested in a page may
+    // be shown only after it is filled).
     std::map<const WindowControl*, std::pair<int, QWidget*>> stops;
     for (const auto& [control, widget] : clickable_) {
-        if (!is_part(*control) || !widget->isVisibleTo(window())) continue;
+        if (!is_part(*control) || !widget->isVisibleTo(this)) continue;
         const int rank = widget->hasFocus() ? 2 : control->state().current_part ? 1 : 0;
         const auto [stop, first] = stops.try_emplace(part_group(*control), rank, widget);
         if (!first && rank > stop->second.first) stop->second = {rank, widget};
@@ -913,6 +952,7 @@ void FormView::show_state() {
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
         const QString spoken = qs(state.description.empty() ? state.accessible_name : state.description);
         if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) name_by_label(combo, spoken);
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
             if (state.font_size > 0) font.setPointSizeF(state.font_size);
@@ -1050,6 +1090,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             if (auto* picture = qobject_cast<PictureWidget*>(widget)) {
                 picture->set_picture(state.picture, state.tile_picture);
                 picture->set_image(state.image);
+                picture->set_choice(state.choice, state.choice && state.current_part);
             }
             set_colours(widget, state, QPalette::Window);
             break;

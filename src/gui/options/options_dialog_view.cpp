@@ -18,6 +18,7 @@
 
 #include "app/menu_keys.h"
 #include "app/options_handoff.h"
+#include "foundation/language.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options/form_view.h"
 #include "gui/options/picture_widget.h"
@@ -269,6 +270,9 @@ void OptionenDialog::refresh_all() {
     }
     assign_access_keys();
     if (windowTitle() != qs(model_.caption())) setWindowTitle(qs(model_.caption()));
+    // A screen reader calls the tree as the list of the pages it is.
+    if (const QString pages = qs(inq("Optionen", "OptionsTree")); tree_->accessibleName() != pages)
+        tree_->setAccessibleName(pages);
     if (isVisible() && !model_.sichtbar()) done(model_.ok_gedrueckt() ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/options/picture_widget.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,6 +112,19 @@ void PictureWidget::set_image(std::shared_ptr<const PictureBuffer> image) {
     image_ = std::move(image);
     shown_image_ = image_ ? to_image(*image_) : QImage();
     update();
+}
+
+void PictureWidget::set_choice(bool choice, bool chosen) {
+    if (choice == choice_ && chosen == chosen_) return;
+    const bool turned = chosen != chosen_;
+    choice_ = choice;
+    chosen_ = chosen;
+    if (turned && choice_ && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PictureWidget::set_gradient(std::function<const std::vector<uint32_t>&()> columns) {

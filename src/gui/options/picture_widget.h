@@ -29,6 +29,11 @@ public:
     // Paints one colour (0x00BBGGRR) per pixel column instead of a picture.
     void set_gradient(std::function<const std::vector<uint32_t>&()> columns);
     void set_takes_clicks(bool takes) { takes_clicks_ = takes; }
+    // One of a group of choices (a cell of a grid of places), chosen or not:
+    // a screen reader hears it as an option button.
+    void set_choice(bool choice, bool chosen);
+    bool is_choice() const { return choice_; }
+    bool is_chosen() const { return chosen_; }
 
 signals:
     void clicked();
@@ -42,6 +47,8 @@ private:
     void paint_content(QPainter& p);
 
     bool takes_clicks_ = false;
+    bool choice_ = false;
+    bool chosen_ = false;
     std::string picture_;
     bool tiled_ = false;
     std::function<const std::vector<uint32_t>&()> gradient_;

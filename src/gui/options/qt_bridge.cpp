@@ -58,9 +58,20 @@ int key_code(const QKeyEvent& event) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return 13;
         case Qt::Key_Escape: return 27;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
         case Qt::Key_Delete: return 46;
         default: break;
     }
+    // The characters whose codes the keys above have ("!" to "(") have no
+    // key code of their own.
+    if (event.key() >= Qt::Key_Exclam && event.key() <= Qt::Key_ParenLeft) return 0;
     if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F24) return 112 + (event.key() - Qt::Key_F1);
     if (event.key() >= 0x20 && event.key() < 0x80) return event.key();
     return 0;

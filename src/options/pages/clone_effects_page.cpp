@@ -221,6 +221,7 @@ void CClonenEffekte::language_texts() {
     for (size_t i = 0; i < entries.size(); ++i) entries[i].text = text_of(kKinds[i].key);
     control("ListViewCloneEffekte").state().caption = text_of("Description");
     control("ListViewCloneEffekte").state().accessible_name = text_of("EffectList");
+    control("ComboCloneEffekte").state().accessible_name = text_of("EffectChosen");
 }
 
 void CClonenEffekte::InitDialog() {

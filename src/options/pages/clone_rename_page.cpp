@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/dialog_helpers.h"
 #include "foundation/string_helpers.h"
 #include "profile/settings_table.h"
 
@@ -20,7 +21,9 @@ CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5
     add(K::Label, "Label0", "MaskHint", "(Platzhalter: %=Verzeichnis, $=Dateiname, #=Nummer)",
         {3240, 900, 5640, 255}, nullptr, 6);
     add(K::Label, "Label0", "Digits", "Anzahl Ziffern der fortlaufenden Nummer", {120, 1365, 4200, 255}, nullptr, 0);
-    add(K::TextBox, "RenameZiffern", "", "", {4440, 1320, 480, 315}).state().text = "4";
+    PageControl& digits_box = add(K::TextBox, "RenameZiffern", "", "", {4440, 1320, 480, 315});
+    digits_box.state().text = "4";
+    digits_box.state().number = true;
     PageControl& digits = add(K::ScrollBar, "RenameVScroll", "", "", {4920, 1305, 255, 345});
     digits.state().minimum = 1;
     digits.state().maximum = 10;
@@ -61,6 +64,18 @@ CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5
         control("RenameZiffern").state().text = std::to_string(args.control.state().value);
     });
     bind_slider(digits, ValueTarget::entry(kSetCloneRenameDigits), [this] { ZeigeBeispiele(); });
+    // A number typed into the box is taken on Enter and on leaving it; Up
+    // and Down in the box turn the spinner.
+    on(digits_box, ControlEvent::KeyDown, [this](ControlEventArgs& args) {
+        const int step = args.key == kKeyUp ? 1 : args.key == kKeyDown ? -1 : 0;
+        if (args.shift != 0 || (step == 0 && args.key != kKeyReturn)) return;
+        args.consumed = true;
+        if (!ziffern_uebernehmen() || step == 0) return;
+        PageControl& spinner = control("RenameVScroll");
+        const ControlState& s = spinner.state();
+        set_value(spinner, std::clamp(s.value + step, s.minimum, s.maximum));
+    });
+    on(digits_box, ControlEvent::LostFocus, [this](ControlEventArgs&) { ziffern_uebernehmen(); });
     bind_text(find, ValueTarget::entry(kSetCloneRenameFind), WriteOn::Change, [this] { ZeigeBeispiele(); });
     bind_text(replacement, ValueTarget::entry(kSetCloneRenameReplace), WriteOn::Change, [this] { ZeigeBeispiele(); });
     bind_option_group("RenameSchreibweise", ValueTarget::entry(kSetCloneRenameCase), [this] { ZeigeBeispiele(); });
@@ -76,7 +91,27 @@ void CClonenUmbenennen::narrower_rules() {
     steuerelemente_aktivieren(*this, frame, replacing);
 }
 
+bool CClonenUmbenennen::ziffern_uebernehmen() {
+    PageControl& box = control("RenameZiffern");
+    PageControl& spinner = control("RenameVScroll");
+    const ControlState& s = spinner.state();
+    const std::string shown = std::to_string(s.value);
+    if (box.state().text == shown) return true;
+    const std::optional<int32_t> number = text_zu_long(box.state().text);
+    if (number && *number >= s.minimum && *number <= s.maximum) {
+        // The spinner's Change handler writes the number and shows it in the box.
+        set_value(spinner, *number);
+        box.state().text = std::to_string(*number);
+        return true;
+    }
+    box.state().text = shown;
+    message("ErrRenameDigits", 48, {std::to_string(s.minimum), std::to_string(s.maximum)});
+    return false;
+}
+
 void CClonenUmbenennen::language_texts() {
+    // The spinner is called as the label of the box beside it.
+    control("RenameVScroll").state().accessible_name = control("Label0", 0).state().caption;
     sample_directory_ = text_of("RenameClonesDir");
     sample_file1_ = text_of("RenameClonesFile1");
     sample_file2_ = text_of("RenameClonesFile2");

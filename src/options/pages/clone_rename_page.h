@@ -6,6 +6,11 @@
 // the settings give two sample pictures, made by the routine the run names
 // its clones with.
 //
+// The digit count is set with the spinner (its arrows, or Up and Down on it
+// or in the box beside it) or typed into the box: on Enter or on leaving the
+// box a number from 1 to 10 is taken, anything else is refused with a
+// message.
+//
 // Master switch `CloneUmbenennen` (CLONE_RENAME); it raises no event. Typing
 // in the mask refills the page, so the find and replace boxes follow at once
 // whether the mask holds "$".
@@ -32,6 +37,10 @@ protected:
 
 private:
     void ZeigeBeispiele();
+    // Takes the number typed into the digits box: one the spinner can show
+    // moves the spinner there; anything else is refused with a message and
+    // the box shows the spinner's number again. False when refused.
+    bool ziffern_uebernehmen();
 
     std::string sample_directory_;
     std::string sample_file1_;

@@ -133,7 +133,19 @@ std::string bilddatei_filter(std::string_view all_description) {
 int32_t positionszelle_geklickt(int32_t position, int32_t cell) { return position == cell ? 0 : cell; }
 
 void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t position) {
-    for (int i = 1; i <= 9; ++i) page.control(name, i).state().back_colour = i == position ? kCellOn : kCellOff;
+    for (int i = 1; i <= 9; ++i) {
+        ControlState& cell = page.control(name, i).state();
+        cell.back_colour = i == position ? kCellOn : kCellOff;
+        cell.current_part = i == position;
+    }
+}
+
+void positionszellen_benennen(OptionPage& page, std::string_view name) {
+    for (int i = 1; i <= 9; ++i) {
+        ControlState& cell = page.control(name, i).state();
+        cell.description = platzname(std::string_view(cell.picture).substr(cell.picture.rfind(':') + 1));
+        cell.choice = true;
+    }
 }
 
 std::string platzname(std::string_view glyph) {

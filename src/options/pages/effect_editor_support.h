@@ -85,8 +85,13 @@ std::string bilddatei_filter(std::string_view all_description);
 // clears it.
 int32_t positionszelle_geklickt(int32_t position, int32_t cell);
 // Colours the cells `name`(1..9) of the page: the cell of the position green,
-// the others white.
+// the others white; the cell of the position is the chosen one.
 void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t position);
+// Names the cells `name`(1..9) of a position grid by their places and makes
+// them choices the keys reach: Tab goes to the chosen cell (or the first),
+// the arrow keys from cell to cell, Space or Enter clicks one; a screen
+// reader hears which is chosen.
+void positionszellen_benennen(OptionPage& page, std::string_view name);
 // What a screen reader calls the place a glyph code stands for ("LO": left,
 // top; "MM": the centre), in the current language.
 std::string platzname(std::string_view glyph);

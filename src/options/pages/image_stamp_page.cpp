@@ -115,7 +115,7 @@ void CBildStempel::language_texts() {
     // Named for a screen reader: the picture's path by its button, each cell
     // by its place, the offsets as their labels show them.
     control("StempelBild").state().accessible_name = control("Bildwahl").state().caption;
-    platzzellen_benennen(*this, "StempelBildPosition");
+    positionszellen_benennen(*this, "StempelBildPosition");
     const std::string offset = control("Label", 0).state().caption;
     control("StempelBildOffsetX").state().accessible_name = offset + " " + control("Label", 1).state().caption;
     control("StempelBildOffsetY").state().accessible_name = offset + " " + control("Label", 2).state().caption;

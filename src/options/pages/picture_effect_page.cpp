@@ -100,7 +100,8 @@ CBildEffekte::CBildEffekte() : OptionPage("CBildEffekte", kWidth, kChooserHeight
     {
         PageControl& frame = frame_of(15);
         range_row(15, 120, "Offset", "Offset", "SchattenOffset", 1, 0, 9999, "ErrImageeffectShadowOffset");
-        add(K::Label, "Label", "Angle", "Schattenrichtung", {4020, 120, 2340, 255}, &frame, labels_++);
+        shadow_direction_label_ =
+            &add(K::Label, "Label", "Angle", "Schattenrichtung", {4020, 120, 2340, 255}, &frame, labels_++);
         // Eight buttons on a circle, the index being the compass angle.
         const double cx = 4920;
         const double cy = 1140;
@@ -241,6 +242,14 @@ void CBildEffekte::colour_row(int32_t kind, double top, const char* caption_tag,
 void CBildEffekte::language_texts() {
     auto& items = control("BildeffektartCombo").state().items;
     for (size_t i = 0; i < kinds_.size(); ++i) items[i].text = text_of(kinds_[i].key);
+    // Named for a screen reader: the chooser of the kind, and each shadow
+    // direction by the caption over them and its place on the circle.
+    control("BildeffektartCombo").state().accessible_name = text_of("EffectKind");
+    constexpr std::pair<int, const char*> kCompass[] = {{0, "MO"},   {45, "RO"},  {90, "RM"},  {135, "RU"},
+                                                        {180, "MU"}, {225, "LU"}, {270, "LM"}, {315, "LO"}};
+    for (const auto& [angle, place] : kCompass)
+        control("Schattenrichtung", angle).state().accessible_name =
+            shadow_direction_label_->state().caption + " " + platzname(place);
 }
 
 void CBildEffekte::InitDialog(CBildEffekt& effect) {

@@ -81,6 +81,8 @@ private:
     std::vector<Kind> kinds_;
     std::vector<SliderSlot> sliders_;
     int labels_ = 0;
+    // The caption over the shadow's eight direction buttons.
+    PageControl* shadow_direction_label_ = nullptr;
 };
 
 }  // namespace galvora

@@ -171,8 +171,12 @@ void CProfil::setzeErstellversion() {
 void CProfil::language_texts() {
     setzeErstellversion();
     name_sample();
-    // The built-in profile is named in the language: the list shows it so.
+    // The built-in profile is named in the language: the list shows it so,
+    // and its description says what it is for in the language.
     if (!item_profiles_.empty()) list_profiles(false);
+    PageControl& description = control("Profil_Beschreibung");
+    const std::string shown = editor_text(profilwert(kSetKommentar));
+    if (description.state().text != shown) set_text(description, shown);
 }
 
 void CProfil::list_profiles(bool logged) {

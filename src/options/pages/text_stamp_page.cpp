@@ -87,7 +87,7 @@ CTextStempel::CTextStempel() : OptionPage("CTextStempel", kWidth, kHeight) {
     PageControl& colour_button = add(K::Button, "StempelTextFarbeButton", "", "...", {2010, 1860, 375, 285}, &options);
     PageControl& readable = add(K::CheckBox, "StempelTextFarbeLesbar", "ColorLegible", "lesbare Farbe",
                                 {2520, 1860, 1680, 300}, &options);
-    caption("TextOpacity", "Deckkraft", {0, 2490, 1200, 240}, nullptr);
+    opacity_label_ = caption("TextOpacity", "Deckkraft", {0, 2490, 1200, 240}, nullptr);
     add(K::Label, "StempelTextDeckkraftProzent", "", "", {1260, 2250, 600, 240}, &options).state().alignment = 2;
     PageControl& opacity = add(K::Slider, "StempelTextDeckkraft", "", "", {1260, 2430, 2940, 420}, &options);
     opacity.state().minimum = 10;
@@ -250,13 +250,14 @@ void CTextStempel::language_texts() {
     CursorpositionAnzeigen();
     // Named for a screen reader: each cell by its place, the offsets as
     // their labels show them, each direction by its button's place around
-    // the letter.
-    platzzellen_benennen(*this, "StempelTextPosition");
+    // the letter, the opacity slider as its label.
+    positionszellen_benennen(*this, "StempelTextPosition");
     const std::string offset = offset_labels_[0]->state().caption;
     control("StempelTextOffsetX").state().accessible_name = offset + " " + offset_labels_[1]->state().caption;
     control("StempelTextOffsetY").state().accessible_name = offset + " " + offset_labels_[2]->state().caption;
     const char* places[] = {"LM", "MO", "RM", "MU"};
     for (int i = 0; i < 4; ++i) control("StempelTextDirection", i).state().accessible_name = platzname(places[i]);
+    control("StempelTextDeckkraft").state().accessible_name = opacity_label_->state().caption;
 }
 
 void CTextStempel::InitDialog(CTextStamp& stamp) {

@@ -48,6 +48,8 @@ private:
     std::string column_word_;
     // The labels "Offset", "X" and "Y" of the position frame.
     std::array<PageControl*, 3> offset_labels_{};
+    // The label of the text's opacity, which stands apart from its slider.
+    PageControl* opacity_label_ = nullptr;
 };
 
 }  // namespace galvora

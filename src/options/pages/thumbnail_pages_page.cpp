@@ -102,6 +102,11 @@ CHTMLThumbnails::CHTMLThumbnails() : OptionPage("CHTMLThumbnails", 7800, 5760) {
                  ValueTarget::entry(kSetRefPos));
 }
 
+void CHTMLThumbnails::language_texts() {
+    // The spinner is called as the label of the number it sets.
+    control("SplitDigitCountVScroll").state().accessible_name = control("Label", 3).state().caption;
+}
+
 void CHTMLThumbnails::narrower_rules() {
     // The file-name base names the pages of the base directory alone.
     double level = 0;

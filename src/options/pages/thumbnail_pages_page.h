@@ -23,6 +23,7 @@ public:
 
 protected:
     void narrower_rules() override;
+    void language_texts() override;
 };
 
 }  // namespace galvora

@@ -88,6 +88,11 @@ CThumbnails::CThumbnails() : OptionPage("CThumbnails", 7800, 5760) {
     bind_check_box(enlarge, ValueTarget::entry(kSetThumbEnlarge));
 }
 
+void CThumbnails::language_texts() {
+    // The quality slider is called as its frame, not as the word at its left end.
+    control("Qualität").state().accessible_name = control("FrameQualität").state().caption;
+}
+
 void CThumbnails::apply_rules() {
     // Every size box and the frame fill options are hidden first; the chosen
     // measure shows its own.

@@ -22,6 +22,7 @@ public:
 protected:
     void apply_rules() override;
     void narrower_rules() override;
+    void language_texts() override;
 };
 
 }  // namespace galvora
