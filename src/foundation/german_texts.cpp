@@ -514,6 +514,9 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfRecordForeign",
          "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
+        {"Erzeugung", "InfProfileNotUsed",
+         "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "
+         "gespeicherten Farben"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "image/captured_metadata.h"
+#include "image/colour_profile.h"
 #include "image/picture_buffer.h"
 #include "image/picture_type.h"
 
@@ -59,9 +60,11 @@ private:
 
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel
-// limit are refused before their block is allocated.
+// limit are refused before their block is allocated. The colours are
+// sRGB's (image/colour_profile.h); *profile (when given) gets what became
+// of the picture's colour profile.
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-               CapturedMetadata* meta = nullptr);
+               CapturedMetadata* meta = nullptr, ProfileOutcome* profile = nullptr);
 
 // As ReadImage, with the picture's own transparency: alpha gets it for a PNG
 // with an alpha channel or a transparent colour, and is left empty for any
@@ -74,7 +77,8 @@ void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffe
 // still gives at least twice that size (never above the full size); other
 // types are read at full size. width and height receive the decoded size.
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
-                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr);
+                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr,
+                      ProfileOutcome* profile = nullptr);
 
 // Writes buffer as a file of the given type. The bytes go to a temporary
 // file that replaces path only after a complete write, so a failed write

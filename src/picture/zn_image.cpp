@@ -70,6 +70,8 @@ void ZNImage::take_results(ZNImage& other) {
     thumb_from_clone_ = other.thumb_from_clone_;
     err_image_ = std::move(other.err_image_);
     error_ = std::move(other.error_);
+    profile_not_used_ = std::move(other.profile_not_used_);
+    other.profile_not_used_.clear();
     other.reset();
 }
 

@@ -127,6 +127,10 @@ public:
     const std::string& ErrImage() const { return err_image_; }
     // The error of the last DoIt (number 0 after success).
     const ErrorInfo& Err() const { return error_; }
+    // The original's full path when the last DoIt read it with a colour
+    // profile it could not use (image/colour_profile.h), so that its clone
+    // and thumbnail keep the colours it stores; empty otherwise.
+    const std::string& colour_profile_not_used() const { return profile_not_used_; }
 
     // Runs the whole step. True on success; on failure the error and ErrImage
     // tell what failed, and nothing after the failing step ran.
@@ -313,6 +317,7 @@ private:
 
     std::string err_image_;
     ErrorInfo error_;
+    std::string profile_not_used_;
     const CCloneEffekte* effects_ = nullptr;
     CloneEffectSteps steps_;
 };

@@ -104,6 +104,7 @@ void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
     keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.thumb_size = size;
     keep.thumbnail = std::move(resized);
+    keep.colour_profile_not_used = !profile_not_used_.empty();
 }
 
 bool ZNImage::take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size) {
@@ -113,6 +114,7 @@ bool ZNImage::take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size) 
         !(p->thumb_size == size))
         return false;
     thumbnail_ = std::move(p->thumbnail);
+    if (p->colour_profile_not_used) profile_not_used_ = run.original_path;
     return true;
 }
 

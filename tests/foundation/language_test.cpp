@@ -54,12 +54,12 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // The main window's level-0 note, the update query's reasons and the
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
-        // The run's records and, after them, its singular summary and a
-        // damaged picture; one album as the base folder, the built-in
-        // profile's description and what a screen reader calls the places
-        // of the grids (9), the recent list's arrow and the list of clone
-        // effects.
-        {"Erzeugung", 15}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        // The run's records and a colour profile it did not use and, after
+        // them, its singular summary and a damaged picture; one album as the
+        // base folder, the built-in profile's description and what a screen
+        // reader calls the places of the grids (9), the recent list's arrow
+        // and the list of clone effects.
+        {"Erzeugung", 16}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -68,14 +68,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 412u);
+    EXPECT_EQ(german_text_table().size(), 413u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 412);
+    EXPECT_EQ(stored, 413);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

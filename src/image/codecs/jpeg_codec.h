@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "image/captured_metadata.h"
+#include "image/colour_profile.h"
 #include "image/picture_buffer.h"
 
 namespace galvora {
@@ -38,9 +39,14 @@ int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t
 // between. `own` and `own_threads` (0 = from the machine) let tests hold the
 // decoders apart: with a thread count given they are used on any file, and
 // `only` fails where no threaded decoder takes the file.
+//
+// A CMYK file is turned into sRGB by its colour profile (image/
+// colour_profile.h); *cmyk_profile (when given) gets what became of it.
+// Without a profile each ink takes its share of the light.
 enum class JpegOwnDecoders { where_faster, never, only };
 PictureBuffer jpeg_read(FILE* in, CapturedMetadata* meta, int32_t min_width = 0, int32_t min_height = 0,
-                        JpegOwnDecoders own = JpegOwnDecoders::where_faster, unsigned own_threads = 0);
+                        JpegOwnDecoders own = JpegOwnDecoders::where_faster, unsigned own_threads = 0,
+                        ProfileOutcome* cmyk_profile = nullptr);
 
 struct JpegWriteOptions {
     int quality = 75;          // clamped to 1..100 for the encoder
