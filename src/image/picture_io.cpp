@@ -309,6 +309,32 @@ void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer&
                profile);
 }
 
+std::string_view reading_look() {
+    return "colour profiles of RGB, grey and CMYK pictures turned into sRGB; transparency laid over white";
+}
+
+bool reading_changes_look(const std::string& path, int32_t type_code) {
+    FileSource src(path);
+    if (!src.is_open()) return false;
+    try {
+        const int32_t code = type_code == picture_type::undetermined ? guessed_type(src) : type_code;
+        if (!src.rewind()) return false;
+        if (converts_to_srgb(embedded_colour_profile(src.file(), code))) return true;
+        if (!src.rewind()) return false;
+        switch (code) {
+            case picture_type::png: return png_may_be_transparent(src.file());
+            case picture_type::gif: return gif_may_be_transparent(src.file());
+            case picture_type::tiff: return tiff_may_be_transparent(src.file());
+            case picture_type::bmp: return bmp_may_be_transparent(src.file());
+            case picture_type::psd: return psd_may_be_transparent(src.file());
+            case picture_type::tga: return tga_may_be_transparent(src.file());
+            default: return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer& buffer, int32_t quality,
                 int32_t size_limit, bool progressive, int32_t tiff_compression, int32_t& used_quality,
                 const CapturedMetadata* output_metadata) {

@@ -10,6 +10,7 @@
 // CapturedMetadata, which is emptied first and left empty on failure.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "image/captured_metadata.h"
 #include "image/colour_profile.h"
@@ -79,6 +80,18 @@ void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffe
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
                       int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr,
                       ProfileOutcome* profile = nullptr);
+
+// How a read gives a picture's look beside its stored pixels, in words that
+// change whenever that does: clones and thumbnails made by a reading that
+// gave other looks are known by them (generation/shaping_settings.h).
+std::string_view reading_look();
+
+// True when a read gives the picture another look than its stored colours
+// taken as they are: it has a colour profile that is turned into sRGB, or it
+// may be transparent (an alpha channel, a transparent colour), which is laid
+// over white. Reads the file's head only (and its profile); false when the
+// file cannot be read.
+bool reading_changes_look(const std::string& path, int32_t type_code);
 
 // Writes buffer as a file of the given type. The bytes go to a temporary
 // file that replaces path only after a complete write, so a failed write

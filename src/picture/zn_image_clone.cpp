@@ -380,8 +380,11 @@ void ZNImage::decide_clone(Run& run) {
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
-    // anew records that before the first of them is written.
-    if (anders_hergestellt(clone_dir_, Ausgabeart::clone)) run.remake_clone = true;
+    // anew records that before the first of them is written. A copy keeps
+    // the original's own look.
+    const Herstellungsurteil made = anders_hergestellt(clone_dir_, Ausgabeart::clone);
+    if (made.einstellungen || (made.aussehen && !run.copy_only && !run.remake_clone && look_changed(run)))
+        run.remake_clone = true;
     r.CDimX = target.width;
     r.CDimY = target.height;
 }

@@ -79,7 +79,8 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
 
     // The original's date counts also for a thumbnail made from the clone.
     if (r.TDatum < r.ODatum || r.TDimX != box_width || r.TDimY != box_height) run.remake_thumb = true;
-    if (anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail)) run.remake_thumb = true;
+    const Herstellungsurteil made = anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail);
+    if (made.einstellungen || (made.aussehen && !run.remake_thumb && look_changed(run))) run.remake_thumb = true;
     r.TDimX = box_width;
     r.TDimY = box_height;
     return size;
