@@ -94,7 +94,7 @@ PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta,
     }
 }
 
-// As read_pixels, in sRGB colours (see colour_profile.h); *profile (when
+// As read_pixels, in sRGB colours (see colour_conversion.h); *profile (when
 // given) gets what became of the picture's colour profile.
 PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
                            AlphaPlane* alpha = nullptr, ProfileOutcome* profile = nullptr) {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "image/captured_metadata.h"
-#include "image/colour_profile.h"
+#include "image/colour_conversion.h"
 #include "image/picture_buffer.h"
 #include "image/picture_type.h"
 
@@ -62,7 +62,7 @@ private:
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel
 // limit are refused before their block is allocated. The colours are
-// sRGB's (image/colour_profile.h); *profile (when given) gets what became
+// sRGB's (image/colour_conversion.h); *profile (when given) gets what became
 // of the picture's colour profile.
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
                CapturedMetadata* meta = nullptr, ProfileOutcome* profile = nullptr);

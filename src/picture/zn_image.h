@@ -135,7 +135,7 @@ public:
     // The error of the last DoIt (number 0 after success).
     const ErrorInfo& Err() const { return error_; }
     // The original's full path when the last DoIt read it with a colour
-    // profile it could not use (image/colour_profile.h), so that its clone
+    // profile it could not use (image/colour_conversion.h), so that its clone
     // and thumbnail keep the colours it stores; empty otherwise.
     const std::string& colour_profile_not_used() const { return profile_not_used_; }
 

@@ -17,7 +17,6 @@
 #include "image/codecs/jpeg_eighth_decoder.h"
 #include "image/codecs/jpeg_slices.h"
 #include "image/codecs/jpeg_scaled_decoder.h"
-#include "image/colour_profile.h"
 #include "image/imaging_error.h"
 
 namespace galvora {
@@ -162,7 +161,7 @@ std::unique_ptr<CmykToSrgb> cmyk_profile_colours(jpeg_decompress_struct* cinfo, 
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 2)
             payloads.emplace_back(reinterpret_cast<const char*>(m->data), m->data_length);
-    const std::string profile = jpeg_colour_profile(payloads);
+    const std::string profile = jpeg_icc_profile(payloads);
     if (profile.empty()) return nullptr;
     auto colours = std::make_unique<CmykToSrgb>(profile, inverted);
     *outcome = colours->outcome();
@@ -446,6 +445,29 @@ bool encode(const PictureBuffer& buffer, FILE* out, const JpegWriteOptions& opti
 }
 
 }  // namespace
+
+std::string jpeg_icc_profile(const std::vector<std::string_view>& app2_payloads) {
+    std::vector<std::string_view> chunks;
+    size_t total = 0;
+    for (std::string_view p : app2_payloads) {
+        if (p.size() < kJpegIccSignature.size() + 2 || !p.starts_with(kJpegIccSignature)) continue;
+        const auto sequence = static_cast<uint8_t>(p[12]);
+        const auto count = static_cast<uint8_t>(p[13]);
+        if (count == 0 || sequence == 0 || sequence > count) return {};
+        if (chunks.empty()) chunks.resize(count);
+        if (chunks.size() != count || !chunks[sequence - 1].empty()) return {};
+        chunks[sequence - 1] = p.substr(14);
+        total += chunks[sequence - 1].size();
+        if (chunks[sequence - 1].empty() || total > kMaxColourProfileBytes) return {};
+    }
+    std::string profile;
+    profile.reserve(total);
+    for (std::string_view c : chunks) {
+        if (c.empty()) return {};
+        profile.append(c);
+    }
+    return profile;
+}
 
 int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t min_height) {
     for (int n = 1; n < 8; ++n) {
