@@ -44,8 +44,8 @@ test=(
   libtsan2 util-linux
   # test pictures come by package name; ImageMagick makes and checks codec
   # fixtures, turning them into other colour spaces with the profiles of
-  # icc-profiles-free
-  npm ca-certificates curl xz-utils unzip imagemagick icc-profiles-free
+  # icc-profiles-free and Ghostscript's CMYK profile (libgs-common)
+  npm ca-certificates curl xz-utils unzip imagemagick icc-profiles-free libgs-common
   # the database tests: SQLite files made with sqlite3, read through the
   # SQLite ODBC driver as well
   sqlite3 libsqliteodbc

@@ -522,6 +522,9 @@ const std::vector<GermanText>& german_text_table() {
          "In den Papierkorb: %1 (eine Aufzeichnung nennt die Datei, belegt aber nicht, dass Galvora sie "
          "geschrieben hat)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
+        {"Erzeugung", "InfProfileNotUsed",
+         "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "
+         "gespeicherten Farben"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for

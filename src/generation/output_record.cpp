@@ -625,14 +625,18 @@ bool Ausgabeaufzeichnung::auf_platte_aufgezeichnet(const std::string& folder) {
 }
 
 bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const std::string& art,
-                                             const std::string& merkmal) {
+                                             const std::string& merkmal, bool frueher_anders) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return false;
     const std::string canonical = aufgeloest(folder);
     if (canonical.empty()) return false;  // no folder, so nothing made there yet
     Ordner& state = ordner(canonical);
-    const auto found = state.hergestellt.find(art);
-    if (found == state.hergestellt.end()) {
+    auto found = state.hergestellt.find(art);
+    if (found == state.hergestellt.end() && frueher_anders && state.hatte_aufzeichnung) {
+        // Its files stay made otherwise until the run confirms, as the
+        // record says without the line.
+        found = state.hergestellt.emplace(art, kGemischt).first;
+    } else if (found == state.hergestellt.end()) {
         state.hergestellt[art] = merkmal;
         state.hergestellt_ergaenzt = true;
         return false;

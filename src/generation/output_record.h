@@ -139,11 +139,15 @@ public:
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`
     // were made with other settings than `merkmal` (their fingerprint), so
     // that none of them is up to date. A record that says nothing of them (an
-    // earlier version's, or none yet) takes them as made with `merkmal`. Once
-    // a folder answered so, its record says its files are mixed until the
-    // run confirms its settings: a run stopped half way leaves each of them
-    // to be made anew, whatever settings come next.
-    bool anders_hergestellt(const std::string& folder, const std::string& art, const std::string& merkmal);
+    // earlier version's, or none yet) takes them as made with `merkmal`;
+    // with `frueher_anders`, a record that was there before the run and
+    // says nothing of them (a version's that did not note the kind) takes
+    // them as made otherwise. Once a folder answered so, its record says its
+    // files are mixed until the run confirms its settings: a run stopped
+    // half way leaves each of them to be made anew, whatever settings come
+    // next.
+    bool anders_hergestellt(const std::string& folder, const std::string& art, const std::string& merkmal,
+                            bool frueher_anders = false);
     // The run made what it set out to: the folders record its settings.
     void herstellung_bestaetigen();
 

@@ -17,6 +17,7 @@
 #include "generation/run_accessors.h"
 #include "generation/run_port.h"
 #include "generation/run_statistics.h"
+#include "generation/run_texts.h"
 #include "generation/run_variables.h"
 #include "image/image_file_record.h"
 #include "image/picture_io.h"
@@ -145,6 +146,8 @@ bool Bildmacher::machen(int32_t i, int32_t j) {
         if (bildfehler_fragen(lauf_, error, picture.ErrImage())) CancelRequested = true;
         return false;
     }
+    if (!picture.colour_profile_not_used().empty())
+        lauf_.port.log_line(lauftext("InfProfileNotUsed", {picture.colour_profile_not_used()}));
     if (picture.CloneErstellt()) ++run.Clonezaehler;
     if (picture.ThumbErstellt()) ++run.Thumbzaehler;
     if (run.BilderUmgesetzt == 0 || letztes_verzeichnis_ != i) ++run.VerzeichnisseUmgesetzt;

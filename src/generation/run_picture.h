@@ -88,6 +88,12 @@ public:
     virtual bool CloneErstellt() const = 0;
     virtual bool ThumbErstellt() const = 0;
     virtual const std::string& ErrImage() const = 0;
+    // The original's path when the last DoIt could not use its colour
+    // profile (its clone and thumbnail keep the stored colours), else empty.
+    virtual const std::string& colour_profile_not_used() const {
+        static const std::string none;
+        return none;
+    }
     // The picture's metadata lists (read lazily), or nullptr.
     virtual PictureMetadata* metadata() = 0;
     // Gives back the pixels the last DoIt left, keeping its results; the

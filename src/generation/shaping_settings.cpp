@@ -8,6 +8,7 @@
 #include "generation/picture_pipeline.h"
 #include "generation/run.h"
 #include "generation/settings_access.h"
+#include "image/picture_io.h"
 #include "picture/script_hooks.h"
 #include "picture/zn_image.h"
 #include "profile/border.h"
@@ -99,17 +100,26 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
     thumbnails.add_settings({kSetThumbClone, kSetThumbSelectedSide, kSetThumbSize, kSetThumbWidth, kSetThumbHeight,
                              kSetThumbQuality, kSetThumbFramefill, kSetThumbFramefillcolor,
                              kSetThumbFramefillcolorfits, kSetThumbEnlarge});
-    return {clones.hex(), scripts.hex(), thumbnails.hex()};
+    Fingerabdruck look;
+    look.add(reading_look());
+    return {clones.hex(), scripts.hex(), thumbnails.hex(), look.hex()};
 }
 
 HerstellungspruefungAktiv::HerstellungspruefungAktiv(Lauf& lauf, const CCloneEffekte& effects) {
     set_herstellungspruefung([&record = lauf.aufzeichnung, merkmale = herstellungsmerkmale(effects)](
                                  const std::string& folder, Ausgabeart art) {
-        if (art == Ausgabeart::thumbnail) return record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
-        // Both asked, so that the record learns of both.
+        // Each kind asked, so that the record learns of each.
+        Herstellungsurteil urteil;
+        if (art == Ausgabeart::thumbnail) {
+            urteil.einstellungen = record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
+            urteil.aussehen = record.anders_hergestellt(folder, "thumbnail looks", merkmale.aussehen, true);
+            return urteil;
+        }
         const bool settings = record.anders_hergestellt(folder, "clones", merkmale.clones);
         const bool scripts = record.anders_hergestellt(folder, "clone scripts", merkmale.klonskripte);
-        return settings || scripts;
+        urteil.einstellungen = settings || scripts;
+        urteil.aussehen = record.anders_hergestellt(folder, "clone looks", merkmale.aussehen, true);
+        return urteil;
     });
 }
 

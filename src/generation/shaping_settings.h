@@ -3,7 +3,8 @@
 // each, and the judgement the picture objects ask while the run lasts: the
 // clones or thumbnails of an output folder that its record says were made
 // with other settings are made anew, also when they are newer than their
-// originals and of the right size.
+// originals and of the right size; those made by a reading that gave
+// another look, where the picture's look is one a read changes.
 #include <string>
 
 namespace galvora {
@@ -26,6 +27,11 @@ struct Herstellungsmerkmale {
     std::string klonskripte;
     // The thumbnail settings.
     std::string thumbnails;
+    // How a picture's look is read (image/picture_io.h, reading_look), for
+    // clones and thumbnails alike. A record of a version that did not keep
+    // it names files made by a reading that gave another look: the files of
+    // the pictures whose look a read changes are made anew, once.
+    std::string aussehen;
 };
 // From the working settings, the list and the script engine as the run has them.
 Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects);

@@ -56,6 +56,7 @@ public:
     bool CloneErstellt() const override { return image_.CloneErstellt(); }
     bool ThumbErstellt() const override { return image_.ThumbErstellt(); }
     const std::string& ErrImage() const override { return image_.ErrImage(); }
+    const std::string& colour_profile_not_used() const override { return image_.colour_profile_not_used(); }
     PictureMetadata* metadata() override { return &image_.metadata(); }
     void use_prepared(std::shared_ptr<PreparedPixels> pixels) override { image_.use_prepared(std::move(pixels)); }
     void release_buffers() override { image_.release_buffers(); }

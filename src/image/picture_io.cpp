@@ -61,12 +61,15 @@ int32_t guessed_type(FileSource& src) {
 // Reads a known type's pixels in the colours it stores; throws
 // ImagingFailure. A caller that does not take the transparency of a PNG
 // (alpha) gets any picture laid over white where it is transparent.
+// A CMYK JPEG is turned into sRGB by its reader (*cmyk_profile: what became
+// of its profile).
 PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
-                          AlphaPlane* alpha) {
+                          AlphaPlane* alpha, ProfileOutcome* cmyk_profile) {
     if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
     const bool over_white = alpha == nullptr;
     switch (code) {
-        case picture_type::jpeg: return jpeg_read(src.file(), meta, min_w, min_h);
+        case picture_type::jpeg:
+            return jpeg_read(src.file(), meta, min_w, min_h, JpegOwnDecoders::where_faster, 0, cmyk_profile);
         case picture_type::png: return png_read(src.file(), meta, alpha);
         case picture_type::gif: return gif_read(src.file(), over_white);
         case picture_type::tiff: {
@@ -91,15 +94,19 @@ PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta,
     }
 }
 
-// As read_pixels, in sRGB colours (see colour_profile.h).
+// As read_pixels, in sRGB colours (see colour_conversion.h); *profile (when
+// given) gets what became of the picture's colour profile.
 PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
-                           AlphaPlane* alpha = nullptr) {
-    PictureBuffer picture = read_pixels(src, code, meta, min_w, min_h, alpha);
+                           AlphaPlane* alpha = nullptr, ProfileOutcome* profile = nullptr) {
+    ProfileOutcome outcome = ProfileOutcome::none;
+    PictureBuffer picture = read_pixels(src, code, meta, min_w, min_h, alpha, &outcome);
     try {
-        convert_to_srgb(picture, embedded_colour_profile(src.file(), code));
+        if (outcome == ProfileOutcome::none) outcome = convert_to_srgb(picture, embedded_colour_profile(src.file(), code));
     } catch (const std::exception&) {
         // No room to judge the profile: the colours stay as stored.
+        outcome = ProfileOutcome::not_used;
     }
+    if (profile) *profile = outcome;
     return picture;
 }
 
@@ -128,10 +135,12 @@ MetafileFormat metafile_format_for(const std::string& path) {
 }
 
 void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-                int32_t min_w, int32_t min_h, CapturedMetadata* meta, AlphaPlane* alpha = nullptr) {
+                int32_t min_w, int32_t min_h, CapturedMetadata* meta, AlphaPlane* alpha = nullptr,
+                ProfileOutcome* profile = nullptr) {
     buffer.release();
     if (meta) meta->clear();
     if (alpha) alpha->clear();
+    if (profile) *profile = ProfileOutcome::none;
     FileSource src(path);
     if (!src.is_open()) raise(ImagingFault::cannot_open, "ReadImage", "IS_OpenFileSource");
     try {
@@ -148,11 +157,11 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
             // cannot turn into RGB is tried as RAW.
             if (code == picture_type::tiff) {
                 try {
-                    buffer = read_by_type(src, code, meta, min_w, min_h);
+                    buffer = read_by_type(src, code, meta, min_w, min_h, nullptr, profile);
                 } catch (const ImagingFailure& e) {
                     if (meta) meta->clear();
                     try {
-                        buffer = read_by_type(src, picture_type::camera_raw, meta, min_w, min_h);
+                        buffer = read_by_type(src, picture_type::camera_raw, meta, min_w, min_h, nullptr, profile);
                     } catch (const ImagingFailure&) {
                         throw e;
                     }
@@ -162,7 +171,7 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
                 return;
             }
         }
-        buffer = read_by_type(src, code, meta, min_w, min_h, alpha);
+        buffer = read_by_type(src, code, meta, min_w, min_h, alpha, profile);
     } catch (const ImagingFailure& e) {
         buffer.release();
         if (meta) meta->clear();
@@ -284,8 +293,8 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
 }
 
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-               CapturedMetadata* meta) {
-    read_image(path, type_code, buffer, width, height, 0, 0, meta);
+               CapturedMetadata* meta, ProfileOutcome* profile) {
+    read_image(path, type_code, buffer, width, height, 0, 0, meta, nullptr, profile);
 }
 
 void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffer& buffer, AlphaPlane& alpha,
@@ -294,8 +303,36 @@ void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffe
 }
 
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
-                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta) {
-    read_image(path, type_code, buffer, width, height, std::max(min_width, 1), std::max(min_height, 1), meta);
+                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta,
+                      ProfileOutcome* profile) {
+    read_image(path, type_code, buffer, width, height, std::max(min_width, 1), std::max(min_height, 1), meta, nullptr,
+               profile);
+}
+
+std::string_view reading_look() {
+    return "colour profiles of RGB, grey and CMYK pictures turned into sRGB; transparency laid over white";
+}
+
+bool reading_changes_look(const std::string& path, int32_t type_code) {
+    FileSource src(path);
+    if (!src.is_open()) return false;
+    try {
+        const int32_t code = type_code == picture_type::undetermined ? guessed_type(src) : type_code;
+        if (!src.rewind()) return false;
+        if (converts_to_srgb(embedded_colour_profile(src.file(), code))) return true;
+        if (!src.rewind()) return false;
+        switch (code) {
+            case picture_type::png: return png_may_be_transparent(src.file());
+            case picture_type::gif: return gif_may_be_transparent(src.file());
+            case picture_type::tiff: return tiff_may_be_transparent(src.file());
+            case picture_type::bmp: return bmp_may_be_transparent(src.file());
+            case picture_type::psd: return psd_may_be_transparent(src.file());
+            case picture_type::tga: return tga_may_be_transparent(src.file());
+            default: return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer& buffer, int32_t quality,

@@ -12,8 +12,10 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "image/captured_metadata.h"
+#include "image/colour_conversion.h"
 #include "image/picture_buffer.h"
 #include "image/picture_type.h"
 
@@ -61,9 +63,11 @@ private:
 
 // Decodes a picture file into a new buffer, which the caller owns. Type code
 // 0 reads any supported type, recognised by content. Pictures above the pixel
-// limit are refused before their block is allocated.
+// limit are refused before their block is allocated. The colours are
+// sRGB's (image/colour_conversion.h); *profile (when given) gets what became
+// of the picture's colour profile.
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-               CapturedMetadata* meta = nullptr);
+               CapturedMetadata* meta = nullptr, ProfileOutcome* profile = nullptr);
 
 // As ReadImage, with the picture's own transparency: alpha gets it for a PNG
 // with an alpha channel or a transparent colour, and is left empty for any
@@ -76,7 +80,20 @@ void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffe
 // still gives at least twice that size (never above the full size); other
 // types are read at full size. width and height receive the decoded size.
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
-                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr);
+                      int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr,
+                      ProfileOutcome* profile = nullptr);
+
+// How a read gives a picture's look beside its stored pixels, in words that
+// change whenever that does: clones and thumbnails made by a reading that
+// gave other looks are known by them (generation/shaping_settings.h).
+std::string_view reading_look();
+
+// True when a read gives the picture another look than its stored colours
+// taken as they are: it has a colour profile that is turned into sRGB, or it
+// may be transparent (an alpha channel, a transparent colour), which is laid
+// over white. Reads the file's head only (and its profile); false when the
+// file cannot be read.
+bool reading_changes_look(const std::string& path, int32_t type_code);
 
 // Writes buffer as a file of the given type. The bytes go to a temporary
 // file that replaces path only after a complete write, so a failed write

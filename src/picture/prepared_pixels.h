@@ -35,6 +35,10 @@ struct PreparedPixels {
     PixelSize thumb_size;
     PictureBuffer thumbnail;  // resized, before its box is filled; empty: none
 
+    // The original's colour profile could not be used as it was read (its
+    // colours are the stored ones).
+    bool colour_profile_not_used = false;
+
     // The memory their blocks take.
     uint64_t bytes() const { return clone.block_bytes() + thumbnail.block_bytes(); }
 };

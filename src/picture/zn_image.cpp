@@ -22,9 +22,14 @@ Herstellungspruefung& herstellungspruefung() {
 
 void set_herstellungspruefung(Herstellungspruefung check) { herstellungspruefung() = std::move(check); }
 
-bool anders_hergestellt(const std::string& folder, Ausgabeart art) {
+Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art) {
     const Herstellungspruefung& check = herstellungspruefung();
-    return check && check(folder, art);
+    return check ? check(folder, art) : Herstellungsurteil{};
+}
+
+bool ZNImage::look_changed(Run& run) const {
+    if (!run.look_changed) run.look_changed = reading_changes_look(run.original_file, record_->OBildtyp);
+    return *run.look_changed;
 }
 
 std::string picture_file_path(const std::string& folder, const std::string& name, const std::string& extension) {
@@ -70,6 +75,8 @@ void ZNImage::take_results(ZNImage& other) {
     thumb_from_clone_ = other.thumb_from_clone_;
     err_image_ = std::move(other.err_image_);
     error_ = std::move(other.error_);
+    profile_not_used_ = std::move(other.profile_not_used_);
+    other.profile_not_used_.clear();
     other.reset();
 }
 

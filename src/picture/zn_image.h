@@ -33,13 +33,20 @@ class CCloneEffekte;
 
 // The kinds of file DoIt makes in an output folder.
 enum class Ausgabeart { clone, thumbnail };
-// The run's judgement of the files already in an output folder: true when
-// the clones (or thumbnails) there were made with other settings than the
-// run's own, so that none of them is up to date whatever its date and size.
+// The run's judgement of the files already in an output folder.
+struct Herstellungsurteil {
+    // The clones (or thumbnails) there were made with other settings than
+    // the run's own: none of them is up to date whatever its date and size.
+    bool einstellungen = false;
+    // They were made by a reading that gave pictures another look
+    // (image/picture_io.h, reading_look): those of pictures whose look a
+    // read changes (a colour profile, transparency) are not up to date.
+    bool aussehen = false;
+};
 // It is asked for every clone and thumbnail before it is judged or made.
 // Installed by a run for its length; without one, files are judged by their
 // dates and sizes alone.
-using Herstellungspruefung = std::function<bool(const std::string& folder, Ausgabeart art)>;
+using Herstellungspruefung = std::function<Herstellungsurteil(const std::string& folder, Ausgabeart art)>;
 void set_herstellungspruefung(Herstellungspruefung check);
 
 class ZNImage {
@@ -130,6 +137,10 @@ public:
     const std::string& ErrImage() const { return err_image_; }
     // The error of the last DoIt (number 0 after success).
     const ErrorInfo& Err() const { return error_; }
+    // The original's full path when the last DoIt read it with a colour
+    // profile it could not use (image/colour_conversion.h), so that its clone
+    // and thumbnail keep the colours it stores; empty otherwise.
+    const std::string& colour_profile_not_used() const { return profile_not_used_; }
 
     // Runs the whole step. True on success; on failure the error and ErrImage
     // tell what failed, and nothing after the failing step ran.
@@ -249,6 +260,9 @@ private:
     // of that size: below 1 where the clone keeps a smaller size than the
     // clone size because enlarging is off, else 1.
     double effect_scale_of(PixelSize original) const;
+    // True when a read gives the original another look than its stored
+    // colours (image/picture_io.h, reading_changes_look).
+    bool look_changed(Run& run) const;
     // Whether scripts see the original stood upright (see hook_turns_photos).
     bool scripts_see_upright() const { return !(clone_on_ && hook_turns_); }
     // Takes the original's stored orientation tag: the turn made as it is
@@ -322,6 +336,7 @@ private:
 
     std::string err_image_;
     ErrorInfo error_;
+    std::string profile_not_used_;
     const CCloneEffekte* effects_ = nullptr;
     CloneEffectSteps steps_;
 };

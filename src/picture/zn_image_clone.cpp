@@ -166,6 +166,7 @@ bool ZNImage::DoIt() {
     clone_rotated_ = false;
     clone_made_ = false;
     thumb_made_ = false;
+    profile_not_used_.clear();
     Run run;
     run.prepared = std::move(prepared_);
     if (!record_) return fail(run, "", ErrorInfo{91, "ZNImage.DoIt", "ImageFile"});
@@ -193,6 +194,7 @@ bool ZNImage::DoIt() {
 bool ZNImage::can_be_made(PreparedPixels* keep) {
     reset();
     error_.clear();
+    profile_not_used_.clear();
     Run run;
     if (!record_) return fail(run, "", ErrorInfo{91, "ZNImage.DoIt", "ImageFile"});
     if (record_->CDateiname.empty()) record_->CDateiname = record_->ODateiname;
@@ -388,8 +390,11 @@ void ZNImage::decide_clone(Run& run) {
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target, effect_scale_);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
-    // anew records that before the first of them is written.
-    if (anders_hergestellt(clone_dir_, Ausgabeart::clone)) run.remake_clone = true;
+    // anew records that before the first of them is written. A copy keeps
+    // the original's own look.
+    const Herstellungsurteil made = anders_hergestellt(clone_dir_, Ausgabeart::clone);
+    if (made.einstellungen || (made.aussehen && !run.copy_only && !run.remake_clone && look_changed(run)))
+        run.remake_clone = true;
     r.CDimX = target.width;
     r.CDimY = target.height;
 }
@@ -397,12 +402,13 @@ void ZNImage::decide_clone(Run& run) {
 namespace {
 
 // Reads a picture file no larger than needed for min_width x min_height of
-// the upright picture, and stands it upright.
+// the upright picture, and stands it upright; *profile gets what became of
+// its colour profile.
 void read_upright(const std::string& path, int32_t type, int32_t orientation, PictureBuffer& buffer,
-                  int32_t min_width, int32_t min_height) {
+                  int32_t min_width, int32_t min_height, ProfileOutcome* profile) {
     if (orientation_swaps_sides(orientation)) std::swap(min_width, min_height);
     int32_t w = 0, h = 0;
-    ReadImageReduced(path, type, buffer, w, h, min_width, min_height);
+    ReadImageReduced(path, type, buffer, w, h, min_width, min_height, nullptr, profile);
     orient_upright(buffer, orientation);
 }
 
@@ -412,23 +418,31 @@ bool ZNImage::read_original(Run& run, int32_t min_width, int32_t min_height) {
     ZNImageFile& r = *record_;
     run.read_need = PixelSize{min_width, min_height};
     ErrorInfo error;
-    if (!run_guarded([&] { read_upright(run.original_file, r.OBildtyp, run.orientation, original_, min_width, min_height); },
-                     error, "ReadImage")) {
+    ProfileOutcome profile = ProfileOutcome::none;
+    if (!run_guarded(
+            [&] { read_upright(run.original_file, r.OBildtyp, run.orientation, original_, min_width, min_height, &profile); },
+            error, "ReadImage")) {
         original_.release();
         return fail(run, run.original_path, error);
     }
+    if (profile == ProfileOutcome::not_used) profile_not_used_ = run.original_path;
     return true;
 }
 
 bool ZNImage::read_clone(Run& run, int32_t min_width, int32_t min_height) {
     ZNImageFile& r = *record_;
     ErrorInfo error;
+    ProfileOutcome profile = ProfileOutcome::none;
     if (!run_guarded(
-            [&] { read_upright(run.clone_path, r.CBildtyp, run.clone_orientation, clone_, min_width, min_height); },
+            [&] {
+                read_upright(run.clone_path, r.CBildtyp, run.clone_orientation, clone_, min_width, min_height, &profile);
+            },
             error, "ReadImage")) {
         clone_.release();
         return fail(run, run.clone_path, error);
     }
+    // A clone that kept its original's profile (a copy) reads as the original does.
+    if (profile == ProfileOutcome::not_used) profile_not_used_ = run.original_path;
     return true;
 }
 
@@ -472,6 +486,7 @@ void ZNImage::keep_clone(Run& run, PreparedPixels& keep) {
     keep.clone_items = items;
     keep.clone_turned = turned;
     keep.clone = std::move(resized);
+    keep.colour_profile_not_used = !profile_not_used_.empty();
 }
 
 bool ZNImage::take_prepared_clone(Run& run) {
@@ -483,6 +498,7 @@ bool ZNImage::take_prepared_clone(Run& run) {
     // Items applied before the turn stand only where nothing runs before them.
     if (p->clone_items > 0 && (run.clone_hook || !clone_effects_on_)) return false;
     clone_ = std::move(p->clone);
+    if (p->colour_profile_not_used) profile_not_used_ = run.original_path;
     run.items_done = p->clone_items;
     run.items_turned = p->clone_turned;
     return true;
@@ -560,7 +576,7 @@ bool ZNImage::make_clone(Run& run) {
         if (copy_metadata_ && original_meta_) {
             upright = *original_meta_;
             reset_orientation(upright);
-            if (converts_to_srgb(jpeg_colour_profile(upright))) drop_colour_profile(upright);
+            if (!kept_with_srgb_pixels(jpeg_colour_profile(upright))) drop_colour_profile(upright);
         }
         const CapturedMetadata* markers = copy_metadata_ && original_meta_ ? &upright : nullptr;
         if (!run_guarded(

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "foundation/error.h"
@@ -47,6 +48,9 @@ struct ZNImage::Run {
     std::shared_ptr<PreparedPixels> prepared;
     long items_done = 0;
     bool items_turned = false;
+    // Whether a read gives the original another look than its stored
+    // colours (asked once, where a folder's files were made by another reading).
+    std::optional<bool> look_changed;
 };
 
 // The DrawingSurface through which the drawing operations and the effect
@@ -66,8 +70,9 @@ private:
     ZNImage& owner_;
 };
 
-// The installed judgement (see set_herstellungspruefung): false without one.
-bool anders_hergestellt(const std::string& folder, Ausgabeart art);
+// The installed judgement (see set_herstellungspruefung): nothing made
+// otherwise without one.
+Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art);
 
 // "dir/name": the folder and a file name joined with one separator.
 std::string picture_file_path(const std::string& folder, const std::string& name, const std::string& extension);

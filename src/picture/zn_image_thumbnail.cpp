@@ -79,7 +79,8 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
 
     // The original's date counts also for a thumbnail made from the clone.
     if (r.TDatum < r.ODatum || r.TDimX != box_width || r.TDimY != box_height) run.remake_thumb = true;
-    if (anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail)) run.remake_thumb = true;
+    const Herstellungsurteil made = anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail);
+    if (made.einstellungen || (made.aussehen && !run.remake_thumb && look_changed(run))) run.remake_thumb = true;
     r.TDimX = box_width;
     r.TDimY = box_height;
     return size;
@@ -104,6 +105,7 @@ void ZNImage::keep_thumbnail(Run& run, PixelSize size, PreparedPixels& keep) {
     keep.thumb_source = PreparedPixels::Source{run.original_identity, run.orientation, run.read_need};
     keep.thumb_size = size;
     keep.thumbnail = std::move(resized);
+    keep.colour_profile_not_used = !profile_not_used_.empty();
 }
 
 bool ZNImage::take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size) {
@@ -113,6 +115,7 @@ bool ZNImage::take_prepared_thumbnail(Run& run, PixelSize need, PixelSize size) 
         !(p->thumb_size == size))
         return false;
     thumbnail_ = std::move(p->thumbnail);
+    if (p->colour_profile_not_used) profile_not_used_ = run.original_path;
     return true;
 }
 

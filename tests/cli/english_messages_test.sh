@@ -185,6 +185,10 @@ row_clone_names_not_unique() {
   sw=("${default[@]}" /GENERATE_CLONES=1 /CLONE_PATH=web /CLONE_RENAME=1 /CLONE_RENAME_MASK=same); want="Clone name is not unique"
 }
 row_unreadable_picture() { printf 'no picture' >"$W/b/alpha/broken.jpg"; sw=("${default[@]}"); want="Image-Error"; }
+row_colour_profile_not_used() {
+  python3 "$source_dir/tests/cli/profile_claiming_tables.py" "$W/b/alpha/one.jpg" "$W/b/alpha/claiming.jpg"
+  sw=("${default[@]}"); want="Colour profile not used:"
+}
 row_script_write_refused() {
   mkdir -p "$W/b/html/private"
   sw=("${default[@]}" "/HTML_PIC_POSTPIC={write(\"$W/b/html/private/x.txt\", \"x\");}"); want="Not written:"

@@ -19,6 +19,10 @@
 #    peak of a run over one small picture (what the program takes of its
 #    own), and the gallery is that of the run that makes one picture after
 #    the other.
+# 4. With that build: 32 small JPEGs whose colour profile claims tables of
+#    some 500 MB it does not hold, eight worker threads: the peak stays below
+#    400 MB, every picture is made, and the log names each one whose profile
+#    was not used.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source_dir=${GALVORA_SOURCE_DIR:?the test runs from CTest}
 large_png=$source_dir/scripts/large-png.py
@@ -120,5 +124,21 @@ for profile in galerie album Voreinstellung; do
     'same_gallery "$tmp/serial" "$tmp/budget" >/dev/null && diff "$tmp/serial.messages" "$tmp/budget.messages" ||
      { same_gallery "$tmp/serial" "$tmp/budget" | head -5; false; }'
 done
+
+# --- 4: colour profiles that claim huge tables, without the sanitizers
+claiming=$tmp/claiming
+jpeg "$tmp/flat.jpg"
+mkdir -p "$claiming"
+for i in $(seq 1 32); do python3 "$source_dir/tests/cli/profile_claiming_tables.py" "$tmp/flat.jpg" "$claiming/p$i.jpg"; done
+GALVORA_THREADS=8 GALVORA_SERIAL=0 /usr/bin/time -v -o "$tmp/claiming.time" "$plain" /Profile=Voreinstellung \
+  "/Basedir=$claiming" /Level=0 /LAUNCH_BROWSER=0 "/Logfile=$tmp/claiming.log" >/dev/null 2>"$tmp/claiming.err"
+rc=$?
+peak=$(peak_mb "$tmp/claiming.time")
+echo "32 pictures whose profiles claim huge tables: peak $peak MB"
+check "profiles claiming huge tables: status 0, all 32 pictures made, each named in the log" \
+  '[ $rc = 0 ] && [ "$(thumbs_made "$claiming")" = 32 ] &&
+   [ "$(grep -c " Farbprofil nicht verwendet: .*/p[0-9]*\.jpg (" "$tmp/claiming.log")" = 32 ] ||
+   { tail -3 "$tmp/claiming.err"; false; }'
+check "profiles claiming huge tables: the peak ($peak MB) below 400 MB" '[ "$peak" -lt 400 ]'
 
 exit $fail

@@ -11,15 +11,14 @@
 # ImageMagick's conversion of it into sRGB through lcms, and a clone that
 # keeps the metadata carries no profile that would turn its colours again.
 # The photo with an sRGB profile gives the very bytes the photo without one
-# gives.
+# gives. The photo as a print file (CMYK with a printer's profile, stored
+# inverted with Adobe's marker, as ImageMagick and Photoshop write it) and as
+# a grey photo with a linear grey profile: clone and thumbnail within 3 %
+# mean error of ImageMagick's conversion into sRGB, and a clone that keeps
+# the metadata carries neither profile. A photo whose profile claims tables
+# it does not hold is made in its stored colours, with a line in the log.
 source "$(dirname "$0")/batch_support.sh" "$1"
-testdata=$(cd "$(dirname "$galvora")/.." && pwd)/testdata
-icc=/usr/share/color/icc
-for f in "$icc/sRGB.icc" "$icc/compatibleWithAdobeRGB1998.icc"; do
-  [ -f "$f" ] || { echo "FAILED: $f is missing (scripts/install-deps.sh installs icc-profiles-free)"; exit 1; }
-done
-photo=$testdata/goexif/sample1.jpg
-[ -f "$photo" ] || { echo "FAILED: $photo is missing (scripts/fetch-testdata.sh fetches it)"; exit 1; }
+source "$(dirname "$0")/colour_support.sh"
 
 base=$tmp/base
 mkdir -p "$base"
@@ -28,10 +27,20 @@ for ext in gif tif tga psd bmp; do convert "$base/logo.png" "$base/logo-$ext.$ex
 convert -size 20x10 'xc:rgb(200,40,40)' "$tmp/red-ref.png"
 for ext in bmp tga; do convert "$tmp/red-ref.png" -alpha set -channel A -evaluate set 0 +channel "$base/zero-$ext.$ext"; done
 cp "$photo" "$base/twin.jpg"
-convert "$photo" -profile "$icc/sRGB.icc" -profile "$icc/compatibleWithAdobeRGB1998.icc" -quality 95 "$base/adobe.jpg"
+adobe_photo "$base/adobe.jpg"
 for ext in png tif psd; do convert "$base/adobe.jpg" "$base/adobe-$ext.$ext"; done
 cp "$photo" "$base/srgb.jpg"
 exiftool -q -q -overwrite_original "-icc_profile<=$icc/sRGB.icc" "$base/srgb.jpg"
+print_file "$base/cmyk.jpg"
+convert "$photo" -colorspace Gray -quality 95 "$base/grey.jpg"
+exiftool -q -q -overwrite_original "-icc_profile<=$icc/Gray.icc" "$base/grey.jpg"
+convert -size 40x30 'xc:rgb(90,140,200)' -quality 95 "$tmp/flat.jpg"
+python3 "$(dirname "$0")/profile_claiming_tables.py" "$tmp/flat.jpg" "$base/claiming.jpg"
+check "the print file is CMYK, stored inverted, with its profile" \
+  '[ "$(exiftool -s3 -ColorComponents -ICC_Profile:ColorSpaceData "$base/cmyk.jpg" | tr "\n" " ")" = "4 CMYK " ] &&
+   [ -n "$(exiftool -s3 -APP14:ColorTransform "$base/cmyk.jpg")" ]'
+check "the grey photo is grey, with a linear grey profile" \
+  '[ "$(exiftool -s3 -ColorComponents -ICC_Profile:ColorSpaceData "$base/grey.jpg" | tr "\n" " ")" = "1 GRAY " ]' 
 check "the Adobe RGB photo carries its profile" \
   '[ "$(exiftool -s3 -ICC_Profile:ProfileDescription "$base/adobe.jpg")" = "Compatible with Adobe RGB (1998)" ]'
 # What a colour-managed tool shows of them. The GIF's box is opaque (GIF has
@@ -39,6 +48,7 @@ check "the Adobe RGB photo carries its profile" \
 convert "$base/logo.png" -background white -flatten "$tmp/logo-ref.png"
 convert "$base/logo-gif.gif" -background white -flatten "$tmp/logo-gif-ref.png"
 convert "$base/adobe.jpg" -profile "$icc/sRGB.icc" "$tmp/adobe-ref.png"
+for name in cmyk grey; do convert "$base/$name.jpg" -profile "$icc/sRGB.icc" "$tmp/$name-ref.png"; done
 
 # Root mean square difference of two pictures, 0 to 1, both reduced to the
 # same small size (a frame a profile draws round its clones cut off first),
@@ -49,6 +59,13 @@ rmse() {
     compare -metric RMSE "$tmp/a.png" "$tmp/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
 looks_like() { awk -v d="$(rmse "$1" "$2")" -v most="$3" 'BEGIN { exit !(d < most) }'; }
+# The mean error of two pictures, 0 to 1, compared as rmse compares them.
+mean_error() {
+  convert "$1" -strip -gravity center -crop 94%x94%+0+0 +repage -resize '48x36!' "$tmp/a.png" &&
+    convert "$2" -strip -gravity center -crop 94%x94%+0+0 +repage -resize '48x36!' "$tmp/b.png" &&
+    compare -metric MAE "$tmp/a.png" "$tmp/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+within_mean_error() { awk -v d="$(mean_error "$1" "$2")" -v most="$3" 'BEGIN { exit !(d < most) }'; }
 # The clone or thumbnail of a picture: the one file of that name in a folder.
 made() { find "$1" -maxdepth 1 -type f -name "$2.*" | head -n 1; }
 
@@ -69,7 +86,8 @@ for profile in Voreinstellung album album-english galerie gallery-english; do
     out=$base/$profile
     switches=(/CLONE_ENLARGE=1)
   fi
-  "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 "${every_type[@]}" "${switches[@]}" >"$tmp/out" 2>"$tmp/err"
+  "$galvora" /Profile=$profile "/Basedir=$base" /Level=0 "${every_type[@]}" "${switches[@]}" "/Logfile=$tmp/$profile.log" \
+    >"$tmp/out" 2>"$tmp/err"
   rc=$?
   check "$profile: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
   for name in logo logo-gif logo-tif logo-tga logo-psd logo-bmp; do
@@ -93,6 +111,19 @@ for profile in Voreinstellung album album-english galerie gallery-english; do
          false
        }'
   done
+  for name in cmyk grey; do
+    clone=$(made "$out" $name) thumb=$(made "$out/thumbs" $name)
+    check "$profile, $name: clone and thumbnail within 3 % of the colour-managed conversion" \
+      '[ -n "$clone" ] && [ -n "$thumb" ] &&
+       within_mean_error "$clone" "$tmp/$name-ref.png" 0.03 && within_mean_error "$thumb" "$tmp/$name-ref.png" 0.03 || {
+         echo "  $(mean_error "$clone" "$tmp/$name-ref.png") $(mean_error "$thumb" "$tmp/$name-ref.png")"
+         false
+       }'
+  done
+  check "$profile: the photo whose profile claims tables it does not hold, in its stored colours and named" \
+    'looks_like "$(made "$out" claiming)" "$tmp/flat.jpg" 0.02 && looks_like "$(made "$out/thumbs" claiming)" "$tmp/flat.jpg" 0.02 &&
+     [ "$(grep -c " Farbprofil nicht verwendet: .*/claiming\.jpg (" "$tmp/$profile.log")" = 1 ] &&
+     [ "$(grep -c "Farbprofil nicht verwendet: " "$tmp/$profile.log")" = 1 ] || { grep -i farbprofil "$tmp/$profile.log"; false; }'
   check "$profile: the photo with an sRGB profile gives the bytes of the photo without one" \
     'cmp -s "$(made "$out" srgb)" "$(made "$out" twin)" && cmp -s "$(made "$out/thumbs" srgb)" "$(made "$out/thumbs" twin)"'
 done
@@ -107,6 +138,10 @@ check "metadata kept: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }
 check "metadata kept: the Adobe RGB photo's clone has no profile and the photo's colours" \
   '[ -z "$(exiftool -s3 -ICC_Profile:ProfileDescription "$out/adobe.jpg")" ] &&
    [ -n "$(exiftool -s3 -EXIF:Model "$out/adobe.jpg")" ] && looks_like "$out/adobe.jpg" "$tmp/adobe-ref.png" 0.02'
+check "metadata kept: the print file's and the grey photo's clones carry no profile" \
+  '[ -z "$(exiftool -s3 -ICC_Profile:ProfileDescription "$out/cmyk.jpg")" ] &&
+   [ -z "$(exiftool -s3 -ICC_Profile:ProfileDescription "$out/grey.jpg")" ] &&
+   [ -n "$(exiftool -s3 -EXIF:Model "$out/cmyk.jpg")" ] && within_mean_error "$out/cmyk.jpg" "$tmp/cmyk-ref.png" 0.03'
 check "metadata kept: the sRGB photo's clone keeps its profile" \
   '[ "$(exiftool -s3 -ICC_Profile:ProfileDescription "$out/srgb.jpg")" = sRGB ]'
 

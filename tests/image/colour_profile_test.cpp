@@ -1,7 +1,11 @@
 // Colour profiles embedded in pictures, as the reader finds them: a profile
 // split over several JPEG markers is joined in its own order, and a profile
-// that is broken, incomplete or no RGB profile at all leaves the picture's
-// colours exactly as stored.
+// that is broken, incomplete or describes other pixels than the picture's
+// leaves the picture's colours exactly as stored. A grey picture with a
+// linear grey profile and a CMYK JPEG with a printer's profile come out in
+// sRGB, the CMYK one the same whether its samples are stored inverted (with
+// Adobe's marker) or not; a profile that claims tables it does not hold is
+// not used, and the reader says so.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -11,6 +15,7 @@
 
 #include "image/picture_io.h"
 #include "image/picture_type.h"
+#include "cmyk_jpeg.h"
 #include "image_test_support.h"
 
 namespace galvora {
@@ -42,6 +47,15 @@ std::string icc_marker(int sequence, int count, const std::string& chunk) {
     return "\xFF\xE2" + be(static_cast<uint32_t>(payload.size() + 2), 2) + payload;
 }
 
+// The APP2 markers of a whole profile, in chunks that fit a marker.
+std::string icc_markers(const std::string& profile) {
+    constexpr size_t kChunk = 60000;
+    const int count = static_cast<int>((profile.size() + kChunk - 1) / kChunk);
+    std::string markers;
+    for (int i = 0; i < count; ++i) markers += icc_marker(i + 1, count, profile.substr(i * kChunk, kChunk));
+    return markers;
+}
+
 std::string png_chunk(const std::string& type, const std::string& data) {
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type.data()), 4);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
@@ -62,16 +76,17 @@ protected:
         plain_png_ = read("plain.png", picture_type::png, png_);
     }
 
-    PictureBuffer read(const std::string& name, int32_t type, const std::string& bytes) {
+    PictureBuffer read(const std::string& name, int32_t type, const std::string& bytes,
+                       ProfileOutcome* outcome = nullptr) {
         test::write_bytes(dir_.file(name), bytes);
         PictureBuffer picture;
         int32_t w = 0, h = 0;
-        ReadImage(dir_.file(name), type, picture, w, h);
+        ReadImage(dir_.file(name), type, picture, w, h, nullptr, outcome);
         return picture;
     }
     // The JPEG with markers put right after its start.
-    PictureBuffer jpeg_with(const std::string& markers) {
-        return read("with.jpg", picture_type::jpeg, jpeg_.substr(0, 2) + markers + jpeg_.substr(2));
+    PictureBuffer jpeg_with(const std::string& markers, ProfileOutcome* outcome = nullptr) {
+        return read("with.jpg", picture_type::jpeg, jpeg_.substr(0, 2) + markers + jpeg_.substr(2), outcome);
     }
     // The PNG with a chunk put right after its header chunk.
     PictureBuffer png_with(const std::string& chunk) {
@@ -131,6 +146,112 @@ TEST_F(ColourProfile, ABrokenOrIncompleteProfileLeavesTheColoursAsStored) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(test::same_pixels(png_with(c.markers), plain_png_));
     }
+}
+
+// An RGB profile whose A2B0 table (mft2) claims 3 inputs, 15 outputs and
+// 255 grid points, some 500 MB of table, and holds a few bytes of it.
+std::string profile_claiming_huge_tables() {
+    std::string tag = std::string("mft2") + std::string(4, '\0') + "\x03\x0F\xFF" + std::string(1, '\0');
+    for (int i = 0; i < 9; ++i) tag += be(i % 4 == 0 ? 0x10000 : 0, 4);  // the identity matrix
+    tag += be(2, 2) + be(2, 2);
+    for (int i = 0; i < 3; ++i) tag += be(0, 2) + be(0xFFFF, 2);
+    tag += std::string(32, '\x12');
+    const std::string table = be(1, 4) + "A2B0" + be(128 + 16, 4) + be(static_cast<uint32_t>(tag.size()), 4);
+    std::string head = be(static_cast<uint32_t>(128 + table.size() + tag.size()), 4) + "lcms" + be(0x02100000, 4) +
+                       "mntrRGB XYZ " + std::string(12, '\0') + "acsp" + std::string(28, '\0') +
+                       be(0xF6D6, 4) + be(0x10000, 4) + be(0xD32D, 4);
+    head.resize(128, '\0');
+    return head + table + tag;
+}
+
+TEST_F(ColourProfile, WhatBecameOfTheProfileIsToldWithThePixels) {
+    const std::string adobe = profile_bytes("compatibleWithAdobeRGB1998.icc");
+    const std::string srgb = profile_bytes("sRGB.icc");
+    ASSERT_GT(adobe.size(), 200u);
+    struct Case {
+        const char* what;
+        std::string markers;
+        ProfileOutcome outcome;
+        bool colours_as_stored;
+    };
+    const Case cases[] = {
+        {"no profile", "", ProfileOutcome::none, true},
+        {"an sRGB profile", icc_marker(1, 1, srgb), ProfileOutcome::none, true},
+        {"an Adobe RGB profile", icc_marker(1, 1, adobe), ProfileOutcome::converted, false},
+        {"bytes that are no profile", icc_marker(1, 1, std::string(600, '\x5A')), ProfileOutcome::none, true},
+        {"a profile cut short", icc_marker(1, 1, adobe.substr(0, 300)), ProfileOutcome::not_used, true},
+        {"a profile claiming tables it does not hold", icc_marker(1, 1, profile_claiming_huge_tables()),
+         ProfileOutcome::not_used, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileOutcome outcome = ProfileOutcome::converted;
+        const PictureBuffer picture = jpeg_with(c.markers, &outcome);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(test::same_pixels(picture, plain_jpeg_), c.colours_as_stored);
+    }
+}
+
+TEST_F(ColourProfile, AGreyPictureWithALinearGreyProfileIsTurnedIntoSrgb) {
+    const std::string linear = profile_bytes("Gray.icc");
+    ASSERT_GT(linear.size(), 100u);
+    int32_t quality = 0;
+    WriteImage(dir_.file("grey.jpg"), picture_type::jpeg, test::solid(16, 16, 128, 128, 128), 95, 0, false, 1, quality);
+    const std::string grey = test::read_bytes(dir_.file("grey.jpg"));
+    ProfileOutcome outcome = ProfileOutcome::none;
+    const PictureBuffer plain = read("plain-grey.jpg", picture_type::jpeg, grey);
+    const PictureBuffer managed =
+        read("linear.jpg", picture_type::jpeg, grey.substr(0, 2) + icc_marker(1, 1, linear) + grey.substr(2), &outcome);
+    EXPECT_EQ(outcome, ProfileOutcome::converted);
+    ASSERT_EQ(managed.width(), 16);
+    ASSERT_EQ(plain.pixel(8, 8)[0], 128);
+    // Half the light is 188 in sRGB: 1.055 * 0.502^(1/2.4) - 0.055 = 0.737.
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(managed.pixel(8, 8)[c], 188, 2) << c;
+    }
+}
+
+TEST_F(ColourProfile, ACmykJpegIsTurnedIntoSrgbByItsProfileStoredInvertedOrNot) {
+    const std::string swop = profile_bytes("ghostscript/default_cmyk.icc");
+    ASSERT_GT(swop.size(), 1000u);
+    // Four fields: full cyan, no ink, full black, half of each ink.
+    const auto inks = [](int x, int) -> std::array<JSAMPLE, 4> {
+        switch (x / 8) {
+            case 0: return {255, 0, 0, 0};
+            case 1: return {0, 0, 0, 0};
+            case 2: return {0, 0, 0, 255};
+            default: return {128, 128, 128, 128};
+        }
+    };
+    PictureBuffer read_as[2];
+    for (const bool adobe : {true, false}) {
+        SCOPED_TRACE(adobe ? "inverted, with Adobe's marker" : "as they are, without the marker");
+        const std::string name = adobe ? "adobe.jpg" : "plain.jpg";
+        ASSERT_TRUE(test::write_cmyk_jpeg(dir_.file(name), 32, 8, inks, adobe));
+        const std::string bytes = test::read_bytes(dir_.file(name));
+        ProfileOutcome outcome = ProfileOutcome::none;
+        const PictureBuffer unmanaged = read("unmanaged-" + name, picture_type::jpeg, bytes);
+        PictureBuffer& managed = read_as[adobe ? 0 : 1];
+        managed = read(name, picture_type::jpeg, bytes.substr(0, 2) + icc_markers(swop) + bytes.substr(2), &outcome);
+        EXPECT_EQ(outcome, ProfileOutcome::converted);
+        ASSERT_EQ(managed.width(), 32);
+        // Each ink takes its share of the light without the profile: cyan
+        // ink leaves green and blue whole, black ink no light at all.
+        EXPECT_GT(unmanaged.pixel(4, 4)[1], 245);
+        EXPECT_LT(unmanaged.pixel(20, 4)[0], 5);
+        // A printer's cyan is a darker blue; its black the dark grey of ink
+        // on paper, its paper white.
+        const uint8_t* cyan = managed.pixel(4, 4);
+        EXPECT_LT(cyan[0], 60);
+        EXPECT_LT(cyan[1], 200);
+        EXPECT_GT(cyan[2], 190);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GT(managed.pixel(12, 4)[c], 235) << c;
+            EXPECT_GT(managed.pixel(20, 4)[c], 10) << c;
+            EXPECT_LT(managed.pixel(20, 4)[c], 80) << c;
+        }
+    }
+    EXPECT_LE(test::max_difference(read_as[0], read_as[1]), 2);
 }
 
 }  // namespace

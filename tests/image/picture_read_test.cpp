@@ -10,6 +10,7 @@
 
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
+#include "cmyk_jpeg.h"
 #include "image_test_support.h"
 
 namespace galvora {
@@ -430,33 +431,9 @@ TEST(PictureRead, CameraRawThroughTheRawReader) {
 TEST(PictureRead, CmykJpegIsConvertedToRgb) {
     test::TempDir dir;
     const std::string path = dir.file("cmyk.jpg");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = 16;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    // Left half full cyan ink, right half no ink; stored inverted.
-    std::vector<JSAMPLE> row(16 * 4);
-    for (int x = 0; x < 16; ++x) {
-        JSAMPLE* p = &row[static_cast<size_t>(x) * 4];
-        p[0] = x < 8 ? 0 : 255, p[1] = 255, p[2] = 255, p[3] = 255;
-    }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
+    // Left half full cyan ink, right half no ink.
+    ASSERT_TRUE(test::write_cmyk_jpeg(
+        path, 16, 8, [](int x, int) { return std::array<JSAMPLE, 4>{JSAMPLE(x < 8 ? 255 : 0), 0, 0, 0}; }, true));
     const PictureBuffer b = read_ok(path, picture_type::jpeg);
     ASSERT_EQ(b.width(), 16);
     EXPECT_LT(b.pixel(2, 4)[0], 20);   // cyan: no red

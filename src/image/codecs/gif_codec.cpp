@@ -120,6 +120,12 @@ void gif_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = c.height;
 }
 
+bool gif_may_be_transparent(FILE* in) {
+    GifReadHandle g = open_for_reading(in);
+    const int transparent = seek_first_image(g.get());
+    return transparent >= 0 && transparent < 256;
+}
+
 PictureBuffer gif_read(FILE* in, bool over_white) {
     GifReadHandle handle = open_for_reading(in);
     GifFileType* g = handle.get();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -58,6 +61,9 @@ struct DecodeState {
     int32_t height = 0;
     PictureBuffer buffer;
     std::unique_ptr<uint8_t[]> cmyk_row;
+    // A CMYK file's colours by its profile, where it has one that lcms2 reads.
+    std::unique_ptr<CmykToSrgb> cmyk_colours;
+    ProfileOutcome profile = ProfileOutcome::none;
     // The whole file, when it is read from memory.
     jpeg_slices::ReusableBytes file_buffer;
     const uint8_t* file_data = nullptr;
@@ -132,6 +138,7 @@ void capture_markers(jpeg_decompress_struct* cinfo, CapturedMetadata* meta) {
     }
 }
 
+// CMYK without a profile: each ink takes its share of the light.
 void cmyk_to_rgb(const uint8_t* cmyk, uint8_t* rgb, int32_t width, bool inverted) {
     for (int32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
@@ -145,6 +152,21 @@ void cmyk_to_rgb(const uint8_t* cmyk, uint8_t* rgb, int32_t width, bool inverted
         rgb[1] = static_cast<uint8_t>((m * k + 127) / 255);
         rgb[2] = static_cast<uint8_t>((y * k + 127) / 255);
     }
+}
+
+// The colours of a CMYK file by its colour profile; none without a profile
+// that lcms2 reads, with what became of it in *outcome.
+std::unique_ptr<CmykToSrgb> cmyk_profile_colours(jpeg_decompress_struct* cinfo, bool inverted, ProfileOutcome* outcome) {
+    std::vector<std::string_view> payloads;
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 2)
+            payloads.emplace_back(reinterpret_cast<const char*>(m->data), m->data_length);
+    const std::string profile = jpeg_icc_profile(payloads);
+    if (profile.empty()) return nullptr;
+    auto colours = std::make_unique<CmykToSrgb>(profile, inverted);
+    *outcome = colours->outcome();
+    if (colours->outcome() != ProfileOutcome::converted) return nullptr;
+    return colours;
 }
 
 void copy_huffman(const JHUFF_TBL* table, JpegHuffmanSpec& spec) {
@@ -256,6 +278,9 @@ bool decode(FILE* in, DecodeState* st) {
     if (st->meta) {
         jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
         for (int i = 0; i < 16; ++i) jpeg_save_markers(&cinfo, JPEG_APP0 + i, 0xFFFF);
+    } else if (st->want_pixels) {
+        // The colour profile, which a CMYK file's colours are read by.
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     }
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || err.hit_end_of_data) {
         jpeg_destroy_decompress(&cinfo);
@@ -284,6 +309,11 @@ bool decode(FILE* in, DecodeState* st) {
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // Files with Adobe's marker store CMYK inverted (0 for full ink).
+    if (cmyk && !guarded(st, [&] { st->cmyk_colours = cmyk_profile_colours(&cinfo, cinfo.saw_Adobe_marker, &st->profile); })) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.scale_num = 8;
     cinfo.scale_denom = 8;
     if (st->min_width > 0 || st->min_height > 0)
@@ -311,7 +341,11 @@ bool decode(FILE* in, DecodeState* st) {
         const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
         JSAMPROW row = cmyk ? st->cmyk_row.get() : st->buffer.row(y);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-        if (cmyk) cmyk_to_rgb(st->cmyk_row.get(), st->buffer.row(y), out_w, cinfo.saw_Adobe_marker);
+        if (cmyk && st->cmyk_colours) {
+            st->cmyk_colours->convert(st->cmyk_row.get(), st->buffer.row(y), out_w);
+        } else if (cmyk) {
+            cmyk_to_rgb(st->cmyk_row.get(), st->buffer.row(y), out_w, cinfo.saw_Adobe_marker);
+        }
         if (err.hit_end_of_data) break;
     }
     if (err.hit_end_of_data || cinfo.output_scanline < cinfo.output_height) {
@@ -412,6 +446,29 @@ bool encode(const PictureBuffer& buffer, FILE* out, const JpegWriteOptions& opti
 
 }  // namespace
 
+std::string jpeg_icc_profile(const std::vector<std::string_view>& app2_payloads) {
+    std::vector<std::string_view> chunks;
+    size_t total = 0;
+    for (std::string_view p : app2_payloads) {
+        if (p.size() < kJpegIccSignature.size() + 2 || !p.starts_with(kJpegIccSignature)) continue;
+        const auto sequence = static_cast<uint8_t>(p[12]);
+        const auto count = static_cast<uint8_t>(p[13]);
+        if (count == 0 || sequence == 0 || sequence > count) return {};
+        if (chunks.empty()) chunks.resize(count);
+        if (chunks.size() != count || !chunks[sequence - 1].empty()) return {};
+        chunks[sequence - 1] = p.substr(14);
+        total += chunks[sequence - 1].size();
+        if (chunks[sequence - 1].empty() || total > kMaxColourProfileBytes) return {};
+    }
+    std::string profile;
+    profile.reserve(total);
+    for (std::string_view c : chunks) {
+        if (c.empty()) return {};
+        profile.append(c);
+    }
+    return profile;
+}
+
 int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t min_height) {
     for (int n = 1; n < 8; ++n) {
         // libjpeg's output size at n/8: rounded up.
@@ -430,7 +487,7 @@ void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata*
 }
 
 PictureBuffer jpeg_read(FILE* in, CapturedMetadata* meta, int32_t min_width, int32_t min_height, JpegOwnDecoders own,
-                        unsigned own_threads) {
+                        unsigned own_threads, ProfileOutcome* cmyk_profile) {
     DecodeState st;
     st.own = own;
     st.own_threads = own_threads;
@@ -439,6 +496,7 @@ PictureBuffer jpeg_read(FILE* in, CapturedMetadata* meta, int32_t min_width, int
     st.min_width = min_width;
     st.min_height = min_height;
     if (!decode(in, &st)) throw ImagingFailure(st.fault);
+    if (cmyk_profile) *cmyk_profile = st.profile;
     return std::move(st.buffer);
 }
 

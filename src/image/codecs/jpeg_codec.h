@@ -3,8 +3,12 @@
 // ImagingFailure; the facade turns them into the program's error records.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "image/captured_metadata.h"
+#include "image/colour_conversion.h"
 #include "image/picture_buffer.h"
 
 namespace galvora {
@@ -15,6 +19,14 @@ namespace galvora {
 // picture, for files in several scans (progressive ones); 0 for the rest.
 void jpeg_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta,
                     int64_t* store_bytes = nullptr);
+
+// What an APP2 marker holding a chunk of a colour profile (ICC) begins with.
+inline constexpr std::string_view kJpegIccSignature("ICC_PROFILE\0", 12);
+// The colour profile of a JPEG's APP2 marker payloads in file order: each
+// chunk carries the signature, its number (from 1) and the count of chunks.
+// Empty unless every chunk is there once and the profile is no larger than
+// kMaxColourProfileBytes.
+std::string jpeg_icc_profile(const std::vector<std::string_view>& app2_payloads);
 
 // Files up to this size are read whole into memory and decoded from there.
 constexpr int64_t kJpegInMemoryLimit = int64_t{64} << 20;
@@ -38,9 +50,14 @@ int jpeg_reduced_scale(int64_t width, int64_t height, int32_t min_width, int32_t
 // between. `own` and `own_threads` (0 = from the machine) let tests hold the
 // decoders apart: with a thread count given they are used on any file, and
 // `only` fails where no threaded decoder takes the file.
+//
+// A CMYK file is turned into sRGB by its colour profile (image/
+// colour_conversion.h); *cmyk_profile (when given) gets what became of it.
+// Without a profile each ink takes its share of the light.
 enum class JpegOwnDecoders { where_faster, never, only };
 PictureBuffer jpeg_read(FILE* in, CapturedMetadata* meta, int32_t min_width = 0, int32_t min_height = 0,
-                        JpegOwnDecoders own = JpegOwnDecoders::where_faster, unsigned own_threads = 0);
+                        JpegOwnDecoders own = JpegOwnDecoders::where_faster, unsigned own_threads = 0,
+                        ProfileOutcome* cmyk_profile = nullptr);
 
 struct JpegWriteOptions {
     int quality = 75;          // clamped to 1..100 for the encoder

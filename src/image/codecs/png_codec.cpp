@@ -110,11 +110,15 @@ bool decode_text_chunk(const char type[4], std::string_view data, std::pair<std:
 
 // Walks the chunk list from the signature on: reads the header chunk and,
 // when meta is given, the text chunks (with a valid checksum) in file order.
-void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta) {
+// Reads the file's signature from its start: false when it is no PNG.
+bool starts_as_png(FILE* in) {
     unsigned char sig[8];
-    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fread(sig, 1, 8, in) != 8 ||
-        std::memcmp(sig, "\x89PNG\r\n\x1A\n", 8) != 0)
-        throw ImagingFailure(ImagingFault::bad_data);
+    return std::fseek(in, 0, SEEK_SET) == 0 && std::fread(sig, 1, 8, in) == 8 &&
+           std::memcmp(sig, "\x89PNG\r\n\x1A\n", 8) == 0;
+}
+
+void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta) {
+    if (!starts_as_png(in)) throw ImagingFailure(ImagingFault::bad_data);
     bool first = true;
     size_t text_bytes = 0;
     for (;;) {
@@ -355,11 +359,29 @@ PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha) {
     return std::move(st.buffer);
 }
 
+bool png_may_be_transparent(FILE* in) {
+    if (!starts_as_png(in)) throw ImagingFailure(ImagingFault::bad_data);
+    unsigned char head[8];
+    unsigned char ihdr[13];
+    if (std::fread(head, 1, 8, in) != 8 || be32(head) != 13 || std::memcmp(head + 4, "IHDR", 4) != 0 ||
+        std::fread(ihdr, 1, 13, in) != 13 || std::fseek(in, 4, SEEK_CUR) != 0)
+        throw ImagingFailure(ImagingFault::bad_data);
+    // Grey or truecolour with alpha.
+    if ((ihdr[9] & PNG_COLOR_MASK_ALPHA) != 0) return true;
+    // A transparent colour comes before the image data.
+    for (;;) {
+        if (std::fread(head, 1, 8, in) != 8) return false;
+        const uint32_t length = be32(head);
+        const char* type = reinterpret_cast<const char*>(head + 4);
+        if (std::memcmp(type, "tRNS", 4) == 0) return true;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0 || length > kMaxChunkLength ||
+            std::fseek(in, static_cast<long>(length) + 4, SEEK_CUR) != 0)
+            return false;
+    }
+}
+
 std::string png_colour_profile(FILE* in, size_t max_bytes) {
-    unsigned char sig[8];
-    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fread(sig, 1, 8, in) != 8 ||
-        std::memcmp(sig, "\x89PNG\r\n\x1A\n", 8) != 0)
-        return {};
+    if (!starts_as_png(in)) return {};
     for (;;) {
         unsigned char head[8];
         if (std::fread(head, 1, 8, in) != 8) return {};

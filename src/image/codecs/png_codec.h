@@ -19,6 +19,8 @@ void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* 
 // byte a pixel), its colours as stored; for any other it is left empty.
 // Without, such a picture is laid over white.
 PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha = nullptr);
+// True when the picture has an alpha channel or a transparent colour (tRNS).
+bool png_may_be_transparent(FILE* in);
 
 // The colour profile (ICC) of the iCCP chunk before the image data; empty
 // without one, when an sRGB chunk comes first, when the chunk is damaged

@@ -132,6 +132,12 @@ bool tiff_is_camera_raw(FILE* in) {
     return TIFFGetField(t.get(), TIFFTAG_SUBFILETYPE, &subfile) && (subfile & FILETYPE_REDUCEDIMAGE);
 }
 
+bool tiff_may_be_transparent(FILE* in) {
+    TiffHandle t = open_tiff(in, "r");
+    if (!t) throw ImagingFailure(ImagingFault::bad_data);
+    return has_alpha(t.get());
+}
+
 PictureBuffer tiff_read(FILE* in, bool over_white) {
     TiffHandle t = open_tiff(in, "r");
     if (!t) throw ImagingFailure(ImagingFault::bad_data);

@@ -16,6 +16,8 @@ void tiff_read_dims(FILE* in, int32_t& width, int32_t& height);
 bool tiff_is_camera_raw(FILE* in);
 // over_white: a page with transparency (an alpha sample) is laid over white.
 PictureBuffer tiff_read(FILE* in, bool over_white = false);
+// True when the first page's extra samples hold transparency.
+bool tiff_may_be_transparent(FILE* in);
 // The colour profile (ICC) of the first page; empty without one or when it
 // is larger than max_bytes.
 std::string tiff_colour_profile(FILE* in, size_t max_bytes);

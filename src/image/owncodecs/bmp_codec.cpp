@@ -40,6 +40,11 @@ void bmp_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = f.info.height;
 }
 
+bool bmp_may_be_transparent(FILE* in) {
+    ByteReader r(in);
+    return dib_has_alpha(read_headers(r).info);
+}
+
 PictureBuffer bmp_read(FILE* in, bool over_white) {
     ByteReader r(in);
     const BmpFile f = read_headers(r);

@@ -214,6 +214,10 @@ void dib_check_pixels(const DibInfo& info, uint64_t bits_start, uint64_t bits_en
     }
 }
 
+bool dib_has_alpha(const DibInfo& info) {
+    return info.alpha_mask != 0 && (info.bit_count == 16 || info.bit_count == 32);
+}
+
 PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bits_start, uint64_t bits_end,
                                 AlphaPlane* alpha) {
     if (alpha) alpha->clear();
@@ -228,7 +232,7 @@ PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bi
     }
 
     const Channel red(info.masks[0]), green(info.masks[1]), blue(info.masks[2]), opacity(info.alpha_mask);
-    const bool with_alpha = alpha && info.alpha_mask != 0 && (info.bit_count == 16 || info.bit_count == 32);
+    const bool with_alpha = alpha && dib_has_alpha(info);
     if (with_alpha) alpha->resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
     std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
     for (int32_t file_row = 0; file_row < info.height; ++file_row) {

@@ -42,6 +42,9 @@ PictureBuffer dib_decode_pixels(ByteReader& in, const DibInfo& info, uint64_t bi
                                 AlphaPlane* alpha = nullptr);
 
 // Bytes of one uncompressed row (padded to four bytes).
+// True when the pixels carry alpha: 16- or 32-bit bit fields with an alpha mask.
+bool dib_has_alpha(const DibInfo& info);
+
 uint64_t dib_row_bytes(int32_t width, uint16_t bit_count);
 
 }  // namespace galvora

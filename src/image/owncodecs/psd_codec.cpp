@@ -25,6 +25,9 @@ struct PsdHeader {
     uint16_t mode = 0;
 };
 
+// The channels of the composite's colours.
+int colour_channels(const PsdHeader& h) { return h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1; }
+
 PsdHeader read_header(ByteReader& in) {
     require(in.size() >= 26);
     uint8_t sig[4];
@@ -51,7 +54,7 @@ PsdHeader read_header(ByteReader& in) {
         case kIndexed: require(h.depth == 8); break;
         default: require(false);
     }
-    const uint16_t needed = h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1;
+    const auto needed = static_cast<uint16_t>(colour_channels(h));
     require(h.channels >= needed);
     return h;
 }
@@ -123,17 +126,22 @@ void psd_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = h.height;
 }
 
-PictureBuffer psd_read(FILE* in, bool over_white) {
-    ByteReader r(in);
-    const PsdHeader h = read_header(r);
+namespace {
 
-    // Colour mode data: the colour table of indexed pictures (256 reds,
-    // then greens, then blues).
-    const uint32_t mode_bytes = r.be32();
+// What comes before the composite picture's data, which r is left at.
+struct PsdBeforeComposite {
+    // The colour table of indexed pictures (256 reds, then greens, then blues).
     std::array<uint8_t, 768> table{};
+    // The composite's first extra channel is its transparency.
+    bool composite_alpha = false;
+};
+
+PsdBeforeComposite read_to_composite(ByteReader& r, const PsdHeader& h) {
+    PsdBeforeComposite before;
+    const uint32_t mode_bytes = r.be32();
     if (h.mode == kIndexed) {
         require(mode_bytes >= 768);
-        r.read(table.data(), table.size());
+        r.read(before.table.data(), before.table.size());
         r.skip(mode_bytes - 768);
     } else {
         r.skip(mode_bytes);
@@ -144,9 +152,30 @@ PictureBuffer psd_read(FILE* in, bool over_white) {
     // transparency.
     const uint32_t layer_bytes = r.be32();
     const uint64_t layers_end = r.tell() + layer_bytes;
-    bool composite_alpha = false;
-    if (layer_bytes >= 6 && r.be32() >= 2) composite_alpha = static_cast<int16_t>(r.be16()) < 0;
+    if (layer_bytes >= 6 && r.be32() >= 2) before.composite_alpha = static_cast<int16_t>(r.be16()) < 0;
     r.seek(layers_end);
+    return before;
+}
+
+// True when the composite has a transparency the reader lays over white:
+// an RGB or grey one with its extra channel.
+bool composite_transparent(const PsdHeader& h, const PsdBeforeComposite& before) {
+    return before.composite_alpha && (h.mode == kRgb || h.mode == kGrey) && h.channels > colour_channels(h);
+}
+
+}  // namespace
+
+bool psd_may_be_transparent(FILE* in) {
+    ByteReader r(in);
+    const PsdHeader h = read_header(r);
+    return composite_transparent(h, read_to_composite(r, h));
+}
+
+PictureBuffer psd_read(FILE* in, bool over_white) {
+    ByteReader r(in);
+    const PsdHeader h = read_header(r);
+    const PsdBeforeComposite before = read_to_composite(r, h);
+    const std::array<uint8_t, 768>& table = before.table;
     const uint16_t compression = r.be16();
     require(compression <= 1);
 
@@ -163,22 +192,22 @@ PictureBuffer psd_read(FILE* in, bool over_white) {
         require(total <= r.remaining());
         // Every packed row needs two bytes per 128 of its bytes; tables that
         // promise less describe no picture but would still cost its block.
-        const uint16_t needed = h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1;
+        const auto needed = static_cast<uint16_t>(colour_channels(h));
         require(total >= static_cast<uint64_t>(needed) * h.height * 2 * ((row_bytes + 127) / 128));
     } else {
         // All channels of the picture follow, uncompressed; the ones needed
         // must be there in full.
-        const uint16_t needed = h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1;
+        const auto needed = static_cast<uint16_t>(colour_channels(h));
         require(r.remaining() >= static_cast<uint64_t>(row_bytes) * h.height * needed);
     }
 
     PictureBuffer out = PictureBuffer::allocate(h.width, h.height);
-    const int channels_used = h.mode == kRgb ? 3 : h.mode == kCmyk ? 4 : 1;
+    const int channels_used = colour_channels(h);
     std::vector<uint8_t> row(row_bytes);
     const size_t step = h.depth == 16 ? 2 : 1;  // 16-bit values: the high byte is first
     // The transparency of an RGB or grey composite, read after its colours.
     AlphaPlane alpha;
-    if (over_white && composite_alpha && (h.mode == kRgb || h.mode == kGrey) && h.channels > channels_used)
+    if (over_white && composite_transparent(h, before))
         alpha.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
     const int channels_read = channels_used + (alpha.empty() ? 0 : 1);
     for (int c = 0; c < channels_read; ++c) {

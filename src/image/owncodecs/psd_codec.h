@@ -15,6 +15,8 @@ void psd_read_dims(FILE* in, int32_t& width, int32_t& height);
 // over_white: a composite with transparency (a negative layer count, an
 // extra channel) is laid over white, unless it already is.
 PictureBuffer psd_read(FILE* in, bool over_white = false);
+// True when the composite has such a transparency.
+bool psd_may_be_transparent(FILE* in);
 // The colour profile (ICC) among the image resources; empty without one or
 // when it is larger than max_bytes. Throws ImagingFailure on a broken file.
 std::string psd_colour_profile(FILE* in, size_t max_bytes);

@@ -25,6 +25,14 @@ struct TgaHeader {
     uint8_t descriptor = 0;
 
     bool rle() const { return image_type >= 9; }
+    // The alpha byte of 32-bit colours and of 16-bit grey, when the
+    // descriptor counts alpha bits; -1 otherwise.
+    int alpha_byte() const {
+        if ((descriptor & 0x0F) == 0) return -1;
+        if (kind() == 2 && depth == 32) return 3;
+        if (kind() == 3 && depth == 16) return 1;
+        return -1;
+    }
     int kind() const { return image_type & 7; }  // 1 mapped, 2 true colour, 3 grey
 };
 
@@ -89,6 +97,11 @@ void tga_read_dims(FILE* in, int32_t& width, int32_t& height) {
     height = h.height;
 }
 
+bool tga_may_be_transparent(FILE* in) {
+    ByteReader r(in);
+    return read_header(r).alpha_byte() >= 0;
+}
+
 PictureBuffer tga_read(FILE* in, bool over_white) {
     ByteReader r(in);
     const TgaHeader h = read_header(r);
@@ -118,11 +131,7 @@ PictureBuffer tga_read(FILE* in, bool over_white) {
 
     const bool right_to_left = h.descriptor & 0x10;
     const bool top_first = h.descriptor & 0x20;
-    // The alpha byte of 32-bit colours and of 16-bit grey, when the
-    // descriptor counts alpha bits.
-    const int alpha_byte = (h.descriptor & 0x0F) == 0 ? -1 : h.kind() == 2 && h.depth == 32 ? 3
-                                                          : h.kind() == 3 && h.depth == 16 ? 1
-                                                                                           : -1;
+    const int alpha_byte = h.alpha_byte();
     AlphaPlane alpha;
     if (over_white && alpha_byte >= 0) alpha.resize(static_cast<size_t>(pixels));
     auto store = [&](uint64_t index, const uint8_t* raw) {

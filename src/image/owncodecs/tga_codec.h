@@ -14,6 +14,8 @@ void tga_read_dims(FILE* in, int32_t& width, int32_t& height);
 // 16-bit grey with alpha) is laid over white; alpha bits that are all zero
 // count as none, as many writers leave them.
 PictureBuffer tga_read(FILE* in, bool over_white = false);
+// True when the pixels carry alpha bits.
+bool tga_may_be_transparent(FILE* in);
 void tga_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora
