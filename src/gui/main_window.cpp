@@ -336,7 +336,8 @@ void MainWindow::aktualisieren() {
 
     const QString start = QString::fromStdString(model_.ok_text);
     if (ok_->text() != start) ok_->setText(start);
-    ok_->setEnabled(model_.bedienbar);
+    // Not while the tree is read: a run takes the ticked folders of the tree.
+    ok_->setEnabled(model_.bedienbar && !model_.baum_im_aufbau);
     const bool choosing = model_.bedienbar && model_.auswahl_aktiv;
     baum_->setEnabled(choosing);
     basiswahl_->setEnabled(choosing);

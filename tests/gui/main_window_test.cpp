@@ -146,6 +146,42 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     EXPECT_EQ(count_with(made, "beta"), 0U);
 }
 
+// While the folders are read anew (F5, another base folder, a filter
+// changed in the options) the window shows the tree emptied and the summary
+// says the folders are being read: Start is not enabled then, so a click on
+// it starts no run over a tree not yet there. Once the tree is there, it is.
+TEST_F(WindowTest, StartIsEnabledOnlyOnceTheTreeIsThere) {
+    start_over_base();
+    bool clicked = false;
+    bool enabled_while_read = true;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked || window().baum()->topLevelItemCount() != 0 ||
+            model().gesamtfortschritt.beschriftung() != inq("Startdialog", "DirRead"))
+            return;
+        clicked = true;
+        enabled_while_read = window().startknopf()->isEnabled();
+        click_through_window(window().startknopf());
+    });
+    watch.start();
+    QApplication::setActiveWindow(&window());
+    window().baum()->setFocus();
+    key_through_window(&window(), Qt::Key_F5);
+    watch.stop();
+    ASSERT_TRUE(clicked) << "the window showed no tree being read";
+    EXPECT_FALSE(enabled_while_read);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+    messages.boxes.clear();
+    EXPECT_FALSE(fs::exists(out)) << "a run started";
+
+    ASSERT_NE(tree_item("beta"), nullptr);
+    EXPECT_TRUE(window().startknopf()->isEnabled());
+    click_through_window(window().startknopf());
+    EXPECT_EQ(count_with(files_below(out), "thumbs/"), 8U);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
 TEST_F(WindowTest, ACancelledRunLeavesNothingHalfMadeForTheNextRun) {
     make_base();
     write_profile();
