@@ -127,7 +127,7 @@ protected:
     // Waits for a message that comes from another thread, however long the
     // machine takes: the events are processed as they come.
     void wait_for_message() {
-        while (messages.boxes.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(wait_until([this] { return !messages.boxes.empty(); })) << "no message came";
     }
 };
 

@@ -29,6 +29,7 @@
 #include "gui/options/options_dialog_view.h"
 #include "gui/qt_dialog_port.h"
 #include "gui/selection_tree_view.h"
+#include "gui/test_guard.h"
 #include "gui/window_input.h"
 #include "gui/window_program.h"
 #include "platform/dialog_port.h"
