@@ -99,7 +99,7 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
     click_item(tree_item("beta"));
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
-    EXPECT_FALSE(model().baum.find("Kbeta")->ticked);
+    EXPECT_EQ(tick("Kbeta"), false);
     const QImage idle_box = window().kontrollbildbox()->inhalt();
     save_screenshot(window().grab().toImage(), "main-window-idle.png");
 
@@ -135,6 +135,7 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     EXPECT_TRUE(window().baum()->isEnabled());
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
     EXPECT_FALSE(window().logging()->toPlainText().isEmpty());
+    ASSERT_NE(window().baum()->topLevelItem(0), nullptr);
     EXPECT_EQ(window().baum()->topLevelItem(0)->text(0).toStdString(), "base");
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 
@@ -249,7 +250,7 @@ TEST_F(WindowTest, GeometryRecentListAndDeselectionSurviveARestart) {
     const QList<QAction*> recent = window().zuletzt_menue()->actions();
     ASSERT_EQ(recent.size(), 2);
     EXPECT_EQ(recent[0]->text().toStdString(), other.string());
-    EXPECT_FALSE(model().baum.find("Kbeta")->ticked);
+    EXPECT_EQ(tick("Kbeta"), false);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
 
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
@@ -299,13 +300,14 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");
     QTest::keyClick(window().baum(), Qt::Key_F5);
-    EXPECT_FALSE(model().baum.find("Kgamma")->ticked);
+    EXPECT_EQ(tick("Kgamma"), false);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");
     window().baum()->setCurrentItem(tree_item("gamma"));
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
 
     // A collapsed node opens again at once.
+    ASSERT_NE(window().baum()->topLevelItem(0), nullptr);
     window().baum()->collapseItem(window().baum()->topLevelItem(0));
     EXPECT_TRUE(window().baum()->topLevelItem(0)->isExpanded());
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,13 @@ protected:
         if (root == nullptr) return names;
         for (int i = 0; i < root->childCount(); ++i) names.push_back(root->child(i)->text(0).toStdString());
         return names;
+    }
+
+    // The tick of the tree's node of this key, none when the tree has no
+    // such node.
+    std::optional<bool> tick(const std::string& key) {
+        const AuswahlKnoten* node = model().baum.find(key);
+        return node != nullptr ? std::optional<bool>(node->ticked) : std::nullopt;
     }
 
     QTreeWidgetItem* tree_item(const std::string& text_start) {
