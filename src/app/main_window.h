@@ -67,7 +67,8 @@ struct Startdialog {
     // The tree and the base-directory button: disabled during a run.
     bool auswahl_aktiv = false;
     // The start button, the tree, the base-directory button and the menu
-    // items are enabled only at the end of the load.
+    // items are enabled only at the end of the load; the start button not
+    // while the tree is built.
     bool bedienbar = false;
     // The Options menu item is disabled after a batch run that a message ended.
     bool optionen_gesperrt = false;

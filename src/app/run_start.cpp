@@ -418,6 +418,8 @@ void aufbereitung_starten(Startdialog& window) {
         batchmodus = false;
         return;
     }
+    // A run takes the ticked folders of the tree: none while it is read.
+    if (window.baum_im_aufbau) return;
     window.RunInProgress = true;
     // A stop asked for before belongs to the run before.
     CancelRequested = false;

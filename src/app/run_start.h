@@ -13,7 +13,8 @@ namespace galvora {
 struct Startdialog;
 
 // Starts a run on the main window's selection; while a run is going, only
-// asks it to stop. Returns when the run has ended.
+// asks it to stop; while the tree is built, does nothing. Returns when the
+// run has ended.
 void aufbereitung_starten(Startdialog& window);
 // Makes the window's stop reach the scripts of a run (stop_check.h): while
 // a run is going, the window's own thread lets the window handle what is

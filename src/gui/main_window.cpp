@@ -9,14 +9,10 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +26,7 @@
 #include "foundation/language.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
+#include "gui/log_box.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/selection_tree_view.h"
 #include "gui/splitter_bar.h"
@@ -77,39 +74,6 @@ private:
 };
 
 QRect rect_of(const Rechteck& r) { return QRect(r.links, r.oben, r.breite, r.hoehe); }
-
-// The log box: text to read, scroll and select with the keyboard, not to
-// edit. A read-only box shows no caret, so while it has the focus a frame in
-// the highlight colour says where the keys go.
-class LogBox : public QPlainTextEdit {
-public:
-    explicit LogBox(QWidget* parent) : QPlainTextEdit(parent) {
-        setReadOnly(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setTabChangesFocus(true);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPlainTextEdit::paintEvent(event);
-        if (!hasFocus()) return;
-        QPainter painter(viewport());
-        QPen pen(palette().color(QPalette::Highlight));
-        pen.setWidth(2);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusInEvent(event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusOutEvent(event);
-        viewport()->update();
-    }
-};
 
 // The screen as the window's layout sees it: the room it has there, inside
 // the window manager's frame.
@@ -374,7 +338,8 @@ void MainWindow::aktualisieren() {
 
     const QString start = QString::fromStdString(model_.ok_text);
     if (ok_->text() != start) ok_->setText(start);
-    ok_->setEnabled(model_.bedienbar);
+    // Not while the tree is read: a run takes the ticked folders of the tree.
+    ok_->setEnabled(model_.bedienbar && !model_.baum_im_aufbau);
     const bool choosing = model_.bedienbar && model_.auswahl_aktiv;
     baum_->setEnabled(choosing);
     basiswahl_->setEnabled(choosing);
@@ -416,14 +381,7 @@ void MainWindow::logging_leeren() {
     logging_->repaint();
 }
 
-void MainWindow::logging_anfang_zeigen() {
-    // The caret goes to the top as well, so the keys scroll on from there.
-    QTextCursor cursor = logging_->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    logging_->setTextCursor(cursor);
-    logging_->verticalScrollBar()->setValue(0);
-    logging_->horizontalScrollBar()->setValue(0);
-}
+void MainWindow::logging_anfang_zeigen() { logging_->anfang_zeigen(); }
 
 void MainWindow::schliessen_nachholen() {
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

@@ -15,12 +15,12 @@
 
 #include "app/main_window_view.h"
 #include "foundation/window_controls.h"
+#include "gui/log_box.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -82,7 +82,7 @@ public:
     QToolButton* basiswahl() const { return basiswahl_; }
     QLineEdit* basisfeld() const { return basisverzeichnis_; }
     QLineEdit* clonefeld() const { return cloneverzeichnis_; }
-    QPlainTextEdit* logging() const { return logging_; }
+    LogBox* logging() const { return logging_; }
     ControlPictureBox* kontrollbildbox() const { return kontrollbild_; }
     ProgressBarWidget* gesamtfortschritt() const { return gesamt_; }
     ProgressBarWidget* pfadfortschritt() const { return pfad_; }
@@ -126,7 +126,7 @@ private:
     SplitterBar* splitter_ = nullptr;
     QWidget* status_ = nullptr;
     QPushButton* ok_ = nullptr;
-    QPlainTextEdit* logging_ = nullptr;
+    LogBox* logging_ = nullptr;
     ControlPictureBox* kontrollbild_ = nullptr;
     QLabel* version_ = nullptr;
     ProgressBarWidget* gesamt_ = nullptr;

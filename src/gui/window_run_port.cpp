@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "foundation/messages.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
+#include "gui/log_box.h"
 #include "gui/main_window.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/selection_tree_view.h"
@@ -39,20 +39,13 @@ bool holds(const QPlainTextEdit& box, qsizetype characters) {
     return box.document()->characterCount() == characters + 1;
 }
 
-// The log box keeps its end in view: the newest line, with the scroll
-// handle at the bottom.
-void show_end(QPlainTextEdit& box) {
-    QScrollBar* bar = box.verticalScrollBar();
-    bar->setValue(bar->maximum());
-}
-
 }  // namespace
 
 // The box is changed in place, never filled anew: the status text at its top
 // is replaced, a logged line is added at its end. Filling it anew would put
 // the view back to its top with every picture.
 void WindowRunPort::status_text(const std::string& text) {
-    QPlainTextEdit& box = *window_.logging();
+    LogBox& box = *window_.logging();
     const QString status = lines(text);
     const QString old_front = front_part(status_, notes_);
     if (!holds(box, old_front.size() + notes_.size())) {
@@ -64,7 +57,7 @@ void WindowRunPort::status_text(const std::string& text) {
         cursor.insertText(front_part(status, notes_));
     }
     status_ = status;
-    show_end(box);
+    box.ende_zeigen();
     box.repaint();
 }
 
@@ -77,7 +70,7 @@ void WindowRunPort::log_line(const std::string& text) {
         terminal_schreiben(std::cerr, text + "\n");
         std::cerr.flush();
     }
-    QPlainTextEdit& box = *window_.logging();
+    LogBox& box = *window_.logging();
     const qsizetype shown = front_part(status_, notes_).size() + notes_.size();
     const QString added = (notes_.isEmpty() ? QString() : QString("\n")) + lines(text);
     const QString before_notes = notes_;
@@ -90,7 +83,7 @@ void WindowRunPort::log_line(const std::string& text) {
         // The first logged line comes with the blank line below the status.
         cursor.insertText(before_notes.isEmpty() && !status_.isEmpty() ? "\n\n" + added : added);
     }
-    show_end(box);
+    box.ende_zeigen();
 }
 
 void WindowRunPort::leeren() {

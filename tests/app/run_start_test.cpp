@@ -228,6 +228,36 @@ TEST_F(RunStart, APressDuringARunOnlyAsksItToStop) {
     CancelRequested = false;
 }
 
+// The tree's build lets the window process its events; a press of the
+// start button then starts no run, as the tree is not there yet. Once it
+// is, a press runs over it.
+TEST_F(RunStart, APressWhileTheTreeIsBuiltStartsNoRun) {
+    write_jpeg(base / "a" / "1.jpg");
+    struct PressDuringBuild : RunPort {
+        int presses = 0;
+        void process_events() override {
+            if (!startdialog().baum_im_aufbau || presses > 0) return;
+            ++presses;
+            aufbereitung_starten(startdialog());
+        }
+    } press;
+    lauf_auftrag() = LaufAuftrag{};
+    {
+        const RunPortScope installed(press);
+        build(1);
+    }
+    EXPECT_EQ(press.presses, 1);
+    for (const test::ShownBox& box : port.boxes) ADD_FAILURE() << "message: " << box.text;
+    EXPECT_FALSE(window().RunInProgress);
+    EXPECT_TRUE(lauf_auftrag().verzeichnisse.empty());
+
+    port.boxes.clear();
+    aufbereitung_starten(window());
+    for (const test::ShownBox& box : port.boxes) ADD_FAILURE() << "message: " << box.text;
+    ASSERT_EQ(lauf_auftrag().verzeichnisse.size(), 1u);
+    EXPECT_EQ(lauf_auftrag().verzeichnisse[0].name, "a");
+}
+
 // What the window shows of a run: captured when the run lets it process its
 // events, and the view's repaints.
 struct LockWatch : RunPort {

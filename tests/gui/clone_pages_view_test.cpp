@@ -38,6 +38,7 @@
 #include "gui/options/qt_bridge.h"
 #include "gui/options_view_support.h"
 #include "gui/qt_dialog_port.h"
+#include "gui/window_input.h"
 #include "image/image_file_record.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
@@ -536,8 +537,7 @@ TEST_F(ClonePagesWindow, TheStampsFileDialogOpensWhereItsPictureLiesElseInThePic
         opened.emplace_back(files->directory().absolutePath().toStdString(),
                             chosen.isEmpty() ? std::string() : chosen.front().toStdString());
         if (opened.size() == 1) {
-            files->selectFile(QString::fromStdString(logo.string()));
-            QMetaObject::invokeMethod(files, "accept");
+            choose_in_file_dialog(files, logo);
         } else {
             files->reject();
         }

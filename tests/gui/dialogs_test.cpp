@@ -111,8 +111,7 @@ TEST(QtCommonDialogs, ColourAndFileDialogsThroughTheirPort) {
             EXPECT_EQ(files->windowTitle().toStdString(), "Galvora - Skriptdatei laden");
             // "*.*" is every file, also one without a dot in its name.
             EXPECT_EQ(files->nameFilters(), QStringList({"Skriptdateien (*.zsf)", "Alle (*)"}));
-            files->selectFile(QString::fromStdString((tmp.path() / "module.zsf").string()));
-            QMetaObject::invokeMethod(files, "accept");
+            choose_in_file_dialog(files, tmp.path() / "module.zsf");
         },
         [&] { chosen = ShowFileDialog(false, "Skriptdateien\0*.zsf\0Alle\0*.*\0"s, "", "", "Skriptdatei laden", 0); });
     EXPECT_EQ(chosen, (tmp.path() / "module.zsf").string());

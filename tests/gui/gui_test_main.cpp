@@ -1,6 +1,7 @@
 // The window tests need one QApplication for the whole process; it is made
 // here, before GoogleTest runs any test. The offscreen platform lets them run
-// without a display server.
+// without a display server. A guard ends a test that would not end
+// (test_guard.h).
 //
 // `--screen=WIDTHxHEIGHT[,fontdpi=N][,scale=F][,unscaled]` gives the
 // offscreen platform one screen of that size and sets the desktop's font
@@ -9,22 +10,82 @@
 // or scaled. With `unscaled` Qt does not scale a larger font resolution into
 // a scale factor: the windows are drawn at that resolution itself.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "gui/test_guard.h"
 #include "gui/window_program.h"
 
 // fontconfig keeps a little of its parsed configuration to the end of the
 // process; the text stamps of the option pages' previews load it. On an X
 // server, Qt's link to the desktop's message bus keeps a buffer of libdbus.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace galvora::testing {
+
+namespace {
+
+bool given_up = false;
+
+// Closes the popup and modal windows open, the top one first.
+void close_open_windows() {
+    for (int i = 0; i < 100; ++i) {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == nullptr) open = QApplication::activeModalWidget();
+        if (open == nullptr) return;
+        if (auto* dialog = qobject_cast<QDialog*>(open)) dialog->reject();
+        // Hidden, a dialog's own event loop ends as well.
+        if (open->isVisible()) open->hide();
+    }
+}
+
+// Watches each test from its start to its end.
+class TestGuard : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        given_up = false;
+        timer_ = std::make_unique<QTimer>();
+        timer_->setInterval(kTestGuardMinutes * 60 * 1000);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            if (!given_up) {
+                given_up = true;
+                ADD_FAILURE() << "the test was still going after " << kTestGuardMinutes
+                              << " minutes; the windows open are closed";
+                timer_->setInterval(1000);
+            }
+            close_open_windows();
+        });
+        timer_->start();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { timer_.reset(); }
+
+private:
+    std::unique_ptr<QTimer> timer_;
+};
+
+}  // namespace
+
+bool test_given_up() { return given_up; }
+
+bool wait_until(const std::function<bool()>& done) {
+    while (!done()) {
+        if (given_up) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+}  // namespace galvora::testing
 
 namespace {
 
@@ -71,6 +132,7 @@ int main(int argc, char** argv) {
         galvora::gui::prepare_toolkit();
         QApplication application(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new galvora::testing::TestGuard);
         status = RUN_ALL_TESTS();
     }
     if (!screen.empty()) QFile::remove(QString::fromStdString(screen));

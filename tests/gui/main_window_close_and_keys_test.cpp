@@ -65,7 +65,7 @@ TEST_F(MainWindowState, AWindowClosedWhileItLoadsClosesWhenTheLoadIsDone) {
 TEST_F(MainWindowState, F5ReadsTheFoldersAnewAndKeepsTheTicks) {
     first_session();
     ASSERT_EQ(start(), kExitDone);
-    ASSERT_FALSE(model().baum.find("Kbeta")->ticked);
+    ASSERT_EQ(tick("Kbeta"), false);
     // Ticked again, "gamma" unticked, and a new album beside them.
     click_item(tree_item("beta"));
     click_item(tree_item("gamma"));
@@ -91,7 +91,7 @@ TEST_F(MainWindowState, F5ReadsTheFoldersAnewAndKeepsTheTicks) {
 TEST_F(MainWindowState, AWindowClosedWhileItsTreeIsBuiltClosesWhenTheTreeIsDone) {
     first_session();
     ASSERT_EQ(start(), kExitDone);
-    ASSERT_FALSE(model().baum.find("Kbeta")->ticked);
+    ASSERT_EQ(tick("Kbeta"), false);
     bool asked = false;
     bool refused = false;
     // While F5 reads the folders anew the tree is empty for a moment.

@@ -222,9 +222,9 @@ TEST_F(MainWindowMenu, CancelLeavesTheUsersTicksAsTheyWere) {
     const std::string summary = "1 Verzeichnis mit 2 Bildern";
     ASSERT_EQ(model().gesamtfortschritt.beschriftung(), summary);
     auto ticks_as_left = [this, &summary] {
-        EXPECT_FALSE(model().baum.find("Kalpha")->ticked);
-        EXPECT_TRUE(model().baum.find("Kbeta")->ticked);
-        EXPECT_FALSE(model().baum.find("Kgamma")->ticked);
+        EXPECT_EQ(tick("Kalpha"), false);
+        EXPECT_EQ(tick("Kbeta"), true);
+        EXPECT_EQ(tick("Kgamma"), false);
         EXPECT_EQ(model().gesamtfortschritt.beschriftung(), summary);
     };
 

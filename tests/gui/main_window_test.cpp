@@ -99,7 +99,7 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
     click_item(tree_item("beta"));
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
-    EXPECT_FALSE(model().baum.find("Kbeta")->ticked);
+    EXPECT_EQ(tick("Kbeta"), false);
     const QImage idle_box = window().kontrollbildbox()->inhalt();
     save_screenshot(window().grab().toImage(), "main-window-idle.png");
 
@@ -135,6 +135,7 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     EXPECT_TRUE(window().baum()->isEnabled());
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
     EXPECT_FALSE(window().logging()->toPlainText().isEmpty());
+    ASSERT_NE(window().baum()->topLevelItem(0), nullptr);
     EXPECT_EQ(window().baum()->topLevelItem(0)->text(0).toStdString(), "base");
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 
@@ -144,6 +145,42 @@ TEST_F(WindowTest, ARunFromTheWindowMakesTheGalleryOfTheBatchRun) {
     // Clones and thumbnails of the six ticked pictures, none of the unticked.
     EXPECT_EQ(count_with(made, ".jpg"), 2U * 6U);
     EXPECT_EQ(count_with(made, "beta"), 0U);
+}
+
+// While the folders are read anew (F5, another base folder, a filter
+// changed in the options) the window shows the tree emptied and the summary
+// says the folders are being read: Start is not enabled then, so a click on
+// it starts no run over a tree not yet there. Once the tree is there, it is.
+TEST_F(WindowTest, StartIsEnabledOnlyOnceTheTreeIsThere) {
+    start_over_base();
+    bool clicked = false;
+    bool enabled_while_read = true;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked || window().baum()->topLevelItemCount() != 0 ||
+            model().gesamtfortschritt.beschriftung() != inq("Startdialog", "DirRead"))
+            return;
+        clicked = true;
+        enabled_while_read = window().startknopf()->isEnabled();
+        click_through_window(window().startknopf());
+    });
+    watch.start();
+    QApplication::setActiveWindow(&window());
+    window().baum()->setFocus();
+    key_through_window(&window(), Qt::Key_F5);
+    watch.stop();
+    ASSERT_TRUE(clicked) << "the window showed no tree being read";
+    EXPECT_FALSE(enabled_while_read);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+    messages.boxes.clear();
+    EXPECT_FALSE(fs::exists(out)) << "a run started";
+
+    ASSERT_NE(tree_item("beta"), nullptr);
+    EXPECT_TRUE(window().startknopf()->isEnabled());
+    click_through_window(window().startknopf());
+    EXPECT_EQ(count_with(files_below(out), "thumbs/"), 8U);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
 TEST_F(WindowTest, ACancelledRunLeavesNothingHalfMadeForTheNextRun) {
@@ -213,7 +250,7 @@ TEST_F(WindowTest, GeometryRecentListAndDeselectionSurviveARestart) {
     const QList<QAction*> recent = window().zuletzt_menue()->actions();
     ASSERT_EQ(recent.size(), 2);
     EXPECT_EQ(recent[0]->text().toStdString(), other.string());
-    EXPECT_FALSE(model().baum.find("Kbeta")->ticked);
+    EXPECT_EQ(tick("Kbeta"), false);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 6 Bildern");
 
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
@@ -263,13 +300,14 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");
     QTest::keyClick(window().baum(), Qt::Key_F5);
-    EXPECT_FALSE(model().baum.find("Kgamma")->ticked);
+    EXPECT_EQ(tick("Kgamma"), false);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");
     window().baum()->setCurrentItem(tree_item("gamma"));
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "3 Verzeichnisse mit 8 Bildern");
 
     // A collapsed node opens again at once.
+    ASSERT_NE(window().baum()->topLevelItem(0), nullptr);
     window().baum()->collapseItem(window().baum()->topLevelItem(0));
     EXPECT_TRUE(window().baum()->topLevelItem(0)->isExpanded());
 

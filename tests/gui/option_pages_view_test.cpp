@@ -414,8 +414,11 @@ TEST_F(OptionPagesWindow, ScriptEditorColoursIndentsFindsAndOpensHelp) {
         QTest::keyClicks(edit, "x = @TRUE");
         EXPECT_EQ(colour_at(3, 4), syntax(6));
         EXPECT_TRUE(edit->document()->isUndoAvailable());
-        EXPECT_EQ(view.findChild<QWidget*>("CZantoScript2")->findChild<QLabel*>("editpos")->text(),
-                  "Zeile 4:4, Spalte 10:9");
+        QWidget* script_page = view.findChild<QWidget*>("CZantoScript2");
+        ASSERT_NE(script_page, nullptr);
+        auto* position = script_page->findChild<QLabel*>("editpos");
+        ASSERT_NE(position, nullptr);
+        EXPECT_EQ(position->text(), "Zeile 4:4, Spalte 10:9");
 
         // F1 on the word at the caret.
         cursor.setPosition(edit->document()->findBlockByNumber(1).position() + 11);

@@ -328,7 +328,7 @@ TEST_F(OptionsByKeyboard, EnterInTheDescriptionMakesANewLineAndCancelIsReachedBy
         ASSERT_GE(amp, 0) << cancel->text().toStdString();
         press(static_cast<Qt::Key>(cancel->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
         // A button pressed by its key shows the press before it acts.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isVisible(); }, 60000));
+        EXPECT_TRUE(wait_until([&] { return !view.isVisible(); }));
         closed_by_cancel_key = !view.isVisible() && !view.model().ok_gedrueckt();
     }));
     EXPECT_EQ(typed, "eins\nzwei");

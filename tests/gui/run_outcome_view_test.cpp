@@ -127,7 +127,7 @@ protected:
     // Waits for a message that comes from another thread, however long the
     // machine takes: the events are processed as they come.
     void wait_for_message() {
-        while (messages.boxes.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(wait_until([this] { return !messages.boxes.empty(); })) << "no message came";
     }
 };
 
@@ -280,22 +280,38 @@ TEST_F(RunOutcome, TheLogBoxFollowsTheRunAndShowsTheSummaryFromItsFirstLine) {
     auto top_line = [log] { return log->cursorForPosition(QPoint(2, 2)).blockNumber(); };
     // Each time the window processes its events during the run, the box
     // shows its newest line with the handle at the bottom.
+    auto expect_newest_line_shown = [&] {
+        EXPECT_EQ(bar->value(), bar->maximum()) << log->toPlainText().toStdString();
+        EXPECT_EQ(bottom_line(), log->document()->blockCount() - 1) << log->toPlainText().toStdString();
+    };
     int looked = 0;
     QTimer* timer = new QTimer(&window());
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [&] {
         if (!laufzustand().aktiv || log->document()->isEmpty()) return;
         ++looked;
-        EXPECT_EQ(bar->value(), bar->maximum()) << log->toPlainText().toStdString();
-        EXPECT_EQ(bottom_line(), log->document()->blockCount() - 1) << log->toPlainText().toStdString();
+        expect_newest_line_shown();
     });
     timer->start();
+    // Also when the window is made narrower during the run: the lines wrap
+    // anew, into more lines, and the newest stays in view.
+    window().resize(window().width() + 240, window().height());
+    QApplication::processEvents();
+    bool narrowed = false;
+    QTimer* narrow = once_during_run(&window(), 1, [&] {
+        window().resize(window().width() - 240, window().height());
+        QApplication::processEvents();
+        narrowed = true;
+        expect_newest_line_shown();
+    });
     // Stopped after the second picture: the summary's first line says so.
     QTimer* stop = once_during_run(&window(), 2, [this] { QTest::mouseClick(window().startknopf(), Qt::LeftButton); });
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     delete stop;
+    delete narrow;
     delete timer;
     EXPECT_GT(looked, 0);
+    EXPECT_TRUE(narrowed);
     // The summary is longer than the box: it shows from its first line, and
     // the handle stands at the top.
     ASSERT_GT(bar->maximum(), 0) << "the summary fits the box";

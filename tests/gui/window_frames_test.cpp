@@ -130,9 +130,8 @@ TEST_F(Frames, FramedBoxesKeepAllFourBorders) {
 // waits until the window's frame stands where the window manager put it.
 void wait_for_frame(QWidget& window, const QWidget& framed_like, std::optional<QPoint> at = std::nullopt) {
     if (framed_like.frameGeometry() == framed_like.geometry()) return;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window.frameGeometry() != window.geometry() && (!at || window.frameGeometry().topLeft() == *at); },
-        60000));
+    EXPECT_TRUE(wait_until(
+        [&] { return window.frameGeometry() != window.geometry() && (!at || window.frameGeometry().topLeft() == *at); }));
 }
 
 TEST_F(Frames, TheOptionsDialogOpensOverTheMainWindowOnItsScreen) {

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -53,6 +56,33 @@ inline void choose_by_mouse(QComboBox* combo, const QString& text) {
     const QModelIndex entry = list->model()->index(row, combo->modelColumn(), list->rootIndex());
     list->scrollTo(entry);
     click_through_window(list->viewport(), list->visualRect(entry).center());
+}
+
+// Chooses a file or folder in a file dialog as a user who types its path
+// into the dialog's name box and takes it: the dialog gives what the box
+// holds. (A file selected by the program does not reach the box while the
+// box has the keyboard focus, which it takes when its window becomes
+// active.) A dialog that would give another path fails the test and is
+// cancelled, so that nothing waits for it.
+inline void choose_in_file_dialog(QFileDialog* files, const std::filesystem::path& path) {
+    ASSERT_NE(files, nullptr);
+    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr) {
+        ADD_FAILURE() << "the file dialog has no name box";
+        files->reject();
+        return;
+    }
+    const QString wanted = QString::fromStdString(path.string());
+    name->setText(wanted);
+    if (files->selectedFiles() != QStringList{wanted}) {
+        ADD_FAILURE() << "the file dialog would give " << files->selectedFiles().join(", ").toStdString()
+                      << " for " << path;
+        files->reject();
+        return;
+    }
+    QMetaObject::invokeMethod(files, "accept");
+    EXPECT_EQ(files->result(), QDialog::Accepted) << "the file dialog did not take " << path;
+    if (files->isVisible()) files->reject();
 }
 
 // Runs `action` once a new modal window of type T is shown on top (also one

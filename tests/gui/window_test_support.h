@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "gui/options/options_dialog_view.h"
 #include "gui/qt_dialog_port.h"
 #include "gui/selection_tree_view.h"
+#include "gui/test_guard.h"
+#include "gui/window_input.h"
 #include "gui/window_program.h"
 #include "platform/dialog_port.h"
 
@@ -70,19 +74,34 @@ inline std::vector<std::string> files_below(const fs::path& folder) {
 }
 
 // Runs `action` once a modal dialog is open; `act` opens it (and returns
-// when the dialog is closed).
-inline void with_modal_dialog(const std::function<void(QWidget*)>& action, const std::function<void()>& act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
+// when the dialog is closed). A modal window open before is not the one.
+// What `action` leaves open (a check that failed returns early) fails the
+// test and is cancelled, so that nothing waits for it. True when a dialog
+// was shown.
+inline bool with_modal_dialog(const std::function<void(QWidget*)>& action, const std::function<void()>& act) {
+    bool shown = false;
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog == before) return;
+        poll.stop();
+        shown = true;
+        const QPointer<QWidget> open(dialog);
+        const std::string title = dialog->windowTitle().toStdString();
+        action(dialog);
+        if (open == nullptr || !open->isVisible()) return;
+        ADD_FAILURE() << "the dialog \"" << title << "\" was left open";
+        if (auto* left = qobject_cast<QDialog*>(open.data())) {
+            left->reject();
+        } else {
+            open->close();
         }
     });
-    timer->start();
+    poll.start();
     act();
+    return shown;
 }
 
 class WindowTest : public ::testing::Test {
@@ -158,8 +177,7 @@ protected:
                 auto* files = dialog->findChild<QFileDialog*>();
                 ASSERT_NE(files, nullptr);
                 files->setDirectory(QString::fromStdString(folder.parent_path().string()));
-                files->selectFile(QString::fromStdString(folder.string()));
-                QMetaObject::invokeMethod(files, "accept");
+                choose_in_file_dialog(files, folder);
             },
             [this] { QTest::mouseClick(window().basiswahl(), Qt::LeftButton); });
     }
@@ -187,6 +205,13 @@ protected:
         if (root == nullptr) return names;
         for (int i = 0; i < root->childCount(); ++i) names.push_back(root->child(i)->text(0).toStdString());
         return names;
+    }
+
+    // The tick of the tree's node of this key, none when the tree has no
+    // such node.
+    std::optional<bool> tick(const std::string& key) {
+        const AuswahlKnoten* node = model().baum.find(key);
+        return node != nullptr ? std::optional<bool>(node->ticked) : std::nullopt;
     }
 
     QTreeWidgetItem* tree_item(const std::string& text_start) {
