@@ -29,6 +29,9 @@ std::string current_profile_name() {
 }  // namespace
 
 void MenueOptionenClick(Startdialog& window, const std::function<void()>& dialog_zeigen) {
+    // Not while the tree is read: a profile chosen there may bring its own
+    // base folder, whose tree could not be built while this one is.
+    if (window.baum_im_aufbau) return;
     TreeRebuildRequested = false;
     ProfileSwitched = false;
     const std::string previous_base = window.basisverzeichnis;

@@ -339,7 +339,19 @@ void MainWindow::aktualisieren() {
     const QString start = QString::fromStdString(model_.ok_text);
     if (ok_->text() != start) ok_->setText(start);
     // Not while the tree is read: a run takes the ticked folders of the tree.
-    ok_->setEnabled(model_.bedienbar && !model_.baum_im_aufbau);
+    const bool start_bereit = model_.bedienbar && !model_.baum_im_aufbau;
+    // The window's focus child, also while another window (the options just
+    // closed) is still active: it gets the keys when the window is active.
+    if (!start_bereit && focusWidget() == ok_) {
+        ok_->setEnabled(false);
+        start_gab_fokus_ab_ = true;
+        fokus_statt_start_ = focusWidget();
+    } else if (start_bereit && start_gab_fokus_ab_) {
+        start_gab_fokus_ab_ = false;
+        ok_->setEnabled(true);
+        if (focusWidget() == fokus_statt_start_.data()) ok_->setFocus(Qt::OtherFocusReason);
+    }
+    ok_->setEnabled(start_bereit);
     const bool choosing = model_.bedienbar && model_.auswahl_aktiv;
     baum_->setEnabled(choosing);
     basiswahl_->setEnabled(choosing);
@@ -351,7 +363,7 @@ void MainWindow::aktualisieren() {
     }
     optionen_->setVisible(model_.menues_sichtbar);
     info_->setVisible(model_.menues_sichtbar);
-    optionen_->setEnabled(model_.bedienbar && !model_.optionen_gesperrt);
+    optionen_->setEnabled(model_.bedienbar && !model_.optionen_gesperrt && !model_.baum_im_aufbau);
     for (QAction* a : {info_, hilfe_, beenden_}) a->setEnabled(model_.bedienbar);
 
     const QString version = QString::fromStdString(model_.version_text);

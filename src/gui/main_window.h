@@ -143,6 +143,10 @@ private:
     std::vector<std::string> shown_recent_;
     bool open_maximised_ = false;
     bool fokus_gesetzt_ = false;
+    // Where the keys went when Start, which had them, was disabled for a
+    // tree being read: while they are still there, Start takes them back.
+    bool start_gab_fokus_ab_ = false;
+    QPointer<QWidget> fokus_statt_start_;
     bool closed_ = false;
 };
 

@@ -312,6 +312,23 @@ TEST_F(OptionsHandoff, ARequestedRebuildBuildsTheTree) {
     EXPECT_EQ(window().baum.find("Kd"), nullptr);
 }
 
+// While the tree is read the options stay shut: a profile chosen there could
+// bring its own base folder, whose tree the build under way would not make.
+TEST_F(OptionsHandoff, TheOptionsDoNotOpenWhileTheTreeIsRead) {
+    registry_schreiben("LastSession", "profilelastbasedir", "1");
+    registry_schreiben("ProfilesLastData", "Zweit", other.string());
+    window().baum_im_aufbau = true;
+    bool shown = false;
+    MenueOptionenClick(window(), [&] {
+        shown = true;
+        switching_dialog()();
+    });
+    window().baum_im_aufbau = false;
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(aktuelles_profil()->Name(), "Voreinstellung");
+    EXPECT_EQ(window().basisverzeichnis, base.string());
+}
+
 TEST_F(OptionsHandoff, AProfileSwitchSavesTheOldSelectionAndKeepsTheBaseWhenAsked) {
     baum_klick(window(), window().baum.find("Kb")->id);
     MenueOptionenClick(window(), switching_dialog());

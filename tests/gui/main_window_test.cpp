@@ -155,6 +155,7 @@ TEST_F(WindowTest, StartIsEnabledOnlyOnceTheTreeIsThere) {
     start_over_base();
     bool clicked = false;
     bool enabled_while_read = true;
+    bool options_enabled_while_read = true;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -163,6 +164,7 @@ TEST_F(WindowTest, StartIsEnabledOnlyOnceTheTreeIsThere) {
             return;
         clicked = true;
         enabled_while_read = window().startknopf()->isEnabled();
+        options_enabled_while_read = window().menue_optionen()->isEnabled();
         click_through_window(window().startknopf());
     });
     watch.start();
@@ -172,14 +174,53 @@ TEST_F(WindowTest, StartIsEnabledOnlyOnceTheTreeIsThere) {
     watch.stop();
     ASSERT_TRUE(clicked) << "the window showed no tree being read";
     EXPECT_FALSE(enabled_while_read);
+    EXPECT_FALSE(options_enabled_while_read);
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
     messages.boxes.clear();
     EXPECT_FALSE(fs::exists(out)) << "a run started";
 
     ASSERT_NE(tree_item("beta"), nullptr);
     EXPECT_TRUE(window().startknopf()->isEnabled());
+    EXPECT_TRUE(window().menue_optionen()->isEnabled());
     click_through_window(window().startknopf());
     EXPECT_EQ(count_with(files_below(out), "thumbs/"), 8U);
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
+// Start gives up the keys while the tree is read, since it is disabled then,
+// and takes them back once the tree is there: a keyboard user whose options
+// dialog asked for a new tree can press Enter on Start next.
+TEST_F(WindowTest, StartKeepsTheKeysOverARebuildOfTheTree) {
+    start_over_base();
+    QDialog* made = nullptr;
+    gui::window_hooks().make_options_dialog = [&made](QWidget* owner) {
+        made = new QDialog(owner);
+        return made;
+    };
+    QApplication::setActiveWindow(&window());
+    window().startknopf()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().focusWidget() == window().startknopf(); }));
+    bool read = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window().startknopf()->isEnabled()) read = true;
+    });
+    watch.start();
+    with_modal_dialog(
+        [](QWidget* dialog) {
+            // A page that changed the file filter asks for a new tree.
+            TreeRebuildRequested = true;
+            static_cast<QDialog*>(dialog)->accept();
+        },
+        [this] { key_through_window(&window(), Qt::Key_O, Qt::AltModifier); });
+    watch.stop();
+    ASSERT_NE(made, nullptr) << "Alt+O opened no options";
+    ASSERT_TRUE(read) << "the window showed no tree being read";
+    ASSERT_NE(tree_item("beta"), nullptr);
+    EXPECT_TRUE(window().startknopf()->isEnabled());
+    // The window's focus child: the one that has the keys once it is active.
+    EXPECT_EQ(window().focusWidget(), window().startknopf());
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
