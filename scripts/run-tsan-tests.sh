@@ -4,20 +4,21 @@
 # tester with an empty home folder that the tests must leave untouched.
 # run-tsan-tests.sh BUILD-FOLDER JOBS
 #
-# The tests: the unit tests of the worker threads, the effects split between
-# them, the threaded JPEG decoders, the output files' temporaries, the output
-# record and the picture pipeline; and the batch runs that take pictures
-# ahead on the workers while the run's thread writes the pages (the pipeline
-# test, two runs on one output, the output record's rows, the clean-up of
-# withdrawn photos, turned photos,
-# metadata read by hooks and stamps, text stamps, clones made anew when what
-# shapes them changes, the pictures read on the workers before a run whose
-# clones run scripts). The races found in these
-# parts so far showed only in the batch program, so it runs here too, with
-# four workers whatever the machine has and every picture that can be taken
-# ahead taken ahead (GALVORA_SERIAL=0; the pipeline test sets its own).
-# The build needs galvora, foundation_tests, generation_tests, image_tests and
-# effect_tests.
+# The tests: the unit tests of the local time, the worker threads, the effects
+# split between them, the threaded JPEG decoders, the output files'
+# temporaries, the output record and the picture pipeline; and the batch runs
+# that take pictures ahead on the workers while the run's thread writes the
+# pages (the pipeline test, two runs on one output, the output record's rows,
+# the clean-up of withdrawn photos, turned photos, metadata read by hooks and
+# stamps, text stamps, clones made anew when what shapes them changes, the
+# pictures read on the workers before a run whose clones run scripts, the
+# proof the records keep of what was written, an older gallery's pictures
+# turned into sRGB and frames and stamps drawn in proportion on small photos).
+# The races found in these parts so far showed only in the batch program, so
+# it runs here too, with four workers whatever the machine has and every
+# picture that can be taken ahead taken ahead (GALVORA_SERIAL=0; the pipeline
+# test sets its own). The build needs galvora, foundation_tests,
+# generation_tests, image_tests and effect_tests.
 #
 # A race, a lock-order inversion or any other report stops the process that
 # finds it (exit status 66). The reports go to files below the build folder,
@@ -27,9 +28,9 @@ set -u
 build=$(cd "$1" && pwd)
 jobs=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
-tests='^(OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
+tests='^(OleDate|OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
 tests+='|/DamagedJpeg\.'
-tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order)_test$'
+tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order|record_proof|older_gallery_looks|small_photos_look)_test$'
 
 reports=$build/tsan-reports
 rm -rf "$reports"

@@ -19,6 +19,7 @@
 #include "foundation/path_helpers.h"
 #include "foundation/program_info.h"
 #include "foundation/read_gate.h"
+#include "platform/local_time.h"
 #include "platform/terminal_text.h"
 #include "platform/user_folders.h"
 
@@ -173,7 +174,7 @@ bool LogClass::WriteLog(std::string_view text) {
     if (fd_ < 0) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    local_time(now, local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &local);
     std::string line(stamp);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/local_time.h"
+
 namespace galvora {
 
 namespace {
@@ -99,7 +101,7 @@ DateParts ole_to_parts(double date) {
 
 double ole_from_time_t(std::time_t when) {
     std::tm local{};
-    if (::localtime_r(&when, &local) == nullptr) return 0.0;
+    if (!local_time(when, local)) return 0.0;
     DateParts p;
     p.year = local.tm_year + 1900;
     p.month = local.tm_mon + 1;
@@ -121,7 +123,7 @@ std::optional<std::time_t> ole_to_time_t(double date) {
     local.tm_min = p.minute;
     local.tm_sec = p.second;
     local.tm_isdst = -1;
-    const std::time_t t = std::mktime(&local);
+    const std::time_t t = time_of_local(local);
     if (t == static_cast<std::time_t>(-1) && !(p.year == 1969 && p.month == 12 && p.day == 31)) return std::nullopt;
     return t;
 }

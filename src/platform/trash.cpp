@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/percent_encoding.h"
+#include "platform/local_time.h"
 #include "platform/user_folders.h"
 
 namespace galvora {
@@ -23,7 +24,7 @@ std::error_code last_error() { return std::error_code(errno, std::generic_catego
 std::string deletion_date() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    local_time(now, local);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
     return buf;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "temp_folder.h"
@@ -68,5 +69,28 @@ TEST(OleDate, ClockConversionsUseLocalTime) {
     EXPECT_EQ(ole_to_system_time(ole_from_system_time(sys)).value(), sys);
     EXPECT_FALSE(ole_to_time_t(std::nan("")).has_value());
     env.reset();  // the old zone comes back
+    tzset();
+}
+
+// Clones are dated on the worker threads while the run's thread converts
+// times of its own; with TZ unset the C library reads the zone anew on each
+// conversion. The race build runs this test and stops at any race.
+TEST(OleDate, ConvertsOnManyThreadsAtOnce) {
+    auto env = std::make_unique<galvora::testing::ScopedEnv>();
+    env->unset("TZ");
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 300; ++i) {
+                const std::time_t when = 1719828000 + 86400 * (t * 300 + i);
+                const auto back = ole_to_time_t(ole_from_time_t(when));
+                if (!back || *back != when) ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    env.reset();
     tzset();
 }

@@ -15,6 +15,7 @@
 #include "foundation/ole_date.h"
 #include "foundation/stop_check.h"
 #include "foundation/text_codec.h"
+#include "platform/local_time.h"
 #include "script/builtins/builtin_frame.h"
 #include "script/engine.h"
 
@@ -320,7 +321,7 @@ bool zeitpunkt_lesen(const std::string& text, DateParts& z) {
     if (!fehler && (teile & 1) == 0) {
         const std::time_t jetzt = std::time(nullptr);
         std::tm heute{};
-        localtime_r(&jetzt, &heute);
+        local_time(jetzt, heute);
         z.year = heute.tm_year + 1900;
         z.month = heute.tm_mon + 1;
         z.day = heute.tm_mday;
