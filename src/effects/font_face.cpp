@@ -102,7 +102,7 @@ std::shared_ptr<const FontFace> load(FontLibrary& lib, const std::string& family
     f->family = matched_family;
     f->synthetic_bold = weight >= 600 && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     f->synthetic_italic = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
-    // The Windows cell: the OS/2 table's ascent and descent, as GDI uses them.
+    // The cell: the OS/2 table's ascent and descent for the whole font.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         f->cell_ascent = os2->usWinAscent;

@@ -23,7 +23,7 @@ struct FontFace {
     std::string family;  // the family of that file, as fontconfig names it
 };
 
-// The face for family (the Windows weight 100 to 900, 0 for normal), or null
+// The face for family (the weight 100 to 900 of the OS/2 table, 0 for normal), or null
 // when not even a fallback outline font can be found. Only scalable outline
 // fonts are returned.
 std::shared_ptr<const FontFace> find_font(const std::string& family, int weight, bool italic);

@@ -2,7 +2,7 @@
 // Anti-aliased text on picture buffers with FreeType outlines: measuring a
 // block of lines and drawing it into a rectangle. Lines end at CR LF, LF or
 // CR. The height is the font's cell height in pixels (ascent plus descent,
-// as a positive Windows font height means), and every line takes one cell.
+// the OS/2 table's cell), and every line takes one cell.
 // Glyphs are placed unhinted at fractional positions, so a text measured at
 // four times the height is four times as wide.
 #include <cstdint>

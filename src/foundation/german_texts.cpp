@@ -457,10 +457,10 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "MsgInfoBadAnswer",
          "Es können keine Update-Informationen ermittelt werden%n%nDie Antwort von %1 ist keine Versionsangabe (%2)."},
 
-        // Compile errors past the original list, the reasons a script stops,
-        // the run's refusals of settings and folders, the general error, the
-        // metadata definition file's load errors, and what the run logs about
-        // its output.
+        // Compile errors 27 and 28, the reasons a script stops, the run's
+        // refusals of settings and folders, the general error, the metadata
+        // definition file's load errors, and what the run logs about its
+        // output.
         {"Msg", "ErrZNSNestingTooDeep", "Verschachtelung zu tief"},
         {"Msg", "ErrZNSInvalidNumber", "Ungültige Zahl"},
         {"Msg", "ErrQIMInstructionLimit", "Skript angehalten: zu viele Anweisungen"},

@@ -79,8 +79,9 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
             startseite_schreiben(lauf);
         }
     }
-    // The pages take their places only now that every file they link to is
-    // written; after a failed write the pages of the run before stay.
+    // The pages take their places only now that the run's clones, thumbnails
+    // and pages are written (a stopped run's pages may link to pages the next
+    // run makes); after a failed write the pages of the run before stay.
     zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0);
     // Only a page that is there is opened and named: a run that could not
     // write its pages threw them away, and what it noted may be in the way

@@ -51,7 +51,7 @@ double to_double(const std::string& text) {
     return value;
 }
 
-// Old profiles carry Windows paths; POSIX paths use "/".
+// Old profiles carry paths written with backslashes; POSIX paths use "/".
 std::string posix_path(std::string text) {
     for (char& c : text) {
         if (c == '\\') c = '/';

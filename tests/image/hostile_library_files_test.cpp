@@ -104,9 +104,9 @@ long expect_read_error(const std::string& path) {
 }
 
 // A 16 x 12 palette picture whose header is followed by an ancillary chunk
-// that declares about 1.2 GB and ends the file after a few bytes. libpng
-// used to reserve the declared size for the chunk before reading a byte of
-// it.
+// that declares about 1.2 GB and ends the file after a few bytes: a reader
+// that reserved the declared size for the chunk before reading a byte of it
+// would take a block of that size.
 TEST(HostileLibraryFiles, PngChunkDeclaringGigabytesTakesNoSuchBlock) {
     if (!can_watch_allocations()) GTEST_SKIP() << "needs the sanitizer's allocation hooks";
     TempDir dir;
@@ -273,9 +273,9 @@ TEST(HostileLibraryFiles, GifImageIsPlacedOnItsScreen) {
 }
 
 // A 40-byte GIF may declare a screen of tens of millions of pixels around a
-// one-pixel image. The reader used to keep a second map of the whole screen
-// and walk it pixel by pixel (a minute under the sanitizers at the default
-// limit); the picture's own block is all it may take now.
+// one-pixel image. A reader that kept a second map of the whole screen and
+// walked it pixel by pixel would take a minute under the sanitizers at the
+// default limit; the picture's own block is all it may take.
 TEST(HostileLibraryFiles, GifScreenAroundATinyImageTakesOnlyThePicture) {
     if (!can_watch_allocations()) GTEST_SKIP() << "needs the sanitizer's allocation hooks";
     TempDir dir;
