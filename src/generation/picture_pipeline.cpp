@@ -161,6 +161,11 @@ struct PicturePipeline::Ahead : TurnGate {
         return true;
     }
 
+    bool queued() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return state == State::queued;
+    }
+
     void wait_until_done() {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [this] { return state == State::done; });
@@ -342,6 +347,11 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
         in_flight_.emplace(next_, std::move(ahead));
         ++next_;
     }
+}
+
+bool PicturePipeline::waits_for_a_worker(size_t index) const {
+    const auto found = in_flight_.find(index);
+    return found != in_flight_.end() && found->second->queued();
 }
 
 uint64_t PicturePipeline::turn_need(bool& alone) const {

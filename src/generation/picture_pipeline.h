@@ -187,6 +187,10 @@ public:
 
     // False when every picture is processed in its turn.
     bool takes_pictures_ahead() const { return ahead_limit_ > 0; }
+    // True while the index-th picture is taken ahead and no worker has begun
+    // it yet: should its turn come first, it is taken back and processed in
+    // its turn.
+    bool waits_for_a_worker(size_t index) const;
 
     // The memory budget of the run's pictures (PictureBudget), in bytes,
     // and the most the pictures in flight and the one in its turn were

@@ -109,8 +109,16 @@ protected:
         };
     }
 
+    // Before picture i's turn: when it was taken ahead, a worker has begun
+    // it. How soon a worker starts is the machine's affair, and a picture no
+    // worker has begun is taken back and processed in its turn.
+    static void begun_if_taken_ahead(const PicturePipeline& pipeline, size_t i) {
+        while (pipeline.waits_for_a_worker(i)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     // Picture i in its turn, as the run gives it to its picture object.
     bool turn(PicturePipeline& pipeline, size_t i) {
+        begun_if_taken_ahead(pipeline, i);
         picture.ClonePfad(jobs[i].clone_folder);
         picture.ImageFile(jobs[i].record);
         ErrorInfo error;
@@ -204,6 +212,7 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
     jobs[6].record->ODimX = 150;
     BudgetPicture::hungry = "p9";
     BudgetPicture::run_thread = std::this_thread::get_id();
+    BudgetPicture::starved = false;
     BudgetPicture own;
     own.ClonenDurchführen(true);
     testing::ScopedEnv env;
@@ -212,6 +221,7 @@ TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForM
     PicturePipeline pipeline(own, effects, run_picture_factory(), job_at());
     EXPECT_EQ(pipeline.memory_budget(), uint64_t{100} << 20);
     for (size_t i = 0; i < jobs.size(); ++i) {
+        begun_if_taken_ahead(pipeline, i);
         own.ClonePfad(jobs[i].clone_folder);
         own.ImageFile(jobs[i].record);
         ErrorInfo error;
