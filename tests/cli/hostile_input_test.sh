@@ -200,12 +200,15 @@ check "interrupt in the last template: no temporary file left" '[ "$(temporaries
 [ "$rc" -eq 1 ] || show_run "$rc" "$tmp/err.txt"
 
 # --- killed while a page is being written: the temporary file stays behind
-# until the next run, which removes it.
+# until the next run, which removes it. The page's template marks that it
+# has begun (the page's file is open then) before it loops; the other files
+# of the run pass through temporaries of their own only for a moment.
 fresh
 HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 \
-  "/HTML_PIC_POSTPIC={while (!exist(\"$W/never\"));}" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  "/HTML_PIC_POSTPIC={write(\"$W/b/html/begun.txt\", \"x\"); while (!exist(\"$W/never\"));}" \
+  >"$tmp/out.txt" 2>"$tmp/err.txt" &
 pid=$!
-wait_until '[ "$(temporaries)" -gt 0 ]' "$pid"
+wait_until '[ -e "$W/b/html/begun.txt" ]' "$pid"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 check "killed run: a temporary file was left" '[ "$(temporaries)" -gt 0 ]'
