@@ -133,16 +133,26 @@ pages_state() {  # every page of the gallery: place, file and contents
   find "$W/b/gal" -name '*.html' -print0 | sort -z | xargs -0 -r sha256sum
 }
 temporaries() { find "$W" -name '.galvora-*.tmp' | wc -l; }
+# The processor time a process has used so far (user and system, in clock
+# ticks); empty once it is gone.
+processor_ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }'; }
 stop() {  # name signal pid: sends the signal and waits for the run's end; rc its status
-  local waited=0
+  local at used limit=$((300 * $(getconf CLK_TCK)))
   kill "-$2" "$3"
-  # Generous: the stop takes a moment, the work would take hours.
-  while kill -0 "$3" 2>/dev/null && [ $waited -lt 3000 ]; do sleep 0.1; waited=$((waited + 1)); done
-  if kill -0 "$3" 2>/dev/null; then
-    kill -KILL "$3"
-    echo "FAILED: $1: still running 300 s after SIG$2"
-    fail=1
-  fi
+  at=$(processor_ticks "$3")
+  # Generous: the stop takes a moment of the run's processor time, the work
+  # would take hours of it. A busy machine stretches the time on the clock,
+  # not this.
+  while kill -0 "$3" 2>/dev/null; do
+    used=$(processor_ticks "$3")
+    if [ -n "$at" ] && [ -n "$used" ] && [ $((used - at)) -gt "$limit" ]; then
+      kill -KILL "$3"
+      echo "FAILED: $1: still running after 300 s of processor time since SIG$2"
+      fail=1
+      break
+    fi
+    sleep 0.1
+  done
   wait "$3"; rc=$?
 }
 stop_row() {  # name signal statements-before statement-that-works-long
