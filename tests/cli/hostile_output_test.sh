@@ -75,8 +75,9 @@ check "a log in a hidden folder: not made" '[ ! -e "$HOME/.config/autostart/galv
 # file), a FIFO, a file with a second name or a file in a folder that is not
 # there (also a name taken from the program's folder, as "logs/run.log" is):
 # refused with status 2 at once, with a message that says why and names the
-# file tried, and nothing in the home is made or changed. The FIFO's run is
-# under a generous timeout that only keeps a hang from stopping the test.
+# file tried, and nothing in the home is made or changed. The FIFO has a
+# reader: a run that opened it to write would go on and be told by its
+# status, rather than wait for a reader for ever.
 places=$tmp/logplaces
 mkdir -p "$places"
 : >"$HOME/.config/autostart/empty.desktop"
@@ -84,13 +85,15 @@ ln -s "$HOME/.config/autostart/evil.desktop" "$places/dangling.log"
 ln -s "$HOME/.bashrc" "$places/bashrc.log"
 mkfifo "$places/fifo.log"
 ln "$HOME/.config/autostart/empty.desktop" "$places/second.log"
+cat "$places/fifo.log" >"$tmp/fifo-read.txt" &
+fifo_reader=$!
 missing_folder="no-such-folder-$$"
 home_state() {
   (cd "$HOME" && find . -printf '%y %m %n %s %p %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
 }
 while IFS='|' read -r target tried message; do
   before=$(home_state)
-  timeout 600 "$galvora" /Profile=album "/Basedir=$base" /Level=1 "/Logfile=$target" >"$tmp/out.txt" 2>"$tmp/err.txt"
+  "$galvora" /Profile=album "/Basedir=$base" /Level=1 "/Logfile=$target" >"$tmp/out.txt" 2>"$tmp/err.txt"
   rc=$?
   check "log at $target: status 2" '[ "$rc" -eq 2 ] || { echo "status $rc"; false; }'
   check "log at $target: the message says why" 'grep -q "$message" "$tmp/err.txt" || { cat "$tmp/err.txt"; false; }'
@@ -105,6 +108,9 @@ $places/second.log|$places/second.log|The log file has a second name
 $tmp/nowhere/run.log|$tmp/nowhere/run.log|Unable to create Logfile: its folder does not exist
 $missing_folder/run.log|$(dirname "$galvora")/$missing_folder/run.log|Unable to create Logfile: its folder does not exist
 ROWS
+kill "$fifo_reader" 2>/dev/null
+wait "$fifo_reader" 2>/dev/null
+check "a log at a FIFO: nothing written into it" '[ ! -s "$tmp/fifo-read.txt" ]'
 check "a log through a link that leads nowhere: nothing made where it points" \
   '[ ! -e "$HOME/.config/autostart/evil.desktop" ]'
 check "a log refused for a second name: the other name still empty" '[ ! -s "$HOME/.config/autostart/empty.desktop" ]'
