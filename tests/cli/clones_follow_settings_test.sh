@@ -128,10 +128,13 @@ done
 
 # A run stopped while it makes the clones anew leaves the rest to be made
 # anew by the next run, also when the settings go back to those before: the
-# clones of the stopped run are no longer those of the first settings. A
-# "_clone" hook that takes its time makes the stop come in the middle.
+# clones of the stopped run are no longer those of the first settings. While
+# the file "stall" is there, the "_clone" hook of the second picture waits
+# for the stop, so that it comes after the run's first clone and before its
+# last, however slowly the machine gets there.
 slow_profile() {  # frame colour
-  profile $(frame "$1") '!*langsam' '!+function _clone()' '!+{' '!+  i = 0; while (i < 300000) i = i + 1;' '!+}'
+  profile $(frame "$1") '!*langsam' '!+function _clone()' '!+{' '!+  global count_cur_all_files;' \
+    "!+  if (count_cur_all_files == 2 && exist(\"$base/stall\")) while (!exist(\"$tmp/never\"));" '!+}'
 }
 rm -rf "$base"
 mkdir -p "$base"
@@ -141,12 +144,14 @@ slow_profile 16777215
 run
 clones_first=$(files_of "$base/gal" | cut -d" " -f1,3)
 slow_profile 0
+touch "$base/stall"
 "$galvora" /Profile=folge "/Basedir=$base" /Level=0 >"$tmp/out.txt" 2>"$tmp/err.txt" &
 stopped=$!
 # Stopped once the first clone of the new settings is written.
 wait_until '[ "$(files_of "$base/gal" | cut -d" " -f1,3)" != "$clones_first" ]' "$stopped"
 kill -TERM "$stopped"
 wait "$stopped"
+rm "$base/stall"
 check "a stopped run: it was stopped before its end" \
   '[ "$(files_of "$base/gal" | cut -d" " -f1,3 | comm -12 - <(echo "$clones_first") | wc -l)" -gt 0 ]'
 slow_profile 16777215
