@@ -41,7 +41,7 @@ hold() {  # holds the output's lock until $tmp/release exists
   wait_until '[ -e "$tmp/held" ]' "$holder"
 }
 waits() {  # the run $2, writing to $1, has said that it waits
-  wait_until "grep -q wartet '$1'" "$2"
+  wait_until "grep -qs wartet '$1'" "$2"
 }
 pages_now() { find "$base/html" -name '*.html' -printf '%p %T@\n' | sort; }
 
