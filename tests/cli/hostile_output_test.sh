@@ -85,7 +85,7 @@ ln -s "$HOME/.config/autostart/evil.desktop" "$places/dangling.log"
 ln -s "$HOME/.bashrc" "$places/bashrc.log"
 mkfifo "$places/fifo.log"
 ln "$HOME/.config/autostart/empty.desktop" "$places/second.log"
-cat "$places/fifo.log" >"$tmp/fifo-read.txt" &
+cat "$places/fifo.log" >"$tmp/fifo-read.txt" 2>/dev/null &
 fifo_reader=$!
 missing_folder="no-such-folder-$$"
 home_state() {
