@@ -10,9 +10,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,9 +28,21 @@ namespace {
 // libwmf trusts the files it plays: damaged records can make it loop for
 // ever, ask for huge blocks or crash. It therefore runs in a child process
 // with a CPU limit, and hands back the size and a PNG through a pipe; the
-// program only ever sees the bytes or a read error.
+// program only ever sees the bytes or a read error. A child that works is
+// bounded by its CPU limit alone, however long a busy machine makes that on
+// the clock; one that uses no processor time for kStillMilliseconds (stuck
+// without working) is ended.
 constexpr rlim_t kChildCpuSeconds = 20;
-constexpr int kParentWaitMilliseconds = 40'000;
+constexpr int kStillMilliseconds = 40'000;
+
+// The processor time a process has used so far, in nanoseconds; -1 when it
+// cannot be read.
+int64_t processor_time(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return -1;
+    return int64_t{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
+}
 
 // What the child reports: the drawing's size, then (when asked) its PNG.
 struct Drawing {
@@ -126,22 +140,28 @@ Drawing run_child(const std::vector<uint8_t>& file, bool draw) {
     ::close(fds[1]);
     std::string bytes;
     bool timed_out = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kParentWaitMilliseconds);
+    const auto still = std::chrono::milliseconds(kStillMilliseconds);
+    auto deadline = std::chrono::steady_clock::now() + still;
+    int64_t used = processor_time(pid);
     char block[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            timed_out = true;
-            break;
+            // Worked meanwhile: it is given the same time again.
+            const int64_t now_used = processor_time(pid);
+            if (used < 0 || now_used <= used) {
+                timed_out = true;
+                break;
+            }
+            used = now_used;
+            deadline = std::chrono::steady_clock::now() + still;
+            continue;
         }
         pollfd p{fds[0], POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            timed_out = ready == 0;
-            if (ready < 0) break;
-            continue;
-        }
+        if (ready < 0) break;
+        if (ready == 0) continue;
         const ssize_t n = ::read(fds[0], block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
