@@ -137,17 +137,26 @@ temporaries() { find "$W" -name '.galvora-*.tmp' | wc -l; }
 # ticks); empty once it is gone.
 processor_ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }'; }
 stop() {  # name signal pid: sends the signal and waits for the run's end; rc its status
-  local at used limit=$((300 * $(getconf CLK_TCK)))
+  local at used last still_since limit=$((300 * $(getconf CLK_TCK)))
   kill "-$2" "$3"
   at=$(processor_ticks "$3")
+  last=$at still_since=$SECONDS
   # Generous: the stop takes a moment of the run's processor time, the work
   # would take hours of it. A busy machine stretches the time on the clock,
-  # not this.
+  # not this. A run that takes no processor time at all for 600 s on the
+  # clock waits for something that does not come (a hang, not work).
   while kill -0 "$3" 2>/dev/null; do
     used=$(processor_ticks "$3")
+    [ "$used" != "$last" ] && last=$used still_since=$SECONDS
     if [ -n "$at" ] && [ -n "$used" ] && [ $((used - at)) -gt "$limit" ]; then
       kill -KILL "$3"
       echo "FAILED: $1: still running after 300 s of processor time since SIG$2"
+      fail=1
+      break
+    fi
+    if [ $((SECONDS - still_since)) -gt 600 ]; then
+      kill -KILL "$3"
+      echo "FAILED: $1: still there after SIG$2, without using the processor for 600 s"
       fail=1
       break
     fi

@@ -75,15 +75,18 @@ check "a log in a hidden folder: not made" '[ ! -e "$HOME/.config/autostart/galv
 # file), a FIFO, a file with a second name or a file in a folder that is not
 # there (also a name taken from the program's folder, as "logs/run.log" is):
 # refused with status 2 at once, with a message that says why and names the
-# file tried, and nothing in the home is made or changed. The FIFO has a
-# reader: a run that opened it to write would go on and be told by its
-# status, rather than wait for a reader for ever.
+# file tried, and nothing in the home is made or changed. One FIFO has a
+# reader, so that a run that opened it to write would go on and be told by
+# its status and by what the reader got; the other has none, where a run
+# that opened it to write without O_NONBLOCK would wait for ever. The
+# refusal comes before any work; the 600 s bound only keeps such a hang
+# from stopping the whole test run.
 places=$tmp/logplaces
 mkdir -p "$places"
 : >"$HOME/.config/autostart/empty.desktop"
 ln -s "$HOME/.config/autostart/evil.desktop" "$places/dangling.log"
 ln -s "$HOME/.bashrc" "$places/bashrc.log"
-mkfifo "$places/fifo.log"
+mkfifo "$places/fifo.log" "$places/lonely-fifo.log"
 ln "$HOME/.config/autostart/empty.desktop" "$places/second.log"
 cat "$places/fifo.log" >"$tmp/fifo-read.txt" 2>/dev/null &
 fifo_reader=$!
@@ -93,7 +96,7 @@ home_state() {
 }
 while IFS='|' read -r target tried message; do
   before=$(home_state)
-  "$galvora" /Profile=album "/Basedir=$base" /Level=1 "/Logfile=$target" >"$tmp/out.txt" 2>"$tmp/err.txt"
+  timeout 600 "$galvora" /Profile=album "/Basedir=$base" /Level=1 "/Logfile=$target" >"$tmp/out.txt" 2>"$tmp/err.txt"
   rc=$?
   check "log at $target: status 2" '[ "$rc" -eq 2 ] || { echo "status $rc"; false; }'
   check "log at $target: the message says why" 'grep -q "$message" "$tmp/err.txt" || { cat "$tmp/err.txt"; false; }'
@@ -104,6 +107,7 @@ done <<ROWS
 $places/dangling.log|$places/dangling.log|The log file is a symbolic link
 $places/bashrc.log|$places/bashrc.log|$hidden
 $places/fifo.log|$places/fifo.log|The log file is not a regular file
+$places/lonely-fifo.log|$places/lonely-fifo.log|The log file is not a regular file
 $places/second.log|$places/second.log|The log file has a second name
 $tmp/nowhere/run.log|$tmp/nowhere/run.log|Unable to create Logfile: its folder does not exist
 $missing_folder/run.log|$(dirname "$galvora")/$missing_folder/run.log|Unable to create Logfile: its folder does not exist
