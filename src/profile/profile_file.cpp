@@ -538,7 +538,37 @@ const char* const kSigningLines =
     "  r = lower(mid(trim(r), 1, 1));\r\n"
     "  if (r == \"s\" || r == \"w\") x = -x;\r\n";
 
+// One part of a version as it was written, without the blanks around it.
+std::string_view versionsteil(std::string_view version, size_t& at) {
+    const size_t dot = std::min(version.find('.', at), version.size());
+    std::string_view part = version.substr(at, dot - at);
+    at = dot + 1;
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
+    return part;
+}
+
 }  // namespace
+
+bool version_vor(std::string_view version, std::string_view than) {
+    size_t at = 0, than_at = 0;
+    while (at <= version.size() || than_at <= than.size()) {
+        std::string_view a = at <= version.size() ? versionsteil(version, at) : "0";
+        std::string_view b = than_at <= than.size() ? versionsteil(than, than_at) : "0";
+        const auto digits = [](std::string_view part) {
+            return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (digits(a) && digits(b)) {
+            // As numbers of any length: without their leading zeros, the
+            // shorter is the smaller.
+            a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
+            b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
+            if (a.size() != b.size()) return a.size() < b.size();
+        }
+        if (a != b) return a < b;
+    }
+    return false;
+}
 
 void upgrade_program_texts(Profiltabelle& table, ZNModule& modules) {
     for (Setting index : kThumbnailPageTemplates)
@@ -563,26 +593,26 @@ void upgrade_program_texts(Profiltabelle& table, ZNModule& modules) {
 
 void profil_aktualisieren(Profiltabelle& table, const std::string& version, const ProfileEntryOrigins& origins) {
     Upgrader u(table, origins);
-    if (version < "2.09.02") {
+    if (version_vor(version, "2.09.02")) {
         u.at(kSetHtmlIndexTableOpen) = "<table " + u.at(kSetHtmlIndexTable) + ">" + kCrLf;
         u.at(kSetHtmlIndexTdOpen) = "<td " + u.at(kSetHtmlIndexTdTag) + ">";
         u.at(kSetHtmlThumbTableOpen) = "<table " + u.at(kSetHtmlTableTag) + ">" + kCrLf;
         u.at(kSetHtmlThumbTdOpen) = "<td " + u.at(kSetHtmlThumbTdTag) + ">";
     }
-    if (version < "2.09.05") {
+    if (version_vor(version, "2.09.05")) {
         if (!u.at(kSetDecoPool).empty()) u.at(kSetDecoSource) = u.at(kSetDecoPool) + "/" + u.at(kSetDecoSource);
         if (u.equals_one(kSetCloneCopy)) {
             u.at(kSetCloneConvert) = "False";
             u.at(kSetCloneSelectedSide) = "0";
         }
     }
-    if (version < "2.09.08") {
+    if (version_vor(version, "2.09.08")) {
         for (Setting index : {kSetHtmlFrameHead, kSetHtmlIndexHead, kSetHtmlHead, kSetHtmlPicHead}) {
             std::string& head = u.at(index);
             head = head.empty() ? std::string(kMetaLines) : kMetaLines + std::string(kCrLf) + head;
         }
     }
-    if (version < "2.10.00") {
+    if (version_vor(version, "2.10.00")) {
         if (u.equals_one(kSetCloneCopy)) u.at(kSetCloneConvert) = "0";
         u.increment(kSetCloneSelectedSide);
         u.increment(kSetThumbSelectedSide);
@@ -684,13 +714,13 @@ void profil_lesen() {
             const ProfileEntryOrigins origins =
                 profile_lines_einlesen(*lines, table, LoadedCloneEffects(), LoadedProfileModules());
             const std::string version = table[kSetVersion].value;
-            if (version < "2.09.00") {
+            if (version_vor(version, "2.09.00")) {
                 meldung(title, MB_ICON_EXCLAMATION, "ErrProfileVersion", {version, file});
                 profil_laden(nullptr);
                 return;
             }
             profil_aktualisieren(table, version, origins);
-            if (version < kVersionPlainReferences) upgrade_program_texts(table, LoadedProfileModules());
+            if (version_vor(version, kVersionPlainReferences)) upgrade_program_texts(table, LoadedProfileModules());
         } catch (const ProfileLineFailure& f) {
             meldung(title, MB_ICON_EXCLAMATION, "ErrProfileFileRead",
                     {std::to_string(f.error_number), file, std::to_string(f.line_number), f.line});

@@ -58,6 +58,13 @@ using ProfileEntryOrigins = std::vector<ProfileLineOrigin>;
 ProfileEntryOrigins profile_lines_einlesen(const std::vector<std::string>& lines, Profiltabelle& table,
                                            CCloneEffekte& effects, ZNModule& modules);
 
+// True when `version` (a profile's VERSION) is older than `than`. Versions
+// compare by their numbers, part by part: a hand-edited "2.11.2" is older
+// than "2.11.03", "10.00.00" newer than "2.11.03". A missing part counts as
+// 0 (no VERSION line at all as "0"), and a part that is no number compares as
+// the text it is.
+bool version_vor(std::string_view version, std::string_view than);
+
 // Brings a table read from a file of `version` up to date and maps the old
 // text codes of the sort settings. Throws ProfileLineFailure, with the line
 // the entry came from, when a value it must compute with is not numeric.

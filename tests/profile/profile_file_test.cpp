@@ -285,6 +285,30 @@ TEST_F(ProfileFileTest, OldProfileFileIsUpgradedWhenLoaded) {
     EXPECT_EQ(profilwert(kSetZantoscriptFile), "D:/Skripte/a.zsf");
 }
 
+// A version written by hand without its leading zeros is as old as its
+// numbers say: 2.9.4 passes the steps of 2.09.05 and on, 2.9.10 that of
+// 2.10.00, 2.10 none of them.
+TEST_F(ProfileFileTest, HandEditedVersionPassesTheStepsItsNumbersCallFor) {
+    struct Case {
+        const char* version;
+        const char* convert;
+        const char* thumb_side;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"2.9.4", "0", "2"}, Case{"2.9.10", "0", "2"}, Case{"2.10", "1", "1"}}) {
+        SCOPED_TRACE(c.version);
+        const std::string name = "hand" + std::to_string(++n);
+        write_profile(user_dir, name, {std::string("VERSION=") + c.version, "CLONE_COPY=1", "CLONE_CONVERT=1",
+                                       "CLONE_SIZE_ORIGINAL=0", "THUMB_SELECTED_SIDE=1"});
+        port.boxes.clear();
+        profil_laden(profilliste().add(kProfileUser, name, user_dir.string()));
+        EXPECT_TRUE(port.boxes.empty()) << last_box_text();
+        EXPECT_EQ(aktuelles_profil()->Name(), name);
+        EXPECT_EQ(profilwert(kSetCloneConvert), c.convert);
+        EXPECT_EQ(profilwert(kSetThumbSelectedSide), c.thumb_side);
+    }
+}
+
 TEST_F(ProfileFileTest, StepsAppliedOnlyAboveTheFilesVersion) {
     ProfileEntryOrigins origins = read_lines({"CLONE_COPY=1", "CLONE_SIZE_ORIGINAL=1", "CLONE_SELECTED_SIDE=3",
                                               "THUMB_SELECTED_SIDE=1", "HTML_INDEX_TABLE=x"});
@@ -373,8 +397,11 @@ TEST_F(ProfileFileTest, TextsOfAnOlderVersionAreBroughtUpToDateOnce) {
         bool upgraded;
     };
     int n = 0;
-    for (const Case& c : {Case{"2.09.00", true}, Case{"2.10.05", true}, Case{"2.11.02", true},
-                          Case{programmversion(), false}, Case{"2.12.00", false}}) {
+    // Versions compare as numbers: a hand-edited "2.11.2" is older than
+    // 2.11.03, "10.00.00" newer.
+    for (const Case& c : {Case{"2.09.00", true}, Case{"2.10.05", true}, Case{"2.11.02", true}, Case{"2.11.2", true},
+                          Case{" 2.9.5", true}, Case{programmversion(), false}, Case{"2.12.00", false},
+                          Case{"2.11.3", false}, Case{"10.00.00", false}}) {
         SCOPED_TRACE(c.version);
         const std::string name = "p" + std::to_string(++n);
         write_profile(user_dir, name,
@@ -439,6 +466,8 @@ TEST_F(ProfileFileTest, DamagedProfilesFallBackToTheDefaultUntouched) {
          "Fehler 13 beim Lesen der Profildatei"},
         {"old", {"VERSION=2.08.99", "THUMB_SIZE=1"}, "Die Version 2.08.99"},
         {"noversion", {"THUMB_SIZE=1"}, "Die Version 0"},
+        // Written by hand without the leading zeros: older than 2.09.00.
+        {"handold", {"VERSION=2.8.9", "THUMB_SIZE=1"}, "Die Version 2.8.9"},
     };
     for (const auto& c : cases) {
         auto file = write_profile(user_dir, c.name, c.lines);
