@@ -1,5 +1,6 @@
 #include "generation/output_record.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,18 +9,22 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
 #include "foundation/read_gate.h"
+#include "foundation/stop_check.h"
 #include "generation/file_start.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
@@ -482,6 +487,82 @@ Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& cano
     return state;
 }
 
+namespace {
+
+// A record is read in pieces, a line at a time, so that what it costs is
+// what the run keeps of it: the names of files and folders that are there
+// (their proofs, the word given for them) and the few lines of what the
+// files were made with. A line naming nothing in the folder costs nothing,
+// however many such lines a record holds (one that came with a merged
+// download, millions of names long).
+constexpr size_t kLesestueck = size_t{64} << 10;
+// The longest line the program writes is a proof: its prefix, three numbers
+// and a name of at most 255 bytes, each written as %XX at worst. A longer
+// line is none of the program's.
+constexpr size_t kLaengsteZeile = 4096;
+// Far more kinds of files than the program makes in one folder.
+constexpr size_t kMeisteArten = 64;
+
+// Whether a name of the record names something in its folder (a file, a
+// folder, a link: anything that is there), asked once for the lines of one
+// name in a row, as the program writes them. A record of more names than a
+// gallery's folder holds has the folder listed once instead of each name
+// looked up, which would take minutes for millions of names.
+class Vorhanden {
+public:
+    explicit Vorhanden(const std::string& folder)
+        : dir_fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Vorhanden() {
+        if (dir_fd_ >= 0) ::close(dir_fd_);
+    }
+    Vorhanden(const Vorhanden&) = delete;
+    Vorhanden& operator=(const Vorhanden&) = delete;
+
+    bool operator()(const std::string& name) {
+        if (dir_fd_ < 0) return true;  // what is there is not known: every name counts
+        if (name == last_) return last_there_;
+        last_ = name;
+        if (!liste_ && ++gefragt_ > kEinzelnGefragt) liste_ = auflisten();
+        if (liste_) {
+            last_there_ = liste_->count(name) != 0;
+        } else {
+            struct stat st {};
+            last_there_ = ::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+                          (errno != ENOENT && errno != ENAMETOOLONG);
+        }
+        return last_there_;
+    }
+
+private:
+    static constexpr size_t kEinzelnGefragt = 64;
+
+    // The names in the folder; none when it cannot be listed (then each
+    // name is looked up).
+    std::optional<std::unordered_set<std::string>> auflisten() const {
+        const int fd = ::openat(dir_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (dir == nullptr) {
+            if (fd >= 0) ::close(fd);
+            return std::nullopt;
+        }
+        std::unordered_set<std::string> names;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) names.insert(entry->d_name);
+        const bool complete = errno == 0;
+        ::closedir(dir);
+        if (!complete) return std::nullopt;
+        return names;
+    }
+
+    int dir_fd_;
+    std::string last_;
+    bool last_there_ = false;
+    size_t gefragt_ = 0;
+    std::optional<std::unordered_set<std::string>> liste_;
+};
+
+}  // namespace
+
 void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden) {
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
@@ -494,49 +575,93 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         state = Ordner{};
         state.fremd = true;
     };
+    // A record that cannot be read to its end (larger than the program's own
+    // files may be, a read error, a stop) names nothing.
+    auto unread = [&] {
+        state = Ordner{};
+        state.hatte_aufzeichnung = true;
+    };
     if (S_ISLNK(st.st_mode)) return foreign("InfRecordLink");
     if (!S_ISREG(st.st_mode)) return foreign("InfRecordNoFile");
     state.hatte_aufzeichnung = true;
     std::error_code ec;
-    const std::optional<std::string> text = read_file_bounded(path, kComponentFileLimit, ec);
-    if (!text) return;
-    size_t start = 0;
-    while (start < text->size()) {
-        const size_t end = text->find('\n', start);
-        // A last line without its end is a write cut short (a full disk):
-        // the name in it may be only the start of one.
-        if (end == std::string::npos) break;
-        const std::string line = text->substr(start, end - start);
-        start = end + 1;
+    FILE* file = open_regular_file(path, ec);
+    if (file == nullptr) return;
+    const std::unique_ptr<FILE, int (*)(FILE*)> closing(file, &std::fclose);
+    if (::fstat(fileno(file), &st) != 0 || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > kComponentFileLimit)
+        return unread();
+    Vorhanden da(canonical);
+    // One line of the record; false when it makes the record foreign.
+    auto zeile_lesen = [&](std::string_view line) {
         if (line.starts_with(kBeleg) || line.starts_with(kUebernommen)) {
             static_assert(sizeof kBeleg == sizeof kUebernommen);
-            auto entry = kennung_aus_zeile(std::string_view(line).substr(std::strlen(kBeleg)));
-            if (!entry) return foreign("InfRecordForeign");
+            auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
+            if (!entry) return false;
+            if (!da(entry->second)) return true;
             if (line.starts_with(kBeleg)) {
                 beleg_anfuegen(state.namen[entry->second], entry->first);
             } else {
                 state.uebernommen[entry->second] = entry->first;
             }
-            continue;
+            return true;
         }
         if (line.starts_with(kGemachterOrdner)) {
-            std::string_view rest = std::string_view(line).substr(std::strlen(kGemachterOrdner));
+            std::string_view rest = line.substr(std::strlen(kGemachterOrdner));
             uint64_t inode = 0;
             std::optional<std::string> name;
-            if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest))))
-                return foreign("InfRecordForeign");
-            state.unterordner[*name] = inode;
-            continue;
+            if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest)))) return false;
+            if (da(*name)) state.unterordner[*name] = inode;
+            return true;
         }
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
         if (line == kEarlierGalleryTakenOver) state.vorgaenger = Vorgaenger::zugestimmt;
-        if (const size_t made = line.find(kMadeWith); line.starts_with("# ") && made != std::string::npos)
-            state.hergestellt[line.substr(2, made - 2)] = line.substr(made + std::strlen(kMadeWith));
-        if (line.empty() || line.front() == '#') continue;
-        std::optional<std::string> name = name_aus_zeile(line);
-        if (!name) return foreign("InfRecordForeign");
-        state.namen[std::move(*name)];
+        if (const size_t made = line.find(kMadeWith); line.starts_with("# ") && made != std::string_view::npos) {
+            std::string art(line.substr(2, made - 2));
+            if (state.hergestellt.size() < kMeisteArten || state.hergestellt.count(art) != 0)
+                state.hergestellt[std::move(art)] = line.substr(made + std::strlen(kMadeWith));
+        }
+        if (line.empty() || line.front() == '#') return true;
+        std::optional<std::string> name = name_aus_zeile(std::string(line));
+        if (!name) return false;
+        if (da(*name)) state.namen[std::move(*name)];
+        return true;
+    };
+    // The pieces as they come, and the start of a line the last piece cut.
+    std::string piece(std::min(kLesestueck, static_cast<size_t>(st.st_size) + 1), '\0');
+    std::string rest;
+    uint64_t total = 0;
+    for (;;) {
+        if (stop_requested()) return unread();
+        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        total += got;
+        // A record that grows while it is read is held to the limit too.
+        if (total > kComponentFileLimit) return unread();
+        std::string_view text(piece.data(), got);
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            if (end == std::string_view::npos) {
+                if (rest.size() + text.size() > kLaengsteZeile) return foreign("InfRecordForeign");
+                rest.append(text);
+                break;
+            }
+            std::string_view line = text.substr(0, end);
+            text.remove_prefix(end + 1);
+            if (!rest.empty()) {
+                if (rest.size() + line.size() > kLaengsteZeile) return foreign("InfRecordForeign");
+                rest.append(line);
+                line = rest;
+            } else if (line.size() > kLaengsteZeile) {
+                return foreign("InfRecordForeign");
+            }
+            if (!zeile_lesen(line)) return foreign("InfRecordForeign");
+            rest.clear();
+        }
+        if (got < piece.size()) break;
     }
+    if (std::ferror(file) != 0) return unread();
+    // A last line without its end is a write cut short (a full disk): the
+    // name in it may be only the start of one, and is passed over.
 }
 
 std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {

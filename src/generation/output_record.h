@@ -161,8 +161,10 @@ public:
     // True when `folder` is one the program made or wrote a file into that
     // its record proves.
     static bool auf_platte_aufgezeichnet(const std::string& folder);
-    // The names the record of `folder` on disk lists, with proof or without
-    // (none without a record of the program's).
+    // The names the record of `folder` on disk lists of what is there, with
+    // proof or without (none without a record of the program's). A record
+    // keeps, as it is read, only the lines of names there: one of millions of
+    // names of nothing costs no more than its folder's own files.
     static std::set<std::string> auf_platte_namen(const std::string& folder);
 
 private:

@@ -113,6 +113,14 @@ std::string proof_line(const fs::path& file) {
            file.filename().string() + "\n";
 }
 
+// What the record of `folder` on disk tells: the names it lists, and whether
+// it proves a.jpg and with it the folder as the program's.
+void expect_record_tells(const fs::path& folder, const std::set<std::string>& names, bool a_proven) {
+    EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()), names);
+    EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"), a_proven);
+    EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_aufgezeichnet(folder.string()), a_proven);
+}
+
 // A name is the program's while its file is the one its record identifies:
 // the same name over a file that changed since, or with the identity of
 // another file, is none, and so is one whose identity the last two of its
@@ -151,14 +159,60 @@ TEST(OutputRecord, ANameIsTheProgramsWhileItsFileIsTheOneItsRecordIdentifies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_text(folder / ".galvora-record", c.record);
-        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()), c.names);
-        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"), c.a_proven);
-        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_aufgezeichnet(folder.string()), c.a_proven);
+        expect_record_tells(folder, c.names, c.a_proven);
     }
     // The file changes (the user edits it): its name proves nothing more.
     write_text(folder / ".galvora-record", head + "a.jpg\n" + proof_of_a);
     write_text(folder / "a.jpg", "pixels, retouched");
     EXPECT_FALSE(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"));
+}
+
+// What a record costs is what its folder holds: a name of nothing there is
+// passed over as it is read, however many such lines come before and after
+// the names of files that are there (a record that came with a merged
+// download, far larger than the pieces it is read in), and the lines of one
+// name are read alike wherever a piece ends. A line longer than any the
+// program writes makes the record foreign; a last line without its end is a
+// write cut short, passed over.
+TEST(OutputRecord, ARecordKeepsTheNamesOfWhatItsFolderHolds) {
+    galvora::testing::TempFolder scratch;
+    const fs::path folder = scratch.path() / "out";
+    fs::create_directories(folder / "made");
+    write_text(folder / "a.jpg", "pixels");
+    write_text(folder / "b.jpg", "other pixels");
+    struct stat made {};
+    ASSERT_EQ(::lstat((folder / "made").c_str(), &made), 0);
+    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    std::string absent;
+    for (int i = 0; i < 5000; ++i) absent += "gone-" + std::to_string(i) + ".jpg\n#= 1 6 0 gone-" + std::to_string(i) + ".jpg\n";
+    const std::string folders = "#/ " + std::to_string(made.st_ino) + " made\n#/ 7 gone\n";
+    struct Case {
+        const char* label;
+        std::string record;
+        std::set<std::string> names;
+        bool a_proven;
+    };
+    const std::vector<Case> cases = {
+        {"names of nothing around those of files there",
+         head + absent + "a.jpg\n" + proof_line(folder / "a.jpg") + absent + "b.jpg\n" + folders + absent,
+         {"a.jpg", "b.jpg"}, true},
+        {"a name of nothing there only", head + "gone.jpg\n#= 1 6 0 gone.jpg\n", {}, false},
+        {"a line longer than the program writes", head + "a.jpg\n" + proof_line(folder / "a.jpg") + std::string(5000, 'x') + "\n",
+         {}, false},
+        {"a last line cut short", head + "a.jpg\n" + proof_line(folder / "a.jpg") + "b.jp", {"a.jpg"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_text(folder / ".galvora-record", c.record);
+        expect_record_tells(folder, c.names, c.a_proven);
+    }
+    // Every line of a record is judged, also among the names of nothing: a
+    // path in the middle makes the whole record foreign.
+    write_text(folder / ".galvora-record", head + "a.jpg\n" + proof_line(folder / "a.jpg") + absent + "../x\n" + absent);
+    EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()), std::set<std::string>{});
+    // The folder the record names as made by the program is known by it.
+    write_text(folder / ".galvora-record", head + absent + folders);
+    EXPECT_TRUE(Ausgabeaufzeichnung::auf_platte_aufgezeichnet((folder / "made").string()));
 }
 
 }  // namespace
