@@ -61,7 +61,7 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
             const bool jpeg = p->OBildtyp == picture_type::jpeg;
             CapturedMetadata meta;
             GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr,
-                         &p->ODekoderBytes);
+                         &p->ODekoderBytes, &p->OFarbprofilBytes);
             p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
             if (!jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");

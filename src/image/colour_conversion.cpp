@@ -255,6 +255,14 @@ bool all_grey(const PictureBuffer& picture) {
 
 }  // namespace
 
+uint64_t colour_profile_memory(size_t profile_bytes) {
+    if (profile_bytes == 0) return 0;
+    const uint64_t bytes = 2 * uint64_t{profile_bytes};
+    // A profile larger than any is not read by lcms2.
+    if (profile_bytes > kMaxColourProfileBytes) return bytes;
+    return bytes + kBudgetBesideTables + kBudgetPerProfileByte * uint64_t{profile_bytes};
+}
+
 bool converts_to_srgb(const std::string& profile) {
     const std::optional<Eingabe> input = pixels_of(colour_space_of(profile));
     return input && verdict_for(profile, *input).outcome == ProfileOutcome::converted;

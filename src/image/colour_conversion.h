@@ -25,6 +25,12 @@ namespace galvora {
 // No profile is larger than this; one that claims more is not used.
 inline constexpr size_t kMaxColourProfileBytes = 16u << 20;
 
+// The most memory turning a picture's colours by a profile of that many
+// bytes takes at once: the profile's bytes as they are read and a copy of
+// them (the picture's markers), and what lcms2 may allocate for it. A
+// picture's share of the memory budget holds it.
+uint64_t colour_profile_memory(size_t profile_bytes);
+
 // What became of a picture's colour profile as it was read.
 enum class ProfileOutcome {
     none,       // no profile, or one that leaves the colours as they are

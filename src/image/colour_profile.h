@@ -1,6 +1,7 @@
 #pragma once
 // Colour profiles (ICC) embedded in pictures, as the readers find them; the
 // colours are turned into sRGB by them in image/colour_conversion.h.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,13 @@ namespace galvora {
 // PSD's profile. Empty when the file has none or it cannot be read whole;
 // never throws. The stream's position is left anywhere.
 std::string embedded_colour_profile(FILE* in, int32_t type_code);
+
+// The size of that profile in bytes, 0 without one: a JPEG's as its head
+// gives the lengths of the profile's chunks, without reading them.
+size_t embedded_colour_profile_size(FILE* in, int32_t type_code);
+
+// The same of a JPEG's captured markers.
+size_t jpeg_colour_profile_size(const CapturedMetadata& meta);
 
 // The profile of a JPEG's captured markers; empty without one.
 std::string jpeg_colour_profile(const CapturedMetadata& meta);

@@ -29,6 +29,9 @@ public:
     // pixels whatever the scale it reads at (the coefficients of a
     // progressive JPEG), in bytes; -1: not read.
     int64_t ODekoderBytes = -1;
+    // And the size of the colour profile embedded in the original, in
+    // bytes (0: none); -1: not read.
+    int64_t OFarbprofilBytes = -1;
     std::string CDateiname;
     std::string CDateiart;
     int32_t CBildtyp = 0;

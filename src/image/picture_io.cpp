@@ -237,10 +237,11 @@ UnsharedReads::UnsharedReads(bool on) : was_shared_(jpeg_slices::reads_shared_he
 UnsharedReads::~UnsharedReads() { jpeg_slices::share_reads_here(was_shared_); }
 
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
-                  PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes) {
+                  PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes, int64_t* profile_bytes) {
     if (decoded) decoded->release();
     if (meta) meta->clear();
     if (decoder_bytes) *decoder_bytes = 0;
+    if (profile_bytes) *profile_bytes = 0;
     FileSource src(path);
     if (!src.is_open()) raise(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
     try {
@@ -281,6 +282,12 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
                 break;
             default: throw ImagingFailure(ImagingFault::unsupported_type);
         }
+        // The markers of a JPEG's head, where they were captured, tell without
+        // another look at the file.
+        if (profile_bytes)
+            *profile_bytes = static_cast<int64_t>(code == picture_type::jpeg && meta
+                                                      ? jpeg_colour_profile_size(*meta)
+                                                      : embedded_colour_profile_size(src.file(), code));
         width = w;
         height = h;
     } catch (const ImagingFailure& e) {

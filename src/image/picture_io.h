@@ -27,10 +27,11 @@ namespace galvora {
 // comes back here; for all others (and when decoded is null) it is left
 // empty. *decoder_bytes (when given) gets what the file's decoder holds
 // beside the pixels at any scale (jpeg_read_dims), 0 where that is nothing
-// to speak of.
+// to speak of; *profile_bytes (when given) the size of the colour profile
+// embedded in the file (embedded_colour_profile_size), 0 without one.
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
                   PictureBuffer* decoded = nullptr, CapturedMetadata* meta = nullptr,
-                  int64_t* decoder_bytes = nullptr);
+                  int64_t* decoder_bytes = nullptr, int64_t* profile_bytes = nullptr);
 
 // About the most memory a read of a picture file takes at once, judged from
 // its head's facts (type, size as stored, file length, decoder_bytes of

@@ -148,7 +148,12 @@ uint64_t ZNImage::memory_need(bool shared) const {
         const PixelSize source = thumb_from_clone && clone_decodes ? clone_after : read;
         thumb_peak = (clone_decodes ? bytes(clone_after) : 0) + resized(thumb, source) + bytes(box);
     }
-    return kBase + std::max(reading, original + std::max(clone_peak, thumb_peak));
+    // The original's colour profile: its bytes and what lcms2 builds of
+    // them, as the original is read (and as its look or the clone's markers
+    // are judged by it).
+    const uint64_t profile =
+        r.OFarbprofilBytes > 0 ? colour_profile_memory(static_cast<size_t>(r.OFarbprofilBytes)) : 0;
+    return kBase + profile + std::max(reading, original + std::max(clone_peak, thumb_peak));
 }
 
 bool ZNImage::fail(Run&, const std::string& path, ErrorInfo error) {
@@ -333,7 +338,7 @@ bool ZNImage::read_original_facts(Run& run) {
     if (!run_guarded(
             [&] {
                 GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_,
-                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes);
+                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes);
             },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);

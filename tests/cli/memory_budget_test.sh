@@ -23,6 +23,15 @@
 #    some 500 MB it does not hold, eight worker threads: the peak stays below
 #    400 MB, every picture is made, and the log names each one whose profile
 #    was not used.
+# 5. With that build: 16 small JPEGs and a colour photo, each with a valid
+#    colour profile of 16 MB (a table of 139 x 139 x 139 points), eight worker
+#    threads, within a budget of 300 MB: the peak stays within the budget and
+#    the peak of a run over one small picture, and every picture is made with
+#    its profile.
+# 6. With that build: an album merged into the base folder of a gallery
+#    brings the record of the page folder the default profile sets up for it,
+#    6.9 million names of nothing there (62 MB): the run stays within its
+#    budget of 100 MB and the peak of the same run without that record.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source_dir=${GALVORA_SOURCE_DIR:?the test runs from CTest}
 large_png=$source_dir/scripts/large-png.py
@@ -140,5 +149,75 @@ check "profiles claiming huge tables: status 0, all 32 pictures made, each named
    [ "$(grep -c " Farbprofil nicht verwendet: .*/p[0-9]*\.jpg (" "$tmp/claiming.log")" = 32 ] ||
    { tail -3 "$tmp/claiming.err"; false; }'
 check "profiles claiming huge tables: the peak ($peak MB) below 400 MB" '[ "$peak" -lt 400 ]'
+rm -rf "$claiming"
+
+# --- 5: valid colour profiles of 16 MB, without the sanitizers
+# Beside them a colour photo with such a profile: its thumbnail shows that
+# the profile turned its colours.
+colour_photo=$data/goexif/sample1.jpg
+[ -f "$colour_photo" ] || { echo "FAILED: test picture missing: $colour_photo (run scripts/fetch-testdata.sh)"; exit 1; }
+large=$tmp/large-profiles
+mkdir -p "$large" "$tmp/one-small" "$tmp/colour"
+python3 "$source_dir/tests/cli/large_colour_profile.py" "$tmp/flat.jpg" $(seq -f "$large/p%g.jpg" 1 16)
+python3 "$source_dir/tests/cli/large_colour_profile.py" "$colour_photo" "$large/colour.jpg"
+cp "$tmp/flat.jpg" "$tmp/one-small/one.jpg"
+cp "$colour_photo" "$tmp/colour/colour.jpg"
+budget=300
+profile_run() {  # label folder, then environment assignments
+  local label=$1 folder=$2
+  shift 2
+  env GALVORA_THREADS=8 GALVORA_SERIAL=0 "$@" /usr/bin/time -v -o "$tmp/$label.time" "$plain" /Profile=Voreinstellung \
+    "/Basedir=$folder" /Level=0 /LAUNCH_BROWSER=0 "/Logfile=$tmp/$label.log" >/dev/null 2>"$tmp/$label.err"
+  echo $? >"$tmp/$label.rc"
+}
+profile_run one-small "$tmp/one-small"
+profile_run colour "$tmp/colour"
+profile_run large "$large" GALVORA_MEMORY_BUDGET=$budget
+base=$(peak_mb "$tmp/one-small.time") peak=$(peak_mb "$tmp/large.time")
+echo "17 pictures with profiles of 16 MB within a budget of $budget MB: peak $peak MB (one small picture: $base MB)"
+check "profiles of 16 MB: status 0, all 17 pictures made, each with its profile" \
+  '[ "$(cat "$tmp/large.rc")" = 0 ] && [ "$(thumbs_made "$large")" = 17 ] &&
+   ! grep -q "Farbprofil nicht verwendet" "$tmp/large.log" || { tail -3 "$tmp/large.err"; false; }'
+check "profiles of 16 MB: the colour photo's thumbnail in the colours its profile gives" \
+  '[ -f "$tmp/colour/thumbs/colour.jpg" ] && ! cmp -s "$tmp/colour/thumbs/colour.jpg" "$large/thumbs/colour.jpg"'
+check "profiles of 16 MB: the peak ($peak MB) within the budget and the small run's $base MB" \
+  '[ "$peak" -le $((budget + base)) ]'
+rm -rf "$large"
+
+# --- 6: a record of millions of names that came with a merged download
+records=$tmp/records
+mkdir -p "$records/album"
+cp "$tmp/flat.jpg" "$records/album/a.jpg"
+cp "$tmp/flat.jpg" "$records/album/b.jpg"
+budget=100
+gallery_run() {  # label (of the time's file)
+  GALVORA_THREADS=8 GALVORA_MEMORY_BUDGET=$budget /usr/bin/time -v -o "$tmp/$1.time" "$plain" /Profile=Voreinstellung \
+    "/Basedir=$tmp/work/base" /Level=1 /LAUNCH_BROWSER=0 >/dev/null 2>"$tmp/$1.err"
+  echo $? >"$tmp/$1.rc"
+}
+# The gallery is made, then an album is merged into the base folder, with
+# the record of the page folder the run sets up for it (or without).
+record_run() {  # label
+  rm -rf "$tmp/work" && mkdir -p "$tmp/work" && cp -a "$records" "$tmp/work/base"
+  gallery_run first
+  mkdir -p "$tmp/work/base/trip"
+  cp "$tmp/flat.jpg" "$tmp/work/base/trip/c.jpg"
+  if [ "$1" = merged ]; then
+    mkdir -p "$tmp/work/base/html/trip"
+    { echo "# Galvora: the files this program wrote into this folder"
+      awk 'BEGIN { for (i = 1; i <= 6900000; i++) printf "%08x\n", i }'; } >"$tmp/work/base/html/trip/.galvora-record"
+  fi
+  gallery_run "$1"
+  rm -rf "${tmp:?}/$1" && mv "$tmp/work" "$tmp/$1"
+}
+record_run unmerged
+record_run merged
+base=$(peak_mb "$tmp/unmerged.time") peak=$(peak_mb "$tmp/merged.time")
+echo "a page folder's record of 6.9 million names: peak $peak MB (the same run without it: $base MB)"
+check "a record of 6.9 million names: status 0, the merged album's page and thumbnail made" \
+  '[ "$(cat "$tmp/merged.rc")" = 0 ] && [ -f "$tmp/merged/base/html/trip/c.html" ] &&
+   [ -f "$tmp/merged/base/thumbs/trip/c.jpg" ] || { tail -3 "$tmp/merged.err"; false; }'
+check "a record of 6.9 million names: the peak ($peak MB) within the budget and the same run's $base MB without it" \
+  '[ "$peak" -le $((budget + base)) ]'
 
 exit $fail

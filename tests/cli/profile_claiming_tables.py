@@ -8,27 +8,15 @@ while the profile holds a few bytes of it.
 import struct
 import sys
 
-
-def profile():
-    tag = b'mft2' + b'\0' * 4 + bytes([3, 15, 255, 0])
-    # The identity matrix, two entries in each input and output table.
-    tag += b''.join(struct.pack('>i', v) for v in (65536, 0, 0, 0, 65536, 0, 0, 0, 65536))
-    tag += struct.pack('>HH', 2, 2) + b'\0\0\xff\xff' * 3 + b'\x12' * 32
-    table = struct.pack('>I', 1) + b'A2B0' + struct.pack('>II', 128 + 16, len(tag))
-    head = struct.pack('>I', 128 + len(table) + len(tag)) + b'lcms' + struct.pack('>I', 0x02100000)
-    head += b'mntrRGB XYZ ' + b'\0' * 12 + b'acsp' + b'\0' * 28
-    head += struct.pack('>iii', 0xF6D6, 0x10000, 0xD32D)
-    head += b'\0' * (128 - len(head))
-    return head + table + tag
+# The helper is read from beside this script, and nothing is written there.
+sys.dont_write_bytecode = True
+from icc_jpeg import a2b0_profile, write_with_profile  # noqa: E402
 
 
 def main():
-    jpeg = open(sys.argv[1], 'rb').read()
-    if jpeg[:2] != b'\xff\xd8':
-        sys.exit(f'{sys.argv[1]} is no JPEG')
-    payload = b'ICC_PROFILE\0\x01\x01' + profile()
-    marker = b'\xff\xe2' + struct.pack('>H', len(payload) + 2) + payload
-    open(sys.argv[2], 'wb').write(jpeg[:2] + marker + jpeg[2:])
+    # Two entries in each input and output table, and 32 bytes of the grid.
+    tables = struct.pack('>HH', 2, 2) + b'\0\0\xff\xff' * 3 + b'\x12' * 32
+    write_with_profile(sys.argv[1], a2b0_profile(b'mntr', b'XYZ ', 15, 255, tables), sys.argv[2:3])
 
 
 main()

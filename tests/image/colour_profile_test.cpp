@@ -107,6 +107,50 @@ TEST_F(ColourProfile, AProfileSplitOverMarkersIsJoinedInItsOwnOrder) {
     EXPECT_TRUE(test::same_pixels(jpeg_with(icc_marker(2, 2, second) + icc_marker(1, 2, first)), whole));
 }
 
+// The size of a picture's profile, which its share of the memory budget
+// counts, is told by the head the run collects: a JPEG's from its chunks,
+// with its markers captured or without, other APP2 markers aside; a PNG's
+// from its iCCP chunk.
+TEST_F(ColourProfile, TheHeadTellsTheSizeOfTheProfile) {
+    const std::string adobe = profile_bytes("compatibleWithAdobeRGB1998.icc");
+    const std::string large(150000, '\x5A');
+    const std::string other_app2 = "\xFF\xE2" + be(40, 2) + std::string("MPF\0", 4) + std::string(34, '\x01');
+    std::string packed(compressBound(static_cast<uLong>(adobe.size())), '\0');
+    uLongf packed_size = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                       reinterpret_cast<const Bytef*>(adobe.data()), static_cast<uLong>(adobe.size())),
+              Z_OK);
+    packed.resize(packed_size);
+    const std::string iccp = png_chunk("iCCP", std::string("icc\0\0", 5) + packed);
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::string bytes;
+        size_t profile;
+    };
+    const Case cases[] = {
+        {"a JPEG without one", picture_type::jpeg, jpeg_, 0},
+        {"a JPEG in Adobe RGB", picture_type::jpeg, jpeg_.substr(0, 2) + icc_marker(1, 1, adobe) + jpeg_.substr(2),
+         adobe.size()},
+        {"chunks of a large one among other markers", picture_type::jpeg,
+         jpeg_.substr(0, 2) + other_app2 + icc_markers(large) + other_app2 + jpeg_.substr(2), large.size()},
+        {"a PNG without one", picture_type::png, png_, 0},
+        {"a PNG in Adobe RGB", picture_type::png, png_.substr(0, 33) + iccp + png_.substr(33), adobe.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_bytes(dir_.file("sized"), c.bytes);
+        for (const bool captured : {false, true}) {
+            CapturedMetadata meta;
+            int32_t w = 0, h = 0;
+            int64_t profile = -1;
+            GetImageDims(dir_.file("sized"), c.type, w, h, nullptr, captured ? &meta : nullptr, nullptr, &profile);
+            EXPECT_EQ(profile, static_cast<int64_t>(c.profile)) << (captured ? "with the markers" : "without");
+            EXPECT_EQ(w, 40);
+        }
+    }
+}
+
 TEST_F(ColourProfile, ABrokenOrIncompleteProfileLeavesTheColoursAsStored) {
     const std::string adobe = profile_bytes("compatibleWithAdobeRGB1998.icc");
     const std::string gray = profile_bytes("Gray.icc");
