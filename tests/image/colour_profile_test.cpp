@@ -62,6 +62,18 @@ std::string png_chunk(const std::string& type, const std::string& data) {
     return be(static_cast<uint32_t>(data.size()), 4) + type + data + be(static_cast<uint32_t>(crc), 4);
 }
 
+// The bytes as a zlib stream (as a PNG's iCCP chunk holds a profile);
+// empty when zlib cannot pack them.
+std::string zlib_packed(const std::string& bytes) {
+    std::string packed(compressBound(static_cast<uLong>(bytes.size())), '\0');
+    uLongf packed_size = static_cast<uLongf>(packed.size());
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(bytes.data()),
+                 static_cast<uLong>(bytes.size())) != Z_OK)
+        return {};
+    packed.resize(packed_size);
+    return packed;
+}
+
 class ColourProfile : public ::testing::Test {
 protected:
     // A JPEG and a PNG of a picture of many colours, without a profile.
@@ -115,12 +127,8 @@ TEST_F(ColourProfile, TheHeadTellsTheSizeOfTheProfile) {
     const std::string adobe = profile_bytes("compatibleWithAdobeRGB1998.icc");
     const std::string large(150000, '\x5A');
     const std::string other_app2 = "\xFF\xE2" + be(40, 2) + std::string("MPF\0", 4) + std::string(34, '\x01');
-    std::string packed(compressBound(static_cast<uLong>(adobe.size())), '\0');
-    uLongf packed_size = static_cast<uLongf>(packed.size());
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                       reinterpret_cast<const Bytef*>(adobe.data()), static_cast<uLong>(adobe.size())),
-              Z_OK);
-    packed.resize(packed_size);
+    const std::string packed = zlib_packed(adobe);
+    ASSERT_FALSE(packed.empty());
     const std::string iccp = png_chunk("iCCP", std::string("icc\0\0", 5) + packed);
     struct Case {
         const char* what;
@@ -174,12 +182,8 @@ TEST_F(ColourProfile, ABrokenOrIncompleteProfileLeavesTheColoursAsStored) {
     }
     // iCCP: a name, a zero, the compression method 0, the zlib stream.
     const auto iccp = [](const std::string& stream) { return std::string("icc\0\0", 5) + stream; };
-    std::string packed(compressBound(static_cast<uLong>(adobe.size())), '\0');
-    uLongf packed_size = static_cast<uLongf>(packed.size());
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                       reinterpret_cast<const Bytef*>(adobe.data()), static_cast<uLong>(adobe.size())),
-              Z_OK);
-    packed.resize(packed_size);
+    const std::string packed = zlib_packed(adobe);
+    ASSERT_FALSE(packed.empty());
     EXPECT_GT(test::max_difference(png_with(png_chunk("iCCP", iccp(packed))), plain_png_), 10);
     const Case png_cases[] = {
         {"a stream cut short", png_chunk("iCCP", iccp(packed.substr(0, packed.size() / 2)))},
