@@ -300,6 +300,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
+    fremde_bytes_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
     uebernahme_ = uebernahme;
@@ -388,6 +389,7 @@ void Ausgabeaufzeichnung::beenden() {
     aktiv_ = false;
     ordner_.clear();
     eingerichtet_.clear();
+    fremde_bytes_.clear();
 }
 
 bool Ausgabeaufzeichnung::aktiv() const {

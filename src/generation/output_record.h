@@ -22,8 +22,10 @@
 //    removed there on its strength goes to the trash first, and the log says
 //    so. A file the run writes anew, or finds holding the very bytes it made
 //    (a clone, thumbnail, page or decoration file: then nothing goes to the
-//    trash), is recorded with its proof; a file kept as it is without a look
-//    (a clone up to date) keeps its name without proof, and so does one that
+//    trash), is recorded with its proof. A clone or thumbnail named without
+//    any identity (an older Galvora's record) is made anew once to see its
+//    bytes; one kept as it is without a look (a clone up to date that
+//    changed since) keeps its name without proof, and so does a file that
 //    holds what a script writes (its text may be the file's own, read or
 //    known) or a copy of itself. Nor is such a name read by a script: it
 //    lets the run replace the file through the trash, nothing more;
