@@ -244,13 +244,14 @@ mkdir -p "$W/home"
 jpeg "$W/b/one.jpg"
 older "$W/out" "$W/b" 0
 clone=$W/out/one.jpg
+cp -p "$clone" "$tmp/clone.jpg"
 cp "$clone" "$tmp/mine.jpg"
 printf 'M' | dd of="$tmp/mine.jpg" bs=1 seek=200 conv=notrunc status=none
 touch -r "$clone" "$tmp/mine.jpg"
 cp -p "$tmp/mine.jpg" "$tmp/mine-kept.jpg"
 mv "$tmp/mine.jpg" "$clone"
-check "the user's file in a clone's place: the clone's size and time" \
-  '[ "$(stat -c "%s %y" "$clone")" = "$(stat -c "%s %y" "$tmp/mine-kept.jpg")" ] && ! cmp -s "$clone" "$W/out/thumbs/one.jpg"'
+check "the user's file in a clone's place: other bytes, with the clone's size and time to the nanosecond" \
+  '[ "$(stat -c "%s %.9Y" "$clone")" = "$(stat -c "%s %.9Y" "$tmp/clone.jpg")" ] && ! cmp -s "$clone" "$tmp/clone.jpg"'
 convert -size 48x32 xc:blue "$W/b/one.jpg"
 older "$W/out" "$W/b" 0
 check "the user's file in a clone's place: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'

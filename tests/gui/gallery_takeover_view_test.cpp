@@ -87,7 +87,7 @@ TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
 // never writes added to it): the window asks as for a gallery without a
 // record, No leaves it as it was, and Yes takes the folder over, the bad
 // record going whole to the trash.
-TEST_F(GalleryTakeover, AFolderWhoseRecordWentBadIsTakenOverAtTheWindowsWord) {
+TEST_F(GalleryTakeover, AFolderWhoseRecordWentBadIsTakenOverWhenTheUserSaysYes) {
     start_over_base();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
