@@ -484,12 +484,14 @@ const std::vector<GermanText>& german_text_table() {
          "Dort wird nichts geschrieben."},
         {"Msg", "MsgGalleryTakeover",
          "Der Ordner%n%1%nenthält eine Galerie ohne Aufzeichnung der Dateien, die Galvora geschrieben hat "
-         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht).%n%nDateien darin, die der "
-         "Lauf durch seine Dateien gleichen Namens ersetzen würde: bis zu %2%n%nDie Galerie übernehmen?"},
+         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht, oder ihre Aufzeichnung ist "
+         "beschädigt).%n%nDateien darin, die der Lauf durch seine Dateien gleichen Namens ersetzen würde: bis zu "
+         "%2%n%nDie Galerie übernehmen?"},
         {"Msg", "ErrGalleryTakeover",
          "Der Ordner%n%1%nenthält eine Galerie ohne Aufzeichnung der Dateien, die Galvora geschrieben hat "
-         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht).%n%nDateien darin, die der "
-         "Lauf ersetzen würde: bis zu %2%n%nDer Lauf übernimmt die Galerie nur mit dem Schalter%n/Takeover=%1"},
+         "(von Hand, mit einem anderen Programm oder einer früheren Version gemacht, oder ihre Aufzeichnung ist "
+         "beschädigt).%n%nDateien darin, die der Lauf ersetzen würde: bis zu %2%n%nDer Lauf übernimmt die Galerie "
+         "nur mit dem Schalter%n/Takeover=%1"},
         {"Msg", "ErrGeneral", "Fehler %1%n%n%2%n%3"},
         {"Msg", "ErrMetadataTitle", "Metadaten-Definition laden"},
         {"Msg", "ErrMetadataTitleNumber", "Metadaten-Definition laden (Fehler %1)"},
@@ -521,6 +523,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfTrashedUnproven",
          "In den Papierkorb: %1 (eine Aufzeichnung nennt die Datei, belegt aber nicht, dass Galvora sie "
          "geschrieben hat)"},
+        {"Erzeugung", "InfTrashRefused",
+         "Nicht in den Papierkorb: %1 (der Papierkorb %2 nimmt die Datei nicht auf); sie bleibt, wie sie ist"},
+        {"Erzeugung", "InfTrashedTemporary",
+         "In den Papierkorb: %1 (benannt wie eine Zwischendatei von Galvora, aber keine, die Galvora angelegt hat)"},
+        {"Erzeugung", "InfTrashedForeignRecord",
+         "In den Papierkorb: %1 (eine beschädigte Aufzeichnung in einem Ordner, der übernommen wird)"},
         {"Erzeugung", "InfNotOpenedNoPage", "Nicht geöffnet: %1 (keine HTML-Seite)"},
         {"Erzeugung", "InfProfileNotUsed",
          "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -260,6 +262,28 @@ bool same_file_contents(const std::string& a_name, const std::string& b_name) {
     }
 }
 
+namespace {
+
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The name of the temporary whose inode is `inode`: six letters drawn from
+// it, so that a temporary a killed run left tells itself as the program's.
+std::string own_temporary_name(ino_t inode) {
+    // splitmix64: neighbouring inodes get names far apart.
+    uint64_t x = static_cast<uint64_t>(inode) + 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    std::string name = kTempPrefix;
+    for (size_t i = 0; i < kTempRandom; ++i) {
+        name += kLetters[x % (sizeof kLetters - 1)];
+        x /= sizeof kLetters - 1;
+    }
+    return name + kTempSuffix;
+}
+
+}  // namespace
+
 bool is_temporary_name(const std::string& name) {
     const size_t prefix = sizeof kTempPrefix - 1;
     const size_t suffix = sizeof kTempSuffix - 1;
@@ -267,7 +291,7 @@ bool is_temporary_name(const std::string& name) {
     return name.compare(0, prefix, kTempPrefix) == 0 && name.compare(name.size() - suffix, suffix, kTempSuffix) == 0;
 }
 
-int remove_stale_temporaries(const std::string& folder) {
+int remove_stale_temporaries(const std::string& folder, std::vector<std::string>* others) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return 0;
     std::vector<std::string> stale;
@@ -284,11 +308,16 @@ int remove_stale_temporaries(const std::string& folder) {
     LiveTemporaries& live = live_temporaries();
     const std::lock_guard lock(live.mutex);
     for (const std::string& name : stale) {
-        // Only files (and links, which go themselves): a folder of that name is someone else's.
+        // A folder of that name is someone else's, and not even named.
         struct stat st {};
         if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
         // One of ours, still being written or held back for its place.
         if (live.files.count({st.st_dev, st.st_ino}) != 0) continue;
+        // Only named like one of ours: someone else's file, which stays.
+        if (!S_ISREG(st.st_mode) || name != own_temporary_name(st.st_ino)) {
+            if (others != nullptr) others->push_back(name);
+            continue;
+        }
         if (::unlinkat(dir_fd, name.c_str(), 0) == 0) ++removed;
     }
     ::close(dir_fd);
@@ -326,7 +355,6 @@ OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
     // The temporary is made in the folder opened above, never through a link;
     // the mode of a new file follows the umask.
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     // Made and noted as live in one step under the lock that a clean-up of
     // stale temporaries takes too: a clean-up on another thread never finds
     // this file before it is known as live.
@@ -350,6 +378,13 @@ OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
         if (::fstat(fd, &st) == 0) {
             live.files.insert({st.st_dev, st.st_ino});
             temp_id_ = {st.st_dev, st.st_ino};
+            // Named after its inode, so a run that is killed leaves a
+            // temporary the next run can tell as the program's own. Never
+            // over another file: where the name is taken (or the file system
+            // cannot rename so), the drawn name stays, and such a leftover
+            // is not told as the program's.
+            const std::string own = own_temporary_name(st.st_ino);
+            if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, own.c_str(), RENAME_NOREPLACE) == 0) temp_name_ = own;
         }
     }
     file_ = fdopen(fd, "wb");

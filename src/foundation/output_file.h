@@ -8,7 +8,10 @@
 // The temporary file has a short name of its own (".galvora-XXXXXX.tmp"), so
 // a target whose name alone nearly fills the 255 bytes a file name may have
 // can still be written; a folder can be cleared of the temporaries a killed
-// program left behind (remove_stale_temporaries).
+// program left behind (remove_stale_temporaries). The six letters of such a
+// name are drawn from the file's inode as soon as it is made, so a
+// temporary tells itself as the program's own: a file of someone else's
+// named alike (a copy, a file of the user's) does not have them.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace galvora {
 
@@ -129,12 +133,15 @@ mode_t copy_permissions(mode_t source);
 // True when both files can be read and hold the same bytes.
 bool same_file_contents(const std::string& a, const std::string& b);
 
-// True when `name` (a file name without folder) is the name of one of our
-// temporary files.
+// True when `name` (a file name without folder) is shaped like the name of
+// one of our temporary files.
 bool is_temporary_name(const std::string& name);
 // Removes the temporary files left in `folder` (not below it) by a program
-// that was killed while writing; returns how many went.
-int remove_stale_temporaries(const std::string& folder);
+// that was killed while writing; returns how many went. Only those the
+// program can tell as its own go (their names are drawn from their inodes);
+// `others`, when given, gets the names of the files there that are only
+// named like them, which stay.
+int remove_stale_temporaries(const std::string& folder, std::vector<std::string>* others = nullptr);
 
 // Writes everything the file system holding folder has in its caches to
 // disk; false when the folder cannot be opened or the flush fails.

@@ -136,7 +136,7 @@ bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) 
 
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
-        remove_stale_temporaries(target);
+        record.zwischendateien_entfernen(target);
     } else {
         ec.clear();
         // Set up before it is made and after: the record knows it as the run's own.

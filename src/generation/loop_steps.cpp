@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "foundation/messages.h"
-#include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
 #include "generation/output_paths.h"
 #include "generation/page_skeleton.h"
@@ -46,7 +45,7 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
     lauf.aufzeichnung.ordner_einrichten(path);
     try {
         result = MakeFullDir(path);
-        remove_stale_temporaries(result);
+        lauf.aufzeichnung.zwischendateien_entfernen(result);
         lauf.aufzeichnung.ordner_einrichten(result);
         return true;
     } catch (const GalvoraError& e) {

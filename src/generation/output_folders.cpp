@@ -10,7 +10,6 @@
 
 #include "foundation/file_helpers.h"
 #include "foundation/messages.h"
-#include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/decoration_copy.h"
@@ -123,7 +122,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
     if (!unterordner_erlaubt(lauf.auftrag, root, name, clean, error_key)) return false;
     const std::string folder = root + "/" + name;
     if (verzeichnis_existiert(folder, 2)) {
-        remove_stale_temporaries(folder);
+        lauf.aufzeichnung.zwischendateien_entfernen(folder);
         // Cleaned as it was found: a folder without a record says so.
         if (clean && !inhalt_loeschen(lauf, folder, progress_text)) return false;
         lauf.aufzeichnung.ordner_einrichten(folder);
@@ -178,7 +177,7 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     if (!ausgabeordner_zulassen(lauf)) return false;
     // Temporary files a killed run left behind; the lock keeps any other
     // run's from being taken for them.
-    remove_stale_temporaries(root);
+    lauf.aufzeichnung.zwischendateien_entfernen(root);
 
     if (picture.ClonenDurchführen() && setting_is_one(kSetCloneDirclean)) {
         if (!inhalt_loeschen(lauf, root, run.texte.InfClonesDelete)) return false;

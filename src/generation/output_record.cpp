@@ -305,6 +305,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
+    fremde_bytes_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
     uebernahme_ = uebernahme;
@@ -328,7 +329,12 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     // while they are those files.
     for (const std::string& folder : laufordner_) {
         Ordner& state = ordner(folder);
-        if (fruehere_galerie(folder, state)) wort_festhalten(folder, state);
+        if (!fruehere_galerie(folder, state)) continue;
+        // A record of the program's that went bad goes to the trash, and the
+        // folder is one without a record from now on.
+        if (state.fremd && in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord"))
+            state = Ordner{};
+        wort_festhalten(folder, state);
     }
 }
 
@@ -339,7 +345,8 @@ void Ausgabeaufzeichnung::beenden() {
     // same gallery however it was made.
     // A name whose file never took its place (a stopped run) or has gone
     // since leaves the record with it; a file keeps the one identity it has
-    // now where that is the program's, and none where it is not.
+    // now where that is the program's, and the last the program gave it
+    // where it is not.
     for (auto& [folder, state] : ordner_) {
         // A record that is there also takes what its files were made with.
         if (!state.ergaenzt && !(state.hergestellt_ergaenzt && state.hatte_aufzeichnung)) continue;
@@ -358,8 +365,14 @@ void Ausgabeaufzeichnung::beenden() {
                 S_ISREG(st.st_mode) ? std::optional<Dateikennung>(kennung(st)) : std::nullopt;
             std::vector<Dateikennung>& proofs = it->second;
             const bool ours = now && (state.diesmal.count(it->first) != 0 || belegt_durch(proofs, now));
-            proofs.clear();
-            if (ours) proofs.push_back(*now);
+            // A file that changed since keeps the last identity the program
+            // gave it, which proves nothing of it now but tells its name from
+            // one an older Galvora wrote without any.
+            if (ours) {
+                proofs.assign(1, *now);
+            } else if (proofs.size() > 1) {
+                proofs.erase(proofs.begin(), proofs.end() - 1);
+            }
             ++it;
         }
         for (auto it = state.unterordner.begin(); it != state.unterordner.end();) {
@@ -381,6 +394,7 @@ void Ausgabeaufzeichnung::beenden() {
     aktiv_ = false;
     ordner_.clear();
     eingerichtet_.clear();
+    fremde_bytes_.clear();
 }
 
 bool Ausgabeaufzeichnung::aktiv() const {
@@ -404,8 +418,27 @@ void Ausgabeaufzeichnung::ordner_einrichten(const std::string& folder) {
         return;
     }
     eingerichtet_.insert(c);
-    for (const std::string& step : steps)
-        if (gemacht_.count(step) != 0 && aufzeichnung_beginnen(step)) gemacht_.erase(step);
+    for (const std::string& step : steps) {
+        if (gemacht_.count(step) != 0) {
+            if (aufzeichnung_beginnen(step)) gemacht_.erase(step);
+            continue;
+        }
+        // A folder the run sets up, or one on its way, that was there before
+        // (an older Galvora made it and named none): the run's own from now
+        // on, named in the record above as one the program made, so that a
+        // later clean-up takes it once the run no longer sets it up. Never a
+        // folder that holds originals or the home.
+        const std::string canonical = aufgeloest(step);
+        if (step == wurzel_pfad_ || canonical.empty() || canonical == wurzel_ || !liegt_in(canonical, wurzel_))
+            continue;
+        Ordner& state = ordner(canonical);
+        if (!state.nennbar)
+            state.nennbar = !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical, job_);
+        struct stat st {};
+        if (!*state.nennbar || ::stat(canonical.c_str(), &st) != 0) continue;
+        // Named so, it takes the folders below it into a record of its own.
+        if (oben_nennen(step, static_cast<uint64_t>(st.st_ino))) state.bewiesen = true;
+    }
 }
 
 std::vector<std::string> Ausgabeaufzeichnung::weg(const std::string& folder) const {
@@ -431,30 +464,9 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     struct stat made {};
     if (::stat(canonical.c_str(), &made) != 0) return false;
     // The record of the folder above names it as one the program made (the
-    // root's lies outside the gallery): a folder with a record, or one the
-    // run sets up, but none of the user's own that the gallery's folders lie
-    // in (the base folder as the root, a folder on the way) gets a record for
-    // that alone.
-    if (const std::string path = ohne_schluss(folder); path != wurzel_pfad_) {
-        const std::string above = folder_of(path);
-        const std::string above_canonical = aufgeloest(above);
-        Ordner* oben_p = !above_canonical.empty() && liegt_in(above_canonical, wurzel_) ? &ordner(above_canonical)
-                                                                                        : nullptr;
-        if (oben_p != nullptr && !oben_p->hatte_aufzeichnung && !oben_p->bewiesen && !oben_p->ergaenzt) {
-            if (!oben_p->eintragbar)
-                oben_p->eintragbar = eingerichtet(above_canonical) && !ist_heimat_oder_darueber(above_canonical) &&
-                                     !haelt_originale(above_canonical, job_);
-            if (!*oben_p->eintragbar) oben_p = nullptr;
-        }
-        if (oben_p != nullptr) {
-            Ordner& oben = *oben_p;
-            const std::string name = name_of(path);
-            const uint64_t inode = static_cast<uint64_t>(made.st_ino);
-            if (const auto found = oben.unterordner.find(name); found == oben.unterordner.end() || found->second != inode)
-                eintragen(above, above_canonical, oben, ordnerzeile(inode, name),
-                          [&](Ordner& s) { s.unterordner[name] = inode; });
-        }
-    }
+    // root's lies outside the gallery).
+    if (const std::string path = ohne_schluss(folder); path != wurzel_pfad_)
+        oben_nennen(path, static_cast<uint64_t>(made.st_ino));
     Ordner& state = ordner(canonical);
     state.bewiesen = true;
     // A record there already (a picture made ahead on a worker wrote the
@@ -479,11 +491,32 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     return true;
 }
 
+bool Ausgabeaufzeichnung::oben_nennen(const std::string& path, uint64_t inode) {
+    // A folder with a record, or one the run sets up, but none of the user's
+    // own that the gallery's folders lie in (the base folder as the root, a
+    // folder on the way) gets a record for that alone.
+    const std::string above = folder_of(path);
+    const std::string above_canonical = aufgeloest(above);
+    if (above_canonical.empty() || !liegt_in(above_canonical, wurzel_)) return false;
+    Ordner& oben = ordner(above_canonical);
+    if (!oben.hatte_aufzeichnung && !oben.bewiesen && !oben.ergaenzt) {
+        if (!oben.eintragbar)
+            oben.eintragbar = eingerichtet(above_canonical) && !ist_heimat_oder_darueber(above_canonical) &&
+                              !haelt_originale(above_canonical, job_);
+        if (!*oben.eintragbar) return false;
+    }
+    const std::string name = name_of(path);
+    if (const auto found = oben.unterordner.find(name); found != oben.unterordner.end() && found->second == inode)
+        return true;
+    return eintragen(above, above_canonical, oben, ordnerzeile(inode, name),
+                     [&](Ordner& s) { s.unterordner[name] = inode; });
+}
+
 Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& canonical) {
     auto found = ordner_.find(canonical);
     if (found != ordner_.end()) return found->second;
     Ordner& state = ordner_[canonical];
-    lesen(canonical, state, &port_);
+    lesen_und_pruefen(canonical, state, &port_);
     return state;
 }
 
@@ -562,6 +595,49 @@ private:
 };
 
 }  // namespace
+
+void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const {
+    lesen(canonical, state, melden);
+    state.verdorben = state.fremd && verdorben(canonical);
+}
+
+bool Ausgabeaufzeichnung::verdorben(const std::string& canonical) const {
+    if (canonical != wurzel_ && liegt_in(canonical, wurzel_)) {
+        Ordner oben;
+        lesen(folder_of(canonical), oben, nullptr);
+        if (belegt(canonical, Ordner{}, oben)) return true;
+    }
+    // The record's own proofs, read past its bad line: one that identifies
+    // a file there shows the program wrote the record. A link or another
+    // entry in the record's place proves nothing.
+    const std::string path = canonical + "/" + kOutputRecordName;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    // Bounded as the record's first read is: a record past the program's
+    // own files' size names nothing.
+    std::FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+                              static_cast<uint64_t>(st.st_size) <= kComponentFileLimit
+                          ? ::fdopen(fd, "r")
+                          : nullptr;
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    bool proven = false;
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t length = 0;
+    while (!proven && (length = ::getline(&line, &capacity, file)) > 0) {
+        const std::string_view text(line, static_cast<size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
+        if (!text.starts_with(kBeleg)) continue;
+        const auto entry = kennung_aus_zeile(text.substr(std::strlen(kBeleg)));
+        proven = entry && kennung_von(canonical + "/" + entry->second) == entry->first;
+    }
+    std::free(line);
+    std::fclose(file);
+    return proven;
+}
 
 void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden) {
     const std::string path = canonical + "/" + kOutputRecordName;
@@ -708,6 +784,18 @@ bool Ausgabeaufzeichnung::ordner_belegt(const std::string& canonical, Ordner& st
     return state.bewiesen;
 }
 
+bool Ausgabeaufzeichnung::ohne_beleg(const std::string& file) {
+    const std::lock_guard lock(mutex_);
+    if (!aktiv_) return false;
+    const std::string canonical = aufgeloest(folder_of(file));
+    if (canonical.empty() || !eingerichtet(canonical)) return false;
+    const Ordner& state = ordner(canonical);
+    const std::string name = name_of(file);
+    const auto found = state.namen.find(name);
+    return found != state.namen.end() && found->second.empty() && state.diesmal.count(name) == 0 &&
+           kennung_von(canonical + "/" + name).has_value();
+}
+
 bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
     const std::lock_guard lock(mutex_);
     if (!aktiv_) return auf_platte_verzeichnet(folder, name);
@@ -716,8 +804,7 @@ bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::stri
     const Ordner& state = ordner(canonical);
     const auto found = state.namen.find(name);
     if (found == state.namen.end()) return false;
-    return state.diesmal.count(name) != 0 || eingerichtet(canonical) ||
-           belegt_durch(found->second, kennung_von(canonical + "/" + name));
+    return state.diesmal.count(name) != 0 || belegt_durch(found->second, kennung_von(canonical + "/" + name));
 }
 
 bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, const std::string& name) {
@@ -808,7 +895,10 @@ std::string Ausgabeaufzeichnung::kopf(Vorgaenger vorgaenger) {
 }
 
 bool Ausgabeaufzeichnung::fruehere_galerie(const std::string& canonical, const Ordner& state) const {
-    if (state.vorgaenger == Vorgaenger::keine && (state.hatte_aufzeichnung || !galerieform_)) return false;
+    // A folder of the program's whose record went bad holds an earlier
+    // gallery without a record, whatever the root looks like.
+    if (!state.verdorben && state.vorgaenger == Vorgaenger::keine && (state.hatte_aufzeichnung || !galerieform_))
+        return false;
     return !ist_heimat_oder_darueber(wurzel_) && !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical, job_);
 }
 
@@ -833,7 +923,7 @@ size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     size_t count = 0;
     for (const std::string& folder : laufordner_) {
         Ordner state;
-        lesen(folder, state, nullptr);
+        lesen_und_pruefen(folder, state, nullptr);
         if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state))
             count += ungenannte_dateien(folder, state.namen);
     }
@@ -940,11 +1030,22 @@ bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::stri
     });
 }
 
-bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path) {
+bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char* key) {
     std::error_code ec;
-    if (!move_to_trash(path, ec)) return false;
-    port_.log_line(lauftext("InfTrashedUnproven", {path}));
+    fs::path trash;
+    if (!move_to_trash(path, ec, &trash)) {
+        port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
+        return false;
+    }
+    if (key != nullptr) port_.log_line(lauftext(key, {path}));
     return true;
+}
+
+void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> others;
+    remove_stale_temporaries(folder, &others);
+    for (const std::string& name : others) in_den_papierkorb(folder + "/" + name, "InfTrashedTemporary");
 }
 
 int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step) {
@@ -954,7 +1055,9 @@ int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& 
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     const std::lock_guard lock(mutex_);
-    return pruefen(target, "", GuardStep::ask, false);
+    const int err = pruefen(target, "", GuardStep::ask, false);
+    if (err == 0 && aktiv_) fremde_bytes_.insert(target);
+    return err;
 }
 
 int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
@@ -973,6 +1076,18 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     Ordner& state = ordner(canonical);
+    // The file that takes the place now holds bytes that are not the
+    // program's own making (a script's text, a copy of the file there).
+    const bool fremd_gemacht = (step == GuardStep::keep || step == GuardStep::replace ||
+                                step == GuardStep::appended) &&
+                               fremde_bytes_.erase(target) != 0;
+    // What the target holds before the new file takes its place: nothing is
+    // lost when it holds the very bytes the program made; else it goes to
+    // the trash first.
+    auto beiseite = [&] {
+        if (!fremd_gemacht && same_file_contents(path, new_file)) return 0;
+        return in_den_papierkorb(path, "InfTrashedUnproven") ? 0 : EIO;
+    };
     // Records the file with the identity it has (or the finished file has,
     // which takes its place): 0, or the error that stopped the record.
     auto festhalten = [&](const std::string& file) {
@@ -1014,20 +1129,22 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
         }
         // Named without proof: followed in a folder the run sets up only,
         // and what it would lose goes to the trash first. A file that holds
-        // the very bytes the run made is the run's own now.
+        // the very bytes the run made is the run's own now; one that holds
+        // what a script wrote, or a copy of itself, proves nothing.
         if (!eingerichtet(canonical)) return ablehnen();
         switch (step) {
-            case GuardStep::append: return EAGAIN;
-            case GuardStep::keep: return festhalten(target);
+            case GuardStep::append:
+                fremde_bytes_.insert(target);  // the copy asked for
+                return EAGAIN;
+            case GuardStep::keep: return fremd_gemacht ? 0 : festhalten(target);
             case GuardStep::replace: {
                 const int err = festhalten(new_file);
-                if (err != 0) return err;
-                return in_den_papierkorb(path) ? 0 : ablehnen();
+                return err != 0 ? err : beiseite();
             }
             default: return 0;
         }
     }
-    if (!uebernahme || step == GuardStep::append) return ablehnen();
+    if (!uebernahme || step == GuardStep::append || fremd_gemacht) return ablehnen();
     // A file of an earlier gallery: recorded once the finished file is
     // known to be of its kind.
     const Uebernahmeweg weg = uebernahmeweg(canonical, state, name, kennung(st), target,
@@ -1037,7 +1154,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     if (step != GuardStep::replace) return 0;
     const int err = festhalten(new_file);
     if (err != 0 || weg == Uebernahmeweg::am_ort) return err;
-    return in_den_papierkorb(path) ? 0 : ablehnen();
+    return beiseite();
 }
 
 bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder) const {
@@ -1094,12 +1211,11 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             ++it;
             continue;
         }
-        std::error_code ec;
         bool gone = false;
         if (!proven) {
-            gone = in_den_papierkorb(path);
+            gone = in_den_papierkorb(path, "InfTrashedUnproven");
         } else {
-            gone = (flags & kDeleteToTrash) != 0 ? move_to_trash(path, ec)
+            gone = (flags & kDeleteToTrash) != 0 ? in_den_papierkorb(path, nullptr)
                                                  : ::unlinkat(dir_fd, it->first.c_str(), 0) == 0;
         }
         if (gone) {

@@ -20,20 +20,37 @@
 //    proof (a record of an older Galvora, a gallery copied to another disk)
 //    is followed only in the folders the run sets up: what is replaced or
 //    removed there on its strength goes to the trash first, and the log says
-//    so. A file the run writes anew, or finds holding the very bytes it made,
-//    is recorded with its proof; a file kept as it is without a look (a clone
-//    up to date) keeps its name without proof;
+//    so. A file the run writes anew, or finds holding the very bytes it made
+//    (a clone, thumbnail, page or decoration file: then nothing goes to the
+//    trash), is recorded with its proof. A clone or thumbnail named without
+//    any identity (an older Galvora's record) is made anew once to see its
+//    bytes; one kept as it is without a look (a clone up to date that
+//    changed since) keeps its name without proof, and so does a file that
+//    holds what a script writes (its text may be the file's own, read or
+//    known) or a copy of itself. Nor is such a name read by a script: it
+//    lets the run replace the file through the trash, nothing more;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the
 //    record names as one the program made; such a folder goes once it is
 //    empty, no other. Of a folder without a record nothing of its own goes,
-//    and the run's log says so when it holds anything but such folders.
+//    and the run's log says so when it holds anything but such folders. A
+//    folder the run sets up (and those on its way) is named so in the record
+//    above also when it was there before (an older Galvora's, which named
+//    none), unless it holds originals or the home: a later clean-up takes it
+//    as it takes the folders the run makes;
+//  - what the trash cannot take stays where it is, and the log says which
+//    trash refused it.
 // This is the one gate every file the program replaces, appends to or
 // removes goes through. A record names plain file names of its own folder
 // only: a line with "/", "." or "..", or a control character is none the
 // program writes, and such a record (someone else's, made to name files
 // elsewhere) makes the folder one without a record, with a line in the log.
+// Where the folder is the program's all the same (the record above names it
+// as made by the program, or the record proves a file there: a record of the
+// program's that went bad), its files are those of an earlier gallery
+// without a record: taken over at the user's word, the bad record going to
+// the trash.
 // A file with a second name (a hard link) is never appended to.
 // A gallery made without a record (by hand, by another program, by a version
 // that kept none) is taken over only at the user's word, never a profile's:
@@ -126,7 +143,14 @@ public:
 
     // The same for a file a script is about to write: that never takes over
     // a file of an earlier gallery, since a script may name any file there.
+    // What the script writes there proves nothing of the file it finds:
+    // its text may be the file's own.
     int skript_zulassen(const std::string& target);
+
+    // Removes the temporaries a killed run left in `folder`, a folder the run
+    // sets up; a file only named like one goes to the trash, with a line in
+    // the log.
+    void zwischendateien_entfernen(const std::string& folder);
 
     // Removes what the record of `folder` names (the program's sub-folders
     // by their own records, and then themselves when empty); `flags` as for
@@ -151,9 +175,16 @@ public:
     // The run made what it set out to: the folders record its settings.
     void herstellung_bestaetigen();
 
+    // True when `file`, in a folder the run sets up, is named by its folder's
+    // record without any identity (a record of an older Galvora's; the
+    // program keeps the last identity of a name whose file changed since):
+    // a clone or thumbnail kept as up to date unlooked at would keep its
+    // name without proof, so it is made anew once.
+    bool ohne_beleg(const std::string& file);
+
     // True when the record of `folder` names `name` as a file the program
-    // wrote there (the read area takes it, see read_area.h): proven, written
-    // by this run, or named without proof in a folder the run sets up.
+    // wrote there (the read area takes it, see read_area.h): proven, or
+    // written by this run. A name without proof is not enough.
     bool verzeichnet(const std::string& folder, const std::string& name);
     // The same, read from the folder's record on disk (no record begun):
     // proven names only.
@@ -217,6 +248,13 @@ private:
         // program makes in it (a folder the run sets up that holds none of
         // the user's originals), once asked.
         std::optional<bool> eintragbar;
+        // A folder the run sets up that was there before: whether the
+        // record above may name it as made by the program (it holds neither
+        // originals nor the home), once asked.
+        std::optional<bool> nennbar;
+        // The record is none of the program's, but the folder is (see
+        // verdorben).
+        bool verdorben = false;
     };
     Ordner& ordner(const std::string& canonical);
     // The folder's path with every link resolved (empty when it is not
@@ -231,6 +269,14 @@ private:
     // The whole record of a folder in the state given.
     static std::string inhalt(const Ordner& state);
     static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
+    // The folder's record as ordner() takes it: read, and where it is none
+    // of the program's, whether the folder is the program's all the same.
+    void lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const;
+    // True for a folder whose record is none of the program's (`state` as
+    // read) while the folder is: the record above names it as made by the
+    // program, or its record proves a file there (a record of the program's
+    // that went bad, a line added to it).
+    bool verdorben(const std::string& canonical) const;
     // True when the folder's record proves a name, or the record above names
     // the folder as one the program made; `oben` is that record.
     static bool belegt(const std::string& canonical, const Ordner& state, const Ordner& oben);
@@ -256,8 +302,14 @@ private:
     // Records `name` with the identity its file has (or is about to have).
     bool aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
                      const Dateikennung& proof);
-    // Moves a file named without proof to the trash, with a line in the log.
-    bool in_den_papierkorb(const std::string& path);
+    // Moves a file to the trash, with the line `key` in the log (none for
+    // nullptr); where the trash does not take it, the log says which trash
+    // refused it, and the file stays.
+    bool in_den_papierkorb(const std::string& path, const char* key);
+    // Names `path`, a folder below the root (with its inode), in the record
+    // of the folder above as one the program made, where that record may
+    // name folders; true when it names it so.
+    bool oben_nennen(const std::string& path, uint64_t inode);
     // The folders from the root down to `folder`, named as the files below
     // the root are; none for a folder that is not below it.
     std::vector<std::string> weg(const std::string& folder) const;
@@ -292,6 +344,11 @@ private:
         ino_t inode = 0;
     };
     std::map<std::string, Aufloesung> aufloesungen_;  // by folder as asked for
+    // Targets about to get a file whose bytes are not the program's own
+    // making (a script's text, a copy of the file there): finding them at
+    // the target proves nothing, and what they replace goes to the trash
+    // whatever it holds. Taken at the target's next step that places it.
+    std::set<std::string> fremde_bytes_;
 };
 
 }  // namespace galvora

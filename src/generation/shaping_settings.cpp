@@ -107,9 +107,10 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
 
 HerstellungspruefungAktiv::HerstellungspruefungAktiv(Lauf& lauf, const CCloneEffekte& effects) {
     set_herstellungspruefung([&record = lauf.aufzeichnung, merkmale = herstellungsmerkmale(effects)](
-                                 const std::string& folder, Ausgabeart art) {
+                                 const std::string& folder, Ausgabeart art, const std::string& file) {
         // Each kind asked, so that the record learns of each.
         Herstellungsurteil urteil;
+        urteil.ohne_beleg = !file.empty() && record.ohne_beleg(file);
         if (art == Ausgabeart::thumbnail) {
             urteil.einstellungen = record.anders_hergestellt(folder, "thumbnails", merkmale.thumbnails);
             urteil.aussehen = record.anders_hergestellt(folder, "thumbnail looks", merkmale.aussehen, true);

@@ -22,9 +22,9 @@ Herstellungspruefung& herstellungspruefung() {
 
 void set_herstellungspruefung(Herstellungspruefung check) { herstellungspruefung() = std::move(check); }
 
-Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art) {
+Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art, const std::string& file) {
     const Herstellungspruefung& check = herstellungspruefung();
-    return check ? check(folder, art) : Herstellungsurteil{};
+    return check ? check(folder, art, file) : Herstellungsurteil{};
 }
 
 bool ZNImage::look_changed(Run& run) const {

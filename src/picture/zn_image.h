@@ -42,11 +42,18 @@ struct Herstellungsurteil {
     // (image/picture_io.h, reading_look): those of pictures whose look a
     // read changes (a colour profile, transparency) are not up to date.
     bool aussehen = false;
+    // The file asked about is named by its folder's record without anything
+    // that proves it the program's (a gallery an older Galvora left): it is
+    // not up to date, so that the run sees its bytes once; where it finds
+    // the very bytes it makes, it replaces nothing and proves the file.
+    bool ohne_beleg = false;
 };
-// It is asked for every clone and thumbnail before it is judged or made.
+// It is asked for every clone and thumbnail before it is judged or made,
+// with the file there (empty when the question is the folder's alone).
 // Installed by a run for its length; without one, files are judged by their
 // dates and sizes alone.
-using Herstellungspruefung = std::function<Herstellungsurteil(const std::string& folder, Ausgabeart art)>;
+using Herstellungspruefung =
+    std::function<Herstellungsurteil(const std::string& folder, Ausgabeart art, const std::string& file)>;
 void set_herstellungspruefung(Herstellungspruefung check);
 
 class ZNImage {

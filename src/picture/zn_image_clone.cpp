@@ -397,8 +397,9 @@ void ZNImage::decide_clone(Run& run) {
     // Asked also for a clone made anyway: a folder whose clones are made
     // anew records that before the first of them is written. A copy keeps
     // the original's own look.
-    const Herstellungsurteil made = anders_hergestellt(clone_dir_, Ausgabeart::clone);
-    if (made.einstellungen || (made.aussehen && !run.copy_only && !run.remake_clone && look_changed(run)))
+    const Herstellungsurteil made = anders_hergestellt(clone_dir_, Ausgabeart::clone, run.clone_path);
+    if (made.einstellungen || made.ohne_beleg ||
+        (made.aussehen && !run.copy_only && !run.remake_clone && look_changed(run)))
         run.remake_clone = true;
     r.CDimX = target.width;
     r.CDimY = target.height;

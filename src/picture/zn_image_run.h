@@ -72,7 +72,7 @@ private:
 
 // The installed judgement (see set_herstellungspruefung): nothing made
 // otherwise without one.
-Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art);
+Herstellungsurteil anders_hergestellt(const std::string& folder, Ausgabeart art, const std::string& file = {});
 
 // "dir/name": the folder and a file name joined with one separator.
 std::string picture_file_path(const std::string& folder, const std::string& name, const std::string& extension);

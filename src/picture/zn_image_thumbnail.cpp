@@ -79,8 +79,9 @@ PixelSize ZNImage::plan_thumbnail(Run& run) {
 
     // The original's date counts also for a thumbnail made from the clone.
     if (r.TDatum < r.ODatum || r.TDimX != box_width || r.TDimY != box_height) run.remake_thumb = true;
-    const Herstellungsurteil made = anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail);
-    if (made.einstellungen || (made.aussehen && !run.remake_thumb && look_changed(run))) run.remake_thumb = true;
+    const Herstellungsurteil made = anders_hergestellt(thumb_dir_, Ausgabeart::thumbnail, run.thumb_path);
+    if (made.einstellungen || made.ohne_beleg || (made.aussehen && !run.remake_thumb && look_changed(run)))
+        run.remake_thumb = true;
     r.TDimX = box_width;
     r.TDimY = box_height;
     return size;

@@ -101,8 +101,9 @@ fs::path mount_point_of(const fs::path& path, dev_t device) {
 
 fs::path home_trash_folder() { return xdg_data_home() / "Trash"; }
 
-bool move_to_trash(const fs::path& item, std::error_code& ec) {
+bool move_to_trash(const fs::path& item, std::error_code& ec, fs::path* trash) {
     ec.clear();
+    if (trash != nullptr) *trash = home_trash_folder();
     std::error_code abs_ec;
     fs::path full = fs::absolute(item, abs_ec).lexically_normal();
     if (abs_ec) {
@@ -135,6 +136,7 @@ bool move_to_trash(const fs::path& item, std::error_code& ec) {
     const fs::path top = mount_point_of(folder, item_st.st_dev);
     const fs::path top_trash = top / (".Trash-" + std::to_string(::getuid()));
     const fs::path relative = real_item.lexically_relative(top);
+    if (trash != nullptr) *trash = top_trash;
     return move_into(top_trash, real_item, relative.string(), ec);
 }
 

@@ -14,7 +14,9 @@ std::filesystem::path home_trash_folder();
 // Moves `item` (a file, folder or link; links are moved, never followed) into
 // the home trash, or, when it lies on another file system, into that file
 // system's $topdir/.Trash-$uid. False with ec set when it could not be moved;
-// the item is then left where it was.
-bool move_to_trash(const std::filesystem::path& item, std::error_code& ec);
+// the item is then left where it was. `trash`, when given, gets the trash
+// folder the item went to or was to go to (the home trash until another is
+// known), so that a failure can say where.
+bool move_to_trash(const std::filesystem::path& item, std::error_code& ec, std::filesystem::path* trash = nullptr);
 
 }  // namespace galvora

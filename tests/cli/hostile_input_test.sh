@@ -146,12 +146,23 @@ check_names_as_long_as_a_file_name_may_be() {
   check "$row: every picture has its thumbnail" '[ "$(find "$W/b/thumbs" -type f ! -name .galvora-record | wc -l)" -eq 3 ]'
   check "$row: every picture has its page" '[ "$(find "$W/b/html" -mindepth 2 -name "*.html" | wc -l)" -eq 3 ]'
 }
-row_leftovers_of_a_killed_run() {
+# Files named like the temporaries a killed run leaves, which the program did
+# not make (their names are not drawn from their inodes): into the trash,
+# each named on stderr.
+row_files_named_like_leftovers_of_a_killed_run() {
   mkdir -p "$W/b/thumbs" "$W/b/html" "$W/b/deco"
   for d in b/thumbs b/html b/deco b; do echo half >"$W/$d/.galvora-Xy12Ab.tmp"; done
   outputs="$outputs b/.galvora-Xy12Ab.tmp"
   sw=(/Level=0)
   expect=0 message=''
+}
+check_files_named_like_leftovers_of_a_killed_run() {
+  local d
+  for d in b/thumbs b/html b/deco b; do
+    check "$row: $d/.galvora-Xy12Ab.tmp lies in the trash, named on stderr" \
+      'grep -qF "In den Papierkorb: $W/$d/.galvora-Xy12Ab.tmp " "$tmp/err.txt"'
+  done
+  check "$row: whole" '[ "$(cat "$XDG_DATA_HOME"/Trash/files/.galvora-Xy12Ab.tmp*)" = "$(printf "half\nhalf\nhalf\nhalf")" ]'
 }
 row_gif_declaring_a_huge_picture() {
   # 35 bytes declaring 15800 x 15800 pixels: refused when it is measured,
@@ -212,9 +223,12 @@ wait_until '[ -e "$W/b/html/begun.txt" ]' "$pid"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 check "killed run: a temporary file was left" '[ "$(temporaries)" -gt 0 ]'
+rm -rf "$XDG_DATA_HOME/Trash"
 batch /Level=0
 check "after a killed run: the next run ends well" '[ "$rc" -eq 0 ]'
 check "after a killed run: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
+check "after a killed run: its temporaries are told as the program's own, removed without a word" \
+  '! grep -q "Zwischendatei" "$tmp/err.txt" && [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2>/dev/null)" ]'
 
 # --- a full disk. A small file system of its own when the test may mount
 # one; otherwise a preloaded library makes writes below the folder fail the

@@ -9,8 +9,8 @@
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
-run() {  # switches...; status in rc, output in $tmp/out.txt
-  HOME=$W/home "$galvora" /Profile=Voreinstellung /Level=0 "$@" >"$tmp/out.txt" 2>&1
+run() {  # switches...; status in rc, output in $tmp/out.txt; the level $level, 0 unless set
+  HOME=$W/home "$galvora" /Profile=Voreinstellung "/Level=${level:-0}" "$@" >"$tmp/out.txt" 2>&1
   rc=$?
 }
 snapshot() { (cd "$1" && find . -path ./html -prune -o -path ./thumbs -prune -o -path ./deco -prune -o -name .galvora-record -o -type f -print0 |
@@ -160,6 +160,44 @@ rm -rf "$W"; mkdir -p "$W/home"
 jpeg "$W/home/Downloads/trip/a.jpg"; photos "$W/home/Pictures/a.jpg" "$W/home/Pictures/Screenshots/a.jpg"
 no_word_row "the user's pictures as the clone and thumbnail folders" "$W/home/Pictures" 2 \
   "/Basedir=$W/home/Downloads/trip" /GENERATE_CLONES=1 "/CLONE_PATH=$W/home/Pictures" /THUMB_DIRNAME=Screenshots
+
+# --- a folder of the program's whose record went bad (a line it never
+# writes added to it, or a link put in its place) holds an earlier gallery
+# without a record: a run stops before it writes anything, its message naming
+# the switch, and with the switch it takes the folder over, the bad record
+# going whole to the trash, named on stderr; later runs need the word no more.
+# The page folder of an album, which the record above names as made by the
+# program, and the page folder in the base folder at level 0, which no record
+# names but whose record proves the pages.
+bad_record_row() {  # name level how(line|link)
+  local name=$1 how=$3 folder
+  level=$2
+  rm -rf "$W" "$XDG_DATA_HOME/Trash"; mkdir -p "$W/home" "$W/private"
+  if [ "$level" = 1 ]; then jpeg "$W/b/a/one.jpg"; jpeg "$W/b/a/two.jpg"; folder=$W/b/html/a
+  else jpeg "$W/b/one.jpg"; jpeg "$W/b/two.jpg"; folder=$W/b/html; fi
+  run "/Basedir=$W/b"
+  local record=$folder/.galvora-record
+  echo secret >"$W/private/shadow"
+  if [ "$how" = line ]; then echo ../evil >>"$record"; else rm "$record"; ln -s "$W/private/shadow" "$record"; fi
+  rm -f "$tmp/bad-record"; cp -P "$record" "$tmp/bad-record"
+  no_word_row "$name" "$W/b" "" "/Basedir=$W/b"
+  run "/Basedir=$W/b" "/Takeover=$W/b"
+  check "$name, with the switch: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/out.txt"; false; }'
+  check "$name, with the switch: the bad record lies whole in the trash, named on stderr" \
+    'grep -qF "In den Papierkorb: $record " "$tmp/out.txt" &&
+     { [ "$how" = link ] && [ "$(readlink "$XDG_DATA_HOME/Trash/files/.galvora-record")" = "$W/private/shadow" ] ||
+       cmp -s "$XDG_DATA_HOME/Trash/files/.galvora-record" "$tmp/bad-record"; } || { tail -5 "$tmp/out.txt"; false; }'
+  check "$name, with the switch: the folder's record is the program's, naming its pages" \
+    '[ -f "$record" ] && [ ! -L "$record" ] && ! grep -q evil "$record" && grep -qx one.html "$record"'
+  check "$name, with the switch: what the link led to is as it was" '[ "$(cat "$W/private/shadow")" = secret ]'
+  run "/Basedir=$W/b"
+  check "$name, a later run without the switch: status 0, nothing ignored" \
+    '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet\|Nicht ersetzt" "$tmp/out.txt" || { tail -5 "$tmp/out.txt"; false; }'
+  unset level
+}
+bad_record_row "an album's page folder, a line added to its record" 1 line
+bad_record_row "an album's page folder, a link in its record's place" 1 link
+bad_record_row "the page folder in the base folder, a line added to its record" 0 line
 
 # --- a clean-up of the program's own gallery removes what it wrote there,
 # keeps what the user put beside it, and never takes the record for a page.

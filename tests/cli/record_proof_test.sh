@@ -8,8 +8,12 @@
 # stderr. A gallery as an older Galvora leaves it (records without proof, and
 # none where it put only folders) is updated and cleaned without the switch,
 # at levels 1 and 2: what is replaced or removed there on the strength of such
-# a record goes to the trash, and once the run wrote a file, its record proves
-# it.
+# a record goes to the trash, a file the run makes anew with the very bytes
+# there replaces nothing, and once the run wrote a file or a folder, its
+# record proves it, so an album withdrawn later is cleaned whole. A stranger's
+# script neither reads nor proves a file named without proof; a file of the
+# user's in a clone's place is told by its inode; and what the trash cannot
+# take stays, the log naming the trash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -42,9 +46,9 @@ users_album() {  # how the record comes: handmade LINES... | copied
   before=$(cd "$pics" && find ./2019/Holiday -printf '%y %p\n' | LC_ALL=C sort)
 }
 photo_in_place() { cmp -s "$holiday/IMG_0001.jpg" "$tmp/photo.jpg"; }
-in_trash() {  # file: a file of these bytes lies in the trash
+in_trash() {  # file: a file of these bytes lies in the trash (under a hidden name too)
   local f
-  for f in "$trash"/*; do cmp -s "$f" "$1" && return 0; done
+  for f in "$trash"/* "$trash"/.[!.]*; do cmp -s "$f" "$1" && return 0; done
   return 1
 }
 
@@ -88,9 +92,10 @@ replacement_row "a line without header" handmade IMG_0001.jpg
 replacement_row "a genuine record copied" copied
 
 # --- a gallery an older Galvora left, at levels 1 and 2: updated and cleaned
-# without the switch. A photo changed and one withdrawn; a file of the user's
-# in an album folder of the gallery and in the thumbnail folder, where the run
-# puts only folders (it neither stops the run nor goes).
+# without the switch. A photo changed before the first run of this version; a
+# photo and an album withdrawn after it; a file of the user's in an album
+# folder of the gallery and in the thumbnail folder, where the run puts only
+# folders (it neither stops the run nor goes).
 group() { [ "$1" = 2 ] && echo y/ || true; }
 older() {  # out base level switches...: a run over the older gallery
   local out=$1 base=$2 level=$3; shift 3
@@ -116,12 +121,21 @@ names_proven() {  # folder
     grep -q "^#= [0-9]* [0-9]* [0-9]* $name\$" "$1/.galvora-record" || { echo "  $1/$name"; return 1; }
   done < <(grep -v '^#' "$1/.galvora-record")
 }
-# Each file gone from its place lies whole in the trash, and stderr names it.
-trashed_and_named() {  # file copy...
-  while [ $# -gt 0 ]; do
-    [ ! -e "$1" ] && in_trash "$2" && grep -qF "In den Papierkorb: $1 " "$tmp/err.txt" || { echo "  $1"; return 1; }
-    shift 2
-  done
+none_left() {  # path...: none of them is there
+  local f left=0
+  for f; do [ ! -e "$f" ] || { echo "  left: $f"; left=1; }; done
+  return $left
+}
+# Every file of the gallery's records is proven, and every folder below the
+# gallery is named as made by the program in the record of the folder above.
+all_proven() {  # gallery
+  local record folder
+  while IFS= read -r record; do names_proven "$(dirname "$record")" || return 1; done \
+    < <(find "$1" -name .galvora-record)
+  while IFS= read -r folder; do
+    grep -q "^#/ [0-9]* $(basename "$folder")\$" "$(dirname "$folder")/.galvora-record" ||
+      { echo "  not named: $folder"; return 1; }
+  done < <(find "$1" -mindepth 1 -type d)
 }
 for level in 1 2; do
   g=$(group $level)
@@ -134,41 +148,40 @@ for level in 1 2; do
     '[ ! -e "$W/out/thumbs/.galvora-record" ] && [ ! -e "$W/out/.galvora-record" ] &&
      ! grep -rq "^#[=/~] " --include=.galvora-record "$W/out"'
   echo mine >"$W/out/keep.txt"; echo mine >"$W/out/${g}a/keep.txt"; echo mine >"$W/out/thumbs/notes.txt"
-  # A run that changes nothing: the pages it finds holding the very bytes it
-  # makes are its own from now on.
-  older "$W/out" "$W/b" $level
-  check "older gallery, level $level, a run without changes: status 0, no question" \
-    '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
-  check "older gallery, level $level, a run without changes: the pages are proven, nothing went to the trash" \
-    'names_proven "$W/out/html/${g}a" && [ -z "$(ls -A "$trash" 2>/dev/null)" ]'
+  # The first run of this version, over a photo changed since: the clone of
+  # that photo is made anew over a file its record names without proof, which
+  # lies whole in the trash, named on stderr. The clones and thumbnails it
+  # would keep as up to date it makes anew once, to see their bytes: finding
+  # the very bytes it makes, it replaces nothing; so do the pages. From then
+  # on every file and folder of the gallery is proven.
   clone=$W/out/${g}a/one.jpg
   cp "$clone" "$tmp/old-clone.jpg"
-  # The withdrawn photo's clone and thumbnail, kept as up to date, still
-  # without proof; its page, proven since the run before.
-  page=$W/out/html/${g}a/two.html
-  gone=()
-  for f in "$W/out/${g}a/two.jpg" "$W/out/thumbs/${g}a/two.jpg"; do
-    cp "$f" "$tmp/gone-${#gone[@]}"
-    gone+=("$f" "$tmp/gone-${#gone[@]}")
-  done
-  withdrawn=$(cd "$W/out" && find "./${g}b" "./thumbs/${g}b" "./html/${g}b" -type f | LC_ALL=C sort | xargs sha256sum)
   convert -size 48x32 xc:blue "$W/b/${g}a/one.jpg"
+  older "$W/out" "$W/b" $level
+  check "older gallery, level $level, the first run: status 0, no question" \
+    '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "older gallery, level $level, the first run: the changed photo's clone is made anew" \
+    '[ "$(identify -format %w "$clone")" -eq 48 ]'
+  check "older gallery, level $level, the first run: the old clone lies whole in the trash, named on stderr" \
+    'in_trash "$tmp/old-clone.jpg" && grep -qF "In den Papierkorb: $clone " "$tmp/err.txt"'
+  check "older gallery, level $level, the first run: nothing of the unchanged photos went to the trash" \
+    '! grep "In den Papierkorb" "$tmp/err.txt" | grep -q "/\(two\|three\)\.\|/b\.html "'
+  check "older gallery, level $level, the first run: every file and folder of the gallery is proven" \
+    'all_proven "$W/out"'
+  # A photo withdrawn, and an album: the clean-up takes everything the
+  # program wrote of them, as in a gallery made by this version.
+  page=$W/out/html/${g}a/two.html
+  gone=("$W/out/${g}a/two.jpg" "$W/out/thumbs/${g}a/two.jpg" "$page"
+        "$W/out/${g}b" "$W/out/thumbs/${g}b" "$W/out/html/${g}b" "$W/out/html/${g}b.html")
   rm "$W/b/${g}a/two.jpg" && rm -r "$W/b/${g}b"
   older "$W/out" "$W/b" $level /CLONE_DIRCLEAN=1 /THUMBDIR_CLEAN=1 /HTML_DIRCLEAN=1
-  check "older gallery, level $level: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
-  check "older gallery, level $level: the changed photo's clone is made anew" \
-    '[ "$(identify -format %w "$clone")" -eq 48 ]'
-  check "older gallery, level $level: the old clone lies whole in the trash, named on stderr" \
-    'in_trash "$tmp/old-clone.jpg" && grep -qF "In den Papierkorb: $clone " "$tmp/err.txt"'
-  check "older gallery, level $level: the withdrawn photo's clone and thumbnail are gone, into the trash" \
-    'trashed_and_named "${gone[@]}"'
-  check "older gallery, level $level: the withdrawn photo's page is gone" '[ ! -e "$page" ]'
+  check "older gallery, level $level, withdrawn later: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "older gallery, level $level, withdrawn later: the photo's and the album's files and folders are gone" \
+    'none_left "${gone[@]}"'
+  check "older gallery, level $level, withdrawn later: nothing went to the trash on a name without proof" \
+    '! grep -q "In den Papierkorb" "$tmp/err.txt"'
   check "older gallery, level $level: the user's files stay" \
     '[ "$(cat "$W/out/keep.txt" "$W/out/${g}a/keep.txt" "$W/out/thumbs/notes.txt")" = "$(printf "mine\nmine\nmine")" ]'
-  # The withdrawn folder's files are named without proof in folders this run
-  # no longer sets up: nothing there is followed.
-  check "older gallery, level $level: the withdrawn folder's files stay where they are" \
-    '[ "$(cd "$W/out" && find "./${g}b" "./thumbs/${g}b" "./html/${g}b" -type f | LC_ALL=C sort | xargs sha256sum)" = "$withdrawn" ]'
   # What the run wrote, its records now prove: a later change replaces the
   # clone, and nothing more goes to the trash.
   in_trash=$(ls -A "$trash" | wc -l)
@@ -196,5 +209,102 @@ check "append: the file as it was lies whole in the trash, named on stderr" \
   'in_trash "$tmp/list.txt" && grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt"'
 check "append: in its place, what it held and what the script appended" \
   '[ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++")" ] && names_proven "$W/out/html"'
+
+# --- a stranger's profile whose tree has an album of the name of the user's
+# (so the run sets that folder up) over a record that names the user's notes
+# without proof, as a merged album brings it: a script reads nothing of the
+# notes and exist() does not see them; its write of the very bytes they hold
+# makes them no file of the program's, so its next write replaces them only
+# after they went whole to the trash, named on stderr. A file of the user's
+# named like one of the program's temporaries goes to the trash too, named.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$holiday" "$W/stranger/Holiday"
+notes=$holiday/notes.txt
+printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
+printf 'halb' >"$holiday/.galvora-ab12CD.tmp"; cp "$holiday/.galvora-ab12CD.tmp" "$tmp/like-a-temporary"
+printf '%s\n' "$header" notes.txt >"$holiday/.galvora-record"
+jpeg "$W/stranger/Holiday/x.jpg"
+stranger /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$pics/2019" "/HTML_PIC_POSTPIC=|read:{read(\"$notes\")}[{ERRN_LAST}]|exist:{exist(\"$notes\")}|{write(\"$notes\", \"Meine Notizen\")}{write(\"$notes\", \"pwned\")}|"
+page=$pics/2019/html/Holiday/x.html
+check "a stranger's script: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "a stranger's script: read() and exist() see nothing of the notes" \
+  'grep -qF "|read:@error[53]|exist:@false|" "$page" && ! grep -rqF "Meine Notizen" "$pics/2019/html" ||
+   { grep -o "|read:[^|]*|exist:[^|]*|" "$page"; false; }'
+check "a stranger's script: the notes lie whole in the trash, named on stderr, before its text takes their place" \
+  'in_trash "$tmp/notes.txt" && grep -qF "In den Papierkorb: $notes " "$tmp/err.txt" && [ "$(cat "$notes")" = pwned ]'
+check "a stranger's script: the file named like a temporary lies whole in the trash, named on stderr" \
+  '[ ! -e "$holiday/.galvora-ab12CD.tmp" ] && in_trash "$tmp/like-a-temporary" &&
+   grep -qF "In den Papierkorb: $holiday/.galvora-ab12CD.tmp " "$tmp/err.txt"'
+
+# --- a file of the user's put in a clone's place with the clone's size and
+# last-write time to the nanosecond is another file (its inode tells): a run
+# that makes the clone anew takes it to the trash first, and names it.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b/one.jpg"
+older "$W/out" "$W/b" 0
+clone=$W/out/one.jpg
+cp -p "$clone" "$tmp/clone.jpg"
+cp "$clone" "$tmp/mine.jpg"
+printf 'M' | dd of="$tmp/mine.jpg" bs=1 seek=200 conv=notrunc status=none
+touch -r "$clone" "$tmp/mine.jpg"
+cp -p "$tmp/mine.jpg" "$tmp/mine-kept.jpg"
+mv "$tmp/mine.jpg" "$clone"
+check "the user's file in a clone's place: other bytes, with the clone's size and time to the nanosecond" \
+  '[ "$(stat -c "%s %.9Y" "$clone")" = "$(stat -c "%s %.9Y" "$tmp/clone.jpg")" ] && ! cmp -s "$clone" "$tmp/clone.jpg"'
+convert -size 48x32 xc:blue "$W/b/one.jpg"
+older "$W/out" "$W/b" 0
+check "the user's file in a clone's place: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "the user's file in a clone's place: it lies whole in the trash, named on stderr, and the clone is made" \
+  'in_trash "$tmp/mine-kept.jpg" && grep -qF "In den Papierkorb: $clone " "$tmp/err.txt" &&
+   [ "$(identify -format %w "$clone")" -eq 48 ]'
+
+# --- a gallery an older Galvora left, whose records say its clones and
+# thumbnails were made with other settings: the run makes them anew, finds
+# the very bytes it made at their places, and replaces nothing: nothing goes
+# to the trash, no line names a file, and every file is proven from then on.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"; jpeg "$W/b/a/two.jpg"
+older "$W/out" "$W/b" 1
+as_older_galvora_left_it "$W/out"
+sed -i 's/^# \(clones\|thumbnails\) made with .*/# \1 made with older settings/' \
+  "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"
+made_before=$(cd "$W/out" && find . -type f ! -name .galvora-record | LC_ALL=C sort | xargs sha256sum)
+inodes() { stat -c '%i %n' "$W/out/a/one.jpg" "$W/out/a/two.jpg" "$W/out/thumbs/a/one.jpg" "$W/out/thumbs/a/two.jpg"; }
+inodes_before=$(inodes)
+older "$W/out" "$W/b" 1
+check "the very bytes at their places: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "the very bytes at their places: the clones and thumbnails were made anew" \
+  '[ -z "$(comm -12 <(echo "$inodes_before") <(inodes))" ] &&
+   ! grep -q "older settings" "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"'
+check "the very bytes at their places: nothing went to the trash, no line names a file" \
+  '[ -z "$(ls -A "$trash" 2>/dev/null)" ] && ! grep -q "In den Papierkorb" "$tmp/err.txt"'
+check "the very bytes at their places: the gallery holds what it held" \
+  '[ "$(cd "$W/out" && find . -type f ! -name .galvora-record | LC_ALL=C sort | xargs sha256sum)" = "$made_before" ]'
+check "the very bytes at their places: every name is proven" \
+  'names_proven "$W/out/a" && names_proven "$W/out/thumbs/a" && names_proven "$W/out/html/a"'
+
+# --- the trash cannot take a file (here a file stands where the trash
+# would be): what the run would replace or remove on the strength of a name
+# without proof stays as it is, and the log says the trash refused it, and
+# which trash.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b/one.jpg"; jpeg "$W/b/two.jpg"
+older "$W/out" "$W/b" 0
+as_older_galvora_left_it "$W/out"
+echo "no trash" >"$XDG_DATA_HOME/Trash"
+cp "$W/out/one.jpg" "$tmp/old-one.jpg"; cp "$W/out/two.jpg" "$tmp/old-two.jpg"
+convert -size 48x32 xc:blue "$W/b/one.jpg"; rm "$W/b/two.jpg"
+older "$W/out" "$W/b" 0 /CLONE_DIRCLEAN=1
+refused() { grep -qF "Nicht in den Papierkorb: $1 (der Papierkorb $XDG_DATA_HOME/Trash nimmt die Datei nicht auf)" "$tmp/err.txt"; }
+check "no trash: the clone to be made anew and the withdrawn photo's clone stay as they were" \
+  'cmp -s "$W/out/one.jpg" "$tmp/old-one.jpg" && cmp -s "$W/out/two.jpg" "$tmp/old-two.jpg"'
+check "no trash: the log says the trash refused them, and which" \
+  'refused "$W/out/one.jpg" && refused "$W/out/two.jpg" || { tail -5 "$tmp/err.txt"; false; }'
+check "no trash: no word of a file Galvora did not write, nor of error 70" \
+  '! grep -q "keine Datei, die Galvora geschrieben hat\|Image-Error 70" "$tmp/err.txt" || { grep "Nicht ersetzt\|Image-Error" "$tmp/err.txt"; false; }'
+rm -f "$XDG_DATA_HOME/Trash"
 
 exit $fail

@@ -87,6 +87,33 @@ for level in 1 2; do
 done
 stays=()
 
+# --- a withdrawn album whose folders this version made, holding a clone the
+# user retouched: the clean-up takes what the program wrote there and still
+# is as it wrote it, the thumbnail and the page; the retouched clone, whose
+# name its record no longer proves, stays in its place (it neither goes nor
+# is moved to the trash: the run no longer sets that folder up), and so does
+# its folder.
+trash_holds() {  # file: a file of these bytes lies in the trash
+  local f
+  for f in "$XDG_DATA_HOME"/Trash/files/*; do cmp -s "$f" "$1" && return 0; done
+  return 1
+}
+for level in 1 2; do
+  g=$(group $level)
+  rm -rf "$W" "$XDG_DATA_HOME/Trash"
+  photos "$W/b" $level
+  run "$W/out" "$W/b" $level
+  retouched=$W/out/${g}b/three.jpg
+  convert "$retouched" -negate "$tmp/retouched.jpg" && cp "$tmp/retouched.jpg" "$retouched"
+  withdraw "$W/b" $level
+  run "$W/out" "$W/b" $level "${cleans[@]}"
+  check "level $level, a retouched clone in a withdrawn album's folder: status 0" '[ $rc -eq 0 ] || { tail -6 "$tmp/out.txt"; false; }'
+  check "level $level, a retouched clone in a withdrawn album's folder: it stays in its place, no copy in the trash" \
+    'cmp -s "$retouched" "$tmp/retouched.jpg" && ! trash_holds "$tmp/retouched.jpg"'
+  check "level $level, a retouched clone in a withdrawn album's folder: the album's thumbnail and page are gone" \
+    '[ ! -e "$W/out/thumbs/${g}b" ] && [ ! -e "$W/out/html/${g}b" ] && [ "$(ls -A "$W/out/${g}b")" = "$(printf ".galvora-record\nthree.jpg")" ]'
+done
+
 # --- a gallery as an older Galvora leaves it at level 2: a record only
 # in the folders it wrote files into, none in the output folder, the
 # thumbnail and page folders and the group folders y, which hold only

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -58,9 +61,31 @@ TEST(OutputFile, CommitReplacesAndDiscardKeepsWithOrWithoutSync) {
     EXPECT_FALSE(flush_file_system("/nonexistent-galvora-folder"));
 }
 
+// A temporary file as a program killed while writing leaves it: the
+// program ends without putting the file in its place or taking it away.
+fs::path killed_while_writing(const fs::path& target) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* out = new OutputFile(target.string(), false);
+        std::fputs("half-written", out->file());
+        std::fflush(out->file());
+        std::FILE* name = std::fopen((target.string() + ".temporary").c_str(), "w");
+        std::fputs(out->temp_path().c_str(), name);
+        std::fclose(name);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const fs::path temporary = read_all(target.string() + ".temporary");
+    fs::remove(target.string() + ".temporary");
+    return temporary;
+}
+
 // The temporary file has a short name of its own, so a target whose name
 // fills the longest file name can still be written; temporaries a killed
-// program left are found by their name and removed, nothing else is.
+// program left are found by their name and removed, nothing else is: a file
+// only named like one (the user's, a copy of a temporary) stays, and the
+// clean-up names it.
 TEST(OutputFile, ShortTemporaryNamesAndStaleTemporariesRemoved) {
     galvora::testing::TempFolder folder;
     const fs::path target = folder.path() / (std::string(251, 'n') + ".jpg");
@@ -77,18 +102,35 @@ TEST(OutputFile, ShortTemporaryNamesAndStaleTemporariesRemoved) {
     // A temporary of a killed program, and one this program still writes or
     // holds back for its place (a page waiting for the end of its run),
     // which a clean-up of the folder must leave alone.
-    const fs::path stale = folder.path() / ".galvora-Xy12Z9.tmp";
-    std::fclose(std::fopen(stale.c_str(), "w"));
+    const fs::path stale = killed_while_writing(folder.path() / "page.html");
+    ASSERT_TRUE(is_temporary_name(stale.filename().string())) << stale;
+    ASSERT_EQ(read_all(stale), "half-written");
+    const fs::path users = folder.path() / ".galvora-Xy12Z9.tmp";
+    std::fclose(std::fopen(users.c_str(), "w"));
+    const fs::path copy_named = folder.path() / ("x" + stale.filename().string());
+    fs::copy_file(stale, copy_named);
+    // A copy under the very name of a temporary of the program's: another
+    // file (another inode), which that name does not fit.
+    const fs::path stale_copy = killed_while_writing(folder.path() / "other.html");
+    fs::remove(stale_copy);
+    fs::rename(copy_named, stale_copy);
     OutputFile live((folder.path() / "picture.jpg").string(), false);
     ASSERT_TRUE(live.is_open());
     std::FILE* keep = std::fopen((folder.path() / ".galvora-notes.txt").c_str(), "w");
     std::fclose(keep);
     fs::create_directory(folder.path() / ".galvora-ABCDEF.tmp");  // a folder of that name is not ours
-    EXPECT_EQ(remove_stale_temporaries(folder.path().string()), 1);
+    std::vector<std::string> others;
+    EXPECT_EQ(remove_stale_temporaries(folder.path().string(), &others), 1);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live.temp_path()));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_TRUE(fs::exists(stale_copy));
     EXPECT_TRUE(fs::exists(folder.path() / ".galvora-notes.txt"));
     EXPECT_TRUE(fs::is_directory(folder.path() / ".galvora-ABCDEF.tmp"));
+    std::sort(others.begin(), others.end());
+    std::vector<std::string> named{users.filename().string(), stale_copy.filename().string()};
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(others, named);
     EXPECT_EQ(remove_stale_temporaries((folder.path() / "missing").string()), 0);
 }
 

@@ -143,10 +143,19 @@ TEST(OutputRecord, ANameIsTheProgramsWhileItsFileIsTheOneItsRecordIdentifies) {
     const std::string proof_of_a = proof_line(folder / "a.jpg");
     std::string proof_of_b_for_a = proof_line(folder / "b.jpg");
     proof_of_b_for_a.replace(proof_of_b_for_a.rfind("b.jpg"), 5, "a.jpg");
+    // Another file's inode with a.jpg's own size and time to the nanosecond:
+    // a file put in a clone's place with the clone's size and time is
+    // another file all the same.
+    struct stat b_st {};
+    ASSERT_EQ(::lstat((folder / "b.jpg").c_str(), &b_st), 0);
+    std::string same_size_and_time_of_b = proof_of_a;
+    same_size_and_time_of_b.replace(3, same_size_and_time_of_b.find(' ', 3) - 3, std::to_string(b_st.st_ino));
     const std::vector<Case> cases = {
         {"proven", head + "a.jpg\n" + proof_of_a, true, {"a.jpg"}},
         {"named alone", head + "a.jpg\n", false, {"a.jpg"}},
         {"another file's identity", head + "a.jpg\n" + proof_of_b_for_a, false, {"a.jpg"}},
+        {"another file's inode with the size and time of a.jpg", head + "a.jpg\n" + same_size_and_time_of_b, false,
+         {"a.jpg"}},
         {"an old identity before the right one", head + "a.jpg\n#= 1 6 0 a.jpg\n" + proof_of_a, true, {"a.jpg"}},
         // Only the last two count: a record cannot try one identity after another.
         {"the right identity before two others", head + "a.jpg\n" + proof_of_a + "#= 1 6 0 a.jpg\n#= 2 6 0 a.jpg\n",

@@ -1,7 +1,7 @@
 // What the window asks before a run takes over a gallery made without the
 // program's record (by hand, by another program, by a version that kept
-// none), and that it writes no output folder into a hidden folder of the
-// home.
+// none) or with a damaged one, and that it writes no output folder into a
+// hidden folder of the home.
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include "foundation/messages.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_test_support.h"
+#include "platform/trash.h"
 
 namespace galvora::testing {
 namespace {
@@ -79,6 +80,32 @@ TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(gallery().at("alpha/test1.jpg"), before.at("alpha/test1.jpg"));
     // The word holds for the next runs.
+    EXPECT_TRUE(start_answering(QMessageBox::No).empty());
+}
+
+// A page folder of the gallery whose record went bad (a line the program
+// never writes added to it): the window asks as for a gallery without a
+// record, No leaves it as it was, and Yes takes the folder over, the bad
+// record going whole to the trash.
+TEST_F(GalleryTakeover, AFolderWhoseRecordWentBadIsTakenOverWhenTheUserSaysYes) {
+    start_over_base();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    const fs::path record = out / "html" / "alpha" / ".galvora-record";
+    const std::string bad = read_file(record) + "../evil\n";
+    write_file(record, bad);
+    const std::map<std::string, std::string> before = gallery();
+
+    std::vector<std::string> asked = start_answering(QMessageBox::No);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(out.string()), std::string::npos) << asked[0];
+    EXPECT_EQ(gallery(), before);
+    EXPECT_EQ(read_file(record), bad);
+
+    asked = start_answering(QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(read_file(home_trash_folder() / "files" / ".galvora-record"), bad);
+    EXPECT_EQ(read_file(record).find("evil"), std::string::npos) << read_file(record);
     EXPECT_TRUE(start_answering(QMessageBox::No).empty());
 }
 
