@@ -70,11 +70,20 @@ bool names_extension_or_folder(int index) {
     return false;
 }
 
+// The settings that hold a size in pixels or bytes: the thumbnails' and
+// the clones' sides and the clones' largest file size.
+bool holds_size(int index) {
+    for (Setting setting : {kSetThumbSize, kSetThumbWidth, kSetThumbHeight, kSetCloneSize, kSetCloneWidth,
+                            kSetCloneHeight, kSetCloneMaxsizebytes})
+        if (index == setting) return true;
+    return false;
+}
+
 // Applies the overrides to the loaded settings. Every switch must name a
-// setting, a setting that holds a number must get one, and one that names
-// the extension or a folder must not be left empty: the first that does not
-// hold is reported, the loaded settings stay as they were, and the command
-// line counts as faulty. The limits the options dialog sets to what is typed
+// setting, a setting that holds a number must get one (a size one that is
+// not negative), and one that names the extension or a folder must not be
+// left empty: the first that does not hold is reported, the loaded settings
+// stay as they were, and the command line counts as faulty. The limits the options dialog sets to what is typed
 // into it are the dialog's own: any other value is taken as it stands.
 bool overrides_setzen(CommandArguments& args) {
     const Profiltabelle kept = geladene_Profileinstellungen();
@@ -95,6 +104,12 @@ bool overrides_setzen(CommandArguments& args) {
             fehler_melden(setting_not_a_number(geladene_Profileinstellungen()[static_cast<size_t>(index)].key, value,
                                                "Startdialog.Form_Load")
                               .info());
+            faulty = true;
+        } else if (holds_size(index) && number < 0) {
+            // A negative size would make thumbnails or clones as large as
+            // the photo without a word.
+            command_line_fault("ErrBatchSettingNegative",
+                               {geladene_Profileinstellungen()[static_cast<size_t>(index)].key, value});
             faulty = true;
         }
         if (faulty) {

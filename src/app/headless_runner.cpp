@@ -58,10 +58,11 @@ void HeadlessRunPort::end_progress_line() {
 void HeadlessRunPort::show_progress() {
     // Status texts hold CR LF line breaks: plain output keeps them as lines,
     // the terminal's one updating line joins them.
+    const bool updating = terminal_ && !progress_ended_;
     std::string line;
     for (char c : status_) {
         if (c == '\r') continue;
-        if (c == '\n' && terminal_) {
+        if (c == '\n' && updating) {
             line += " | ";
         } else {
             line += c;
@@ -69,7 +70,7 @@ void HeadlessRunPort::show_progress() {
     }
     // Names in the status text may hold control characters of their own:
     // only the line's own return and clearing reach the terminal as such.
-    if (terminal_) {
+    if (updating) {
         if (maximum_ > 0) line += " [" + std::to_string(value_) + "/" + std::to_string(maximum_) + "]";
         out_ << '\r';
         terminal_schreiben(out_, line);
@@ -97,13 +98,14 @@ void HeadlessRunPort::log_line(const std::string& text) {
 void HeadlessRunPort::overall_progress_value(int32_t value) {
     value_ = value;
     // Plain output gets the status lines only; a line per picture would drown them.
-    if (terminal_) show_progress();
+    if (terminal_ && !progress_ended_) show_progress();
 }
 
 void HeadlessRunPort::overall_progress_end() {
     end_progress_line();
     maximum_ = 0;
     value_ = 0;
+    progress_ended_ = true;
 }
 
 void HeadlessRunPort::process_events() {

@@ -19,6 +19,7 @@ public:
     ~HeadlessRunPort() override;
     void status_text(const std::string& text) override;
     void log_line(const std::string& text) override;
+    void overall_progress_begin() override { progress_ended_ = false; }
     void overall_progress_max(int32_t maximum) override { maximum_ = maximum; }
     void overall_progress_value(int32_t value) override;
     void overall_progress_end() override;
@@ -34,6 +35,9 @@ private:
     int32_t maximum_ = 0;
     int32_t value_ = 0;
     std::string status_;
+    // Once the progress has ended, a status text (the closing counts) is
+    // shown as lines of its own, on a terminal as well.
+    bool progress_ended_ = false;
 };
 
 // Installs the interrupt handlers; a caught signal is turned into a cancel

@@ -180,9 +180,9 @@ void startdialog_laden(CommandArguments* arguments) {
 
     if (!BasisverzeichnisSetzen(window, base)) {
         // The base folder a batch run names is not there: a fault of its
-        // command line.
+        // command line. One it does not name at all it has reported already.
         if (batch) batch_kommandozeile_fehlerhaft = true;
-        meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {base});
+        if (!batch || !base.empty()) meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {base});
     }
     window.bedienbar = true;
     window.auswahl_aktiv = true;

@@ -21,12 +21,14 @@
 #include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/generation_run.h"
+#include "generation/output_albums.h"
 #include "generation/output_folders.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
+#include "generation/run_texts.h"
 #include "generation/script_areas.h"
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
@@ -457,7 +459,18 @@ void aufbereitung_starten(Startdialog& window) {
         }
         // Stopped while the oracle chose the pictures: no run follows.
         if (CancelRequested) throw Stop{};
-        if (selected < 1) stop(MB_ICON_INFORMATION, "ErrNothingToDo");
+        // The folders another gallery wrote among the albums (its thumbnails,
+        // its clones) are no albums: named, also when nothing is left to do.
+        for (const std::string& folder :
+             galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
+            run_port().log_line(lauftext("InfGalleryFolder", {folder}));
+        if (selected < 1) {
+            // A folder of photos without albums, run at a level for albums:
+            // the message names the level that takes its pictures.
+            if (job.auswertelevel > 0 && bilddateien_zaehlen(job.basisverzeichnis, window.AcceptedExtensions, oracle) > 0)
+                stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
+            stop(MB_ICON_INFORMATION, "ErrNothingToDo");
+        }
         if (!uebernahme_klaeren(job)) throw Stop{};
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;

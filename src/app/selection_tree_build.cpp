@@ -17,6 +17,7 @@
 #include "foundation/registry.h"
 #include "foundation/sorting.h"
 #include "foundation/text_codec.h"
+#include "generation/output_albums.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -72,17 +73,19 @@ void deselection_apply(Startdialog& window) {
 }
 
 // The sub-folders of `folder` that can be picture directories: neither one of
-// the run's output folders nor hidden, nor a link out of the base folder.
+// the run's output folders nor a folder another gallery wrote (one holding
+// the program's record), nor hidden, nor a link out of the base folder.
 // With `named`, the log names such a link unless `named` holds it already
 // (a build reads a folder twice when it sorts by picture count, and the
 // next build reads it again).
 std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, const std::string& folder,
+                                                  const std::vector<ExtensionEntry>& patterns,
                                                   std::set<std::string>* named) {
     std::vector<Verzeichnissatz> records = verzeichnis_einlesen(folder);
     std::erase_if(records, [&](const Verzeichnissatz& r) {
         const std::string path = folder + "/" + r.name;
         if (versteckter_name(r.name) || output.enthaelt(path)) return true;
-        if (baumeintrag_nehmen(path, false)) return false;
+        if (baumeintrag_nehmen(path, false)) return galerieordner(path, patterns);
         if (named != nullptr && named->insert(path).second) link_nicht_genommen_melden(path);
         return true;
     });
@@ -95,11 +98,12 @@ std::vector<Verzeichnissatz> bildverzeichnisse_in(const Ausgabeordner& output, c
 // named in the log.
 bool pictures_below(const Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base, nullptr);
+    const std::vector<ExtensionEntry>& patterns = window.AcceptedExtensions;
+    const std::vector<Verzeichnissatz> folders = bildverzeichnisse_in(output, base, patterns, nullptr);
     for (const Verzeichnissatz& folder : folders)
         if (bilddateien_zaehlen(base + "/" + folder.name, window.AcceptedExtensions, oracle) > 0) return true;
     for (const Verzeichnissatz& folder : folders)
-        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name, nullptr))
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, base + "/" + folder.name, patterns, nullptr))
             if (bilddateien_zaehlen(base + "/" + folder.name + "/" + sub.name, window.AcceptedExtensions, oracle) > 0)
                 return true;
     return false;
@@ -107,7 +111,8 @@ bool pictures_below(const Startdialog& window, const std::string& base, bool ora
 
 void build_level1(Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    std::vector<Verzeichnissatz> records = bildverzeichnisse_in(output, base, &window.genannte_links);
+    std::vector<Verzeichnissatz> records =
+        bildverzeichnisse_in(output, base, window.AcceptedExtensions, &window.genannte_links);
     for (Verzeichnissatz& record : records)
         record.bildanzahl = bilddateien_zaehlen(base + "/" + record.name, window.AcceptedExtensions, oracle);
     verzeichnisse_sortieren(records, DirSortKind, DirSortDirection);
@@ -127,9 +132,11 @@ void build_level1(Startdialog& window, const std::string& base, bool oracle) {
 
 void build_level2(Startdialog& window, const std::string& base, bool oracle) {
     const Ausgabeordner output = output_folders(window);
-    std::vector<Verzeichnissatz> groups = bildverzeichnisse_in(output, base, &window.genannte_links);
+    std::vector<Verzeichnissatz> groups =
+        bildverzeichnisse_in(output, base, window.AcceptedExtensions, &window.genannte_links);
     auto sub_folders = [&](const Verzeichnissatz& group) {
-        return bildverzeichnisse_in(output, base + "/" + group.name, &window.genannte_links);
+        return bildverzeichnisse_in(output, base + "/" + group.name, window.AcceptedExtensions,
+                                    &window.genannte_links);
     };
     if (DirSortKind == kSortPictureCount) {
         for (Verzeichnissatz& group : groups) {

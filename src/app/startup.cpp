@@ -154,8 +154,10 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     if (fenster == nullptr && arguments->count() == 0) {
         // Without a display there is no window to open, and without batch
         // switches there is no run: say how the program is used.
+        const std::string refusal = "galvora: no display for the window and no batch switches for a run";
+        log_line(refusal);
         log_line("Initialization END");
-        terminal_schreiben(std::cerr, "galvora: no display for the window and no batch switches for a run\n\n" + usage_text());
+        terminal_schreiben(std::cerr, refusal + "\n\n" + usage_text());
         return kExitFaultyCommandLine;
     }
     umgebung_protokollieren();
@@ -197,6 +199,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // last picture (during the index or frame page).
         if (unterbrechung_empfangen()) {
             terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
+            log_line(inq("Erzeugung", "InfRunInterrupted"));
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to

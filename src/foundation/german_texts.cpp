@@ -362,11 +362,11 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrClonesImage", "Fehler %1%n%nDie Bilddatei%n%2%nkonnte nicht erzeugt werden"},
         {"Msg", "ErrClonesNotExist", "Fehler %1%n%nDie Bilddatei%n%2%nist nicht vorhanden"},
         {"Msg", "ErrDecoMkDir", "Fehler %1%n%nDeco-Pfad%n%2%nkonnte nicht erzeugt werden"},
-        {"Msg", "ErrDecoCopy", "Fehler %1%n%nDie Deco-Datei%n%2%nkonnte nicht kopiert werden"},
+        {"Msg", "ErrDecoCopy", "Fehler %1%n%nDie Deco-Datei%n%2%nkonnte nicht kopiert werden: %3"},
         {"Msg", "ErrThumbMkDir", "Fehler %1%n%nThumbnail-Pfad%n%2%nkonnte nicht erzeugt werden"},
         {"Msg", "ErrHTMLBaseMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nkonnte nicht erzeugt werden"},
         {"Msg", "ErrHTMLImageMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nder Bilder konnte nicht erzeugt werden"},
-        {"Msg", "ErrHTMLCreateFile", "Fehler %1%n%n%2%n%3%nkonnte nicht erzeugt werden"},
+        {"Msg", "ErrHTMLCreateFile", "Fehler %1%n%n%2%n%3%nkonnte nicht erzeugt werden: %4"},
         {"Msg", "ErrMissingFunction", "ZantoScript-Funktion%n%1%nnicht vorhanden.%n%nGerufen in Modul%n%2"},
         {"Msg", "ErrComponentMissing",
          "Die benötigte Komponente%n%1%nist nicht vorhanden%n%nBitte die Komplett-Installation von Galvora "
@@ -573,6 +573,29 @@ const std::vector<GermanText>& german_text_table() {
         {"Optionen", "OptionsTree", "Seiten der Optionen"},
         {"CClonenEffekte", "EffectChosen", "Gezeigter Effekt"},
         {"CBildEffekte", "EffectKind", "Effektart"},
+        // A folder another gallery wrote (its thumbnails, its clones) among
+        // the albums, and a picture the file system did not take, with why.
+        {"Erzeugung", "InfGalleryFolder",
+         "Nicht übernommen: %1 (ein Ordner, den Galvora für eine Galerie geschrieben hat, kein Album)"},
+        {"Erzeugung", "InfWriteRefused", "nicht geschrieben: %1"},
+        // A folder of photos run at a level for albums; a clean-up refused
+        // for a folder above the base folder or one holding originals; why
+        // the file system did not take a file; a negative size on the
+        // command line.
+        {"Msg", "ErrNothingToDoLevel0",
+         "Bei diesen Einstellungen ist kein Bild umzusetzen%n%nDas Basisverzeichnis%n%1%nenthält selbst Bilder: "
+         "Auswerte-Level 0 (/Level=0) nimmt sie"},
+        {"Msg", "ErrCleanAboveBase",
+         "Der Ordner%n%1%nliegt über dem Basisverzeichnis%n%2%nund enthält es%n%nEr wird nicht geleert"},
+        {"Msg", "ErrCleanHoldsPictures",
+         "Der Ordner%n%1%nenthält Originalbilder des Basisverzeichnisses%n%2%n%nEr wird nicht geleert"},
+        {"Msg", "ReasonDiskFull", "der Datenträger ist voll"},
+        {"Msg", "ReasonQuota", "das Kontingent auf dem Datenträger ist aufgebraucht"},
+        {"Msg", "ReasonReadOnly", "das Dateisystem ist schreibgeschützt"},
+        {"Msg", "ReasonNoPermission", "keine Berechtigung, dort zu schreiben"},
+        {"Msg", "ReasonLink", "ein symbolischer Link auf dem Weg, dem nicht gefolgt wird"},
+        {"Msg", "ReasonOther", "Systemfehler %1 (%2)"},
+        {"Msg", "ErrBatchSettingNegative", "Einstellung%n%1%nist eine Größe: 0 oder mehr, nicht %2"},
     };
     return table;
 }

@@ -1,5 +1,8 @@
 #include "foundation/messages.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/program_info.h"
@@ -92,6 +95,30 @@ void fehler_melden(const ErrorInfo& error) {
 
 int meldung(std::string_view title, int style, std::string_view key, const Meldungsargumente& arguments) {
     return meldung_text(title, style, inq("Msg", key), arguments);
+}
+
+std::string schreibgrund(int system_error) {
+    switch (system_error) {
+        case ENOSPC: return inq("Msg", "ReasonDiskFull");
+        case EDQUOT: return inq("Msg", "ReasonQuota");
+        case EROFS: return inq("Msg", "ReasonReadOnly");
+        case EACCES:
+        case EPERM: return inq("Msg", "ReasonNoPermission");
+        // A file or folder of the output that is a link (or leads out
+        // through one) is opened without following it.
+        case ELOOP:
+        case EXDEV: return inq("Msg", "ReasonLink");
+        default:
+            return platzhalter_ersetzen(inq("Msg", "ReasonOther"),
+                                        {std::to_string(system_error), std::strerror(system_error)});
+    }
+}
+
+std::string anzeigepfad(std::string_view path) {
+    std::string shown(path);
+    for (size_t at; (at = shown.find("/./")) != std::string::npos;) shown.erase(at, 2);
+    if (shown.size() > 2 && shown.ends_with("/.")) shown.resize(shown.size() - 2);
+    return shown;
 }
 
 }  // namespace galvora

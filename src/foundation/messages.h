@@ -59,6 +59,13 @@ int meldung_text(std::string_view title, int style, std::string_view text,
 // An error record that stops what the user asked for: number, source and
 // description in a box with the program's title.
 void fehler_melden(const ErrorInfo& error);
+// Why the file system did not take a file (the system error number of a
+// failed write), in the interface language: "the disk is full".
+std::string schreibgrund(int system_error);
+// A path as a message shows it: without the "." folders a path joined from
+// a folder and its relative part carries ("html/./default.html").
+std::string anzeigepfad(std::string_view path);
+
 // "%1", "%2" ... by the arguments (as Meldungsargument::eingesetzt gives
 // them) and "%n" by CR LF, in one pass over the
 // original text: "%1" never eats the start of "%10", and an argument's own

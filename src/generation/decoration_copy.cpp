@@ -30,7 +30,7 @@ namespace {
 
 bool copy_failed(const std::error_code& ec, const std::string& target) {
     meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoCopy",
-            {std::to_string(error_number_from_system(ec)), target});
+            {std::to_string(error_number_from_system(ec)), anzeigepfad(target), schreibgrund(ec.value())});
     return false;
 }
 

@@ -28,12 +28,15 @@ std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
 
 // "Image-Error", the number, and the parts and the file joined by `between`;
 // a line break in a part or the file's name (a name of the picture tree)
-// shows escaped, so the text's lines are those `between` makes.
+// shows escaped, so the text's lines are those `between` makes. A file the
+// file system did not take says why (a full disk).
 std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, const std::string& after_number,
                                const std::string& between) {
     std::string text = "Image-Error " + std::to_string(error.number) + after_number;
     for (const std::string& part : picture_error_parts(error)) text += einzeilig_maskiert(part) + between;
-    return text + einzeilig_maskiert(err_image);
+    text += einzeilig_maskiert(anzeigepfad(err_image));
+    if (error.system_error != 0) text += " (" + lauftext("InfWriteRefused", {schreibgrund(error.system_error)}) + ")";
+    return text;
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
         lauf.aufzeichnung.ordner_einrichten(result);
         return true;
     } catch (const GalvoraError& e) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(e.number()), path});
+        meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(e.number()), anzeigepfad(path)});
         return false;
     }
 }

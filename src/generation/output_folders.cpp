@@ -77,7 +77,16 @@ bool haelt_heimatordner(const std::string& folder) {
 // message.
 bool leeren_erlaubt(const LaufAuftrag& job, const std::string& folder) {
     if (haelt_originale(folder, job)) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrClonesDirIsBase", {folder});
+        // The message says which originals: the base folder itself, the
+        // base folder below it, or picture directories in it.
+        const std::string& base = job.basisverzeichnis;
+        if (!ordner_enthaelt(folder, base)) {
+            meldung(program_title(), MB_ICON_EXCLAMATION, "ErrCleanHoldsPictures", {folder, base});
+        } else if (ordner_enthaelt(base, folder)) {
+            meldung(program_title(), MB_ICON_EXCLAMATION, "ErrClonesDirIsBase", {folder});
+        } else {
+            meldung(program_title(), MB_ICON_EXCLAMATION, "ErrCleanAboveBase", {folder, base});
+        }
         return false;
     }
     if (haelt_heimatordner(folder)) {

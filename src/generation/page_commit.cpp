@@ -17,7 +17,7 @@ namespace {
 
 SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
     const std::error_code ec(system_error != 0 ? system_error : EIO, std::generic_category());
-    return SeitendateiFehler(error_number_from_system(ec), page_path, ec.message());
+    return SeitendateiFehler(ec, page_path);
 }
 
 }  // namespace
@@ -25,7 +25,8 @@ SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
 void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text) {
     ++lauf.zustand.Schreibfehler;
     meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
-            {std::to_string(error.number()), page_kind_text, error.seitenpfad()});
+            {std::to_string(error.number()), page_kind_text, anzeigepfad(error.seitenpfad()),
+             schreibgrund(error.info().system_error)});
 }
 
 bool seite_oeffnen(Lauf& lauf, Seitendatei& page, const std::string& page_path, const std::string& page_kind_text) {

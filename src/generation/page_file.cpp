@@ -104,7 +104,7 @@ void Seitendatei::oeffnen(const std::string& page_path, bool only_if_changed, st
     auto file = std::make_unique<OutputFile>(page_path, false);
     if (!file->is_open()) {
         const std::error_code ec(file->error() != 0 ? file->error() : EACCES, std::generic_category());
-        throw SeitendateiFehler(error_number_from_system(ec), page_path, ec.message());
+        throw SeitendateiFehler(ec, page_path);
     }
     file_ = std::move(file);
     puffer_ = std::make_unique<Puffer>(file_->file());
@@ -152,7 +152,7 @@ bool Seitendatei::uebernehmen() {
         }
         file->discard();
         const std::error_code ec(err, std::generic_category());
-        throw SeitendateiFehler(error_number_from_system(ec), page_path_, ec.message());
+        throw SeitendateiFehler(ec, page_path_);
     }
     bool replaced = false;
     const bool ok = write_error == 0 && file->commit_if_changed(replaced);
@@ -161,7 +161,7 @@ bool Seitendatei::uebernehmen() {
         const int err = write_error != 0 ? write_error : file->error() != 0 ? file->error() : EIO;
         file->discard();
         const std::error_code ec(err, std::generic_category());
-        throw SeitendateiFehler(error_number_from_system(ec), page_path_, ec.message());
+        throw SeitendateiFehler(ec, page_path_);
     }
     return replaced;
 }

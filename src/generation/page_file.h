@@ -16,9 +16,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
 #include "profile/settings_table.h"
 
@@ -29,8 +31,11 @@ namespace galvora {
 // path for the message "ErrHTMLCreateFile".
 class SeitendateiFehler : public GalvoraError {
 public:
-    SeitendateiFehler(long number, std::string page_path, std::string description)
-        : GalvoraError(number, "Seitendatei", std::move(description)), page_path_(std::move(page_path)) {}
+    // The file system's error `ec` (a full disk, a folder that cannot be
+    // written) at the page page_path.
+    SeitendateiFehler(const std::error_code& ec, std::string page_path)
+        : GalvoraError(ErrorInfo{error_number_from_system(ec), "Seitendatei", ec.message(), ec.value()}),
+          page_path_(std::move(page_path)) {}
     const std::string& seitenpfad() const { return page_path_; }
 
 private:

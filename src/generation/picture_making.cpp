@@ -153,7 +153,10 @@ bool Bildmacher::machen(int32_t i, int32_t j) {
     if (run.BilderUmgesetzt == 0 || letztes_verzeichnis_ != i) ++run.VerzeichnisseUmgesetzt;
     letztes_verzeichnis_ = i;
     ++run.BilderUmgesetzt;
-    run.BytesUmgesetzt += job.record->OBytes;
+    // The bytes the closing counts of a complete run give: its clones' where
+    // it writes an index or frame page (the clone is the original without
+    // clones), else the originals'.
+    run.BytesUmgesetzt += run.IndexErzeugen || run.FrameErzeugen ? job.record->CBytes : job.record->OBytes;
     lauf_.port.status_text(bildprotokoll_text(run.texte.InfImageLog, *job.record));
     return true;
 }

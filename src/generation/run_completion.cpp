@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/log.h"
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/string_helpers.h"
@@ -118,12 +119,15 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
         values.bilder = run.BilderUmgesetzt;
         values.bytes = run.BytesUmgesetzt;
     }
-    const std::string statistics = statistik_text(run.texte.InfLog, values, run.texte.InfLogOne);
-    port.status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
-                                   : statistics);
-
+    // The progress ends before the closing counts, which stand on lines of
+    // their own. That the run stopped also goes into the log, which a job
+    // run without anyone watching keeps (the counts do not).
     port.path_progress_visible(false);
     port.overall_progress_end();
+    const std::string statistics = statistik_text(run.texte.InfLog, values, run.texte.InfLogOne);
+    if (stopped) log_line(run.texte.InfLogStopped);
+    port.status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
+                                   : statistics);
     for (const Verzeichnissatz& d : job.verzeichnisse) port.tree_node_image(d.baumknoten, "checked_alle");
 }
 

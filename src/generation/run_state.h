@@ -108,8 +108,8 @@ struct Laufzustand {
     int32_t Skriptfehler = 0;       // scripts stopped by a run-time error or a limit
     int32_t Schreibfehler = 0;      // pages or files that could not be written
     // What the run made, for the statistics of a run that stopped early:
-    // the pictures processed, their originals' bytes and the directories
-    // they lie in.
+    // the pictures processed, their bytes (counted as a complete run counts
+    // them) and the directories they lie in.
     int32_t BilderUmgesetzt = 0;
     int64_t BytesUmgesetzt = 0;
     int32_t VerzeichnisseUmgesetzt = 0;

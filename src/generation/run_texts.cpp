@@ -28,7 +28,13 @@ Infotexte infotexte_laden() {
 }
 
 std::string lauftext(const char* key, const Meldungsargumente& arguments) {
-    return platzhalter_ersetzen(inq("Erzeugung", key), arguments);
+    // The arguments are the run's paths: shown without the "." folders a
+    // folder joined with its relative part carries at level 0.
+    Meldungsargumente shown;
+    shown.reserve(arguments.size());
+    for (const Meldungsargument& argument : arguments)
+        shown.push_back(Meldungsargument::mit_zeilen(anzeigepfad(argument.eingesetzt())));
+    return platzhalter_ersetzen(inq("Erzeugung", key), shown);
 }
 
 }  // namespace galvora

@@ -46,23 +46,33 @@ namespace {
 constexpr size_t kCopiedPictureLimit = size_t{2} << 30;
 }  // namespace
 
-bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error,
-                     std::optional<std::time_t> modified) {
+RewrittenCopy copy_file_rewritten(const std::string& source, const std::string& target, const CopyRewrite& rewrite,
+                                  ErrorInfo& error, std::optional<std::time_t> modified) {
     // An original is copied whole only when it is a regular file of a size a
     // picture can have.
     std::error_code read_ec;
     auto bytes = read_file_bounded(fs::path(source), kCopiedPictureLimit, read_ec);
     if (!bytes) {
         error = file_error(read_ec ? read_ec : std::make_error_code(std::errc::io_error), "FileCopy");
-        return false;
+        return RewrittenCopy::failed;
+    }
+    if (rewrite) {
+        std::optional<std::string> rewritten = rewrite(*bytes);
+        if (!rewritten) return RewrittenCopy::not_rewritten;
+        *bytes = std::move(*rewritten);
     }
     std::error_code ec;
     if (!write_file_atomic(fs::path(target), *bytes, ec, nullptr, modified)) {
         error = file_error(ec ? ec : std::make_error_code(std::errc::io_error), "FileCopy");
         error.system_error = ec ? ec.value() : EIO;  // the target's file system refused it
-        return false;
+        return RewrittenCopy::failed;
     }
-    return true;
+    return RewrittenCopy::written;
+}
+
+bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error,
+                     std::optional<std::time_t> modified) {
+    return copy_file_rewritten(source, target, nullptr, error, modified) == RewrittenCopy::written;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/error.h"
@@ -46,6 +48,14 @@ bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& erro
 // "FileCopy"; the target then stays as it was.
 bool copy_file_whole(const std::string& source, const std::string& target, ErrorInfo& error,
                      std::optional<std::time_t> modified = std::nullopt);
+
+// The same with the source's bytes rewritten on their way: `rewrite` gives
+// the bytes the target gets, or none when it cannot rewrite these (then
+// nothing is written, and the result says so).
+enum class RewrittenCopy { written, not_rewritten, failed };
+using CopyRewrite = std::function<std::optional<std::string>(std::string_view)>;
+RewrittenCopy copy_file_rewritten(const std::string& source, const std::string& target, const CopyRewrite& rewrite,
+                                  ErrorInfo& error, std::optional<std::time_t> modified = std::nullopt);
 
 // True when both paths reach the same existing file (through links, too).
 bool same_file(const std::string& a, const std::string& b);

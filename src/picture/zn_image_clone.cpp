@@ -19,6 +19,7 @@
 #include "image/resize_image.h"
 #include "picture/exif_orientation.h"
 #include "picture/file_facts.h"
+#include "picture/metadata_free_copy.h"
 #include "picture/scale_factor.h"
 #include "picture/script_hooks.h"
 #include "picture/zn_image.h"
@@ -58,6 +59,16 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size, double s
         }
     }
     return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+// What a clone copied from its original leaves out: nothing while the
+// photo's metadata is kept; else a JPEG's and a PNG's metadata. Other kinds
+// are copied as they are.
+CopyRewrite copy_rewrite(bool keep_metadata, int32_t type) {
+    if (keep_metadata) return nullptr;
+    if (type == picture_type::jpeg) return jpeg_without_metadata;
+    if (type == picture_type::png) return png_without_metadata;
+    return nullptr;
 }
 
 }  // namespace
@@ -274,11 +285,15 @@ bool ZNImage::check_existing(Run& run) {
     if (clone_on_) {
         run.clone_path = picture_file_path(clone_dir_, r.CDateiname, r.CDateiart);
         const auto measure = [&] {
-            // A clone copied unchanged keeps the original's orientation tag.
+            // A clone copied unchanged keeps the original's orientation tag;
+            // one copied with the photo's metadata while it is not to be kept
+            // is made again without it.
             CapturedMetadata meta;
             const bool jpeg = r.CBildtyp == picture_type::jpeg;
-            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, jpeg ? &meta : nullptr);
+            const bool markers = jpeg || (r.CBildtyp == picture_type::png && !copy_metadata_);
+            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, markers ? &meta : nullptr);
             run.clone_orientation = jpeg ? exif_orientation(meta) : 1;
+            run.clone_tells_more = carries_photo_metadata(meta);
             if (orientation_swaps_sides(run.clone_orientation)) std::swap(r.CDimX, r.CDimY);
         };
         if (!existing_output(run.clone_path, r.CDatum, r.CBytes, r.CDimX, r.CDimY, measure)) run.remake_clone = true;
@@ -394,6 +409,7 @@ void ZNImage::decide_clone(Run& run) {
     if (clone_effects_on_ && !run.copy_only)
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target, effect_scale_);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
+    if (run.copy_only && !copy_metadata_ && run.clone_tells_more) run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
     // anew records that before the first of them is written. A copy keeps
     // the original's own look.
@@ -521,9 +537,15 @@ bool ZNImage::make_clone(Run& run) {
         // A clone folder that is the original's own folder: the file already
         // is its clone, and copying it onto itself could only lose it.
         is_original = same_file(run.original_file, run.clone_path);
-        if (!is_original && !copy_file_whole(run.original_file, run.clone_path, error, date)) {
-            return fail(run, run.clone_path, error);
-        }
+        const RewrittenCopy copied =
+            is_original ? RewrittenCopy::written
+                        : copy_file_rewritten(run.original_file, run.clone_path, copy_rewrite(copy_metadata_, r.OBildtyp), error, date);
+        if (copied == RewrittenCopy::failed) return fail(run, run.clone_path, error);
+        // A file whose metadata cannot be told from its picture safely is
+        // made from its pixels instead, as a clone of another size is.
+        if (copied == RewrittenCopy::not_rewritten) run.copy_only = false;
+    }
+    if (run.copy_only) {
         r.CDimX = r.ODimX;
         r.CDimY = r.ODimY;
         run.clone_orientation = run.orientation;

@@ -35,6 +35,9 @@ struct ZNImage::Run {
     // clone file (1 upright).
     int32_t orientation = 1;
     int32_t clone_orientation = 1;
+    // The clone there carries more of the photo's metadata than a copy
+    // without it keeps.
+    bool clone_tells_more = false;
     // The original's tag while the hook turns photos itself (else 1): what
     // is still turned of a clone the hook left as stored, and of a thumbnail
     // made from the original.

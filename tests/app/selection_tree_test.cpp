@@ -1,5 +1,7 @@
 #include "app/selection_tree.h"
 
+#include <fstream>
+
 #include "app/app_test_support.h"
 #include "app/base_directory.h"
 #include "app/selection_tree_build.h"
@@ -151,6 +153,41 @@ TEST_F(SelectionTreeFiles, BuildsEachLevelWithCountsAndExclusions) {
     AuswahlBaumAufbauen(window, 3);
     EXPECT_TRUE(window.baum.empty());
     EXPECT_EQ(window.gesamtfortschritt.Text(), "0 Verzeichnisse mit 0 Bildern");
+}
+
+// A folder another gallery wrote holds the program's record, which names the
+// pictures there (its thumbnails, its clones): no picture directory, at
+// level 1 or 2, nor are the folders in it. An album a gallery wrote into
+// still holds pictures of the user's and stays one.
+TEST_F(SelectionTreeFiles, FoldersAnotherGalleryWroteAreNoAlbums) {
+    const auto record = [](const fs::path& folder, const std::string& names) {
+        std::ofstream(folder / ".galvora-record") << "# Galvora: the files this program wrote into this folder\n"
+                                                  << names;
+    };
+    write_jpeg(base / "a" / "1.jpg");
+    write_jpeg(base / "small" / "1.jpg");
+    record(base / "small", "1.jpg\n");
+    write_jpeg(base / "mixed" / "1.jpg");
+    write_jpeg(base / "mixed" / "mine.jpg");
+    record(base / "mixed", "1.jpg\n");
+    write_jpeg(base / "web" / "a" / "1.jpg");
+    record(base / "web", "");
+    record(base / "web" / "a", "1.jpg\n");
+    write_jpeg(base / "g" / "x" / "1.jpg");
+
+    Startdialog& window = startdialog();
+    window.basisverzeichnis = base.string();
+    window.basisverzeichnis_tag = "base";
+    AuswahlBaumAufbauen(window, 1);
+    std::vector<std::string> leaves;
+    for (auto& child : window.baum.top()->children) leaves.push_back(child->text);
+    EXPECT_EQ(leaves, (std::vector<std::string>{"a (1)", "mixed (2)"}));
+
+    AuswahlBaumAufbauen(window, 2);
+    std::vector<std::string> keys;
+    for (auto& group : window.baum.top()->children)
+        for (auto& child : group->children) keys.push_back(child->key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Kg/x"}));
 }
 
 TEST_F(SelectionTreeFiles, DeselectionFileIsWrittenReadAndRemoved) {

@@ -5,8 +5,12 @@
 # batch run whose profile makes an album of the base folder the page,
 # thumbnail, clone or decoration folder; the album's photos stay as they were.
 # A gallery's own folders, which hold its thumbnails and clones, are never
-# taken for such an album, also at level 2 and in a second run.
+# taken for such an album, also at level 2 and in a second run; nor are the
+# folders another gallery wrote among the albums, which are named.
 source "$(dirname "$0")/batch_support.sh" "$1"
+# fontconfig keeps a little of its configuration to the end (galerie's text stamp).
+echo "leak:libfontconfig.so" >"$tmp/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp
 
 W=$tmp/w
 fresh() {
@@ -73,5 +77,48 @@ for run in first second; do
   check "own folders, $run run: no album left out" '! grep -q "Nicht übernommen" "$tmp/err.txt"'
 done
 check "own folders: the decoration folder holds pictures" '[ -n "$(find "$W/b/deco" -name "*.gif")" ]'
+
+# Another gallery's folders among the albums hold its own pictures (its
+# thumbnails) and the program's record: no album of any run, named on stderr
+# and in the log. A level-0 run of the built-in profile leaves thumbs/ in the
+# photo folder: the album profile at level 1 makes no album of it, and with
+# no other album says that level 0 takes the base folder's own photos. A
+# level-1 run leaves thumbs/alpha: galerie at level 2 makes no album of it.
+gallery_folder() { echo "Nicht übernommen: $1 (ein Ordner, den Galvora für eine Galerie geschrieben hat, kein Album)"; }
+over() {  # profile level: a run over the base folder with a log, its status in rc
+  HOME=$W/home "$galvora" "/Profile=$1" "/Basedir=$W/b" "/Level=$2" "/Logfile=$tmp/run.log" >"$tmp/out.txt" 2>"$tmp/err.txt"
+  rc=$?
+}
+named() {  # folder: named on stderr and in the log as another gallery's
+  grep -qxF "$(gallery_folder "$1")" "$tmp/err.txt" && grep -qF "$(gallery_folder "$1")" "$tmp/run.log"
+}
+rm -rf "$W"
+mkdir -p "$W/home"
+jpeg "$W/b/one.jpg"; jpeg "$W/b/two.jpg"
+over Voreinstellung 0
+check "flat folder, level 0: status 0" '[ $rc -eq 0 ] && [ -n "$(find "$W/b/thumbs" -name "*.jpg")" ]'
+over album 1
+check "flat folder, album at level 1: status 1, nothing to do" '[ $rc -eq 1 ] || show_run $rc "$tmp/err.txt"'
+check "flat folder, album at level 1: thumbs named on stderr and in the log" 'named "$W/b/thumbs"'
+check "flat folder, album at level 1: level 0 named for the photos of the base folder" \
+  'tr "\n" " " <"$tmp/err.txt" | grep -qF "Das Basisverzeichnis $W/b enthält selbst Bilder: Auswerte-Level 0 (/Level=0) nimmt sie"'
+check "flat folder, album at level 1: no album made" '[ ! -e "$W/b/album/html/thumbs.html" ]'
+jpeg "$W/b/alpha/three.jpg"
+over album 1
+check "beside an album, album at level 1: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err.txt"'
+check "beside an album, album at level 1: thumbs named, not made an album" \
+  'named "$W/b/thumbs" && [ -e "$W/b/album/html/alpha.html" ] &&
+   [ -z "$(find "$W/b/album" -name "thumbs.html" -o -name "thumbs" -path "*/html/*")" ]'
+
+rm -rf "$W"
+mkdir -p "$W/home"
+jpeg "$W/b/alpha/one.jpg"; jpeg "$W/b/g/beta/two.jpg"
+over Voreinstellung 1
+check "albums, level 1: status 0" '[ $rc -eq 0 ] && [ -n "$(find "$W/b/thumbs/alpha" -name "*.jpg")" ]'
+over galerie 2
+check "galerie at level 2: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err.txt"'
+check "galerie at level 2: thumbs/alpha named on stderr and in the log" 'named "$W/b/thumbs/alpha"'
+check "galerie at level 2: no album of the thumbnails, the album beta made" \
+  '[ -z "$(find "$W/b/galerie" -path "*thumbs*" -name "*.html")" ] && [ -n "$(find "$W/b/galerie" -name "two.html")" ]'
 
 exit $fail

@@ -35,11 +35,19 @@ for key in HTML_EXTENSION HTML_DEFAULT HTML_INDEX_FILENAME HTML_FRAME_FILENAME T
     /GENERATE_CLONES=1 /CLONE_PATH=never "/$key="
   check "empty $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
 done
+# A size is 0 or more: a negative one would make thumbnails or clones as
+# large as the photo without a word.
+for key in THUMB_SIZE THUMB_WIDTH THUMB_HEIGHT CLONE_SIZE CLONE_WIDTH CLONE_HEIGHT CLONE_MAXSIZEBYTES; do
+  faulty_row "negative $key" "ist eine Größe: 0 oder mehr, nicht -5" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
+    /GENERATE_CLONES=1 /CLONE_PATH=never "/$key=-5"
+  check "negative $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
+done
 faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
   /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never
 check "unknown profile: the message names it" 'grep -q "NoSuchProfile" "$tmp/err"'
 faulty_row "missing profile switch" "Profilname muss als Parameter übergeben werden" "/Basedir=$tmp/base" /Level=1
 faulty_row "missing base switch" "Name des Basisverzeichnisses" /Profile=Voreinstellung /Level=1
+check "missing base switch: no second message of a base folder not there" '! grep -q "Gewünschtes Basisverzeichnis" "$tmp/err"'
 faulty_row "missing level switch" "Auswerte-Level muss" /Profile=Voreinstellung "/Basedir=$tmp/base"
 
 "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 notaswitch >"$tmp/out" 2>"$tmp/err"; rc=$?
@@ -66,6 +74,9 @@ for line in "Initialization START" "Determinating Versioninfo START" "Galvora Ve
   check "log line: $line" 'grep -q "^[0-9.]* [0-9:]* $line" "$log"'
 done
 check "the message is in the log too" 'grep -q "nicht zulässig" "$log"'
+"$galvora" "/Logfile=$log" >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "a log switch alone: status 2, the log records the refusal" \
+  '[ $rc -eq 2 ] && grep -q "^[0-9.]* [0-9:]* galvora: no display for the window and no batch switches for a run" "$log"'
 check "stderr names the log" 'grep -qxF "galvora: Log: $log" "$tmp/err"'
 
 # A log name without a leading "/" lies beside the program (here a copy of it

@@ -11,10 +11,12 @@
 # on stderr and in the log). Then SIGTERM or SIGINT while a script is inside
 # each kind of long work (a loop of a long built-in that the instruction
 # limit would take hours to reach, a replacement, a query without end, a
-# long read): the run ends with status 1 although its work never would, no
-# page of it takes the place of the run before's, and no temporary file is
-# left. Last, a stop while the pictures are made, followed by pages whose
-# template never ends: they get a few seconds, then the run ends.
+# long read): the run ends with status 1 although its work never would (and
+# says so on stderr and in the log), no page of it takes the place of the run
+# before's, and no temporary file is left. Last, a stop while the pictures
+# are made, followed by pages whose template never ends: they get a few
+# seconds, then the run ends, and its closing bytes count the clones made,
+# as a complete run counts them.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 command -v python3 >/dev/null || { echo "FAILED: python3 is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -177,12 +179,16 @@ stop_row() {  # name signal statements-before statement-that-works-long
   check "$name: the run before ends well" '[ "$rc" -eq 0 ]'
   pages_before=$(pages_state)
   touch "$W/b/go"
-  HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 "/Logfile=$tmp/stop.log" >"$tmp/out.txt" 2>"$tmp/err.txt" &
   local pid=$!
   wait_until '[ -e "$marker" ]' "$pid"
   stop "$name" "$signal" "$pid"
   check "$name: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
   check "$name: the run says it was interrupted" 'grep -q "Lauf unterbrochen" "$tmp/err.txt"'
+  # The log a job keeps without anyone watching says so too.
+  check "$name: the log says the run stopped and was interrupted" \
+    'grep -q "^[0-9.]* [0-9:]* Der Lauf wurde vor seinem Ende angehalten\." "$tmp/stop.log" &&
+     grep -q "^[0-9.]* [0-9:]* Lauf unterbrochen" "$tmp/stop.log" || { tail -3 "$tmp/stop.log"; false; }'
   check "$name: no page of the run took its place" \
     '[ "$(pages_state)" = "$pages_before" ] || { diff <(echo "$pages_before") <(pages_state) | head -5; false; }'
   check "$name: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
@@ -206,7 +212,7 @@ convert -size 3000x3000 xc:gray +noise Random "$W/b/b1.png"
 for n in 2 3 4 5 6; do cp "$W/b/b1.png" "$W/b/b$n.png"; done
 printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\n' >"$profiles/plain.qvp"
 marker=$W/b/gal/pages-began.txt
-HOME=$W/home GALVORA_SERIAL=1 "$galvora" /Profile=plain "/Basedir=$W/b" /Level=0 /PNG=1 \
+HOME=$W/home GALVORA_SERIAL=1 "$galvora" /Profile=plain "/Basedir=$W/b" /Level=0 /PNG=1 /GENERATE_INDEX=1 \
   "/HTML_PIC_POSTPIC={write(\"$marker\", \"x\"); while (!exist(\"$W/never\")) x = $(query "max(x)");}" \
   >"$tmp/out.txt" 2>"$tmp/err.txt" &
 pid=$!
@@ -217,6 +223,12 @@ check "$row: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; fals
 check "$row: the run says it was interrupted" 'grep -q "Lauf unterbrochen" "$tmp/err.txt"'
 check "$row: the stop came while the pictures were made" '[ "$(find "$W/b/gal" -maxdepth 1 -name "b*.jpg" | wc -l)" -lt 6 ]'
 check "$row: the pages of the pictures made began after it" '[ -f "$marker" ]'
+# The closing bytes count what a complete run's count (with an index page)
+# counts: the clones, here those made before the stop.
+closing_bytes=$(tr -d '\r' <"$tmp/err.txt" | sed -n 's/^\([0-9,]*\) Bytes umfass.*/\1/p' | tail -1 | tr -d ,)
+check "$row: the closing bytes are the clones' made" \
+  '[ "$closing_bytes" = "$(( $(find "$W/b/gal" -maxdepth 1 -name "*.jpg" -printf "%s+")0 ))" ] ||
+   { echo "  $closing_bytes bytes counted"; ls -l "$W/b/gal"; false; }'
 check "$row: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
 
 exit $fail

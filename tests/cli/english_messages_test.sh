@@ -209,6 +209,22 @@ row_gallery_taken_over_only_at_the_word() {
   mkdir -p "$W/b/thumbs/alpha"; echo mine >"$W/b/thumbs/alpha/mine.txt"
   sw=("${default[@]}"); want="The run takes the gallery over only with the switch"
 }
+row_size_negative() { sw=("${default[@]}" /THUMB_SIZE=-5); want="is a size: 0 or more, not -5"; }
+row_clone_folder_above_the_base() {
+  sw=("${default[@]}" /GENERATE_CLONES=1 "/CLONE_PATH=$W" /CLONE_DIRCLEAN=1); home=$tmp/home
+  want="lies above the base directory"
+}
+row_clone_folder_holds_originals() {
+  sw=("${default[@]}" /GENERATE_CLONES=1 "/CLONE_PATH=$W/b/alpha" /CLONE_DIRCLEAN=1); want="holds original pictures"
+}
+row_folder_of_photos_at_level_1() {
+  rm -rf "$W/b"; jpeg "$W/b/one.jpg"; sw=("${default[@]}"); want="holds pictures itself: directory level 0 (/Level=0) takes them"
+}
+row_folder_another_gallery_wrote() {
+  mkdir -p "$W/b/small"; cp "$W/b/alpha/one.jpg" "$W/b/small/"
+  printf '# Galvora: the files this program wrote into this folder\none.jpg\n' >"$W/b/small/.galvora-record"
+  sw=("${default[@]}"); want="(a folder Galvora wrote for a gallery, no album)"
+}
 row_album_the_gallery_writes_into() { sw=("${default[@]}" /HTML_BASE=alpha); want="(the gallery writes into this folder, its pictures are left out)"; }
 row_output_folder_hidden() { sw=("${default[@]}" /THUMB_DIRNAME=.thumbs); want="is a hidden folder of the home or the base folder"; }
 row_missing_component() {

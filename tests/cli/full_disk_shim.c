@@ -3,7 +3,8 @@
  * ENOSPC once $GALVORA_FULL_DISK_FREE bytes have gone there, as on a disk that
  * runs full. It sits in front of write, writev, pwrite and fwrite, the calls
  * through which the program, libjpeg, libpng, libtiff and giflib write, and
- * gives the bytes back that ftruncate takes off a file there. */
+ * gives the bytes back that ftruncate takes off a file there. A stream whose
+ * write failed is marked as failed, as the C library marks it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -100,6 +101,9 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     if (room < total) {
         const size_t whole = room / size;
         const size_t done = whole > 0 ? real(data, size, whole, stream) : 0;
+        /* As the C library marks a stream whose write failed, so that
+         * ferror tells the writer why it stopped. */
+        stream->_flags |= _IO_ERR_SEEN;
         errno = ENOSPC;
         return done;
     }

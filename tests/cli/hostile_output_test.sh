@@ -164,6 +164,39 @@ on_disk
 check "disk with room again: status 0 and the new photo's page" \
   '[ "$rc" -eq 0 ] && [ -n "$(find "$full/b/album" -name "p3*.html")" ] && pages_whole "$full/b/album"'
 
+# --- what a full disk says: the picture and the page that could not be
+# written, each with its full path (no "/./" of the level-0 folders in it)
+# and the system's reason, on stderr and in the log. The built-in profile at
+# level 0, which copies its decoration once; a photo added to a disk without
+# room for its thumbnail, then a page title changed on a disk without room.
+words=$tmp/words
+small_disk "$words" 2m
+on_words() { on_small_disk "$galvora" /Profile=Voreinstellung "/Basedir=$words/b" /Level=0 /DECO_COPY_EVER=0 \
+  "/Logfile=$tmp/words.log" "$@" >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?; }
+png "$words/b/p1.png" 200 150 noise
+fill 1000000
+on_words /PNG=1
+check "words, disk with room: status 0" '[ "$rc" -eq 0 ] || show_run $rc "$tmp/err.txt"'
+png "$words/b/p2.png" 200 150 noise
+fill 3000
+on_words /PNG=1
+full_words="(nicht geschrieben: der Datenträger ist voll)"
+check "words, no room for a thumbnail: status 1" '[ "$rc" -eq 1 ] || show_run $rc "$tmp/err.txt"'
+check "words, no room for a thumbnail: the picture, its path and the reason on stderr and in the log" \
+  'grep -q "^Image-Error .*: $words/b/thumbs/p2\.jpg (nicht geschrieben: der Datenträger ist voll)$" "$tmp/err.txt" &&
+   grep -qF "$words/b/thumbs/p2.jpg $full_words" "$tmp/words.log" || { grep "Image-Error" "$tmp/err.txt"; false; }'
+fill 1000000
+on_words /PNG=1
+check "words, room again: status 0" '[ "$rc" -eq 0 ] || show_run $rc "$tmp/err.txt"'
+fill 0
+on_words /PNG=1 /HTML_TITLE=anders
+check "words, no room for a page: status 1" '[ "$rc" -eq 1 ] || show_run $rc "$tmp/err.txt"'
+check "words, no room for a page: the page, its path and the reason on stderr and in the log" \
+  'tr -d "\r" <"$tmp/err.txt" | grep -qxE "$words/b/html/p[12]\.html|$words/b/html/default\.html" &&
+   grep -qx "konnte nicht erzeugt werden: der Datenträger ist voll" "$tmp/err.txt" &&
+   grep -q "konnte nicht erzeugt werden: der Datenträger ist voll" "$tmp/words.log" || { tail -12 "$tmp/err.txt"; false; }'
+check "words: no path in a message with /./" '! grep -q "/\./" "$tmp/err.txt" "$tmp/words.log"'
+
 # --- one picture that cannot be made does not fail the run: a name as long
 # as a file name may be beside a picture of the same name (the clone and
 # thumbnail names get the extension added and are shortened like page

@@ -100,12 +100,26 @@ rm "$XDG_DATA_HOME/galvora/profiles/leer.qvp"
 
 # --- clone folders that are, hold or lie in the originals; clean-up on: the
 # clean-up is refused and the run stops (the design empties the folder as it
-# is asked, and the originals go with the old output)
-for value in "/" ".." "." "alpha/.." "$w/base" "$w/base/" "$w/baselink" "$w/base/../base" "$w" "$w/base/alpha" "alpha"; do
+# is asked, and the originals go with the old output). The message says what
+# the folder is: the base folder, a folder above it, or one holding originals.
+is_base="ist das Basisverzeichnis" above="liegt über dem Basisverzeichnis" holds="enthält Originalbilder"
+while IFS='|' read -r value words; do
   setup
   run 1 /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$value" /CLONE_DIRCLEAN=1
-  check "CLONE_PATH '$value': message" 'grep -q "Cloneverzeichnis" "$tmp/err.txt"'
-done
+  check "CLONE_PATH '$value': message" 'tr "\r\n" "  " <"$tmp/err.txt" | grep -q "$words" || { head -8 "$tmp/err.txt"; false; }'
+done <<EOF
+/|$above
+..|$above
+$w|$above
+.|$is_base
+alpha/..|$is_base
+$w/base|$is_base
+$w/base/|$is_base
+$w/baselink|$is_base
+$w/base/../base|$is_base
+$w/base/alpha|$holds
+alpha|$holds
+EOF
 # The same through a link that leads into a picture folder: a clone folder
 # that is a link is refused as that.
 setup

@@ -4,10 +4,11 @@
 # f1..f8 all look like f1, and copies of a real camera photo with each
 # orientation set by exiftool look like ImageMagick's -auto-orient of it.
 # Processed clones carry the metadata with the orientation reset to 1; clones
-# copied unchanged keep theirs, and thumbnails made from them stand upright
-# too. A second run over the same photos rewrites nothing. (Deliberately so:
-# taken as stored, a photo shot with the camera turned would lie on its side
-# in the gallery while browsers show the original upright.) The scripts see
+# copied unchanged keep theirs (alone, where the metadata is not kept), and
+# thumbnails made from them stand upright too. A second run over the same
+# photos rewrites nothing. (Deliberately so: taken as stored, a photo shot
+# with the camera turned would lie on its side in the gallery while browsers
+# show the original upright.) The scripts see
 # a photo stood upright as it stands: orientation 1, the upright size.
 # A profile whose _clone hook turns photos by exif(274) itself gets them as
 # stored, with the stored orientation and size, and its clones are turned
@@ -69,20 +70,29 @@ check "processed, second run: status 0" '[ $rc -eq 0 ]'
 check "processed, second run: no clone and no thumbnail rewritten" \
   '[ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
 
-# --- clones copied unchanged, thumbnails made from the clones
-out=$tmp/copied
-run "$out" /CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1
-check "copied: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
-for n in 1 2 3 4 5 6 7 8; do
-  check "photo $n: clone is the original, byte for byte" 'cmp -s "$out/photo-$n.jpg" "$photos/photo-$n.jpg"'
-  if [ $n -ge 5 ]; then thumb_size=45x60; else thumb_size=60x45; fi
-  convert "$photos/photo-$n.jpg" -auto-orient -resize "$thumb_size!" "$tmp/thumb-ref.png"
-  check "photo $n: thumbnail from the copied clone stands upright" \
-    '[ "$(size "$out/thumbs/./photo-$n.jpg")" = "$thumb_size" ] && similar "$out/thumbs/./photo-$n.jpg" "$tmp/thumb-ref.png"'
+# --- clones copied unchanged (with the metadata, and without it but for the
+# orientation), thumbnails made from the clones
+for metadata in 1 0; do
+  out=$tmp/copied-$metadata
+  run "$out" /CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1 /CLONE_METADATA=$metadata
+  check "copied ($metadata): status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+  for n in 1 2 3 4 5 6 7 8; do
+    if [ $metadata = 1 ]; then
+      check "photo $n: clone is the original, byte for byte" 'cmp -s "$out/photo-$n.jpg" "$photos/photo-$n.jpg"'
+    else
+      check "photo $n: clone keeps the orientation alone" \
+        'o=$(exiftool -s3 -n -Orientation "$out/photo-$n.jpg"); [ "${o:-1}" = $n ] &&
+         [ -z "$(exiftool -s3 -Model "$out/photo-$n.jpg")" ]'
+    fi
+    if [ $n -ge 5 ]; then thumb_size=45x60; else thumb_size=60x45; fi
+    convert "$photos/photo-$n.jpg" -auto-orient -resize "$thumb_size!" "$tmp/thumb-ref.png"
+    check "photo $n ($metadata): thumbnail from the copied clone stands upright" \
+      '[ "$(size "$out/thumbs/./photo-$n.jpg")" = "$thumb_size" ] && similar "$out/thumbs/./photo-$n.jpg" "$tmp/thumb-ref.png"'
+  done
+  run "$out" /CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1 /CLONE_METADATA=$metadata
+  check "copied ($metadata), second run: no clone and no thumbnail rewritten" \
+    '[ $rc -eq 0 ] && [ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
 done
-run "$out" /CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1
-check "copied, second run: no clone and no thumbnail rewritten" \
-  '[ $rc -eq 0 ] && [ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
 
 # --- what the scripts see of a photo stood upright: orientation 1 (also as
 # text) and the upright size, in the hook and on the pages

@@ -170,14 +170,16 @@ cp "$testdata/exif-npm/test2.jpg" "$tmp/u/damaged.jpg"
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377' | dd of="$tmp/u/damaged.jpg" bs=1 seek=8000 conv=notrunc 2>/dev/null
 run /Profile=Voreinstellung "/Basedir=$tmp/u" /Level=0 "/Logfile=$tmp/u.log"
 check "unreadable: status 4" '[ $rc -eq 4 ]'
+# Named by its path as it is, without the "." of the level-0 folder.
 for bad in exif-only empty text cut-head cut-data; do
   check "unreadable: $bad named on stderr and in the log" \
-    'grep -q "Image-Error .*$tmp/u/\./$bad.jpg" "$tmp/err" && grep -q "Image-Error .*$tmp/u/\./$bad.jpg" "$tmp/u.log"'
+    'grep -q "Image-Error .*: $tmp/u/$bad.jpg$" "$tmp/err" && grep -q "Image-Error .*: $tmp/u/$bad.jpg" "$tmp/u.log"'
   check "unreadable: $bad has no page, no thumbnail and no cell" \
     '[ ! -e "$tmp/u/html/$bad.html" ] && [ ! -e "$tmp/u/thumbs/$bad.jpg" ] && ! grep -q "$bad\.jpg" "$tmp/u/html/default.html"'
 done
 check "unreadable: damaged named on stderr and in the log" \
-  'grep -q "Image-Error .*$tmp/u/\./damaged.jpg" "$tmp/err" && grep -q "Image-Error .*$tmp/u/\./damaged.jpg" "$tmp/u.log"'
+  'grep -q "Image-Error .*: $tmp/u/damaged.jpg$" "$tmp/err" && grep -q "Image-Error .*: $tmp/u/damaged.jpg" "$tmp/u.log"'
+check "unreadable: no path with /./ on stderr or in the log" '! grep -q "/\./" "$tmp/err" "$tmp/u.log"'
 check "unreadable: 2 pictures counted as made, 2 thumbnails" '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Thumbnails)" = 2 ]'
 check "unreadable: the good pictures have their pages" '[ -f "$tmp/u/html/test1.html" ] && [ -f "$tmp/u/html/test3.html" ]'
 check "the README names status 4" 'grep -q "^| 4 | the gallery is complete, but some pictures could not be read" "$(dirname "$0")/../../README.md"'
@@ -196,7 +198,7 @@ for row in "picture|4|text" "template|5|" "picture and template|6|text"; do
   DISPLAY=:99 QT_QPA_PLATFORM=offscreen "$galvora" "${switches[@]}" >"$tmp/out" 2>"$tmp/err"; rc=$?
   check "on a desktop, $name: status $want" '[ $rc -eq "$want" ] || { show_run $rc "$tmp/err"; false; }'
   if [ -n "$bad" ]; then
-    check "on a desktop, $name: stderr names the picture" 'grep -q "Image-Error .*$tmp/d/\./$bad.jpg" "$tmp/err"'
+    check "on a desktop, $name: stderr names the picture" 'grep -q "Image-Error .*: $tmp/d/$bad.jpg$" "$tmp/err"'
   fi
   if [ "$want" != 4 ]; then
     check "on a desktop, $name: stderr names the template" 'grep -q "^ZantoScript html_pic_footer: " "$tmp/err"'

@@ -134,8 +134,9 @@ check "line breaks: each line of the log its own, with one time stamp" 'log_line
 # With stderr on a terminal (a pseudo-terminal here): the progress line that
 # the run rewrites in place shows the names of the pictures escaped, and a
 # message of the run (a script's question, answered with nothing) begins a
-# line of its own instead of following the progress line. What the terminal
-# received is kept in $tmp/tty.txt, stdout goes to $tmp/out.txt.
+# line of its own instead of following the progress line, and the closing
+# counts follow on lines of their own. What the terminal received is kept in
+# $tmp/tty.txt, stdout goes to $tmp/out.txt.
 on_a_terminal() {
   python3 - "$tmp/tty.txt" "$tmp/out.txt" "$@" <<'PY'
 import os, pty, subprocess, sys
@@ -184,6 +185,20 @@ PY
 }
 check "on a terminal: the question begins a line of its own" \
   'question_begins_a_line || { grep -a "Titel" "$tmp/tty.txt" | cat -v | head -3; false; }'
+# The progress line ends before the closing counts, which stand on lines of
+# their own: not joined by " | ", and no picture counter after them.
+counts_on_their_own_lines() {
+  python3 - "$tmp/tty.txt" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read().replace(b'\r\n', b'\n')
+tail = data[data.rfind(b'Sekunden Laufzeit') - 12:]
+ok = (re.search(rb'\n[0-9.,]+ Sekunden Laufzeit\n\n[0-9]+ Verzeichniss? wurden? umgesetzt\n', data)
+      and b' | ' not in tail and b'[' not in tail and re.search(rb'HTML-Dateie?n? wurden? erstellt\n$', tail))
+sys.exit(0 if ok else 1)
+PY
+}
+check "on a terminal: the closing counts on lines of their own" \
+  'counts_on_their_own_lines || { tail -c 400 "$tmp/tty.txt" | cat -v; false; }'
 
 # The window program on a desktop: the opener it starts for the page prints
 # the page's name (as an opener that finds no browser does).

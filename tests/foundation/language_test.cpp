@@ -64,6 +64,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
+        // A folder another gallery wrote and a picture not written; a folder
+        // of photos at a level for albums, two refused clean-ups, the file
+        // system's six reasons and a negative size.
+        {"Erzeugung", 2}, {"Msg", 1 + 2 + 6 + 1},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -72,14 +76,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 425u);
+    EXPECT_EQ(german_text_table().size(), 437u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 425);
+    EXPECT_EQ(stored, 437);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

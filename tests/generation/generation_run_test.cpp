@@ -164,7 +164,8 @@ TEST_F(GenerationRun, CleanUpNeverEmptiesAFolderHoldingTheOriginals) {
     add_directory("a", "", {{"p1", 8, 6}});
     erzeugung_durchfuehren();
     ASSERT_EQ(port.boxes.size(), 1u);
-    EXPECT_NE(port.boxes[0].text.find("ist das Basisverzeichnis"), std::string::npos);
+    // Said as it is: the folder lies above the base folder.
+    EXPECT_NE(port.boxes[0].text.find("liegt über dem Basisverzeichnis"), std::string::npos);
     EXPECT_TRUE(fs::exists(base / "a" / "p1.jpg"));
     EXPECT_FALSE(fs::exists(tmp.path() / "html"));
     EXPECT_FALSE(fs::exists(tmp.path() / "thumbs"));

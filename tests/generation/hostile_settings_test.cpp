@@ -31,7 +31,7 @@ TEST_F(HostileSettings, CleanUpSparesAChosenPictureFolderAlsoThroughALink) {
         port.boxes.clear();
         lauf_auftrag().cloneverzeichnis = root.string();
         erzeugung_durchfuehren();
-        EXPECT_TRUE(any_box_holds("ist das Basisverzeichnis")) << root;
+        EXPECT_TRUE(any_box_holds("enthält Originalbilder des Basisverzeichnisses")) << root;
         EXPECT_TRUE(fs::exists(base / "a" / "p1.jpg")) << root;
     }
     // A folder of the output that holds no original is cleaned as asked, of

@@ -116,11 +116,12 @@ TEST_F(FirstGallery, OneAlbumAsTheBaseFolderIsNamedAndARunLeavesNothingBehind) {
     EXPECT_NE(inq("Startdialog", "PicturesInBaseFolder").find("Ordner darüber"), std::string::npos);
     EXPECT_EQ(log_box(), "");
 
-    // Start finds nothing to process and leaves no folder in the album.
+    // Start finds nothing to process, says that level 0 takes the pictures
+    // of the base folder itself, and leaves no folder in the album.
     messages.boxes.clear();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, platzhalter_ersetzen(inq("Msg", "ErrNothingToDo"), {}));
+    EXPECT_EQ(messages.boxes[0].text, platzhalter_ersetzen(inq("Msg", "ErrNothingToDoLevel0"), {album.string()}));
     std::vector<std::string> in_album;
     for (const auto& entry : fs::directory_iterator(album)) in_album.push_back(entry.path().filename().string());
     std::sort(in_album.begin(), in_album.end());

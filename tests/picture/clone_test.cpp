@@ -130,7 +130,7 @@ TEST_F(CloneTest, SameTypeWithoutProcessingIsCopiedByteForByte) {
     auto r = record("a", "jpg", picture_type::jpeg);
     r->CQualität = -7;
     image.CloneSeitenwahl(0);
-    image.MetadataKopieren(false);
+    image.MetadataKopieren(true);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
     EXPECT_TRUE(image.CloneErstellt());
     EXPECT_EQ(read_bytes(clone_path(*r)), read_bytes(path));
@@ -139,6 +139,44 @@ TEST_F(CloneTest, SameTypeWithoutProcessingIsCopiedByteForByte) {
     EXPECT_TRUE(image.original_buffer().empty());  // a copy decodes nothing
     ASSERT_TRUE(image.DoIt());
     EXPECT_FALSE(image.CloneErstellt());
+}
+
+// With the metadata not kept, a copy loses the photo's EXIF and comments
+// but keeps its compressed picture: the same pixels, nothing decoded; a
+// second call keeps it, and a clone there that still carries them (copied
+// while they were kept) is made again.
+TEST_F(CloneTest, CopyWithoutMetadataKeepsThePictureOnly) {
+    CapturedMetadata markers;
+    markers.jpeg_markers.push_back({0xE1, std::string("Exif\0\0", 6) + "II*\0\x08\0\0\0\0\0"});
+    markers.jpeg_markers.push_back({0xFE, "a comment of the original"});
+    const std::string path = write_original("a.jpg", pattern(300, 200), picture_type::jpeg, &markers);
+    set_date(path, past());
+    auto r = record("a", "jpg", picture_type::jpeg);
+    r->CQualität = -7;
+    image.CloneSeitenwahl(0);
+    image.MetadataKopieren(false);
+    ASSERT_TRUE(image.DoIt()) << image.Err().description;
+    EXPECT_TRUE(image.CloneErstellt());
+    EXPECT_TRUE(image.original_buffer().empty());  // a copy decodes nothing
+    EXPECT_EQ(r->CQualität, -7);
+    const std::string clone = read_bytes(clone_path(*r));
+    EXPECT_LT(clone.size(), read_bytes(path).size());
+    EXPECT_EQ(clone.find("a comment of the original"), std::string::npos);
+    EXPECT_EQ(clone.find("Exif"), std::string::npos);
+    PictureBuffer original_pixels, clone_pixels;
+    int32_t w = 0, h = 0;
+    ReadImage(path, picture_type::jpeg, original_pixels, w, h);
+    ReadImage(clone_path(*r), picture_type::jpeg, clone_pixels, w, h);
+    EXPECT_TRUE(same_pixels(original_pixels, clone_pixels));
+    ASSERT_TRUE(image.DoIt());
+    EXPECT_FALSE(image.CloneErstellt());
+
+    // A clone copied whole, of the original's date and size, is made again.
+    std::filesystem::copy_file(path, clone_path(*r), std::filesystem::copy_options::overwrite_existing);
+    set_date(clone_path(*r), r->ODatum);
+    ASSERT_TRUE(image.DoIt());
+    EXPECT_TRUE(image.CloneErstellt());
+    EXPECT_EQ(read_bytes(clone_path(*r)), clone);
 }
 
 TEST_F(CloneTest, CopiedMetadataIsThePicturesOwn) {

@@ -1,0 +1,249 @@
+// Copies of JPEG and PNG files without the photo's metadata: what goes,
+// what stays byte for byte, the orientation kept alone, and hostile files
+// (cut short, lengths past the end, bytes changed) that are refused or
+// walked without reading past their end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/temp_folder.h"
+#include "image/image_test_support.h"
+#include "image/picture_io.h"
+#include "image/picture_type.h"
+#include "picture/exif_orientation.h"
+#include "picture/metadata_free_copy.h"
+
+namespace galvora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string segment(uint8_t code, const std::string& payload) {
+    const size_t length = payload.size() + 2;
+    return std::string{'\xff', static_cast<char>(code), static_cast<char>(length >> 8), static_cast<char>(length)} +
+           payload;
+}
+
+// An EXIF block (big- or little-endian) whose first directory holds the
+// orientation and an Artist text, with a GPS directory pointer beside it.
+std::string exif_payload(uint16_t orientation, bool big_endian = true) {
+    std::string t = big_endian ? std::string("MM\0\x2A", 4) : std::string("II\x2A\0", 4);
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = big_endian ? 8 * (bytes - 1 - i) : 8 * i;
+            t.push_back(static_cast<char>((v >> shift) & 0xFF));
+        }
+    };
+    put(8, 4);
+    put(3, 2);
+    put(274, 2), put(3, 2), put(1, 4), put(orientation, 2), put(0, 2);
+    put(315, 2), put(2, 2), put(12, 4), put(50, 4);  // Artist, at offset 50
+    put(34853, 2), put(4, 2), put(1, 4), put(62, 4);  // the GPS directory
+    put(0, 4);
+    t += std::string("Ann Example", 11) + '\0';
+    put(0, 2), put(0, 4);  // an empty GPS directory
+    return std::string("Exif\0\0", 6) + t;
+}
+
+// A JPEG written by the program, with `segments` put after its JFIF header
+// and `trailer` after its end marker; `picture` gets the bytes from the first
+// segment after the header to the end marker, which a copy keeps.
+std::string jpeg_with(const std::string& segments, const std::string& trailer, std::string* picture = nullptr) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "p.jpg").string();
+    int32_t used = 0;
+    WriteImage(path, picture_type::jpeg, pattern(40, 24), 90, 0, false, 1, used);
+    const std::string plain = read_bytes(path);
+    const size_t after_jfif = 4 + ((static_cast<uint8_t>(plain[4]) << 8) | static_cast<uint8_t>(plain[5]));
+    if (picture != nullptr) *picture = plain.substr(after_jfif);
+    return plain.substr(0, after_jfif) + segments + plain.substr(after_jfif) + trailer;
+}
+
+CapturedMetadata markers_of(const std::string& jpeg) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "m.jpg").string();
+    write_bytes(path, jpeg);
+    CapturedMetadata meta;
+    int32_t w = 0, h = 0;
+    GetImageDims(path, picture_type::jpeg, w, h, nullptr, &meta);
+    return meta;
+}
+
+PictureBuffer pixels_of(const std::string& bytes, int32_t type) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "x").string();
+    write_bytes(path, bytes);
+    PictureBuffer buffer;
+    int32_t w = 0, h = 0;
+    ReadImage(path, type, buffer, w, h);
+    return buffer;
+}
+
+const std::string kIcc = std::string("ICC_PROFILE\0\x01\x01", 14) + "a colour profile";
+
+std::string private_segments(uint16_t orientation) {
+    return segment(0xE1, exif_payload(orientation)) +
+           segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta>GPS, author</x:xmpmeta>") +
+           segment(0xED, std::string("Photoshop 3.0\0", 14) + "8BIM\x04\x04 IPTC by-line") +
+           segment(0xFE, "a comment about the photo") + segment(0xE2, kIcc) +
+           segment(0xEC, std::string("Ducky\0", 6) + "a copyright") + segment(0xEE, "Adobe\0\x64\0\0\0\0\x01");
+}
+
+TEST(MetadataFreeCopy, JpegLosesItsMetadataAndKeepsItsPicture) {
+    std::string picture;
+    const std::string original =
+        jpeg_with(private_segments(6), std::string("\xff\xd8 a preview with its own EXIF, GPS", 36), &picture);
+    const std::optional<std::string> copy = jpeg_without_metadata(original);
+    ASSERT_TRUE(copy);
+    for (const char* gone : {"Ann Example", "xmpmeta", "Photoshop", "IPTC", "a comment", "Ducky", "preview"})
+        EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+    // The picture data, from the first table to the end marker, byte for byte.
+    EXPECT_TRUE(copy->ends_with(picture));
+    EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::jpeg), pixels_of(original, picture_type::jpeg)));
+    // What says how it looks stays: the JFIF header, the colour profile,
+    // Adobe's colour transform; the orientation stands alone in its EXIF.
+    const CapturedMetadata kept = markers_of(*copy);
+    ASSERT_EQ(kept.jpeg_markers.size(), 4u);
+    EXPECT_EQ(kept.jpeg_markers[0].first, 0xE0);
+    EXPECT_EQ(kept.jpeg_markers[1].first, 0xE1);
+    EXPECT_EQ(kept.jpeg_markers[1].second.size(), 32u);
+    EXPECT_EQ(kept.jpeg_markers[2], (std::pair<uint8_t, std::string>{0xE2, kIcc}));
+    EXPECT_EQ(kept.jpeg_markers[3].first, 0xEE);
+    EXPECT_EQ(exif_orientation(kept), 6);
+    EXPECT_FALSE(carries_photo_metadata(kept));
+    EXPECT_TRUE(carries_photo_metadata(markers_of(original)));
+    // A copy of the copy is the same.
+    EXPECT_EQ(jpeg_without_metadata(*copy), copy);
+}
+
+TEST(MetadataFreeCopy, EveryOrientationStaysAndUprightNeedsNoExif) {
+    for (bool big_endian : {true, false}) {
+        for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(std::to_string(orientation) + (big_endian ? " MM" : " II"));
+            const std::optional<std::string> copy =
+                jpeg_without_metadata(jpeg_with(segment(0xE1, exif_payload(orientation, big_endian)), ""));
+            ASSERT_TRUE(copy);
+            const CapturedMetadata kept = markers_of(*copy);
+            EXPECT_EQ(exif_orientation(kept), orientation);
+            EXPECT_EQ(kept.jpeg_markers.size(), orientation == 1 ? 1u : 2u);
+            EXPECT_FALSE(carries_photo_metadata(kept));
+        }
+    }
+}
+
+TEST(MetadataFreeCopy, JfifThumbnailGoes) {
+    std::string with_thumbnail = jpeg_with("", "");
+    // The program's header with a 1 x 1 thumbnail of three bytes.
+    const std::string jfif = std::string("JFIF\0\x01\x01\0\0\x01\0\x01\x01\x01", 14) + "RGB";
+    with_thumbnail = with_thumbnail.substr(0, 2) + segment(0xE0, jfif) + with_thumbnail.substr(20);
+    const std::optional<std::string> copy = jpeg_without_metadata(with_thumbnail);
+    ASSERT_TRUE(copy);
+    const CapturedMetadata kept = markers_of(*copy);
+    ASSERT_EQ(kept.jpeg_markers.size(), 1u);
+    EXPECT_EQ(kept.jpeg_markers[0].second, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    EXPECT_TRUE(carries_photo_metadata(markers_of(with_thumbnail)));
+}
+
+TEST(MetadataFreeCopy, HostileJpegsAreRefusedOrWalkedInBounds) {
+    const std::string whole = jpeg_with(private_segments(3), "");
+    // Cut short anywhere before its end marker: refused.
+    for (size_t length = 0; length < whole.size() - 1; ++length)
+        EXPECT_FALSE(jpeg_without_metadata(std::string_view(whole).substr(0, length))) << length;
+    // A length past the end, junk between segments, no picture data.
+    std::string past = whole;
+    past[4] = '\x7f';
+    EXPECT_FALSE(jpeg_without_metadata(past));
+    EXPECT_FALSE(jpeg_without_metadata(whole.substr(0, 20) + "junk" + whole.substr(20)));
+    EXPECT_FALSE(jpeg_without_metadata(std::string("\xff\xd8\xff\xd9", 4)));
+    EXPECT_FALSE(jpeg_without_metadata(segment(0xE1, "x")));
+    // Any byte changed: whatever comes out is walked within the file (the
+    // sanitizers watch) and is a JPEG from start to end marker.
+    for (size_t at = 0; at < whole.size(); ++at) {
+        for (char value : {'\0', '\xff', '\x7f'}) {
+            std::string changed = whole;
+            changed[at] = value;
+            const std::optional<std::string> copy = jpeg_without_metadata(changed);
+            if (!copy) continue;
+            EXPECT_TRUE(copy->starts_with("\xff\xd8") && copy->ends_with("\xff\xd9")) << at;
+            EXPECT_EQ(copy->find("Ann Example"), std::string::npos) << at;
+        }
+    }
+}
+
+uint32_t crc32_of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    const auto be32 = [](uint32_t v) {
+        std::string b;
+        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+        return b;
+    };
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc32_of(type + data));
+}
+
+// A PNG written by the program with its texts, and chunks put before its
+// first data chunk.
+std::string png_with(const std::string& chunks, const std::string& trailer = "") {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "p.png").string();
+    CapturedMetadata texts;
+    texts.png_texts = {{"Author", "Ann Example"}, {"Comment", "taken at home"}};
+    int32_t used = 0;
+    WriteImage(path, picture_type::png, pattern(40, 24), 90, 0, false, 1, used, &texts);
+    const std::string plain = read_bytes(path);
+    const size_t first_data = plain.find("IDAT") - 4;
+    return plain.substr(0, first_data) + chunks + plain.substr(first_data) + trailer;
+}
+
+TEST(MetadataFreeCopy, PngLosesTextsAndExifAndKeepsItsPicture) {
+    const std::string original =
+        png_with(chunk("eXIf", exif_payload(8).substr(6)) + chunk("tIME", "\x07\xe8\x01\x02\x03\x04\x05") +
+                     chunk("prVW", "a preview") + chunk("gAMA", std::string("\0\0\xb1\x8f", 4)),
+                 "trailing bytes with Ann Example");
+    const std::optional<std::string> copy = png_without_metadata(original);
+    ASSERT_TRUE(copy);
+    for (const char* gone : {"Ann Example", "taken at home", "tEXt", "zTXt", "iTXt", "tIME", "prVW", "trailing"})
+        EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+    EXPECT_NE(copy->find("gAMA"), std::string::npos);
+    // The orientation alone, in an EXIF chunk with its checksum.
+    const std::string exif = "0000001a655849664d4d002a0000000800010112000300000001000800000000000086583034";
+    std::string expected;
+    for (size_t i = 0; i < exif.size(); i += 2) expected += static_cast<char>(std::stoi(exif.substr(i, 2), nullptr, 16));
+    EXPECT_NE(copy->find(expected), std::string::npos);
+    EXPECT_TRUE(copy->ends_with(std::string("IEND\xae\x42\x60\x82", 8)));
+    EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::png), pixels_of(original, picture_type::png)));
+    EXPECT_EQ(png_without_metadata(*copy), copy);
+}
+
+TEST(MetadataFreeCopy, HostilePngsAreRefused) {
+    const std::string whole = png_with("");
+    for (size_t length = 0; length < whole.size(); ++length)
+        EXPECT_FALSE(png_without_metadata(std::string_view(whole).substr(0, length))) << length;
+    // A critical chunk of a kind unknown here may be part of the picture.
+    EXPECT_FALSE(png_without_metadata(png_with(chunk("ABCD", "?"))));
+    std::string past = whole;
+    past[8] = '\x7f';  // the header chunk's length past the end
+    EXPECT_FALSE(png_without_metadata(past));
+    for (size_t at = 0; at < whole.size(); ++at) {
+        std::string changed = whole;
+        changed[at] = '\xff';
+        const std::optional<std::string> copy = png_without_metadata(changed);
+        if (copy) {
+            EXPECT_EQ(copy->find("Ann Example"), std::string::npos) << at;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace galvora::test
