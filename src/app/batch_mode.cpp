@@ -83,8 +83,9 @@ bool holds_size(int index) {
 // setting, a setting that holds a number must get one (a size one that is
 // not negative), and one that names the extension or a folder must not be
 // left empty: the first that does not hold is reported, the loaded settings
-// stay as they were, and the command line counts as faulty. The limits the options dialog sets to what is typed
-// into it are the dialog's own: any other value is taken as it stands.
+// stay as they were, and the command line counts as faulty. The limits the
+// options dialog sets to what is typed into it are the dialog's own: any
+// other value is taken as it stands.
 bool overrides_setzen(CommandArguments& args) {
     const Profiltabelle kept = geladene_Profileinstellungen();
     for (long i = 1; i <= args.count(); ++i) {
