@@ -64,6 +64,11 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
+        // What a screen reader calls the main window's tree, control picture
+        // and divider, the previous-profile button, the module chooser, the
+        // three previews and the three turns.
+        {"Startdialog", 3}, {"CProfil", 1}, {"CZantoScript", 1}, {"CClonenEffekte", 1}, {"CRahmen", 1},
+        {"CBildStempel", 1}, {"CBildEffekte", 3},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -72,14 +77,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 422u);
+    EXPECT_EQ(german_text_table().size(), 433u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 422);
+    EXPECT_EQ(stored, 433);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

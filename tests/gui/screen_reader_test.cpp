@@ -6,9 +6,12 @@
 // stamps' and frames' grids, the offsets, the sample picture) each have a
 // name of their own; so do the main window's box of the run's messages, the
 // options dialog's tree of pages, the quality and opacity sliders, the
-// choosers of the effects and the shadow's eight directions. The cells of
-// the stamps' grids of places are option buttons that say which is chosen,
-// and the keys reach and choose them.
+// choosers of the effects and the shadow's eight directions; the quality
+// slider is labelled by its caption. The cells of the stamps' grids of
+// places are option buttons that say which is chosen, and the keys reach and
+// choose them (the arrow keys go along the rows, Up and Down by rows); the
+// boxes of a frame's sides are check boxes that say whether they are on, and
+// the keys reach and switch them.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,6 +30,8 @@
 #include "gui/window_input.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
+#include "options/pages/frame_page.h"
+#include "profile/border.h"
 #include "profile/image_stamp.h"
 #include "profile/profile_lists.h"
 #include "profile/profiles.h"
@@ -244,6 +249,8 @@ TEST_F(ScreenReader, TheLogBoxTheTreeOfPagesTheSlidersAndTheEffectChoosersHaveNa
         // The quality slider is called as its frame, not as the word at its left.
         click_tree_node(view, kBoxThumbnails);
         EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CThumbnails1, "Qualität")), "JPG-Qualität");
+        EXPECT_EQ(labels_of(page_widget(view, PageSlot::CThumbnails1, "Qualität")),
+                  std::vector<std::string>{"JPG-Qualität"});
 
         FormView& page = effects_of_each_kind(view);
         // A picture effect besides, through the menu of new effects.
@@ -308,9 +315,10 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             const char* cells;
             const char* before;  // the control the Tab starts from
             int stored;
+            int above;  // the cell Up goes to from the stored one
         };
-        for (const Grid& g : {Grid{0, "CTextStempel1", "StempelTextPosition", "StempelTextStrikeout", 3},
-                              Grid{1, "CBildStempel1", "StempelBildPosition", "StempelBildStrecken", 5}}) {
+        for (const Grid& g : {Grid{0, "CTextStempel1", "StempelTextPosition", "StempelTextStrikeout", 3, 3},
+                              Grid{1, "CBildStempel1", "StempelBildPosition", "StempelBildStrecken", 5, 2}}) {
             SCOPED_TRACE(g.editor);
             choose_by_keys(chooser, chooser->itemText(g.entry));
             FormView& form = editor(page, g.editor);
@@ -343,7 +351,18 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored))
                 << "Tab does not reach the chosen cell but " << QApplication::focusWidget()->objectName().toStdString();
 
-            // The arrow keys go from cell to cell; Space chooses one.
+            // Up and Down go by rows, in the cell's column (from the top
+            // row Up stays), choosing nothing.
+            key_through_window(&view, Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored + 3));
+            key_through_window(&view, Qt::Key_Up);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored));
+            key_through_window(&view, Qt::Key_Up);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.above));
+            if (g.above != g.stored) key_through_window(&view, Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored));
+            EXPECT_EQ(position(), g.stored);
+            // Left and Right go from cell to cell; Space chooses one.
             key_through_window(&view, Qt::Key_Right);
             ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored + 1));
             key_through_window(&view, Qt::Key_Space);
@@ -367,6 +386,76 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             EXPECT_EQ(position(), g.stored);
             expect_told(g.stored);
         }
+    });
+}
+
+TEST_F(ScreenReader, TheKeysReachAndSwitchTheFramesSidesWhichSayWhetherTheyAreOn) {
+    through_options_menu([&](OptionenDialog& view) {
+        FormView& page = effects_of_each_kind(view);
+        QTest::mouseClick(in(page, "Auswählen"), Qt::LeftButton);
+        auto* chooser = qobject_cast<QComboBox*>(in(page, "ComboCloneEffekte"));
+        ASSERT_NE(chooser, nullptr);
+        choose_by_keys(chooser, chooser->itemText(2));
+        FormView& frame = editor(page, "CRahmen1");
+        auto* border = dynamic_cast<CRahmen&>(frame.page()).rahmen();
+        ASSERT_NE(border, nullptr);
+        // The boxes by their places: the four sides (bits 1 top, 2 right,
+        // 4 bottom, 8 left) and the corners between them.
+        enum Box { top = 0, right, bottom, left, top_right, bottom_right, bottom_left, top_left };
+        auto box = [&](Box b) { return in(frame, "Position", b); };
+        // Each box a check box that says whether it is on, as the frame has it.
+        auto expect_told = [&](int sides, const std::set<Box>& on) {
+            EXPECT_EQ(border->Position(), sides);
+            for (int b = top; b <= top_left; ++b) {
+                QAccessibleInterface* told = accessible(box(static_cast<Box>(b)));
+                ASSERT_NE(told, nullptr);
+                EXPECT_EQ(told->role(), QAccessible::CheckBox) << b;
+                EXPECT_TRUE(told->state().checkable) << b;
+                EXPECT_EQ(told->state().checked != 0, on.count(static_cast<Box>(b)) != 0) << b;
+            }
+        };
+        // A new frame, all around.
+        expect_told(15, {top, right, bottom, left, top_right, bottom_right, bottom_left, top_left});
+        EXPECT_EQ(spoken_name(box(top_left)), "oben links");
+        EXPECT_EQ(spoken_name(box(bottom)), "unten");
+
+        // Tab from the width reaches the boxes at the top left one.
+        QWidget* width = in(frame, "Breite");
+        ASSERT_TRUE(width->isVisible());
+        QApplication::setActiveWindow(&view);
+        width->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 20 && QApplication::focusWidget() != box(top_left); ++step) {
+            key_through_window(&view, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), width) << "Tab went round without reaching a side";
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box(top_left));
+
+        // Space switches the corner and its two sides off.
+        key_through_window(&view, Qt::Key_Space);
+        expect_told(2 + 4, {right, bottom, bottom_right});
+        // Right goes along the row; Space switches the top on again.
+        key_through_window(&view, Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), box(top));
+        key_through_window(&view, Qt::Key_Space);
+        expect_told(1 + 2 + 4, {top, right, bottom, top_right, bottom_right});
+        // Down passes the empty centre to the bottom, Up comes back.
+        key_through_window(&view, Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), box(bottom));
+        key_through_window(&view, Qt::Key_Up);
+        ASSERT_EQ(QApplication::focusWidget(), box(top));
+        // Left and Right go in reading order: from the top right corner on to the left side.
+        key_through_window(&view, Qt::Key_Right);
+        key_through_window(&view, Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), box(left));
+        key_through_window(&view, Qt::Key_Return);
+        expect_told(15, {top, right, bottom, left, top_right, bottom_right, bottom_left, top_left});
+        // A screen reader's toggle switches one as well.
+        accessible(box(right))->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QApplication::processEvents();
+        expect_told(1 + 4 + 8, {top, bottom, left, bottom_left, top_left});
+        // One Tab stop for the eight: Tab leaves them for the distances.
+        key_through_window(&view, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), in(frame, "AbstandOben"));
     });
 }
 

@@ -87,6 +87,26 @@ void select_in(QWidget* widget, int32_t start, int32_t length) {
     }
 }
 
+// The part in the nearest row below (or above) `from` that stands in its
+// column, among the parts of a grid; `from` itself when there is none. A row
+// left empty in that column is passed (the centre of a frame's sides).
+QWidget* in_next_row(const std::vector<QWidget*>& parts, QWidget* from, bool down) {
+    QWidget* window = from->window();
+    const QRect at(from->mapTo(window, QPoint(0, 0)), from->size());
+    QWidget* next = from;
+    int nearest = 0;
+    for (QWidget* part : parts) {
+        const QRect place(part->mapTo(window, QPoint(0, 0)), part->size());
+        const int distance = down ? place.top() - at.top() : at.top() - place.top();
+        const bool beyond = down ? place.top() > at.bottom() : place.bottom() < at.top();
+        const bool same_column = place.left() <= at.right() && at.left() <= place.right();
+        if (!beyond || !same_column || (next != from && distance >= nearest)) continue;
+        next = part;
+        nearest = distance;
+    }
+    return next;
+}
+
 // Where a combo box item keeps the key of its picture.
 constexpr int kImageRole = Qt::UserRole + 1;
 
@@ -95,7 +115,8 @@ constexpr int kImageRole = Qt::UserRole + 1;
 // arrow does everywhere else, and its handle stands higher the larger the
 // number. (A plain vertical scroll bar's upper arrow goes towards its
 // minimum, as a document scrolls up.) Tab reaches it, as it does any
-// other control that sets a value.
+// other control that sets a value, unless the number box beside it takes
+// its keys (ControlState::tab_stop).
 class SpinnerBar : public QScrollBar {
 public:
     explicit SpinnerBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
@@ -521,6 +542,7 @@ void FormView::build(const WidgetFactory& factory) {
             nested->set_forwarder([this](const std::function<void()>& action) { forward(action); });
         if (widget == nullptr) widget = make(control, parent);
         widget->setObjectName(qs(control.id()));
+        if (!control.state().tab_stop) widget->setFocusPolicy(Qt::NoFocus);
         widgets_[&control] = widget;
         controls_[widget] = &control;
         order_.emplace_back(&control, widget);
@@ -614,6 +636,9 @@ bool FormView::part_key(PageControl& control, QWidget* widget, const QKeyEvent& 
                 to = parts.front();
             } else if (key.key() == Qt::Key_End) {
                 to = parts.back();
+            } else if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
+                       (control.state().choice || control.state().toggle)) {
+                to = in_next_row(parts, widget, key.key() == Qt::Key_Down);
             } else if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
                 if (at != parts.begin()) to = *(at - 1);
             } else if (at + 1 != parts.end()) {
@@ -644,7 +669,20 @@ void FormView::link_labels() {
         const TwipRect& to = next->state().place;
         const bool beside = to.top < at.top + at.height && at.top < to.top + to.height && to.left >= at.left;
         const bool below = to.top >= at.top + at.height / 2 && std::abs(to.left - at.left) <= 120;
-        if (beside || below) label->setBuddy(field);
+        if (beside || below) labelled_.push_back({label, next, field});
+    }
+}
+
+void FormView::show_labels() {
+    for (const Labelled& l : labelled_) {
+        // A field the page calls otherwise is not named by the label before
+        // it, unless its name holds the label's words (a box "Offset X"
+        // after its "X"): the word at a scale's end ("poor") names no slider.
+        const ControlState& field = l.field->state();
+        const std::string& own = field.description.empty() ? field.accessible_name : field.description;
+        QWidget* buddy =
+            own.empty() || qs(own).contains(qs(control_of(l.label)->state().caption)) ? l.field_widget : nullptr;
+        if (l.label->buddy() != buddy) l.label->setBuddy(buddy);
     }
 }
 
@@ -945,6 +983,7 @@ void FormView::refresh() {
 
 void FormView::show_state() {
     const int tpp = twips_per_pixel();
+    show_labels();
     for (const auto& [control, widget] : order_) {
         QSignalBlocker blocker(widget);
         const ControlState& state = control->state();
@@ -1090,7 +1129,9 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             if (auto* picture = qobject_cast<PictureWidget*>(widget)) {
                 picture->set_picture(state.picture, state.tile_picture);
                 picture->set_image(state.image);
-                picture->set_choice(state.choice, state.choice && state.current_part);
+                using Choice = PictureWidget::Choice;
+                const Choice kind = state.choice ? Choice::one_of_group : state.toggle ? Choice::on_off : Choice::none;
+                picture->set_choice(kind, state.choice ? state.current_part : state.toggle && state.value == 1);
             }
             set_colours(widget, state, QPalette::Window);
             break;

@@ -168,10 +168,13 @@ private:
     void report_caret(PageControl& control, QWidget* widget);
     void watch(QWidget* widget, PageControl& control);
     void place_controls(int tpp);
-    // Gives each label that names a field the field as its buddy: the next
-    // control of the page, in the same container, a box to type or choose
-    // in that stands right of the label or below it.
+    // Finds the field each label names: the next control of the page, in
+    // the same container, a box to type or choose in that stands right of
+    // the label or below it.
     void link_labels();
+    // Gives each such label its field as its buddy, while the field's name
+    // is the label's (show_labels in the .cpp says when it is not).
+    void show_labels();
     // A caption as a button or a label with a buddy shows it: its access key
     // marked, a "&" of its own doubled.
     QString shown_caption(const PageControl& control) const;
@@ -200,6 +203,12 @@ private:
     std::vector<std::pair<PageControl*, QWidget*>> clickable_;
     std::set<const PageControl*> answering_;
     std::map<const PageControl*, QString> access_keys_;
+    struct Labelled {
+        QLabel* label;
+        const PageControl* field;
+        QWidget* field_widget;
+    };
+    std::vector<Labelled> labelled_;
     int extra_width_ = 0;
     bool refreshing_ = false;
     bool refresh_again_ = false;

@@ -293,6 +293,10 @@ void CClonen::show_quality(Setting index) {
 void CClonen::language_texts() {
     max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize)));
     control("ClonePfad").state().accessible_name = text_of("CloneDirectory");
+    // Each size box as the measure it holds (beside the frame's two at once).
+    const char* boxes[] = {"CloneLängsteSeite", "CloneBreite", "CloneHöhe"};
+    for (int i = 0; i < 3; ++i)
+        control(boxes[i]).state().accessible_name = control("CloneSeitenwahl", i + 1).state().caption;
 }
 
 }  // namespace galvora
