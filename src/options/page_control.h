@@ -49,6 +49,9 @@ struct ListItem {
 // Everything a view shows of a control.
 struct ControlState {
     std::string caption;
+    // The captions the control shows in other states (a line whose text
+    // changes with its switch): a view keeps room for the widest of them.
+    std::vector<std::string> other_captions;
     std::string text;
     int32_t value = 0;
     int32_t minimum = 0;

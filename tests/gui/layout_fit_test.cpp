@@ -5,7 +5,8 @@
 // of each other. The windows are the main window, the about box, the small
 // dialogs and the options dialog with every page, in every state that shows
 // other controls (cloning off and on, each picture format, each frame kind
-// and each picture effect).
+// and each picture effect), which keeps the width it opened with whatever
+// a page shows.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -245,7 +246,12 @@ TEST_P(LayoutFit, EveryPageOfTheOptionsDialogInEveryState) {
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(),
                   english() ? "&Cancel" : "&Abbrechen");
-        every_state(view, [&](const std::string& what) { expect_fits(view, where(what)); });
+        // The dialog keeps the width it opened with, whatever a page shows.
+        const int width = view.width();
+        every_state(view, [&](const std::string& what) {
+            expect_fits(view, where(what));
+            EXPECT_EQ(view.width(), width) << where(what);
+        });
     });
 }
 

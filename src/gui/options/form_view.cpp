@@ -193,11 +193,10 @@ void set_colours(QWidget* widget, const ControlState& state, QPalette::ColorRole
     if (back_role == QPalette::Window && widget->autoFillBackground() != back) widget->setAutoFillBackground(back);
 }
 
-// The width a control needs to show its caption whole in the widget's font:
+// The width a control needs to show a caption whole in the widget's font:
 // the text with the box or indicator beside it and the widget's frame. 0 for
 // controls without a caption.
-int caption_width(const PageControl& control, QWidget* widget) {
-    const QString caption = qs(control.state().caption);
+int caption_width(const PageControl& control, QWidget* widget, const QString& caption) {
     if (caption.isEmpty()) return 0;
     const QFontMetrics metrics = widget->fontMetrics();
     switch (control.control_kind()) {
@@ -208,8 +207,12 @@ int caption_width(const PageControl& control, QWidget* widget) {
             return widest + 2 * (label->margin() + label->frameWidth()) + 2;
         }
         case PageControlKind::CheckBox:
-        case PageControlKind::OptionButton:
-            return widget->sizeHint().width();
+        case PageControlKind::OptionButton: {
+            // The box or indicator and its spacing, as the widget's own size has them.
+            QString shown = static_cast<const QAbstractButton*>(widget)->text();
+            shown.remove('&');
+            return widget->sizeHint().width() - metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(caption);
+        }
         case PageControlKind::Button: {
             QString shown = caption;
             shown.remove('&');
@@ -221,6 +224,15 @@ int caption_width(const PageControl& control, QWidget* widget) {
         default:
             return 0;
     }
+}
+
+// The width for the widest of the captions the control shows: the one it
+// shows now and those it shows in other states.
+int caption_width(const PageControl& control, QWidget* widget) {
+    int widest = caption_width(control, widget, qs(control.state().caption));
+    for (const std::string& other : control.state().other_captions)
+        widest = std::max(widest, caption_width(control, widget, qs(other)));
+    return widest;
 }
 
 // A screen reader on this desktop calls a combo box by the entry it shows
@@ -271,9 +283,13 @@ public:
         int needed = 0;
     };
 
+    // With `every_state`, the controls the page hides now count as well, each
+    // where it stands (alternatives in one place do not push each other): the
+    // room the page's widest state needs.
     FittedPlaces(const std::vector<std::pair<PageControl*, QWidget*>>& order, const WindowControl& root,
-                 int root_width, const std::map<const WindowControl*, QWidget*>& widgets, int tpp)
-        : root_(root), root_width_(root_width) {
+                 int root_width, const std::map<const WindowControl*, QWidget*>& widgets, int tpp,
+                 bool every_state = false)
+        : root_(root), root_width_(root_width), every_state_(every_state) {
         places_.reserve(order.size());
         for (const auto& [control, widget] : order) {
             const WindowControl* container = control->container();
@@ -315,7 +331,7 @@ private:
         if (found == children_.end()) return 0;
         std::vector<size_t> shown;
         for (size_t i : found->second)
-            if (places_[i].control->state().visible) shown.push_back(i);
+            if (every_state_ || places_[i].control->state().visible) shown.push_back(i);
         if (shown.empty()) return 0;
         int design_right = 0;
         for (size_t i : shown) design_right = std::max(design_right, places_[i].rect.x() + places_[i].rect.width());
@@ -360,7 +376,7 @@ private:
                     const QRect& other = places_[j].rect;
                     const bool beside = other.x() > mover.x() && other.x() >= mover.x() + mover.width() - kTouch &&
                                         same_rows(other, mover);
-                    const bool over = other.x() >= mover.x() && other.intersects(mover);
+                    const bool over = !every_state_ && other.x() >= mover.x() && other.intersects(mover);
                     if (beside || over) {
                         taken[j] = true;
                         moving.push_back(j);
@@ -416,6 +432,7 @@ private:
 
     const WindowControl& root_;
     int root_width_;
+    bool every_state_;
     std::vector<Place> places_;
     std::map<const WindowControl*, std::vector<size_t>> children_;
     std::map<const PageControl*, size_t> index_;
@@ -1047,7 +1064,11 @@ void FormView::show_state() {
 
 void FormView::place_controls(int tpp) {
     FittedPlaces places(order_, page_.root(), to_px(page_.Width(), tpp), widgets_, tpp);
-    extra_width_ = places.fit();
+    const int grown = places.fit();
+    // The view keeps the room of the page's widest state, so that the page
+    // keeps its width (and the dialog its own) whatever it shows.
+    FittedPlaces widest(order_, page_.root(), to_px(page_.Width(), tpp), widgets_, tpp, true);
+    extra_width_ = std::max(grown, widest.fit());
     for (size_t i = 0; i < order_.size(); ++i) {
         QWidget* widget = order_[i].second;
         QSignalBlocker blocker(widget);

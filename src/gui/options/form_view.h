@@ -13,10 +13,11 @@
 // QSlider, ScrollBar QScrollBar, Custom a plain widget unless the owner's
 // factory makes one. Places are the controls' twips, widened where a caption
 // needs more room in the desktop's font (what stands to the right moves
-// along; see extra_width); a picture box that asks for it shows its controls
-// in a scroll area (ScrollBox). A Custom control whose widget is itself a
-// FormView (an editor embedded in a page) is shown with its owner and
-// forwards through it.
+// along; see extra_width); the view keeps the room of the page's widest
+// state, so the page keeps its width whatever it shows; a picture box that
+// asks for it shows its controls in a scroll area (ScrollBox). A Custom
+// control whose widget is itself a FormView (an editor embedded in a page)
+// is shown with its owner and forwards through it.
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -154,7 +155,8 @@ public:
     // How many pixels wider than the page's own width the view needs to be:
     // the controls are placed at the page's positions, widened to their
     // captions in the desktop's font with what stands to their right moved
-    // along.
+    // along; in the page's widest state, with the controls it hides now and
+    // the captions it shows in other states.
     int extra_width() const { return extra_width_; }
 
 protected:
