@@ -199,7 +199,7 @@ TEST_P(ControlNames, EveryControlOfTheMainWindowAndOfEveryPageHasANameOfItsOwn) 
     expect_names_of_their_own(controls_told(window()), "main window");
     const std::vector<std::pair<QWidget*, std::string>> main_window{
         {static_cast<QWidget*>(window().baum()), english() ? "Directory selection" : "Verzeichnisauswahl"},
-        {window().kontrollbildbox(), english() ? "Control picture" : "Kontrollbild"},
+        {window().kontrollbildbox(), english() ? "Control image" : "Kontrollbild"},
         {window().splitter(),
          english() ? "Divider between the directories and the messages"
                    : "Trennleiste zwischen Verzeichnissen und Meldungen"},
