@@ -11,7 +11,8 @@
 // places are option buttons that say which is chosen, and the keys reach and
 // choose them (the arrow keys go along the rows, Up and Down by rows); the
 // boxes of a frame's sides are check boxes that say whether they are on, and
-// the keys reach and switch them.
+// the keys reach and switch them. While a run's thread waits for a picture
+// that a worker makes, the window answers a screen reader.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,8 +24,17 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "foundation/worker_threads.h"
+#include "generation/picture_factory.h"
+#include "generation/zn_image_picture.h"
+#include "gui/log_box.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options_view_support.h"
 #include "gui/window_input.h"
@@ -457,6 +467,98 @@ TEST_F(ScreenReader, TheKeysReachAndSwitchTheFramesSidesWhichSayWhetherTheyAreOn
         key_through_window(&view, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), in(frame, "AbstandOben"));
     });
+}
+
+// A run's picture made on a worker that, once its turn has come (the run's
+// thread then waits for it), goes on working until a screen reader's
+// questions were answered meanwhile, or until it has spent 20 s of its own
+// processor time (a machine busy with other work does not shorten that).
+class HeldPicture : public ZNImageRunPicture {
+public:
+    bool DoIt(ErrorInfo& error) override {
+        TurnGate* gate = current_turn_gate();
+        if (gate != nullptr && !held.exchange(true) && gate->wait_for_turn()) {
+            holding = true;
+            const double start = thread_seconds();
+            while (answered_while_held < kAnswers && thread_seconds() - start < 20) {
+            }
+            holding = false;
+        }
+        return ZNImageRunPicture::DoIt(error);
+    }
+
+    static double thread_seconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+
+    static constexpr int kAnswers = 3;
+    static inline std::atomic<bool> held{false};
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<int> answered_while_held{0};
+};
+
+TEST_F(ScreenReader, TheWindowAnswersAScreenReaderWhileTheRunWaitsForAPicture) {
+    ASSERT_GT(worker_count(), 0u) << "no worker threads to take pictures ahead";
+    // Every picture that can be is taken ahead on the workers.
+    env.set("GALVORA_SERIAL", "0");
+    HeldPicture::held = false;
+    HeldPicture::answered_while_held = 0;
+    set_run_picture_factory([] { return std::make_shared<HeldPicture>(); });
+
+    // A screen reader's questions come over the message bus, which hands
+    // each to the window's thread as an event; each walks the whole
+    // accessibility tree of the main window, one after the other.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool asked = false;
+    bool run_over = false;
+    int walks = 0;
+    std::vector<std::string> names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* told) {
+        names.push_back(told->text(QAccessible::Name).toStdString());
+        for (int i = 0; i < told->childCount(); ++i)
+            if (QAccessibleInterface* child = told->child(i)) walk(child);
+    };
+    std::thread reader([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!run_over) {
+            asked = true;
+            QMetaObject::invokeMethod(
+                &window(),
+                [&] {
+                    const bool while_held = HeldPicture::holding;
+                    names.clear();
+                    walk(accessible(&window()));
+                    std::lock_guard<std::mutex> answer(mutex);
+                    ++walks;
+                    if (while_held) ++HeldPicture::answered_while_held;
+                    asked = false;
+                    answered.notify_all();
+                },
+                Qt::QueuedConnection);
+            answered.wait(lock, [&] { return !asked; });
+        }
+    });
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        run_over = true;
+    }
+    // The last question is answered before the reader goes.
+    wait_until([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !asked;
+    });
+    reader.join();
+    set_run_picture_factory(nullptr);
+
+    EXPECT_FALSE(out.empty() || files_below(out).empty());
+    ASSERT_TRUE(HeldPicture::held) << "no picture was made on a worker";
+    EXPECT_GE(HeldPicture::answered_while_held, HeldPicture::kAnswers)
+        << walks << " questions answered, none while the run waited for its picture";
+    EXPECT_NE(std::find(names.begin(), names.end(), "Meldungen des Laufs"), names.end());
 }
 
 }  // namespace
