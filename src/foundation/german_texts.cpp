@@ -596,6 +596,22 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ReasonLink", "ein symbolischer Link auf dem Weg, dem nicht gefolgt wird"},
         {"Msg", "ReasonOther", "Systemfehler %1 (%2)"},
         {"Msg", "ErrBatchSettingNegative", "Einstellung%n%1%nist eine Größe: 0 oder mehr, nicht %2"},
+        // What a screen reader calls the main window's tree of directories,
+        // its control picture and the bar between the tree and the messages,
+        // the button back to the previous profile, the chooser of a script
+        // module, the previews of the clone effects, of a frame picture and
+        // of an image stamp, and the three turns of a picture.
+        {"Startdialog", "DirectoryTree", "Verzeichnisauswahl"},
+        {"Startdialog", "ControlPicture", "Kontrollbild"},
+        {"Startdialog", "Splitter", "Trennleiste zwischen Verzeichnissen und Meldungen"},
+        {"CProfil", "PreviousProfile", "Vorheriges Profil"},
+        {"CZantoScript", "Module", "Modul"},
+        {"CClonenEffekte", "Preview", "Vorschau"},
+        {"CRahmen", "ImagePreview", "Vorschau des Rahmenbildes"},
+        {"CBildStempel", "ImagePreview", "Vorschau des Bildstempels"},
+        {"CBildEffekte", "RotateClockwise", "90° im Uhrzeigersinn"},
+        {"CBildEffekte", "RotateHalf", "180°"},
+        {"CBildEffekte", "RotateAnticlockwise", "90° gegen den Uhrzeigersinn"},
     };
     return table;
 }

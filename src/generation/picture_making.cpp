@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "generation/run_statistics.h"
 #include "generation/run_texts.h"
 #include "generation/run_variables.h"
+#include "generation/yielding_wait.h"
 #include "image/image_file_record.h"
 #include "image/picture_io.h"
 #include "picture/prepared_pixels.h"
@@ -116,7 +116,7 @@ Bildmacher::Bildmacher(Lauf& lauf, std::shared_ptr<PreparedPictures> prepared)
     : lauf_(lauf), erste_(bildanfaenge(lauf.auftrag.verzeichnisse)) {
     pipeline_ = std::make_unique<PicturePipeline>(*lauf.zustand.AktuellesBild, laufeffekte(lauf), lauf.bildfabrik,
                                                   [this](size_t index) { return auftrag_nr(index); },
-                                                  std::move(prepared));
+                                                  std::move(prepared), lauf.port.window_thread());
 }
 
 Bildmacher::~Bildmacher() = default;
@@ -400,16 +400,14 @@ private:
     }
 
     // Waits while `condition` holds; with `yield`, the window system gets
-    // its turn every 50 ms meanwhile.
+    // its turn meanwhile (yielding_wait.h).
     template <class Condition>
     void wait_while(Condition condition, bool yield) {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (condition()) {
-            if (changed_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout && yield) {
-                lock.unlock();
-                abbruch_pruefen();
-                lock.lock();
-            }
+        if (yield) {
+            wait_yielding(lock, changed_, [&] { return !condition(); });
+        } else {
+            changed_.wait(lock, [&] { return !condition(); });
         }
     }
 

@@ -13,6 +13,7 @@
 #include "foundation/worker_threads.h"
 #include "generation/prepared_pictures.h"
 #include "generation/run_picture.h"
+#include "generation/yielding_wait.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/large_block.h"
@@ -166,9 +167,10 @@ struct PicturePipeline::Ahead : TurnGate {
         return state == State::queued;
     }
 
+    // On the run's thread: the window answers meanwhile (yielding_wait.h).
     void wait_until_done() {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return state == State::done; });
+        wait_yielding(lock, changed, [this] { return state == State::done; });
     }
 
     // On the worker thread.
@@ -214,9 +216,9 @@ struct PicturePipeline::Ahead : TurnGate {
 };
 
 PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object,
-                                 JobAt job_at, std::shared_ptr<PreparedPictures> prepared)
+                                 JobAt job_at, std::shared_ptr<PreparedPictures> prepared, bool window_thread)
     : picture_(picture), effects_(effects), make_object_(std::move(make_object)), job_at_(std::move(job_at)),
-      prepared_(std::move(prepared)) {
+      prepared_(std::move(prepared)), window_(window_thread) {
     if (serial_run_requested() || worker_count() == 0 || !picture.supports_processing_ahead()) return;
     // A clone made with scripts depends on the run's state in its turn:
     // ahead of it only its pixels are made, up to its first script. Text
@@ -232,7 +234,10 @@ PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effec
         }
     }
     if (!only_pixels_) set_outputs_ahead(std::move(stamp_texts));
-    ahead_limit_ = worker_count();
+    // On a window's thread one worker stays for the picture in its turn
+    // (hand_over_turn): pictures taken ahead wait on their workers for
+    // their turn, which comes only once the picture in its turn is made.
+    ahead_limit_ = window_ && worker_count() > 1 ? worker_count() - 1 : worker_count();
     decision_ = AheadDecision(processing_ahead_requested());
 }
 
@@ -296,7 +301,7 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
     // whole picture no further than one worker's worth ahead.
     while (in_flight_.size() < std::min(at_most, ahead_limit_) && (only_pixels_ || next_ <= index + ahead_limit_)) {
         std::optional<PictureJob> job = job_at_(next_);
-        if (!job || job->box != nullptr || job->record == nullptr || may_read_a_metafile(*job->record, clones, thumbs))
+        if (!job || job->record == nullptr || may_read_a_metafile(*job->record, clones, thumbs))
             return;
         // Its pixels were made already (while the run learnt which pictures
         // can be made).
@@ -320,15 +325,7 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
             ahead_limit_ = 0;
             return;
         }
-        auto ahead = std::make_shared<Ahead>(*job, std::move(files), only_pixels_);
-        ahead->record_then = *job->record;
-        ahead->own_record = std::make_shared<ZNImageFile>(*job->record);
-        ahead->object = object;
-        object->OriginalPfad(job->original_folder);
-        object->ClonePfad(job->clone_folder);
-        object->ThumbPfad(job->thumb_folder);
-        object->ImageFile(ahead->own_record);
-        object->PictureBox(nullptr);
+        std::shared_ptr<Ahead> ahead = for_a_worker(*job, object);
         // Not while it would take the pictures in memory past the budget:
         // it waits, and so do the pictures after it.
         ahead->need = object->memory_need(true);
@@ -347,6 +344,54 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
         in_flight_.emplace(next_, std::move(ahead));
         ++next_;
     }
+}
+
+std::shared_ptr<PicturePipeline::Ahead> PicturePipeline::for_a_worker(const PictureJob& job,
+                                                                      const std::shared_ptr<RunPicture>& object) {
+    auto ahead = std::make_shared<Ahead>(
+        job, PictureFiles(job, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()), only_pixels_);
+    ahead->record_then = *job.record;
+    ahead->own_record = std::make_shared<ZNImageFile>(*job.record);
+    ahead->object = object;
+    object->OriginalPfad(job.original_folder);
+    object->ClonePfad(job.clone_folder);
+    object->ThumbPfad(job.thumb_folder);
+    object->ImageFile(ahead->own_record);
+    // It draws into the control picture in its turn (ZNImage::draw_preview).
+    object->PictureBox(job.box);
+    return ahead;
+}
+
+std::shared_ptr<PicturePipeline::Ahead> PicturePipeline::hand_over_turn(const PictureJob& job) {
+    if (!window_ || ahead_limit_ == 0 || in_flight_.size() >= worker_count() || only_pixels_ ||
+        !decision_.pictures_take_long() || job.record == nullptr ||
+        may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
+        return nullptr;
+    std::shared_ptr<RunPicture> object = free_object();
+    if (!object) return nullptr;
+    std::shared_ptr<Ahead> ahead = for_a_worker(job, object);
+    if (!run_on_worker([ahead] { ahead->work(); })) {
+        to_spare(std::move(object));
+        return nullptr;
+    }
+    ahead->give_turn(Ahead::Turn::now);
+    return ahead;
+}
+
+bool PicturePipeline::take_over(Ahead& done, const PictureJob& job, ErrorInfo& error) {
+    done.own_record->copy(*job.record);
+    picture_.take_results(*done.object);
+    error = done.error;
+    // The stamp texts the worker was given: their runs, now, leave what they
+    // leave (the return value) where they would have.
+    for (const std::string& name : done.runs_owed) {
+        try {
+            script_function_output(name);
+        } catch (const std::exception&) {
+        }
+    }
+    to_spare(std::move(done.object));
+    return done.ok;
 }
 
 bool PicturePipeline::waits_for_a_worker(size_t index) const {
@@ -401,30 +446,29 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
             decision_.taken_over(mine->work_us, microseconds_since(asked));
             taken = unchanged;
         }
-        std::shared_ptr<RunPicture> object = std::move(mine->object);
         // Out of memory beside the pictures in flight: once more, alone.
         if (taken && !mine->ok && memory_ran_out(mine->error)) {
             taken = false;
             give_up_all(index);
         }
-        if (taken) {
-            mine->own_record->copy(*job.record);
-            picture_.take_results(*object);
-            error = mine->error;
-            // The stamp texts the worker was given: their runs, now, leave
-            // what they leave (the return value) where they would have.
-            for (const std::string& name : mine->runs_owed) {
-                try {
-                    script_function_output(name);
-                } catch (const std::exception&) {
-                }
-            }
-            to_spare(std::move(object));
-            return mine->ok;
-        }
-        to_spare(std::move(object));
+        if (taken) return take_over(*mine, job, error);
+        to_spare(std::move(mine->object));
     }
     const Clock::time_point start = Clock::now();
+    // In the window a picture that takes long is made by a worker in its
+    // turn, while the run's thread, the window's, waits with the window
+    // answering; read alone (for the budget) it is made here.
+    if (std::shared_ptr<Ahead> handed = alone ? nullptr : hand_over_turn(job)) {
+        handed->wait_until_done();
+        decision_.in_turn(microseconds_since(start));
+        // Out of memory beside the pictures in flight: once more, alone.
+        if (!handed->ok && memory_ran_out(handed->error) && !in_flight_.empty()) {
+            to_spare(std::move(handed->object));
+            give_up_all(index);
+            return picture_.DoIt(error);
+        }
+        return take_over(*handed, job, error);
+    }
     const bool ok = picture_.DoIt(error);
     decision_.in_turn(microseconds_since(start));
     return alone_if_out_of_memory(index, ok, error);
@@ -464,6 +508,10 @@ void AheadDecision::note(double& average, double sample) {
 }
 
 void AheadDecision::in_turn(double work_us) { note(work_us_, work_us); }
+
+bool AheadDecision::pictures_take_long() const {
+    return work_us_ < 0 || work_us_ >= std::chrono::duration<double, std::micro>(kYieldInterval).count();
+}
 
 void AheadDecision::taken_over(double work_us, double hand_over_us) {
     note(work_us_, work_us);

@@ -8,9 +8,13 @@
 //
 // Nothing that others can see changes its order: a worker puts the files it
 // writes in place only in the picture's turn (and not at all when the run
-// ends before), so files, scripts, hooks, messages, progress, the log and the
-// pages come in the order of the run that processes one picture after the
-// other. At most as many pictures as there are worker threads are in flight.
+// ends before), and draws the picture into the window's control picture
+// only then, so files, scripts, hooks, messages, progress, the log, the
+// control picture and the pages come in the order of the run that processes
+// one picture after the other. At most as many pictures as there are worker
+// threads are in flight (on a window's thread one fewer, see below). Meanwhile the run's thread, which in the window
+// program is the window's own, waits for the picture in its turn with the
+// window answering (yielding_wait.h).
 //
 // A picture is processed in its turn on the run's thread, as without the
 // pipeline, when its processing depends on the run's state or could see what
@@ -28,9 +32,8 @@
 //   (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
-//   clone that is another picture's original), nor while the preview box is
-//   in use; a metafile (read by a helper process) is processed in its turn
-//   with no other picture in flight;
+//   clone that is another picture's original); a metafile (read by a helper
+//   process) is processed in its turn with no other picture in flight;
 // - what a worker did is put aside, and the picture processed anew in its
 //   turn, when the picture's folders or record are no longer what they were
 //   when it was taken ahead;
@@ -120,6 +123,9 @@ public:
     // How many pictures to have in flight (at most limit) when picture
     // index has its turn.
     size_t in_flight(size_t index, size_t limit);
+    // Whether a picture takes the run's thread longer than a window waits
+    // for its turn (yielding_wait.h): true before any was measured.
+    bool pictures_take_long() const;
 
 private:
     static constexpr size_t kFirstWait = 64;
@@ -170,10 +176,13 @@ public:
     // effects the clone-effect list it was given; make_object makes the
     // further picture objects the workers use.
     // prepared holds pixels made before (nothing: none), which the pictures
-    // whose clones run scripts take in their turn.
+    // whose clones run scripts take in their turn. With window_thread the
+    // run goes on a window's thread (RunPort::window_thread): a picture that
+    // takes long is made by a worker also in its turn, while the window
+    // answers.
     using MakeObject = std::function<std::shared_ptr<RunPicture>()>;
     PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at,
-                    std::shared_ptr<PreparedPictures> prepared = nullptr);
+                    std::shared_ptr<PreparedPictures> prepared = nullptr, bool window_thread = false);
     // Pictures taken ahead and not reached write nothing; waits for their workers.
     ~PicturePipeline();
     PicturePipeline(const PicturePipeline&) = delete;
@@ -202,6 +211,17 @@ private:
     struct Ahead;
 
     void take_ahead(size_t index, size_t at_most, uint64_t turn_need);
+    // The job's picture for a worker: the object given the job's folders, a
+    // record of its own and the control picture.
+    std::shared_ptr<Ahead> for_a_worker(const PictureJob& job, const std::shared_ptr<RunPicture>& object);
+    // In the window, the picture in its turn given to a worker when pictures
+    // take long, its turn given at once; nullptr where the run's thread makes
+    // it (the clones run scripts, a metafile, no free object, or no worker
+    // left beside the pictures in flight, which wait for their turns).
+    std::shared_ptr<Ahead> hand_over_turn(const PictureJob& job);
+    // What a worker made of the picture in its turn becomes the run's
+    // picture object's; returns what its DoIt returned.
+    bool take_over(Ahead& done, const PictureJob& job, ErrorInfo& error);
     std::shared_ptr<RunPicture> free_object();
     void give_up(Ahead& ahead);
     // Gives up every picture in flight; they are taken again after index.
@@ -225,6 +245,8 @@ private:
     std::shared_ptr<PreparedPictures> prepared_;
     // The clones run scripts: only pixels are made ahead.
     bool only_pixels_ = false;
+    // The run goes on a window's thread (RunPort::window_thread).
+    bool window_ = false;
     size_t ahead_limit_ = 0;
     size_t next_ = 0;  // first index not yet looked at for taking ahead
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;

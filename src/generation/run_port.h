@@ -47,6 +47,10 @@ public:
     // Lets the window system process pending messages (the stop button may set
     // CancelRequested meanwhile).
     virtual void process_events() {}
+    // True when the run goes on a window's own thread (the window program):
+    // the run then leaves the work of a picture that takes long to a worker
+    // even in its turn, and waits with the window answering.
+    virtual bool window_thread() const { return false; }
     // The run has taken the stop it was asked for (it clears CancelRequested
     // and finishes the pages of what it made): only a stop asked for after
     // this sets CancelRequested again.

@@ -49,19 +49,29 @@ private:
 };
 
 // A picture box that is one of a group of choices (a cell of a stamp's grid
-// of places) is an option button, chosen or not, that a press clicks; any
-// other picture box is what Qt tells of a widget.
+// of places) is an option button, chosen or not, that a press clicks; one
+// switched on and off by itself (a side of a frame) is a check box, ticked
+// or not, that a press or a toggle clicks; any other picture box is what Qt
+// tells of a widget.
 class PictureAccessible : public QAccessibleWidget {
 public:
     explicit PictureAccessible(PictureWidget* picture) : QAccessibleWidget(picture) {}
 
     QAccessible::Role role() const override {
-        return picture()->is_choice() ? QAccessible::RadioButton : QAccessibleWidget::role();
+        switch (picture()->choice()) {
+            case PictureWidget::Choice::one_of_group:
+                return QAccessible::RadioButton;
+            case PictureWidget::Choice::on_off:
+                return QAccessible::CheckBox;
+            case PictureWidget::Choice::none:
+                break;
+        }
+        return QAccessibleWidget::role();
     }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (picture()->is_choice()) {
+        if (is_choice()) {
             state.checkable = true;
             state.checked = picture()->is_chosen();
         }
@@ -69,12 +79,14 @@ public:
     }
 
     QStringList actionNames() const override {
-        return picture()->is_choice() ? QStringList{pressAction()} + QAccessibleWidget::actionNames()
-                                      : QAccessibleWidget::actionNames();
+        if (!is_choice()) return QAccessibleWidget::actionNames();
+        QStringList names{pressAction()};
+        if (picture()->choice() == PictureWidget::Choice::on_off) names.prepend(toggleAction());
+        return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override {
-        if (picture()->is_choice() && action == pressAction()) {
+        if (is_choice() && (action == pressAction() || action == toggleAction())) {
             emit picture()->clicked();
             return;
         }
@@ -83,6 +95,7 @@ public:
 
 private:
     PictureWidget* picture() const { return static_cast<PictureWidget*>(widget()); }
+    bool is_choice() const { return picture()->choice() != PictureWidget::Choice::none; }
 };
 
 QAccessibleInterface* interface_for(const QString& key, QObject* object) {

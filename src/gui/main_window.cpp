@@ -238,12 +238,16 @@ void MainWindow::menu_captions() {
     basiswahl_->setText(QString::fromStdString(captions_[kBaseLabel.tag]));
     clonelabel_->setText(QString::fromStdString(captions_[kCloneLabel.tag]));
     // For a screen reader the two fields are called as the buttons left of
-    // them label them, the arrow as the list it opens, and the box of the
-    // run's messages as what it holds.
+    // them label them, the arrow as the list it opens, the box of the run's
+    // messages as what it holds, and the tree, the control picture and the
+    // bar between the tree and the messages as what they are.
     basisverzeichnis_->setAccessibleName(basiswahl_->text());
     cloneverzeichnis_->setAccessibleName(clonelabel_->text());
     zuletzt_pfeil_->setAccessibleName(QString::fromStdString(inq(name(), "RecentDirectories")));
     logging_->setAccessibleName(QString::fromStdString(inq(name(), "LogBox")));
+    baum_->setAccessibleName(QString::fromStdString(inq(name(), "DirectoryTree")));
+    kontrollbild_->setAccessibleName(QString::fromStdString(inq(name(), "ControlPicture")));
+    splitter_->setAccessibleName(QString::fromStdString(inq(name(), "Splitter")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }

@@ -37,6 +37,7 @@ public:
     std::string tree_node_text(int64_t node) override;
     PictureBoxPort* control_picture() override;
     void process_events() override;
+    bool window_thread() const override { return true; }
     // The log box was emptied: the status and the run's lines are gone.
     void leeren();
 

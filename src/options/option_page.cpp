@@ -115,6 +115,7 @@ void OptionPage::InitLanguage() {
     log_line(name_ + " InitLaguage START");
     if (ZNLanguage* german = sprache_deutsch()) german->AddForm(*this);
     if (ZNLanguage* current = aktuelle_sprache()) current->InitForm(*this);
+    for (const auto& [button, title_key] : colour_buttons_) button->state().accessible_name = text_of(title_key);
     language_texts();
     log_line(name_ + " InitLaguage END");
     changed();

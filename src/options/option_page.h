@@ -310,7 +310,9 @@ protected:
     // A colour button and its colour field: the colour chooser (title: the
     // page's text of `title_key`) starts at the field's colour; a new colour
     // becomes the field's background and is written. Cancel or the same
-    // colour writes nothing. The field is filled with the stored colour.
+    // colour writes nothing. The field is filled with the stored colour. The
+    // button shows only "...": a screen reader calls it as the chooser it
+    // opens ("Choose shadow colour"), which says whose colour it is.
     void bind_colour_button(PageControl& button, PageControl& field, ValueTarget target, std::string title_key,
                             After after = {});
     // Check boxes that together make a bit set: any click writes the sum of
@@ -391,6 +393,8 @@ private:
     std::vector<PageEvent> events_;
     std::vector<std::pair<PageEvent, std::function<void()>>> connections_;
     std::vector<std::function<void()>> fills_;
+    // The colour buttons with the keys of their choosers' titles.
+    std::vector<std::pair<PageControl*, std::string>> colour_buttons_;
     PageControl* master_ = nullptr;
     ValueTarget master_target_;
     std::function<void()> listener_;

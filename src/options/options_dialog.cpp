@@ -340,7 +340,7 @@ void Optionen::InitLanguage() {
             const PageTreeNode* parent = tree_.node(node->parent);
             control("Überschrift_Titel").state().caption =
                 (parent != nullptr ? parent->text + ", " : std::string()) + node->text;
-            control("Tag_Info_Bezeichnung").state().caption = TemplateEditor::description(editor_.TagIndex);
+            editor_.show_description();
             editor_.TagPositionAnzeigen();
         } else {
             control("Überschrift_Titel").state().caption = node->text;

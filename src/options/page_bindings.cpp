@@ -174,6 +174,7 @@ void OptionPage::bind_colour_button(PageControl& button, PageControl& field, Val
     fills_.push_back([&field, target] {
         if (std::optional<uint32_t> colour = colour_from_text(target.read())) field.state().back_colour = *colour;
     });
+    colour_buttons_.emplace_back(&button, title_key);
     on(button, ControlEvent::Click, [this, &field, target, title_key, after](ControlEventArgs&) {
         const uint32_t shown = field.state().back_colour;
         const int32_t chosen = ShowColorDialog(text_of(title_key), static_cast<int32_t>(shown));

@@ -49,6 +49,9 @@ struct ListItem {
 // Everything a view shows of a control.
 struct ControlState {
     std::string caption;
+    // The captions the control shows in other states (a line whose text
+    // changes with its switch): a view keeps room for the widest of them.
+    std::vector<std::string> other_captions;
     std::string text;
     int32_t value = 0;
     int32_t minimum = 0;
@@ -86,13 +89,22 @@ struct ControlState {
     // element of a page mock-up): what it is called, which a screen reader
     // reads. The keys reach such a part when it answers a click: Tab enters
     // its group of parts at the part marked current (or the first), the
-    // arrow keys go from part to part, and Enter or Space click it.
+    // arrow keys go from part to part, and Enter or Space click it. In a
+    // grid of choices or switches (below) Left and Right go from part to
+    // part, Up and Down to the part above or below in the same column.
     std::string description;
     bool current_part = false;
     // A part that is one of a group of choices (a cell of a stamp's grid of
     // places): a screen reader hears it as an option button, chosen while
     // it is the current part.
     bool choice = false;
+    // A part that is switched on and off by itself (a side of a frame): a
+    // screen reader hears it as a check box, ticked while its value is 1.
+    bool toggle = false;
+    // False for a control that the keys reach through another one: a
+    // spinner whose number box beside it turns it with Up and Down. Tab
+    // passes it by; the mouse still works it. Set when the page is built.
+    bool tab_stop = true;
     // What a screen reader calls a control that shows no caption of its own
     // (a box named by a text beside it that is no label of it, a cell of a
     // grid of places, a picture); a part's description takes its place.

@@ -210,7 +210,7 @@ void TemplateEditor::TagWaehlen(Setting index) {
                 mark_current(*control);
                 break;
             }
-    dialog_.control("Tag_Info_Bezeichnung").state().caption = description(TagIndex);
+    show_description();
     box.state().selection_start = 0;
     box.state().selection_length = 0;
     dialog_.set_text(box, editor_text(profilwert(TagIndex)));
@@ -247,6 +247,12 @@ void TemplateEditor::TagHinweiseSetzen() {
     // A label designed without a caption shows its entry's description; the
     // tags of table, rows and cells keep theirs.
     for (const auto& [control, entry] : described_labels_) control->state().caption = description(entry);
+}
+
+void TemplateEditor::show_description() {
+    const std::string shown = description(TagIndex);
+    dialog_.control("Tag_Info_Bezeichnung").state().caption = shown;
+    input().state().accessible_name = shown;
 }
 
 void TemplateEditor::language_texts() {

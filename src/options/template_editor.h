@@ -88,6 +88,9 @@ public:
     void record_design_tops();
     // The texts the dialog's InitLanguage reads for the editor.
     void language_texts();
+    // The description of the entry being edited over its text box, which a
+    // screen reader calls by it as well.
+    void show_description();
     // The syntax test of the entry being edited.
     void SyntaxTest_Click();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/worker_threads.h"
 #include "image/picture_io.h"
 #include "image/resize_image.h"
 #include "picture/exif_orientation.h"
@@ -184,6 +185,9 @@ bool ZNImage::make_thumbnail(Run& run) {
 
 bool ZNImage::draw_preview(Run& run) {
     if (picture_box_ == nullptr || !thumb_on_ || thumbnail_.empty()) return true;
+    // Made ahead of its turn, the picture shows in the box only in its turn,
+    // as the pictures come one after another; none when its turn never comes.
+    if (TurnGate* gate = current_turn_gate(); gate != nullptr && !gate->wait_for_turn()) return true;
     ZNImageFile& r = *record_;
     const float box_width = picture_box_->scale_width();
     const float box_height = picture_box_->scale_height();

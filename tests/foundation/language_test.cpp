@@ -68,6 +68,11 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // of photos at a level for albums, two refused clean-ups, the file
         // system's six reasons and a negative size.
         {"Erzeugung", 2}, {"Msg", 1 + 2 + 6 + 1},
+        // What a screen reader calls the main window's tree, control picture
+        // and divider, the previous-profile button, the module chooser, the
+        // three previews and the three turns.
+        {"Startdialog", 3}, {"CProfil", 1}, {"CZantoScript", 1}, {"CClonenEffekte", 1}, {"CRahmen", 1},
+        {"CBildStempel", 1}, {"CBildEffekte", 3},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -76,14 +81,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 437u);
+    EXPECT_EQ(german_text_table().size(), 448u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 437);
+    EXPECT_EQ(stored, 448);
     EXPECT_EQ(de->texts().count(), 23);
 }
 

@@ -1,10 +1,10 @@
 // The digit spinners of the option pages worked with the keys alone: Tab
-// reaches each spinner, which a screen reader calls as the label of its
-// number, and Up and Down on it change the number; on the clone renaming
-// page Up and Down in the digits box beside the spinner do the same, and a
-// number typed into the box is taken on leaving it or on Enter, while one
-// the spinner cannot show, or letters, are refused with a message and the
-// box shows the number it had.
+// reaches each number once, which a screen reader calls as the label of the
+// number, and Up and Down there change the number: the spinner of the
+// thumbnail pages, the digits box of the clone renaming page (its spinner
+// beside it is no Tab stop of its own). In the digits box a number typed is
+// taken on leaving it or on Enter, while one the spinner cannot show, or
+// letters, are refused with a message and the box shows the number it had.
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,30 +79,36 @@ protected:
     gui::QtUiPort boxes;
 };
 
-TEST_F(DigitSpinner, TabReachesEachSpinnerWhichTheKeysTurnAndAScreenReaderNames) {
+TEST_F(DigitSpinner, TabReachesEachNumberOnceWhereTheKeysTurnItAndAScreenReaderNamesIt) {
     struct Case {
         int node;
         PageSlot page;
         const char* spinner;
         const char* shown;  // the control that shows the number
+        const char* stop;   // the one Tab stop of the number
         Setting setting;
         const char* name;
     };
-    for (const Case& c : {Case{kBoxRenaming, PageSlot::CClonenUmbenennen1, "RenameVScroll", "RenameZiffern",
-                               kSetCloneRenameDigits, "Anzahl Ziffern der fortlaufenden Nummer"},
-                          Case{kBoxThumbnailPages, PageSlot::CHTMLThumbnails1, "SplitDigitCountVScroll",
-                               "SplitDigitCount", kSetSplitDigits, "Anzahl Ziffern der Seitennummer"}}) {
+    for (const Case& c :
+         {Case{kBoxRenaming, PageSlot::CClonenUmbenennen1, "RenameVScroll", "RenameZiffern", "RenameZiffern",
+               kSetCloneRenameDigits, "Anzahl Ziffern der fortlaufenden Nummer"},
+          Case{kBoxThumbnailPages, PageSlot::CHTMLThumbnails1, "SplitDigitCountVScroll", "SplitDigitCount",
+               "SplitDigitCountVScroll", kSetSplitDigits, "Anzahl Ziffern der Seitennummer"}}) {
         SCOPED_TRACE(c.spinner);
         through_options_menu([&](OptionenDialog& view) {
             click_tree_node(view, c.node);
             auto* spinner = qobject_cast<QScrollBar*>(page_widget(view, c.page, c.spinner));
             QWidget* shown = page_widget(view, c.page, c.shown);
-            ASSERT_TRUE(spinner != nullptr && shown != nullptr);
+            QWidget* stop = page_widget(view, c.page, c.stop);
+            ASSERT_TRUE(spinner != nullptr && shown != nullptr && stop != nullptr);
             ASSERT_TRUE(spinner->isEnabled());
-            EXPECT_EQ(spoken_name(spinner), c.name);
-            // From the page tree, where the keys start.
+            EXPECT_EQ(spoken_name(stop), c.name);
+            // From the page tree, where the keys start: once round the
+            // dialog, the spinner only when it is the number's stop.
             view.tree()->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(tab_reaches(view, spinner));
+            EXPECT_EQ(tab_reaches(view, spinner), stop == spinner);
+            view.tree()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tab_reaches(view, stop));
             const int before = spinner->value();
             key_through_window(&view, Qt::Key_Up);
             EXPECT_EQ(profilwert(c.setting), std::to_string(before + 1));

@@ -5,7 +5,8 @@
 // of each other. The windows are the main window, the about box, the small
 // dialogs and the options dialog with every page, in every state that shows
 // other controls (cloning off and on, each picture format, each frame kind
-// and each picture effect).
+// and each picture effect), which keeps the width it opened with whatever
+// a page shows.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -37,6 +38,7 @@
 #include "foundation/registry.h"
 #include "gui/about_box_view.h"
 #include "gui/options/effect_page_views.h"
+#include "gui/dialog_states.h"
 #include "gui/options_view_support.h"
 #include "gui/small_dialog_views.h"
 #include "gui/window_test_support.h"
@@ -165,110 +167,6 @@ void expect_fits(QWidget& window, const std::string& where) {
     for (const std::string& fault : layout_faults(window, where)) ADD_FAILURE() << fault;
 }
 
-constexpr int kBoxCloning = 12;
-constexpr int kBoxEffects = 13;
-
-template <class W = QWidget>
-W* widget_in(FormView& form, const char* name, int index = -1) {
-    auto* widget = qobject_cast<W*>(form.widget_of(form.page().control(name, index)));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-void click(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-void choose_in(QComboBox* combo, int index) {
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-// Shows every page of the dialog's tree in turn.
-void walk_the_tree(OptionenDialog& view, const std::string& what, const std::function<void(const std::string&)>& visit) {
-    view.tree()->expandAll();
-    std::vector<int> boxes;
-    for (QTreeWidgetItem* item : view.tree()->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
-        boxes.push_back(item->data(0, Qt::UserRole).toString().mid(3).toInt());
-    ASSERT_GT(boxes.size(), 15u);
-    for (int box : boxes) {
-        click_tree_node(view, box);
-        ASSERT_EQ(view.model().sichtbare_box(), box);
-        visit(what + ", page " + std::to_string(box));
-    }
-}
-
-// Shows the options dialog in every state that shows other controls: every
-// page with cloning off and on, the clone settings with each kind of size,
-// each format and a largest file size, and one effect of each kind in its
-// editor (each frame kind and each picture effect). `visit` looks at each.
-void every_state(OptionenDialog& view, const std::function<void(const std::string&)>& visit) {
-    walk_the_tree(view, "cloning off", visit);
-
-    // Cloning on: the sizes, with each format's options and a largest file size.
-    click_tree_node(view, kBoxCloning);
-    FormView& cloning = *view.page_view(PageSlot::CClonen1);
-    click(widget_in<QCheckBox>(cloning, "CloneErzeugen"));
-    ASSERT_TRUE(widget_in<QComboBox>(cloning, "BildtypOptionen")->isEnabled());
-    for (int side = 1; side <= 4; ++side) {
-        click(widget_in<QRadioButton>(cloning, "CloneSeitenwahl", side));
-        visit("clone settings, size " + std::to_string(side));
-    }
-    for (int type : {1, 0}) {
-        choose_in(widget_in<QComboBox>(cloning, "BildtypOptionen"), type);
-        visit("clone settings, format " + std::to_string(type));
-    }
-    click(widget_in<QCheckBox>(cloning, "CloneMaxSize"));
-    visit("clone settings, largest file size");
-    walk_the_tree(view, "cloning on", visit);
-
-    // One effect of each kind, each shown in its editor.
-    click_tree_node(view, kBoxEffects);
-    FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
-    QTest::mouseClick(widget_in<QPushButton>(page, "Edit"), Qt::LeftButton);
-    visit("effect list");
-    auto* menu = dynamic_cast<PopupMenu*>(page.widget_of(page.page().control("pEffektMenü")));
-    ASSERT_NE(menu, nullptr);
-    for (int entry = 0; entry < 4; ++entry) {
-        QTest::mouseClick(widget_in<QPushButton>(page, "Neu"), Qt::LeftButton);
-        ASSERT_TRUE(menu->menu()->isVisible());
-        menu->menu()->actions()[entry]->trigger();
-        menu->menu()->hide();
-        QApplication::processEvents();
-    }
-    QApplication::setActiveWindow(&view);
-    QTest::mouseClick(widget_in<QPushButton>(page, "Auswählen"), Qt::LeftButton);
-    auto* chooser = widget_in<QComboBox>(page, "ComboCloneEffekte");
-    ASSERT_EQ(chooser->count(), 4);
-    auto editor = [&](const char* name) -> FormView& {
-        auto* nested = dynamic_cast<NestedPageView*>(page.widget_of(page.page().control(name)));
-        EXPECT_NE(nested, nullptr) << name;
-        return nested->form();
-    };
-    choose_in(chooser, 0);
-    visit("text stamp");
-    choose_in(chooser, 1);
-    visit("image stamp");
-    choose_in(chooser, 2);
-    FormView& frame = editor("CRahmen1");
-    for (int kind = 0; kind < 3; ++kind) {
-        click(widget_in<QRadioButton>(frame, "InnenAussen", kind));
-        visit("frame kind " + std::to_string(kind));
-    }
-    click(widget_in<QRadioButton>(frame, "InnenAussen", 0));
-    click(widget_in<QRadioButton>(frame, "RechteckigEllipse", 1));
-    visit("frame, ellipse");
-    choose_in(chooser, 3);
-    FormView& effect = editor("CBildEffekte1");
-    auto* kinds = widget_in<QComboBox>(effect, "BildeffektartCombo");
-    for (int kind = 0; kind < kinds->count(); ++kind) {
-        choose_in(kinds, kind);
-        visit("picture effect " + std::to_string(kind));
-    }
-}
-
 // The main window over the test photos with a profile that makes no clones
 // (the clone settings are first shown off), in one language.
 class WindowsInOneLanguage : public WindowTest {
@@ -348,7 +246,12 @@ TEST_P(LayoutFit, EveryPageOfTheOptionsDialogInEveryState) {
     through_options_menu([&](OptionenDialog& view) {
         ASSERT_EQ(qobject_cast<QPushButton*>(view.widget("Abbrechen"))->text().toStdString(),
                   english() ? "&Cancel" : "&Abbrechen");
-        every_state(view, [&](const std::string& what) { expect_fits(view, where(what)); });
+        // The dialog keeps the width it opened with, whatever a page shows.
+        const int width = view.width();
+        every_state(view, [&](const std::string& what) {
+            expect_fits(view, where(what));
+            EXPECT_EQ(view.width(), width) << where(what);
+        });
     });
 }
 

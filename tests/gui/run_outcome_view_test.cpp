@@ -187,11 +187,15 @@ TEST_F(WindowTest, TheStopButtonStopsAScriptThatWouldNotEnd) {
 
 TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMade) {
     // Whenever the window processes its events while the pictures are made
-    // (the clones of the pictures before are there, not all of them yet),
-    // the folder of the picture being made is the tree's current node, and
-    // the folder bar is set for it.
+    // (some of their clones are there, not all of them yet), the tree's
+    // current node is the folder of the picture in hand, and the folder bar
+    // is set for it: the picture in its turn (the run's running number),
+    // whose clone may be written already (the window answers also in the
+    // middle of a picture), or, between two pictures, the next one, whose
+    // folder may have been entered already.
     struct Seen {
-        size_t clones;
+        size_t made;
+        size_t in_turn;
         QTreeWidgetItem* current;
         std::string bar_text;
         int32_t bar_max;
@@ -202,22 +206,26 @@ TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMad
     QObject::connect(timer, &QTimer::timeout, [&] {
         const size_t made = clones().size();
         if (!laufzustand().aktiv || made == 0 || made >= 8) return;
-        seen.push_back({made, window().baum()->currentItem(), model().pfadfortschritt.Text(), model().pfadfortschritt.Max()});
+        seen.push_back({made, static_cast<size_t>(std::max(laufzustand().BildNummerGesamt, 0)),
+                        window().baum()->currentItem(), model().pfadfortschritt.Text(), model().pfadfortschritt.Max()});
     });
     timer->start();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     delete timer;
     ASSERT_EQ(clones().size(), 8u);
     ASSERT_FALSE(seen.empty());
+    // The folder of picture k: alpha has three, beta two, gamma three.
+    auto set_of = [](size_t k) -> const PhotoSet& { return photo_sets()[k <= 3 ? 0 : k <= 5 ? 1 : 2]; };
     for (const Seen& s : seen) {
-        // Picture s.clones + 1 is being made: alpha has three, beta two, gamma three.
-        const size_t k = s.clones + 1;
-        const PhotoSet& set = photo_sets()[k <= 3 ? 0 : k <= 5 ? 1 : 2];
-        QTreeWidgetItem* folder = tree_item(set.directory);
-        ASSERT_NE(folder, nullptr) << set.directory;
-        EXPECT_EQ(s.current, folder) << "picture " << k;
-        EXPECT_EQ(s.bar_text, folder->text(0).toStdString()) << "picture " << k;
-        EXPECT_EQ(s.bar_max, static_cast<int32_t>(set.files.size())) << "picture " << k;
+        SCOPED_TRACE("clones " + std::to_string(s.made) + ", picture in its turn " + std::to_string(s.in_turn));
+        // The picture in its turn has its clone or is the next without one.
+        ASSERT_TRUE(s.in_turn == s.made || s.in_turn == s.made + 1);
+        const PhotoSet* in_hand = nullptr;
+        for (size_t k : {s.in_turn, s.made + 1})
+            if (k >= 1 && s.current == tree_item(set_of(k).directory)) in_hand = &set_of(k);
+        ASSERT_NE(in_hand, nullptr) << "the tree shows " << (s.current ? s.current->text(0).toStdString() : "nothing");
+        EXPECT_EQ(s.bar_text, s.current->text(0).toStdString());
+        EXPECT_EQ(s.bar_max, static_cast<int32_t>(in_hand->files.size()));
     }
 }
 

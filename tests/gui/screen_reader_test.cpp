@@ -6,9 +6,13 @@
 // stamps' and frames' grids, the offsets, the sample picture) each have a
 // name of their own; so do the main window's box of the run's messages, the
 // options dialog's tree of pages, the quality and opacity sliders, the
-// choosers of the effects and the shadow's eight directions. The cells of
-// the stamps' grids of places are option buttons that say which is chosen,
-// and the keys reach and choose them.
+// choosers of the effects and the shadow's eight directions; the quality
+// slider is labelled by its caption. The cells of the stamps' grids of
+// places are option buttons that say which is chosen, and the keys reach and
+// choose them (the arrow keys go along the rows, Up and Down by rows); the
+// boxes of a frame's sides are check boxes that say whether they are on, and
+// the keys reach and switch them. While a run's thread waits for a picture
+// that a worker makes, the window answers a screen reader.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,13 +24,24 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "foundation/worker_threads.h"
+#include "generation/picture_factory.h"
+#include "generation/zn_image_picture.h"
+#include "gui/log_box.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options_view_support.h"
 #include "gui/window_input.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
+#include "options/pages/frame_page.h"
+#include "profile/border.h"
 #include "profile/image_stamp.h"
 #include "profile/profile_lists.h"
 #include "profile/profiles.h"
@@ -244,6 +259,8 @@ TEST_F(ScreenReader, TheLogBoxTheTreeOfPagesTheSlidersAndTheEffectChoosersHaveNa
         // The quality slider is called as its frame, not as the word at its left.
         click_tree_node(view, kBoxThumbnails);
         EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CThumbnails1, "Qualität")), "JPG-Qualität");
+        EXPECT_EQ(labels_of(page_widget(view, PageSlot::CThumbnails1, "Qualität")),
+                  std::vector<std::string>{"JPG-Qualität"});
 
         FormView& page = effects_of_each_kind(view);
         // A picture effect besides, through the menu of new effects.
@@ -308,9 +325,10 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             const char* cells;
             const char* before;  // the control the Tab starts from
             int stored;
+            int above;  // the cell Up goes to from the stored one
         };
-        for (const Grid& g : {Grid{0, "CTextStempel1", "StempelTextPosition", "StempelTextStrikeout", 3},
-                              Grid{1, "CBildStempel1", "StempelBildPosition", "StempelBildStrecken", 5}}) {
+        for (const Grid& g : {Grid{0, "CTextStempel1", "StempelTextPosition", "StempelTextStrikeout", 3, 3},
+                              Grid{1, "CBildStempel1", "StempelBildPosition", "StempelBildStrecken", 5, 2}}) {
             SCOPED_TRACE(g.editor);
             choose_by_keys(chooser, chooser->itemText(g.entry));
             FormView& form = editor(page, g.editor);
@@ -343,7 +361,18 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored))
                 << "Tab does not reach the chosen cell but " << QApplication::focusWidget()->objectName().toStdString();
 
-            // The arrow keys go from cell to cell; Space chooses one.
+            // Up and Down go by rows, in the cell's column (from the top
+            // row Up stays), choosing nothing.
+            key_through_window(&view, Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored + 3));
+            key_through_window(&view, Qt::Key_Up);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored));
+            key_through_window(&view, Qt::Key_Up);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.above));
+            if (g.above != g.stored) key_through_window(&view, Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored));
+            EXPECT_EQ(position(), g.stored);
+            // Left and Right go from cell to cell; Space chooses one.
             key_through_window(&view, Qt::Key_Right);
             ASSERT_EQ(QApplication::focusWidget(), in(form, g.cells, g.stored + 1));
             key_through_window(&view, Qt::Key_Space);
@@ -368,6 +397,168 @@ TEST_F(ScreenReader, TheKeysReachAndChooseTheStampsPlacesWhichSayWhichIsChosen) 
             expect_told(g.stored);
         }
     });
+}
+
+TEST_F(ScreenReader, TheKeysReachAndSwitchTheFramesSidesWhichSayWhetherTheyAreOn) {
+    through_options_menu([&](OptionenDialog& view) {
+        FormView& page = effects_of_each_kind(view);
+        QTest::mouseClick(in(page, "Auswählen"), Qt::LeftButton);
+        auto* chooser = qobject_cast<QComboBox*>(in(page, "ComboCloneEffekte"));
+        ASSERT_NE(chooser, nullptr);
+        choose_by_keys(chooser, chooser->itemText(2));
+        FormView& frame = editor(page, "CRahmen1");
+        auto* border = dynamic_cast<CRahmen&>(frame.page()).rahmen();
+        ASSERT_NE(border, nullptr);
+        // The boxes by their places: the four sides (bits 1 top, 2 right,
+        // 4 bottom, 8 left) and the corners between them.
+        enum Box { top = 0, right, bottom, left, top_right, bottom_right, bottom_left, top_left };
+        auto box = [&](Box b) { return in(frame, "Position", b); };
+        // Each box a check box that says whether it is on, as the frame has it.
+        auto expect_told = [&](int sides, const std::set<Box>& on) {
+            EXPECT_EQ(border->Position(), sides);
+            for (int b = top; b <= top_left; ++b) {
+                QAccessibleInterface* told = accessible(box(static_cast<Box>(b)));
+                ASSERT_NE(told, nullptr);
+                EXPECT_EQ(told->role(), QAccessible::CheckBox) << b;
+                EXPECT_TRUE(told->state().checkable) << b;
+                EXPECT_EQ(told->state().checked != 0, on.count(static_cast<Box>(b)) != 0) << b;
+            }
+        };
+        // A new frame, all around.
+        expect_told(15, {top, right, bottom, left, top_right, bottom_right, bottom_left, top_left});
+        EXPECT_EQ(spoken_name(box(top_left)), "oben links");
+        EXPECT_EQ(spoken_name(box(bottom)), "unten");
+
+        // Tab from the width reaches the boxes at the top left one.
+        QWidget* width = in(frame, "Breite");
+        ASSERT_TRUE(width->isVisible());
+        QApplication::setActiveWindow(&view);
+        width->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 20 && QApplication::focusWidget() != box(top_left); ++step) {
+            key_through_window(&view, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), width) << "Tab went round without reaching a side";
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box(top_left));
+
+        // Space switches the corner and its two sides off.
+        key_through_window(&view, Qt::Key_Space);
+        expect_told(2 + 4, {right, bottom, bottom_right});
+        // Right goes along the row; Space switches the top on again.
+        key_through_window(&view, Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), box(top));
+        key_through_window(&view, Qt::Key_Space);
+        expect_told(1 + 2 + 4, {top, right, bottom, top_right, bottom_right});
+        // Down passes the empty centre to the bottom, Up comes back.
+        key_through_window(&view, Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), box(bottom));
+        key_through_window(&view, Qt::Key_Up);
+        ASSERT_EQ(QApplication::focusWidget(), box(top));
+        // Left and Right go in reading order: from the top right corner on to the left side.
+        key_through_window(&view, Qt::Key_Right);
+        key_through_window(&view, Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), box(left));
+        key_through_window(&view, Qt::Key_Return);
+        expect_told(15, {top, right, bottom, left, top_right, bottom_right, bottom_left, top_left});
+        // A screen reader's toggle switches one as well.
+        accessible(box(right))->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QApplication::processEvents();
+        expect_told(1 + 4 + 8, {top, bottom, left, bottom_left, top_left});
+        // One Tab stop for the eight: Tab leaves them for the distances.
+        key_through_window(&view, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), in(frame, "AbstandOben"));
+    });
+}
+
+// A run's picture made on a worker that, once its turn has come (the run's
+// thread then waits for it), goes on working until a screen reader's
+// questions were answered meanwhile, or until it has spent 20 s of its own
+// processor time (a machine busy with other work does not shorten that).
+class HeldPicture : public ZNImageRunPicture {
+public:
+    bool DoIt(ErrorInfo& error) override {
+        TurnGate* gate = current_turn_gate();
+        if (gate != nullptr && !held.exchange(true) && gate->wait_for_turn()) {
+            holding = true;
+            const double start = thread_seconds();
+            while (answered_while_held < kAnswers && thread_seconds() - start < 20) {
+            }
+            holding = false;
+        }
+        return ZNImageRunPicture::DoIt(error);
+    }
+
+    static double thread_seconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+
+    static constexpr int kAnswers = 3;
+    static inline std::atomic<bool> held{false};
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<int> answered_while_held{0};
+};
+
+TEST_F(ScreenReader, TheWindowAnswersAScreenReaderWhileTheRunWaitsForAPicture) {
+    ASSERT_GT(worker_count(), 0u) << "no worker threads to take pictures ahead";
+    // Every picture that can be is taken ahead on the workers.
+    env.set("GALVORA_SERIAL", "0");
+    HeldPicture::held = false;
+    HeldPicture::answered_while_held = 0;
+    set_run_picture_factory([] { return std::make_shared<HeldPicture>(); });
+
+    // A screen reader's questions come over the message bus, which hands
+    // each to the window's thread as an event; each walks the whole
+    // accessibility tree of the main window, one after the other.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool asked = false;
+    bool run_over = false;
+    int walks = 0;
+    std::vector<std::string> names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* told) {
+        names.push_back(told->text(QAccessible::Name).toStdString());
+        for (int i = 0; i < told->childCount(); ++i)
+            if (QAccessibleInterface* child = told->child(i)) walk(child);
+    };
+    std::thread reader([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!run_over) {
+            asked = true;
+            QMetaObject::invokeMethod(
+                &window(),
+                [&] {
+                    const bool while_held = HeldPicture::holding;
+                    names.clear();
+                    walk(accessible(&window()));
+                    std::lock_guard<std::mutex> answer(mutex);
+                    ++walks;
+                    if (while_held) ++HeldPicture::answered_while_held;
+                    asked = false;
+                    answered.notify_all();
+                },
+                Qt::QueuedConnection);
+            answered.wait(lock, [&] { return !asked; });
+        }
+    });
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        run_over = true;
+    }
+    // The last question is answered before the reader goes.
+    wait_until([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !asked;
+    });
+    reader.join();
+    set_run_picture_factory(nullptr);
+
+    EXPECT_FALSE(out.empty() || files_below(out).empty());
+    ASSERT_TRUE(HeldPicture::held) << "no picture was made on a worker";
+    EXPECT_GE(HeldPicture::answered_while_held, HeldPicture::kAnswers)
+        << walks << " questions answered, none while the run waited for its picture";
+    EXPECT_NE(std::find(names.begin(), names.end(), "Meldungen des Laufs"), names.end());
 }
 
 }  // namespace

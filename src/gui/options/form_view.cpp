@@ -87,6 +87,26 @@ void select_in(QWidget* widget, int32_t start, int32_t length) {
     }
 }
 
+// The part in the nearest row below (or above) `from` that stands in its
+// column, among the parts of a grid; `from` itself when there is none. A row
+// left empty in that column is passed (the centre of a frame's sides).
+QWidget* in_next_row(const std::vector<QWidget*>& parts, QWidget* from, bool down) {
+    QWidget* window = from->window();
+    const QRect at(from->mapTo(window, QPoint(0, 0)), from->size());
+    QWidget* next = from;
+    int nearest = 0;
+    for (QWidget* part : parts) {
+        const QRect place(part->mapTo(window, QPoint(0, 0)), part->size());
+        const int distance = down ? place.top() - at.top() : at.top() - place.top();
+        const bool beyond = down ? place.top() > at.bottom() : place.bottom() < at.top();
+        const bool same_column = place.left() <= at.right() && at.left() <= place.right();
+        if (!beyond || !same_column || (next != from && distance >= nearest)) continue;
+        next = part;
+        nearest = distance;
+    }
+    return next;
+}
+
 // Where a combo box item keeps the key of its picture.
 constexpr int kImageRole = Qt::UserRole + 1;
 
@@ -95,7 +115,8 @@ constexpr int kImageRole = Qt::UserRole + 1;
 // arrow does everywhere else, and its handle stands higher the larger the
 // number. (A plain vertical scroll bar's upper arrow goes towards its
 // minimum, as a document scrolls up.) Tab reaches it, as it does any
-// other control that sets a value.
+// other control that sets a value, unless the number box beside it takes
+// its keys (ControlState::tab_stop).
 class SpinnerBar : public QScrollBar {
 public:
     explicit SpinnerBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
@@ -172,11 +193,10 @@ void set_colours(QWidget* widget, const ControlState& state, QPalette::ColorRole
     if (back_role == QPalette::Window && widget->autoFillBackground() != back) widget->setAutoFillBackground(back);
 }
 
-// The width a control needs to show its caption whole in the widget's font:
+// The width a control needs to show a caption whole in the widget's font:
 // the text with the box or indicator beside it and the widget's frame. 0 for
 // controls without a caption.
-int caption_width(const PageControl& control, QWidget* widget) {
-    const QString caption = qs(control.state().caption);
+int caption_width(const PageControl& control, QWidget* widget, const QString& caption) {
     if (caption.isEmpty()) return 0;
     const QFontMetrics metrics = widget->fontMetrics();
     switch (control.control_kind()) {
@@ -187,8 +207,12 @@ int caption_width(const PageControl& control, QWidget* widget) {
             return widest + 2 * (label->margin() + label->frameWidth()) + 2;
         }
         case PageControlKind::CheckBox:
-        case PageControlKind::OptionButton:
-            return widget->sizeHint().width();
+        case PageControlKind::OptionButton: {
+            // The box or indicator and its spacing, as the widget's own size has them.
+            QString shown = static_cast<const QAbstractButton*>(widget)->text();
+            shown.remove('&');
+            return widget->sizeHint().width() - metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(caption);
+        }
         case PageControlKind::Button: {
             QString shown = caption;
             shown.remove('&');
@@ -200,6 +224,15 @@ int caption_width(const PageControl& control, QWidget* widget) {
         default:
             return 0;
     }
+}
+
+// The width for the widest of the captions the control shows: the one it
+// shows now and those it shows in other states.
+int caption_width(const PageControl& control, QWidget* widget) {
+    int widest = caption_width(control, widget, qs(control.state().caption));
+    for (const std::string& other : control.state().other_captions)
+        widest = std::max(widest, caption_width(control, widget, qs(other)));
+    return widest;
 }
 
 // A screen reader on this desktop calls a combo box by the entry it shows
@@ -250,9 +283,13 @@ public:
         int needed = 0;
     };
 
+    // With `every_state`, the controls the page hides now count as well, each
+    // where it stands (alternatives in one place do not push each other): the
+    // room the page's widest state needs.
     FittedPlaces(const std::vector<std::pair<PageControl*, QWidget*>>& order, const WindowControl& root,
-                 int root_width, const std::map<const WindowControl*, QWidget*>& widgets, int tpp)
-        : root_(root), root_width_(root_width) {
+                 int root_width, const std::map<const WindowControl*, QWidget*>& widgets, int tpp,
+                 bool every_state = false)
+        : root_(root), root_width_(root_width), every_state_(every_state) {
         places_.reserve(order.size());
         for (const auto& [control, widget] : order) {
             const WindowControl* container = control->container();
@@ -294,7 +331,7 @@ private:
         if (found == children_.end()) return 0;
         std::vector<size_t> shown;
         for (size_t i : found->second)
-            if (places_[i].control->state().visible) shown.push_back(i);
+            if (every_state_ || places_[i].control->state().visible) shown.push_back(i);
         if (shown.empty()) return 0;
         int design_right = 0;
         for (size_t i : shown) design_right = std::max(design_right, places_[i].rect.x() + places_[i].rect.width());
@@ -339,7 +376,7 @@ private:
                     const QRect& other = places_[j].rect;
                     const bool beside = other.x() > mover.x() && other.x() >= mover.x() + mover.width() - kTouch &&
                                         same_rows(other, mover);
-                    const bool over = other.x() >= mover.x() && other.intersects(mover);
+                    const bool over = !every_state_ && other.x() >= mover.x() && other.intersects(mover);
                     if (beside || over) {
                         taken[j] = true;
                         moving.push_back(j);
@@ -395,6 +432,7 @@ private:
 
     const WindowControl& root_;
     int root_width_;
+    bool every_state_;
     std::vector<Place> places_;
     std::map<const WindowControl*, std::vector<size_t>> children_;
     std::map<const PageControl*, size_t> index_;
@@ -521,6 +559,7 @@ void FormView::build(const WidgetFactory& factory) {
             nested->set_forwarder([this](const std::function<void()>& action) { forward(action); });
         if (widget == nullptr) widget = make(control, parent);
         widget->setObjectName(qs(control.id()));
+        if (!control.state().tab_stop) widget->setFocusPolicy(Qt::NoFocus);
         widgets_[&control] = widget;
         controls_[widget] = &control;
         order_.emplace_back(&control, widget);
@@ -614,6 +653,9 @@ bool FormView::part_key(PageControl& control, QWidget* widget, const QKeyEvent& 
                 to = parts.front();
             } else if (key.key() == Qt::Key_End) {
                 to = parts.back();
+            } else if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
+                       (control.state().choice || control.state().toggle)) {
+                to = in_next_row(parts, widget, key.key() == Qt::Key_Down);
             } else if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
                 if (at != parts.begin()) to = *(at - 1);
             } else if (at + 1 != parts.end()) {
@@ -644,7 +686,20 @@ void FormView::link_labels() {
         const TwipRect& to = next->state().place;
         const bool beside = to.top < at.top + at.height && at.top < to.top + to.height && to.left >= at.left;
         const bool below = to.top >= at.top + at.height / 2 && std::abs(to.left - at.left) <= 120;
-        if (beside || below) label->setBuddy(field);
+        if (beside || below) labelled_.push_back({label, next, field});
+    }
+}
+
+void FormView::show_labels() {
+    for (const Labelled& l : labelled_) {
+        // A field the page calls otherwise is not named by the label before
+        // it, unless its name holds the label's words (a box "Offset X"
+        // after its "X"): the word at a scale's end ("poor") names no slider.
+        const ControlState& field = l.field->state();
+        const std::string& own = field.description.empty() ? field.accessible_name : field.description;
+        QWidget* buddy =
+            own.empty() || qs(own).contains(qs(control_of(l.label)->state().caption)) ? l.field_widget : nullptr;
+        if (l.label->buddy() != buddy) l.label->setBuddy(buddy);
     }
 }
 
@@ -945,6 +1000,7 @@ void FormView::refresh() {
 
 void FormView::show_state() {
     const int tpp = twips_per_pixel();
+    show_labels();
     for (const auto& [control, widget] : order_) {
         QSignalBlocker blocker(widget);
         const ControlState& state = control->state();
@@ -1008,7 +1064,11 @@ void FormView::show_state() {
 
 void FormView::place_controls(int tpp) {
     FittedPlaces places(order_, page_.root(), to_px(page_.Width(), tpp), widgets_, tpp);
-    extra_width_ = places.fit();
+    const int grown = places.fit();
+    // The view keeps the room of the page's widest state, so that the page
+    // keeps its width (and the dialog its own) whatever it shows.
+    FittedPlaces widest(order_, page_.root(), to_px(page_.Width(), tpp), widgets_, tpp, true);
+    extra_width_ = std::max(grown, widest.fit());
     for (size_t i = 0; i < order_.size(); ++i) {
         QWidget* widget = order_[i].second;
         QSignalBlocker blocker(widget);
@@ -1090,7 +1150,9 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             if (auto* picture = qobject_cast<PictureWidget*>(widget)) {
                 picture->set_picture(state.picture, state.tile_picture);
                 picture->set_image(state.image);
-                picture->set_choice(state.choice, state.choice && state.current_part);
+                using Choice = PictureWidget::Choice;
+                const Choice kind = state.choice ? Choice::one_of_group : state.toggle ? Choice::on_off : Choice::none;
+                picture->set_choice(kind, state.choice ? state.current_part : state.toggle && state.value == 1);
             }
             set_colours(widget, state, QPalette::Window);
             break;

@@ -13,10 +13,11 @@
 // QSlider, ScrollBar QScrollBar, Custom a plain widget unless the owner's
 // factory makes one. Places are the controls' twips, widened where a caption
 // needs more room in the desktop's font (what stands to the right moves
-// along; see extra_width); a picture box that asks for it shows its controls
-// in a scroll area (ScrollBox). A Custom control whose widget is itself a
-// FormView (an editor embedded in a page) is shown with its owner and
-// forwards through it.
+// along; see extra_width); the view keeps the room of the page's widest
+// state, so the page keeps its width whatever it shows; a picture box that
+// asks for it shows its controls in a scroll area (ScrollBox). A Custom
+// control whose widget is itself a FormView (an editor embedded in a page)
+// is shown with its owner and forwards through it.
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -154,7 +155,8 @@ public:
     // How many pixels wider than the page's own width the view needs to be:
     // the controls are placed at the page's positions, widened to their
     // captions in the desktop's font with what stands to their right moved
-    // along.
+    // along; in the page's widest state, with the controls it hides now and
+    // the captions it shows in other states.
     int extra_width() const { return extra_width_; }
 
 protected:
@@ -168,10 +170,13 @@ private:
     void report_caret(PageControl& control, QWidget* widget);
     void watch(QWidget* widget, PageControl& control);
     void place_controls(int tpp);
-    // Gives each label that names a field the field as its buddy: the next
-    // control of the page, in the same container, a box to type or choose
-    // in that stands right of the label or below it.
+    // Finds the field each label names: the next control of the page, in
+    // the same container, a box to type or choose in that stands right of
+    // the label or below it.
     void link_labels();
+    // Gives each such label its field as its buddy, while the field's name
+    // is the label's (show_labels in the .cpp says when it is not).
+    void show_labels();
     // A caption as a button or a label with a buddy shows it: its access key
     // marked, a "&" of its own doubled.
     QString shown_caption(const PageControl& control) const;
@@ -200,6 +205,12 @@ private:
     std::vector<std::pair<PageControl*, QWidget*>> clickable_;
     std::set<const PageControl*> answering_;
     std::map<const PageControl*, QString> access_keys_;
+    struct Labelled {
+        QLabel* label;
+        const PageControl* field;
+        QWidget* field_widget;
+    };
+    std::vector<Labelled> labelled_;
     int extra_width_ = 0;
     bool refreshing_ = false;
     bool refresh_again_ = false;

@@ -114,12 +114,12 @@ void PictureWidget::set_image(std::shared_ptr<const PictureBuffer> image) {
     update();
 }
 
-void PictureWidget::set_choice(bool choice, bool chosen) {
+void PictureWidget::set_choice(Choice choice, bool chosen) {
     if (choice == choice_ && chosen == chosen_) return;
     const bool turned = chosen != chosen_;
     choice_ = choice;
     chosen_ = chosen;
-    if (turned && choice_ && QAccessible::isActive()) {
+    if (turned && choice_ != Choice::none && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);

@@ -29,10 +29,13 @@ public:
     // Paints one colour (0x00BBGGRR) per pixel column instead of a picture.
     void set_gradient(std::function<const std::vector<uint32_t>&()> columns);
     void set_takes_clicks(bool takes) { takes_clicks_ = takes; }
-    // One of a group of choices (a cell of a grid of places), chosen or not:
-    // a screen reader hears it as an option button.
-    void set_choice(bool choice, bool chosen);
-    bool is_choice() const { return choice_; }
+    // What a screen reader hears of a box the user picks: one of a group of
+    // choices (a cell of a grid of places), chosen or not, is an option
+    // button; one switched on and off by itself (a side of a frame), on or
+    // not, is a check box.
+    enum class Choice { none, one_of_group, on_off };
+    void set_choice(Choice choice, bool chosen);
+    Choice choice() const { return choice_; }
     bool is_chosen() const { return chosen_; }
 
 signals:
@@ -47,7 +50,7 @@ private:
     void paint_content(QPainter& p);
 
     bool takes_clicks_ = false;
-    bool choice_ = false;
+    Choice choice_ = Choice::none;
     bool chosen_ = false;
     std::string picture_;
     bool tiled_ = false;

@@ -220,8 +220,13 @@ void CClonenEffekte::language_texts() {
     auto& entries = control("pEffektMenü").state().items;
     for (size_t i = 0; i < entries.size(); ++i) entries[i].text = text_of(kKinds[i].key);
     control("ListViewCloneEffekte").state().caption = text_of("Description");
-    control("ListViewCloneEffekte").state().accessible_name = text_of("EffectList");
+    const std::string list = text_of("EffectList");
+    control("ListViewCloneEffekte").state().accessible_name = list;
     control("ComboCloneEffekte").state().accessible_name = text_of("EffectChosen");
+    // "..." opens the list; the list's "Ok" is told from the dialog's OK by the list it closes.
+    control("Edit").state().accessible_name = list;
+    control("Auswählen").state().accessible_name = list + ": " + control("Auswählen").state().caption;
+    control("BeispielImage").state().accessible_name = text_of("Preview");
 }
 
 void CClonenEffekte::InitDialog() {

@@ -255,6 +255,9 @@ void CClonen::narrower_rules() {
 void CClonen::max_size_captions(bool on) {
     PageControl& text = control("CloneMaxSizeText");
     text.state().caption = text_of(on ? "CloneMaxSizeSet" : "CloneMaxSize");
+    // Either caption has its room: the page keeps its width as the box is ticked.
+    text.state().other_captions = {text_of("CloneMaxSize"), text_of("CloneMaxSizeSet")};
+    control("FrameQuality").state().other_captions = {text_of("CloneQuality"), text_of("CloneMinQuality")};
     // The line's text names its untitled box and the size typed behind it.
     control("CloneMaxSize").state().accessible_name = text.state().caption;
     control("CloneMaxSizeBytes").state().accessible_name = text.state().caption;
@@ -293,6 +296,10 @@ void CClonen::show_quality(Setting index) {
 void CClonen::language_texts() {
     max_size_captions(switch_is_on(profilwert(kSetCloneMaxsize)));
     control("ClonePfad").state().accessible_name = text_of("CloneDirectory");
+    // Each size box as the measure it holds (beside the frame's two at once).
+    const char* boxes[] = {"CloneLängsteSeite", "CloneBreite", "CloneHöhe"};
+    for (int i = 0; i < 3; ++i)
+        control(boxes[i]).state().accessible_name = control("CloneSeitenwahl", i + 1).state().caption;
 }
 
 }  // namespace galvora

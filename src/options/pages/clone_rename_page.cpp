@@ -28,6 +28,8 @@ CClonenUmbenennen::CClonenUmbenennen() : OptionPage("CClonenUmbenennen", 9000, 5
     digits.state().minimum = 1;
     digits.state().maximum = 10;
     digits.state().value = 4;
+    // The box turns it with Up and Down: one Tab stop for the number.
+    digits.state().tab_stop = false;
 
     PageControl& case_frame =
         add(K::Frame, "RenameSchreibweiseFrame", "Case", "Groß/Klein-Schreibweise", {120, 1860, 3600, 1500});

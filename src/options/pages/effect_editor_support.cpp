@@ -140,13 +140,6 @@ void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t pos
     }
 }
 
-void positionszellen_benennen(OptionPage& page, std::string_view name) {
-    for (int i = 1; i <= 9; ++i) {
-        ControlState& cell = page.control(name, i).state();
-        cell.description = platzname(std::string_view(cell.picture).substr(cell.picture.rfind(':') + 1));
-        cell.choice = true;
-    }
-}
 
 std::string platzname(std::string_view glyph) {
     static constexpr std::pair<std::string_view, const char*> kPlaces[] = {
@@ -159,11 +152,13 @@ std::string platzname(std::string_view glyph) {
     return {};
 }
 
-void platzzellen_benennen(OptionPage& page, std::string_view name) {
+void platzzellen_benennen(OptionPage& page, std::string_view name, bool switches) {
     for (const auto& control : page.all_controls()) {
         if (control->name() != name) continue;
-        const std::string& picture = control->state().picture;
-        control->state().accessible_name = platzname(std::string_view(picture).substr(picture.rfind(':') + 1));
+        ControlState& cell = control->state();
+        cell.description = platzname(std::string_view(cell.picture).substr(cell.picture.rfind(':') + 1));
+        cell.choice = !switches;
+        cell.toggle = switches;
     }
 }
 

@@ -87,17 +87,17 @@ int32_t positionszelle_geklickt(int32_t position, int32_t cell);
 // Colours the cells `name`(1..9) of the page: the cell of the position green,
 // the others white; the cell of the position is the chosen one.
 void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t position);
-// Names the cells `name`(1..9) of a position grid by their places and makes
-// them choices the keys reach: Tab goes to the chosen cell (or the first),
-// the arrow keys from cell to cell, Space or Enter clicks one; a screen
-// reader hears which is chosen.
-void positionszellen_benennen(OptionPage& page, std::string_view name);
 // What a screen reader calls the place a glyph code stands for ("LO": left,
 // top; "MM": the centre), in the current language.
 std::string platzname(std::string_view glyph);
 // Names each box of a grid of places (`name`, every index) by the place its
-// glyph ("glyph:cell:LO", "glyph:side:LO") shows.
-void platzzellen_benennen(OptionPage& page, std::string_view name);
+// glyph ("glyph:cell:LO", "glyph:side:LO") shows and makes the boxes parts
+// the keys reach: Tab goes to the chosen box (or the first), the arrow keys
+// from box to box (Up and Down by rows), Space or Enter clicks one. A screen
+// reader hears them as choices, one of them chosen (the position cells of
+// a stamp), or with `switches` each switched on and off by itself, on while
+// its value is 1 (the sides of a frame).
+void platzzellen_benennen(OptionPage& page, std::string_view name, bool switches = false);
 
 // Tolerance of a transparent colour: percent on the page, the sum of the
 // squared channel differences (0 to 195075) in the stamp.

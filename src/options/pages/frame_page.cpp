@@ -132,9 +132,11 @@ CRahmen::CRahmen() : OptionPage("CRahmen", kWidth, kHeight) {
 }
 
 void CRahmen::language_texts() {
-    // Named for a screen reader: each side and corner box by its place, each
-    // distance by the side it belongs to, the picture's path by its button.
-    platzzellen_benennen(*this, "Position");
+    // Named for a screen reader: each side and corner box by its place (a
+    // box the keys reach and switch, which says whether it is on), each
+    // distance by the side it belongs to, the picture's path by its button,
+    // the frame picture's preview.
+    platzzellen_benennen(*this, "Position", true);
     const std::string offset = control("FrameAbstand").state().caption;
     for (const auto& [box, place] : {std::pair<const char*, const char*>{"AbstandOben", "MO"},
                                      {"AbstandLinks", "LM"},
@@ -142,6 +144,7 @@ void CRahmen::language_texts() {
                                      {"AbstandUnten", "MU"}})
         control(box).state().accessible_name = offset + ": " + platzname(place);
     control("RahmenBildname").state().accessible_name = control("RahmenBildWahl").state().caption;
+    control("RahmenBild").state().accessible_name = text_of("ImagePreview");
 }
 
 int32_t CRahmen::vorschau_breite() const { return pixels_of(control("RahmenBild").state().place.width); }
@@ -246,7 +249,12 @@ void CRahmen::ResetDialog() {
 }
 
 void CRahmen::show_flags() {
-    for (int i = 0; i < 8; ++i) control("Position", i).state().back_colour = flags_[static_cast<size_t>(i)] ? kCellOn : kCellOff;
+    for (int i = 0; i < 8; ++i) {
+        ControlState& box = control("Position", i).state();
+        const bool on = flags_[static_cast<size_t>(i)];
+        box.back_colour = on ? kCellOn : kCellOff;
+        box.value = on ? 1 : 0;
+    }
 }
 
 void CRahmen::position_clicked(int box) {

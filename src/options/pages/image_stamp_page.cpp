@@ -113,12 +113,14 @@ ValueTarget CBildStempel::property(int32_t (CImageStamp::*get)() const, void (CI
 
 void CBildStempel::language_texts() {
     // Named for a screen reader: the picture's path by its button, each cell
-    // by its place, the offsets as their labels show them.
+    // by its place, the offsets as their labels show them, the preview (in
+    // which a click picks the transparent colour).
     control("StempelBild").state().accessible_name = control("Bildwahl").state().caption;
-    positionszellen_benennen(*this, "StempelBildPosition");
+    platzzellen_benennen(*this, "StempelBildPosition");
     const std::string offset = control("Label", 0).state().caption;
     control("StempelBildOffsetX").state().accessible_name = offset + " " + control("Label", 1).state().caption;
     control("StempelBildOffsetY").state().accessible_name = offset + " " + control("Label", 2).state().caption;
+    control("StempelBildWahl").state().accessible_name = text_of("ImagePreview");
 }
 
 void CBildStempel::show_transparency(bool on) {

@@ -215,7 +215,7 @@ PageControl& CBildEffekte::slider_row(int32_t kind, double top, const char* capt
     // The diffusion is shown as a percentage (prozentlabel_setzen), the others
     // by the value label rule.
     const bool percent = std::string_view(slider) == "SchattenDiffusionSlider";
-    sliders_.push_back({&s, percent ? nullptr : &l, kind, slot, is_double, divisor, decimals});
+    sliders_.push_back({&s, percent ? nullptr : &l, kind, slot, is_double, divisor, decimals, caption_tag != nullptr});
     return s;
 }
 
@@ -242,9 +242,18 @@ void CBildEffekte::colour_row(int32_t kind, double top, const char* caption_tag,
 void CBildEffekte::language_texts() {
     auto& items = control("BildeffektartCombo").state().items;
     for (size_t i = 0; i < kinds_.size(); ++i) items[i].text = text_of(kinds_[i].key);
-    // Named for a screen reader: the chooser of the kind, and each shadow
-    // direction by the caption over them and its place on the circle.
+    // Named for a screen reader: the chooser of the kind, the only slider of
+    // an effect (without a caption) as its effect, each turn by its angle,
+    // and each shadow direction by the caption over them and its place on
+    // the circle.
     control("BildeffektartCombo").state().accessible_name = text_of("EffectKind");
+    for (const SliderSlot& slot : sliders_) {
+        if (slot.captioned) continue;
+        for (const Kind& kind : kinds_)
+            if (kind.kind == slot.kind) slot.slider->state().accessible_name = text_of(kind.key);
+    }
+    const char* turns[] = {"RotateClockwise", "RotateHalf", "RotateAnticlockwise"};
+    for (int i = 0; i < 3; ++i) control("Drehwinkel", i).state().accessible_name = text_of(turns[i]);
     constexpr std::pair<int, const char*> kCompass[] = {{0, "MO"},   {45, "RO"},  {90, "RM"},  {135, "RU"},
                                                         {180, "MU"}, {225, "LU"}, {270, "LM"}, {315, "LO"}};
     for (const auto& [angle, place] : kCompass)

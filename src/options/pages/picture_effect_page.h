@@ -59,6 +59,7 @@ private:
         bool is_double;
         double divisor;
         int decimals;
+        bool captioned;  // false: the effect's only slider, without a caption
     };
 
     void add_kind(int32_t kind, const char* key, const char* german);

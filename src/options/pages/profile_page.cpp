@@ -171,6 +171,9 @@ void CProfil::setzeErstellversion() {
 void CProfil::language_texts() {
     setzeErstellversion();
     name_sample();
+    // The button shows only "<": it takes the previous profile, which its
+    // tool tip names.
+    control("ProfilVorher").state().accessible_name = text_of("PreviousProfile");
     // The built-in profile is named in the language: the list shows it so,
     // and its description says what it is for in the language.
     if (!item_profiles_.empty()) list_profiles(false);

@@ -107,6 +107,8 @@ void CZantoScriptModul::language_texts() {
 
 void CZantoScriptModul::Titel(const std::string& caption) {
     control("ModulTitel").state().caption = caption;
+    // The title over the text names it; the caret's place stands between them.
+    text_box().state().accessible_name = caption;
     changed();
 }
 

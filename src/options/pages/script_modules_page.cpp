@@ -68,6 +68,8 @@ void CZantoScript::fill() {
 void CZantoScript::language_texts() {
     editor_.InitLanguage();
     editor_.Titel(text_of("ModuleContent"));
+    // The chooser of the module shown has no caption beside it.
+    control("Modulliste").state().accessible_name = text_of("Module");
 }
 
 void CZantoScript::resized() { editor_.fill_below(control("ModulInhalt"), Width(), Height()); }

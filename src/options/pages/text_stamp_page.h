@@ -48,8 +48,10 @@ private:
     std::string column_word_;
     // The labels "Offset", "X" and "Y" of the position frame.
     std::array<PageControl*, 3> offset_labels_{};
-    // The label of the text's opacity, which stands apart from its slider.
+    // The labels of the text's and the background's opacity, which stand
+    // apart from their sliders.
     PageControl* opacity_label_ = nullptr;
+    PageControl* background_opacity_label_ = nullptr;
 };
 
 }  // namespace galvora

@@ -91,6 +91,9 @@ CThumbnails::CThumbnails() : OptionPage("CThumbnails", 7800, 5760) {
 void CThumbnails::language_texts() {
     // The quality slider is called as its frame, not as the word at its left end.
     control("Qualität").state().accessible_name = control("FrameQualität").state().caption;
+    // Each size box as the measure it holds (beside the frame's two at once).
+    const char* boxes[] = {"ThumbLängsteSeite", "ThumbBreite", "ThumbHöhe"};
+    for (int i = 0; i < 3; ++i) control(boxes[i]).state().accessible_name = control("Seitenwahl", i).state().caption;
 }
 
 void CThumbnails::apply_rules() {
