@@ -12,9 +12,10 @@
 // only then, so files, scripts, hooks, messages, progress, the log, the
 // control picture and the pages come in the order of the run that processes
 // one picture after the other. At most as many pictures as there are worker
-// threads are in flight (on a window's thread one fewer, see below). Meanwhile the run's thread, which in the window
-// program is the window's own, waits for the picture in its turn with the
-// window answering (yielding_wait.h).
+// threads are in flight (on a window's thread one fewer, see below).
+// Meanwhile the run's thread, which in the window program is the window's
+// own, waits for the picture in its turn with the window answering
+// (yielding_wait.h).
 //
 // A picture is processed in its turn on the run's thread, as without the
 // pipeline, when its processing depends on the run's state or could see what

@@ -41,7 +41,8 @@ std::string orientation_tiff(int32_t orientation) {
 
 std::string jpeg_segment(uint8_t code, std::string_view payload) {
     const size_t length = payload.size() + 2;
-    std::string segment{'\xff', static_cast<char>(code), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+    std::string segment{'\xff', static_cast<char>(code), static_cast<char>(length >> 8),
+                        static_cast<char>(length & 0xFF)};
     segment += payload;
     return segment;
 }

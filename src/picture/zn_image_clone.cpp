@@ -537,9 +537,10 @@ bool ZNImage::make_clone(Run& run) {
         // A clone folder that is the original's own folder: the file already
         // is its clone, and copying it onto itself could only lose it.
         is_original = same_file(run.original_file, run.clone_path);
+        const CopyRewrite rewrite = copy_rewrite(copy_metadata_, r.OBildtyp);
         const RewrittenCopy copied =
             is_original ? RewrittenCopy::written
-                        : copy_file_rewritten(run.original_file, run.clone_path, copy_rewrite(copy_metadata_, r.OBildtyp), error, date);
+                        : copy_file_rewritten(run.original_file, run.clone_path, rewrite, error, date);
         if (copied == RewrittenCopy::failed) return fail(run, run.clone_path, error);
         // A file whose metadata cannot be told from its picture safely is
         // made from its pixels instead, as a clone of another size is.

@@ -1,6 +1,9 @@
 // The clone half of the picture object's processing step: remake rules,
 // copy-only, metadata, hooks, the effect list and the failure table.
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "picture/picture_test_support.h"
 #include "picture/script_hooks.h"
@@ -27,6 +30,21 @@ public:
         const std::string path = write_original(name + ".jpg", pattern(1000, 750), picture_type::jpeg);
         set_date(path, past());
         return record(name, "jpg", picture_type::jpeg);
+    }
+    // A 300 x 200 JPEG original with an EXIF block and a comment, dated some
+    // time ago, to be copied unchanged (the clone keeps its side) with the
+    // metadata kept or not: its path, and its record.
+    std::pair<std::string, std::shared_ptr<ZNImageFile>> jpeg_to_copy(bool keep_metadata) {
+        CapturedMetadata markers;
+        markers.jpeg_markers.push_back({0xE1, std::string("Exif\0\0", 6) + "II*\0\x08\0\0\0\0\0"});
+        markers.jpeg_markers.push_back({0xFE, "a comment of the original"});
+        const std::string path = write_original("a.jpg", pattern(300, 200), picture_type::jpeg, &markers);
+        set_date(path, past());
+        auto r = record("a", "jpg", picture_type::jpeg);
+        r->CQualität = -7;
+        image.CloneSeitenwahl(0);
+        image.MetadataKopieren(keep_metadata);
+        return {path, r};
     }
     // The record and the written clone both have the size width x height.
     void expect_clone_size(const ZNImageFile& r, int32_t width, int32_t height) {
@@ -122,15 +140,7 @@ TEST_F(CloneTest, EffectsOrCloneHookRemakeUnlessOnlyWhenNewer) {
 }
 
 TEST_F(CloneTest, SameTypeWithoutProcessingIsCopiedByteForByte) {
-    CapturedMetadata markers;
-    markers.jpeg_markers.push_back({0xE1, std::string("Exif\0\0", 6) + "II*\0\x08\0\0\0\0\0"});
-    markers.jpeg_markers.push_back({0xFE, "a comment of the original"});
-    const std::string path = write_original("a.jpg", pattern(300, 200), picture_type::jpeg, &markers);
-    set_date(path, past());
-    auto r = record("a", "jpg", picture_type::jpeg);
-    r->CQualität = -7;
-    image.CloneSeitenwahl(0);
-    image.MetadataKopieren(true);
+    const auto [path, r] = jpeg_to_copy(true);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
     EXPECT_TRUE(image.CloneErstellt());
     EXPECT_EQ(read_bytes(clone_path(*r)), read_bytes(path));
@@ -146,15 +156,7 @@ TEST_F(CloneTest, SameTypeWithoutProcessingIsCopiedByteForByte) {
 // second call keeps it, and a clone there that still carries them (copied
 // while they were kept) is made again.
 TEST_F(CloneTest, CopyWithoutMetadataKeepsThePictureOnly) {
-    CapturedMetadata markers;
-    markers.jpeg_markers.push_back({0xE1, std::string("Exif\0\0", 6) + "II*\0\x08\0\0\0\0\0"});
-    markers.jpeg_markers.push_back({0xFE, "a comment of the original"});
-    const std::string path = write_original("a.jpg", pattern(300, 200), picture_type::jpeg, &markers);
-    set_date(path, past());
-    auto r = record("a", "jpg", picture_type::jpeg);
-    r->CQualität = -7;
-    image.CloneSeitenwahl(0);
-    image.MetadataKopieren(false);
+    const auto [path, r] = jpeg_to_copy(false);
     ASSERT_TRUE(image.DoIt()) << image.Err().description;
     EXPECT_TRUE(image.CloneErstellt());
     EXPECT_TRUE(image.original_buffer().empty());  // a copy decodes nothing
