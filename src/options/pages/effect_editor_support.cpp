@@ -140,7 +140,6 @@ void positionszellen_zeigen(OptionPage& page, std::string_view name, int32_t pos
     }
 }
 
-
 std::string platzname(std::string_view glyph) {
     static constexpr std::pair<std::string_view, const char*> kPlaces[] = {
         {"LO", "PlaceTopLeft"}, {"MO", "PlaceTop"},    {"RO", "PlaceTopRight"},
