@@ -332,7 +332,9 @@ void clone_folder_from_settings(Startdialog& window) {
         window.cloneverzeichnis.clear();
         return;
     }
-    path = below_base(window, path);
+    // As a user would write it: "CLONE_PATH=.." names the base folder's
+    // parent, not "/pics/base/..".
+    path = ohne_umwege(below_base(window, path));
     if (setting_is_one(kSetCloneAppendBasename) && !window.basisverzeichnis_tag.empty())
         path += "/" + window.basisverzeichnis_tag;
     window.cloneverzeichnis = path;

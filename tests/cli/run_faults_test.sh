@@ -207,17 +207,22 @@ for row in "picture|4|text" "template|5|" "picture and template|6|text"; do
 done
 
 # --- overrides that name no setting, or give a setting that holds a number
-# something else: a message naming the key, status 2, nothing written
+# something else: a message naming the key and what it wants, in the user's
+# words on one line (no inner routine's name), status 2, nothing written
 # (deliberately refused: a mistyped switch would otherwise be ignored without
 # a word, or a number setting taken as 0)
 make_base
-for case in "/THUMB_SIZ=200|THUMB_SIZ" "/PNG=abc|PNG = \"abc\" is not a number" "/JPG=|JPG = \"\" is not a number" \
-            "/GENERATE_CLONES=yes|GENERATE_CLONES = \"yes\" is not a number" \
-            "/THUMB_SIZE=abc|THUMB_SIZE = \"abc\" is not a number" "/\$THUMB_SIZE=x|THUMB_SIZE = \"x120\" is not a number"; do
+for case in "/THUMB_SIZ=200|THUMB_SIZ" "/PNG=abc|Galvora: Einstellung PNG verlangt eine Zahl, nicht „abc“" \
+            "/JPG=|Galvora: Einstellung JPG verlangt eine Zahl, der Wert ist leer" \
+            "/GENERATE_CLONES=yes|Galvora: Einstellung GENERATE_CLONES verlangt eine Zahl, nicht „yes“" \
+            "/THUMB_SIZE=abc|Galvora: Einstellung THUMB_SIZE verlangt eine Zahl, nicht „abc“" \
+            "/\$THUMB_SIZE=x|Galvora: Einstellung THUMB_SIZE verlangt eine Zahl, nicht „x120“" \
+            "/THUMB_SIZE=2147483648|Galvora: Einstellung THUMB_SIZE: 2147483648 ist zu groß, höchstens 2147483647"; do
   switch=${case%%|*} message=${case#*|}
   run /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 "$switch"
   check "$switch: status 2" '[ $rc -eq 2 ]'
-  check "$switch: message" 'grep -qF "$message" "$tmp/err"'
+  [ "$switch" = /THUMB_SIZ=200 ] || check "$switch: message, one line" 'tr -d "\r" <"$tmp/err" | grep -qxF "$message"'
+  check "$switch: no inner routine's name" '! grep -q "Form_Load\|Type mismatch" "$tmp/err"'
   check "$switch: nothing written" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/thumbs" ]'
 done
 run /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /THUMB_SIZ=200
