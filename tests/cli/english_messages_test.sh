@@ -92,6 +92,10 @@ row_profile_empty() { sw=(/Profile= "/Basedir=$W/b" /Level=1); want="The profile
 row_base_empty() {
   sw=(/Profile=Default /Basedir= /Level=1); want="The name of the base directory is empty: /Basedir= names no folder"
 }
+row_kind_left_out() {
+  convert -size 8x8 xc:red "$W/b/alpha/x.tif"; sw=("${default[@]}")
+  want="Not taken: pictures of the kind TIF, which the profile leaves out (such as $W/b/alpha/x.tif); /TIF=1 takes them"
+}
 row_level_empty() { sw=(/Profile=Default "/Basedir=$W/b" /Level=); want="The directory level is empty: /Level= needs 0, 1 or 2"; }
 row_base_absent() { sw=(/Profile=Default "/Basedir=$W/nowhere" /Level=1); want="could not be set"; }
 row_profile_upgrade_fails() {
