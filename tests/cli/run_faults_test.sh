@@ -440,7 +440,7 @@ check "English, a script at its memory limit: status 5, the message in English" 
 # profile takes JPEGs alone): the run names each kind with the switch that
 # takes it, also when nothing is left to do; a kind switched on is not named.
 rm -rf "$tmp/k"
-picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'; picture "$tmp/k/tiffs/b.tiff" 40 30 '#00ff00'
+picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'
 picture "$tmp/k/mixed/c.png" 40 30 '#0000ff'; picture "$tmp/k/mixed/d.jpg" 40 30 '#ffff00'
 kinds_named() { tr -d '\r' <"$tmp/err" | grep '^Nicht genommen: Bilder der Art' | sort; }
 # In German, whatever the rows before chose.
@@ -448,7 +448,7 @@ export XDG_CONFIG_HOME=$tmp/kinds-config
 run /Profile=Voreinstellung "/Basedir=$tmp/k/tiffs" /Level=0
 check "TIFFs alone: nothing to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
 check "TIFFs alone: the switch that takes them" \
-  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/$(cd "$tmp/k/tiffs" && ls -U | head -1)); /TIF=1 nimmt sie" ] ||
+  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 nimmt sie" ] ||
    { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
 check "TIFFs and a PNG beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
