@@ -459,4 +459,20 @@ check "TIFFs and a PNG beside JPEGs: each kind named once" \
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
 check "TIFFs taken: only the PNG named" \
   '[ $rc -eq 0 ] && [ "$(kinds_named | grep -c .)" -eq 1 ] && kinds_named | grep -q "/PNG=1 nimmt sie"'
+# --- paths as a user writes them: the built-in profile's pages at level 0
+# link the base folder's own pictures without a "./" folder, and a clone
+# folder named with ".." is the folder it reaches, on stdout and in the log.
+rm -rf "$tmp/dots"
+picture "$tmp/dots/base/p.jpg" 40 30 '#ff0000'
+run /Profile=Voreinstellung "/Basedir=$tmp/dots/base" /Level=0
+check "level 0: the links without a ./ folder" \
+  '[ $rc -eq 0 ] && grep -q "src=\"\.\./p\.jpg\"" "$tmp/dots/base/html/p.html" &&
+   grep -q "src=\"\.\./thumbs/p\.jpg\"" "$tmp/dots/base/html/default.html" &&
+   ! grep -rqE "(src|href)=\"([^\"]*/)?\./" "$tmp/dots/base/html" || { grep -rhoE "(src|href)=\"[^\"]*\"" "$tmp/dots/base/html"; false; }'
+mkdir -p "$tmp/dots/albums/A" && mv "$tmp/dots/base/p.jpg" "$tmp/dots/albums/A/"
+run /Profile=Voreinstellung "/Basedir=$tmp/dots/albums" /Level=1 /GENERATE_CLONES=1 /CLONE_PATH=.. "/Logfile=$tmp/dots.log"
+check "a clone folder of \"..\": the page printed as a user writes it" \
+  '[ $rc -eq 0 ] && [ "$(tail -1 "$tmp/out")" = "$tmp/dots/html/A.html" ] && [ -f "$tmp/dots/html/A.html" ] &&
+   ! grep -q "/\.\./" "$tmp/out" "$tmp/err" "$tmp/dots.log" || { tail -2 "$tmp/out"; grep "/\.\./" "$tmp/err" "$tmp/dots.log" | head -3; false; }'
+
 exit $fail
