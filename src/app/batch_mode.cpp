@@ -9,7 +9,6 @@
 #include "foundation/messages.h"
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/number_text.h"
 #include "profile/profiles.h"
 #include "profile/settings_table.h"
