@@ -9,7 +9,6 @@
 #include "foundation/messages.h"
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
-#include "generation/settings_access.h"
 #include "profile/number_text.h"
 #include "profile/profiles.h"
 #include "profile/settings_table.h"
@@ -101,10 +100,16 @@ bool overrides_setzen(CommandArguments& args) {
                                {geladene_Profileinstellungen()[static_cast<size_t>(index)].key});
             faulty = true;
         } else if (int32_t number = 0; setting_takes_number(index) && !text_to_int32(value, number)) {
-            // Found while the window loads, before any run: the message says so.
-            fehler_melden(setting_not_a_number(geladene_Profileinstellungen()[static_cast<size_t>(index)].key, value,
-                                               "Startdialog.Form_Load")
-                              .info());
+            // The setting and what it wants, in the user's words: a number
+            // that is no 32-bit one is too large or too small, not "no
+            // number".
+            const std::string& key = geladene_Profileinstellungen()[static_cast<size_t>(index)].key;
+            double outside = 0;
+            const char* message = value.empty() ? "ErrBatchSettingNumberEmpty"
+                                  : !text_to_number(value, outside) ? "ErrBatchSettingNumber"
+                                  : outside > 0                     ? "ErrBatchSettingTooLarge"
+                                                                    : "ErrBatchSettingTooSmall";
+            command_line_fault(message, {key, value});
             faulty = true;
         } else if (holds_size(index) && number < 0) {
             // A negative size would make thumbnails or clones as large as
@@ -129,7 +134,7 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
     batch_kommandozeile_fehlerhaft = false;
     CommandArguments& args = *arguments;
 
-    if (auto profile = args.Argument("Profile")) {
+    if (const auto profile = args.Argument("Profile"); profile && !profile->empty()) {
         const bool is_default =
             utf8_to_lower(*profile) == utf8_to_lower(inq("Global", "ProfileDefaultname"));
         registry_schreiben("LastSession", "profile", is_default ? "" : *profile);
@@ -152,13 +157,19 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
         }
         args.remove("Profile");
     } else {
-        command_line_fault("ErrBatchProfileMissing");
+        // Missing, or "/Profile=" naming none: said which, and the built-in
+        // profile is loaded.
+        command_line_fault(profile ? "ErrBatchProfileEmpty" : "ErrBatchProfileMissing");
         registry_schreiben("LastSession", "profile", "");
         profile_auflisten();
+        args.remove("Profile");
     }
 
     std::string base;
     if (auto basedir = args.Argument("Basedir")) {
+        // "/Basedir=" names no folder: said so, rather than "no picture to
+        // process" of a folder looked for nowhere.
+        if (basedir->empty()) command_line_fault("ErrBatchBasedirEmpty");
         base = base_folder_path(*basedir);
         args.remove("Basedir");
     } else {
@@ -172,7 +183,7 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
             DirectoryLevel = (*level)[0] - '0';
         } else {
             DirectoryLevel = 0;
-            command_line_fault("ErrBatchLevel", {*level});
+            command_line_fault(level->empty() ? "ErrBatchLevelEmpty" : "ErrBatchLevel", {*level});
         }
         args.remove("Level");
     } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/base_directory.h"
 #include "app/batch_mode.h"
@@ -66,6 +67,21 @@ void erstes_profil_vorgeben() {
     std::error_code ec;
     if (std::filesystem::is_regular_file(program_folder() / "profiles" / (album + ".qvp"), ec))
         registry_schreiben("LastSession", "profile", album);
+}
+
+// The default user-profile folder the load set while the settings were held
+// back: made when they are written.
+std::string& profilordner_offen() {
+    static std::string folder;
+    return folder;
+}
+
+void profilordner_anlegen(const std::string& folder) {
+    try {
+        MakeFullDir(folder);
+    } catch (const std::exception&) {
+        // The folder is made again when the first user profile is saved.
+    }
 }
 
 }  // namespace
@@ -133,10 +149,10 @@ void startdialog_laden(CommandArguments* arguments) {
     if (registry_lesen("LastSession", "userprofiledir", "").empty()) {
         const std::string folder = standard_benutzerprofilordner();
         registry_schreiben("LastSession", "userprofiledir", folder);
-        try {
-            MakeFullDir(folder);
-        } catch (const std::exception&) {
-            // The folder is made again when the first user profile is saved.
+        if (registry_zurueckgehalten()) {
+            profilordner_offen() = folder;
+        } else {
+            profilordner_anlegen(folder);
         }
     }
 
@@ -189,6 +205,16 @@ void startdialog_laden(CommandArguments* arguments) {
     show_view();
     run_port().process_events();
     log_line("Startdialog LOAD END");
+}
+
+void startschreibungen_beenden(RegistryHold& hold, bool write) {
+    const std::string folder = std::exchange(profilordner_offen(), std::string());
+    if (!write) {
+        hold.drop();
+        return;
+    }
+    hold.write();
+    if (!folder.empty()) profilordner_anlegen(folder);
 }
 
 bool startdialog_schliessen_pruefen() {

@@ -19,6 +19,7 @@
 namespace galvora {
 
 class CommandArguments;
+class RegistryHold;
 class StartdialogAnsicht;
 
 // Background of the base-directory field.
@@ -120,6 +121,11 @@ void startdialog_sprache(Startdialog& window);
 // preparation (when switches are left) or the last session, and last the
 // base directory with its tree. `arguments` is released by the batch step.
 void startdialog_laden(CommandArguments* arguments);
+// A batch start holds its settings back until its command line is judged
+// (a refused one writes nothing but the log): ends the hold, with what the
+// load wrote written and the user-profile folder it set made when `write`,
+// else all of it dropped.
+void startschreibungen_beenden(RegistryHold& hold, bool write);
 
 // The close check: put off (false) while a run goes, which asks the run to
 // stop and ends batch mode, and while the window loads or builds its tree;

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "app/batch_mode.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
+#include "app/selection_tree_build.h"
 #include "foundation/language.h"
 #include "foundation/error.h"
 #include "foundation/file_helpers.h"
@@ -39,6 +41,7 @@
 #include "profile/profile_lists.h"
 #include "profile/profiles.h"
 #include "profile/script_modules.h"
+#include "profile/settings_table.h"
 #include "script/compiler.h"
 #include "script/engine.h"
 #include "script/machine.h"
@@ -188,8 +191,9 @@ void html_checks() {
 }
 
 // The run's selection: one record per ticked directory that holds pictures;
-// unticked directories are counted with their pictures.
-int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle) {
+// unticked directories are counted with their pictures (and their paths
+// put into `unticked`).
+int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle, std::set<std::string>& unticked) {
     int32_t selected = 0;
     const std::vector<ExtensionEntry>& masks = window.AcceptedExtensions;
     auto scan = [&](Verzeichnissatz record) {
@@ -203,6 +207,7 @@ int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle)
         job.verzeichnisse.push_back(std::move(record));
     };
     auto skipped = [&](const std::string& path) {
+        unticked.insert(path);
         job.basis_verzeichnisanzahl += 1;
         job.basis_bildanzahl += bilddateien_zaehlen(path, masks, oracle);
     };
@@ -332,7 +337,9 @@ void clone_folder_from_settings(Startdialog& window) {
         window.cloneverzeichnis.clear();
         return;
     }
-    path = below_base(window, path);
+    // As a user would write it: "CLONE_PATH=.." names the base folder's
+    // parent, not "/pics/base/..".
+    path = ohne_umwege(below_base(window, path));
     if (setting_is_one(kSetCloneAppendBasename) && !window.basisverzeichnis_tag.empty())
         path += "/" + window.basisverzeichnis_tag;
     window.cloneverzeichnis = path;
@@ -452,10 +459,11 @@ void aufbereitung_starten(Startdialog& window) {
         // The oracle's scripts already write only what the record of the
         // output lets them.
         int32_t selected = 0;
+        std::set<std::string> unticked;
         {
             std::optional<Orakelbereich> oracle_area;
             if (oracle) oracle_area.emplace(job, run_port());
-            selected = directory_walk(window, job, oracle);
+            selected = directory_walk(window, job, oracle, unticked);
         }
         // Stopped while the oracle chose the pictures: no run follows.
         if (CancelRequested) throw Stop{};
@@ -464,6 +472,15 @@ void aufbereitung_starten(Startdialog& window) {
         for (const std::string& folder :
              galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
             run_port().log_line(lauftext("InfGalleryFolder", {folder}));
+        // Pictures of a kind the profile leaves out (a folder of TIFFs under
+        // a profile of JPEGs) in the folders of the level the user did not
+        // untick are named with the switch that takes them.
+        std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
+        std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
+        for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
+            run_port().log_line(lauftext(
+                "InfKindLeftOut",
+                {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
         if (selected < 1) {
             // A folder of photos without albums, run at a level for albums:
             // the message names the level that takes its pictures.

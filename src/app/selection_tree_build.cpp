@@ -286,6 +286,24 @@ void build(Startdialog& window, int32_t level, const Ticks& kept) {
 
 void AuswahlBaumAufbauen(Startdialog& window, int32_t level) { build(window, level, {}); }
 
+std::vector<std::string> ordner_der_ebene(const Startdialog& window, int32_t level) {
+    std::string base = window.basisverzeichnis;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (level == 0) return {base};
+    const Ausgabeordner output = output_folders(window);
+    std::vector<std::string> folders;
+    for (const Verzeichnissatz& folder : bildverzeichnisse_in(output, base, window.AcceptedExtensions, nullptr)) {
+        const std::string path = base + "/" + folder.name;
+        if (level == 1) {
+            folders.push_back(path);
+            continue;
+        }
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, path, window.AcceptedExtensions, nullptr))
+            folders.push_back(path + "/" + sub.name);
+    }
+    return folders;
+}
+
 void AuswahlBaumNeuEinlesen(Startdialog& window, int32_t level) {
     Ticks ticks;
     for (const AuswahlKnoten* node : window.baum.nodes())

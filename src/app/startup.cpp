@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/batch_mode.h"
 #include "app/component_test.h"
@@ -19,6 +20,7 @@
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
+#include "foundation/registry.h"
 #include "foundation/stop_check.h"
 #include "generation/file_start.h"
 #include "generation/run_completion.h"
@@ -44,7 +46,8 @@ namespace {
 // The last step of the start-up with a window: the window loads; a batch
 // run follows at once and closes the program, unless a message or the user
 // ended batch mode; then the window stays open with its Options locked.
-int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> arguments) {
+int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> arguments,
+               std::optional<RegistryHold>& held) {
     // A failure inside the window's load leaves the window as far as it got;
     // the start-up goes on with it.
     try {
@@ -52,6 +55,7 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     } catch (const std::exception& e) {
         log_line(std::string("Startdialog LOAD ") + e.what());
     }
+    if (held) startschreibungen_beenden(*held, !batch_kommandozeile_fehlerhaft);
     log_line("Initialization END");
     if (batchmodus) {
         aufbereitung_starten(startdialog());
@@ -153,13 +157,21 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     }
     if (fenster == nullptr && arguments->count() == 0) {
         // Without a display there is no window to open, and without batch
-        // switches there is no run: say how the program is used.
-        const std::string refusal = "galvora: no display for the window and no batch switches for a run";
-        log_line(refusal);
+        // switches there is no run: say how the program is used. No language
+        // is loaded yet, so the words are in both.
+        const std::string german = "galvora: kein Bildschirm für das Fenster und keine Batch-Schalter für einen Lauf";
+        const std::string english = "galvora: no display for the window and no batch switches for a run";
+        log_line(german);
+        log_line(english);
         log_line("Initialization END");
-        terminal_schreiben(std::cerr, refusal + "\n\n" + usage_text());
+        terminal_schreiben(std::cerr, german + "\n" + english + "\n\n" + usage_text());
         return kExitFaultyCommandLine;
     }
+    // A batch start writes no settings (not even the language of a first
+    // start) until its command line is judged: a refused one writes nothing
+    // but the log.
+    std::optional<RegistryHold> held;
+    if (arguments->count() > 0) held.emplace();
     umgebung_protokollieren();
 
     sprachdateien_laden();
@@ -184,7 +196,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     };
     if (fenster != nullptr) {
         fensterstopp_einrichten();
-        return im_fenster(*fenster, std::move(arguments));
+        return im_fenster(*fenster, std::move(arguments), held);
     }
 
     unterbrechung_abfangen();
@@ -192,6 +204,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     const RunPortScope port_installed(port);
 
     startdialog_laden(arguments.release());
+    if (held) startschreibungen_beenden(*held, !batch_kommandozeile_fehlerhaft);
     log_line("Initialization END");
     if (batchmodus) {
         aufbereitung_starten(startdialog());

@@ -574,14 +574,20 @@ const std::vector<GermanText>& german_text_table() {
         {"CClonenEffekte", "EffectChosen", "Gezeigter Effekt"},
         {"CBildEffekte", "EffectKind", "Effektart"},
         // A folder another gallery wrote (its thumbnails, its clones) among
-        // the albums, and a picture the file system did not take, with why.
+        // the albums, a picture the file system did not take, with why, the
+        // pages written after the pictures were made, and pictures of a kind
+        // the profile leaves out, with the switch that takes them.
         {"Erzeugung", "InfGalleryFolder",
          "Nicht übernommen: %1 (ein Ordner, den Galvora für eine Galerie geschrieben hat, kein Album)"},
-        {"Erzeugung", "InfWriteRefused", "nicht geschrieben: %1"},
+        {"Erzeugung", "InfPictureNotWritten", "nicht geschrieben, %1: %2"},
+        {"Erzeugung", "InfHTMLPagesCreate", "HTML-Seiten erstellen"},
+        {"Erzeugung", "InfKindLeftOut",
+         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 nimmt sie"},
         // A folder of photos run at a level for albums; a clean-up refused
         // for a folder above the base folder or one holding originals; why
-        // the file system did not take a file; a negative size on the
-        // command line.
+        // the file system did not take a file; a setting of the command line
+        // that is a negative size or no number, and a profile, base folder or
+        // level switch with an empty value.
         {"Msg", "ErrNothingToDoLevel0",
          "Bei diesen Einstellungen ist kein Bild umzusetzen%n%nDas Basisverzeichnis%n%1%nenthält selbst Bilder: "
          "Auswerte-Level 0 (/Level=0) nimmt sie"},
@@ -595,7 +601,14 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ReasonNoPermission", "keine Berechtigung, dort zu schreiben"},
         {"Msg", "ReasonLink", "ein symbolischer Link auf dem Weg, dem nicht gefolgt wird"},
         {"Msg", "ReasonOther", "Systemfehler %1 (%2)"},
-        {"Msg", "ErrBatchSettingNegative", "Einstellung%n%1%nist eine Größe: 0 oder mehr, nicht %2"},
+        {"Msg", "ErrBatchSettingNegative", "Einstellung %1 ist eine Größe: 0 oder mehr, nicht %2"},
+        {"Msg", "ErrBatchSettingNumber", "Einstellung %1 verlangt eine Zahl, nicht „%2“"},
+        {"Msg", "ErrBatchSettingNumberEmpty", "Einstellung %1 verlangt eine Zahl, der Wert ist leer"},
+        {"Msg", "ErrBatchSettingTooLarge", "Einstellung %1: %2 ist zu groß, höchstens 2147483647"},
+        {"Msg", "ErrBatchSettingTooSmall", "Einstellung %1: %2 ist zu klein, mindestens -2147483648"},
+        {"Msg", "ErrBatchProfileEmpty", "Profilname ist leer: /Profile= nennt kein Profil"},
+        {"Msg", "ErrBatchBasedirEmpty", "Name des Basisverzeichnisses ist leer: /Basedir= nennt keinen Ordner"},
+        {"Msg", "ErrBatchLevelEmpty", "Auswerte-Level ist leer: /Level= braucht 0, 1 oder 2"},
         // What a screen reader calls the main window's tree of directories,
         // its control picture and the bar between the tree and the messages,
         // the button back to the previous profile, the chooser of a script

@@ -5,6 +5,7 @@
 
 #include "foundation/language.h"
 #include "foundation/log.h"
+#include "foundation/path_helpers.h"
 #include "foundation/program_info.h"
 #include "platform/terminal_text.h"
 #include "platform/ui_port.h"
@@ -114,11 +115,6 @@ std::string schreibgrund(int system_error) {
     }
 }
 
-std::string anzeigepfad(std::string_view path) {
-    std::string shown(path);
-    for (size_t at; (at = shown.find("/./")) != std::string::npos;) shown.erase(at, 2);
-    if (shown.size() > 2 && shown.ends_with("/.")) shown.resize(shown.size() - 2);
-    return shown;
-}
+std::string anzeigepfad(std::string_view path) { return ohne_punktordner(path); }
 
 }  // namespace galvora

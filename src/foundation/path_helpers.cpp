@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "foundation/error.h"
 #include "foundation/file_helpers.h"
@@ -72,6 +73,60 @@ bool verzeichnis_existiert(std::string_view path, int mode) {
     if (mode == 1) return !is_dir;
     if (mode == 2) return is_dir;
     return true;
+}
+
+namespace {
+
+std::vector<std::string_view> path_segments(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) return parts;
+        start = slash + 1;
+    }
+}
+
+std::string joined(const std::vector<std::string_view>& parts) {
+    std::string path;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) path += '/';
+        path += parts[i];
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string ohne_punktordner(std::string_view path) {
+    std::vector<std::string_view> kept;
+    const std::vector<std::string_view> parts = path_segments(path);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        // The last part of "a/." is no file name: the path ends at "a".
+        if (parts[i] == "." && (i + 1 < parts.size() || !kept.empty())) continue;
+        kept.push_back(parts[i]);
+    }
+    // "/." keeps its root.
+    if (kept.size() == 1 && kept[0].empty() && path.starts_with('/')) return "/";
+    return joined(kept);
+}
+
+std::string ohne_umwege(std::string_view path) {
+    std::vector<std::string_view> kept;
+    for (std::string_view part : path_segments(path)) {
+        if (part == "." && !kept.empty()) continue;
+        if (part == ".." && kept.size() > 1 && kept.back() != ".." && kept.back() != "." && !kept.back().empty()) {
+            struct stat st {};
+            if (::lstat(joined(kept).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                kept.pop_back();
+                continue;
+            }
+        }
+        kept.push_back(part);
+    }
+    if (kept.size() == 1 && kept[0].empty()) return "/";
+    return joined(kept);
 }
 
 std::string MakeFullDir(std::string_view path, std::string* reached) {

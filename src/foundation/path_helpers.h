@@ -37,6 +37,17 @@ bool verzeichnis_existiert(std::string_view path, int mode);
 // when the error came (the whole path when it came at the end).
 std::string MakeFullDir(std::string_view path, std::string* reached = nullptr);
 
+// A path or link as a user writes it, without its "." folders:
+// "../thumbs/./p.jpg" is "../thumbs/p.jpg", ".././p.png" is "../p.png",
+// "./p.png" is "p.png", "/pics/." is "/pics"; "." alone stays.
+std::string ohne_punktordner(std::string_view path);
+
+// A full path without its detours: no "." folders, and no "NAME/.." where
+// NAME is a folder that is there and no link, since the kernel takes both to
+// the same place ("/pics/base/../html" is "/pics/html"). A ".." after a link
+// (which leads elsewhere) or after a folder not made yet stays.
+std::string ohne_umwege(std::string_view path);
+
 // Special folders by their old folder numbers: 26 the per-user data folder
 // ($XDG_DATA_HOME/galvora), 43 the program's resource folder; "" for others.
 std::string spezialordner_pfad(int folder_number);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/string_helpers.h"
@@ -88,20 +89,92 @@ private:
     int fd_ = -1;
 };
 
+// The writes a hold keeps back, in their order: a value set, or a section
+// removed.
+struct HeldWrite {
+    bool removes_section = false;
+    std::string section;
+    std::string name;
+    std::string value;
+};
+struct Hold {
+    bool on = false;
+    std::vector<HeldWrite> writes;
+};
+Hold& hold() {
+    static Hold h;
+    return h;
+}
+
+void apply_held(IniStore& store, const std::vector<HeldWrite>& writes) {
+    for (const HeldWrite& w : writes) {
+        if (w.removes_section) {
+            store.remove_section(w.section);
+        } else {
+            store.set(w.section, w.name, w.value);
+        }
+    }
+}
+
+// The store as the program sees it: the file, and over it what a hold keeps.
+LoadResult load_seen(IniStore& store, int& error_code) {
+    LoadResult result = load(store, error_code);
+    if (result == LoadResult::kBroken || hold().writes.empty()) return result;
+    apply_held(store, hold().writes);
+    return LoadResult::kLoaded;
+}
+
 }  // namespace
+
+RegistryHold::RegistryHold() {
+    hold().on = true;
+    hold().writes.clear();
+}
+
+RegistryHold::~RegistryHold() { drop(); }
+
+int RegistryHold::write() {
+    if (!hold().on) return 0;
+    const std::vector<HeldWrite> writes = std::move(hold().writes);
+    drop();
+    if (writes.empty()) return 0;
+    const WriteLock lock;
+    IniStore store;
+    int error = 0;
+    if (load(store, error) == LoadResult::kBroken) return error;
+    apply_held(store, writes);
+    return save(store);
+}
+
+void RegistryHold::drop() {
+    hold().on = false;
+    hold().writes.clear();
+}
+
+bool registry_zurueckgehalten() { return hold().on; }
 
 fs::path registry_datei() { return xdg_config_home() / "galvora" / "registry.ini"; }
 
 std::string registry_lesen(std::string_view section, std::string_view name, std::string_view default_text) {
     IniStore store;
     int error = 0;
-    if (load(store, error) != LoadResult::kLoaded) return std::string(default_text);
+    if (load_seen(store, error) != LoadResult::kLoaded) return std::string(default_text);
     const auto value = store.get(section, name);
     if (!value) return std::string(default_text);
     return bis_nullzeichen(*value);
 }
 
 int registry_schreiben(std::string_view section, std::string_view name, std::string_view value) {
+    if (hold().on) {
+        // Refused as the file would refuse it: a broken store, a name that
+        // cannot be stored.
+        IniStore store;
+        int error = 0;
+        if (load(store, error) == LoadResult::kBroken) return error;
+        if (!store.set(section, name, value)) return EINVAL;
+        hold().writes.push_back({false, std::string(section), std::string(name), std::string(value)});
+        return 0;
+    }
     const WriteLock lock;
     IniStore store;
     int error = 0;
@@ -113,7 +186,7 @@ int registry_schreiben(std::string_view section, std::string_view name, std::str
 std::optional<std::vector<std::pair<std::string, std::string>>> registry_alle_lesen(std::string_view section) {
     IniStore store;
     int error = 0;
-    if (load(store, error) != LoadResult::kLoaded) return std::nullopt;
+    if (load_seen(store, error) != LoadResult::kLoaded) return std::nullopt;
     const IniStore::Values* values = store.values(section);
     if (values == nullptr || values->empty()) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> table;
@@ -123,6 +196,13 @@ std::optional<std::vector<std::pair<std::string, std::string>>> registry_alle_le
 }
 
 int registry_schluessel_loeschen(std::string_view section) {
+    if (hold().on) {
+        IniStore store;
+        int error = 0;
+        if (load(store, error) == LoadResult::kBroken) return error;
+        hold().writes.push_back({true, std::string(section), std::string(), std::string()});
+        return 0;
+    }
     const WriteLock lock;
     IniStore store;
     int error = 0;

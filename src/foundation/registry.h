@@ -33,6 +33,27 @@ std::optional<std::vector<std::pair<std::string, std::string>>> registry_alle_le
 // its error code; a section that does not exist is no error.
 int registry_schluessel_loeschen(std::string_view section);
 
+// A start whose command line may yet be refused writes nothing before it is
+// judged: while a hold is on, writes and deletions are kept in memory, in
+// their order, and every read sees them as if they were in the file; the
+// file is not touched. The hold ends with what it kept written into the file
+// in one step (`write`), or dropped (`drop`, and the destructor when neither
+// was called). Holds do not nest.
+class RegistryHold {
+public:
+    RegistryHold();
+    ~RegistryHold();
+    RegistryHold(const RegistryHold&) = delete;
+    RegistryHold& operator=(const RegistryHold&) = delete;
+    // Writes what was held; 0, or the error code of the write. Ends the hold.
+    int write();
+    // Drops what was held. Ends the hold.
+    void drop();
+};
+
+// True while a hold keeps the writes back.
+bool registry_zurueckgehalten();
+
 // The store's file; tests and the environment report use it.
 std::filesystem::path registry_datei();
 

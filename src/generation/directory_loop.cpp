@@ -23,6 +23,7 @@
 #include "generation/prepared_pictures.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/run_statistics.h"
 #include "generation/script_glue.h"
 #include "generation/script_variables.h"
@@ -217,7 +218,8 @@ private:
                 target = job_.auswertelevel == 0 ? page_name + run_.HtmlEndung
                                                  : d.name + "/" + page_name + run_.HtmlEndung;
             } else {
-                target = run_.ThumbseitenPraefix + state_.Webpfad + "/" + record->CDateiname + "." + record->CDateiart;
+                target = ohne_punktordner(run_.ThumbseitenPraefix + state_.Webpfad + "/" + record->CDateiname + "." +
+                                          record->CDateiart);
             }
             variable_setzen(v_.src_ref, url_kodieren(target));
         }
@@ -236,11 +238,15 @@ private:
         run_.Seitenart = "Image";
         run_.Wurzelpraefix = run_.BildseitenPraefix;
         variable_setzen(v_.deco_ref, url_kodieren(run_.BildseitenPraefix + setting_text(kSetDecoPath)));
-        variable_setzen(v_.pic_ref, url_kodieren(run_.BildseitenPraefix + state_.Webpfad + "/" + record.CDateiname +
-                                                 "." + record.CDateiart));
+        // The links as a user writes them: the base folder's own pictures
+        // (level 0, folder ".") without a "./" in the middle.
+        variable_setzen(v_.pic_ref, url_kodieren(ohne_punktordner(run_.BildseitenPraefix + state_.Webpfad + "/" +
+                                                                  record.CDateiname + "." + record.CDateiart)));
         if (picture.ThumbDurchführen()) {
-            variable_setzen(v_.thumb_ref, url_kodieren(run_.BildseitenPraefix + setting_text(kSetThumbDirname) + "/" +
-                                                       state_.Webpfad + "/" + record.TDateiname + "." + record.TDateiart));
+            variable_setzen(v_.thumb_ref,
+                            url_kodieren(ohne_punktordner(run_.BildseitenPraefix + setting_text(kSetThumbDirname) + "/" +
+                                                          state_.Webpfad + "/" + record.TDateiname + "." +
+                                                          record.TDateiart)));
         } else {
             variable_setzen(v_.thumb_ref, "");
         }
@@ -299,6 +305,10 @@ void verzeichnisschleife(Lauf& lauf) {
                 CancelRequested = false;
                 set_stop_deadline(kSeitenNachStopp);
             }
+            // The pages follow the pictures: the status no longer names the
+            // last picture made (a terminal's progress line would repeat it
+            // through the pages' count).
+            lauf.port.status_text(lauftext("InfHTMLPagesCreate", {}));
             loop.run(nullptr);
             lauf.zustand.Faktenstand = -1;
             if (stopped) CancelRequested = true;

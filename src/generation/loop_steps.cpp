@@ -26,17 +26,25 @@ std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
     return {error.source, error.description};
 }
 
-// "Image-Error", the number, and the parts and the file joined by `between`;
-// a line break in a part or the file's name (a name of the picture tree)
-// shows escaped, so the text's lines are those `between` makes. A file the
-// file system did not take says why (a full disk).
-std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, const std::string& after_number,
-                               const std::string& between) {
-    std::string text = "Image-Error " + std::to_string(error.number) + after_number;
-    for (const std::string& part : picture_error_parts(error)) text += einzeilig_maskiert(part) + between;
-    text += einzeilig_maskiert(anzeigepfad(err_image));
-    if (error.system_error != 0) text += " (" + lauftext("InfWriteRefused", {schreibgrund(error.system_error)}) + ")";
-    return text;
+// "Image-Error", the number, and the parts and the file, in one line (the
+// log's and the error output's) or in the lines of a message box; a line
+// break in a part or the file's name (a name of the picture tree) shows
+// escaped, so the text's lines are those made here. A file the file system
+// did not take (a full disk) leads with what the user reads: not written,
+// why, and the file; the error's number and parts follow.
+std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, bool box) {
+    const std::string after_number = box ? "\r\n\r\n" : ": ";
+    const std::string between = box ? "\r\n" : ": ";
+    std::string detail = "Image-Error " + std::to_string(error.number);
+    std::string separator = after_number;
+    for (const std::string& part : picture_error_parts(error)) {
+        detail += separator + einzeilig_maskiert(part);
+        separator = between;
+    }
+    const std::string file = einzeilig_maskiert(anzeigepfad(err_image));
+    if (error.system_error == 0) return detail + separator + file;
+    const std::string lead = lauftext("InfPictureNotWritten", {schreibgrund(error.system_error), file});
+    return box ? lead + "\r\n\r\n" + detail : lead + " (" + detail + ")";
 }
 
 }  // namespace
@@ -140,13 +148,13 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
     if (batchmodus) return false;
     // The text is given as the argument, so a "%" in a file name stays as it is.
     const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION, "%1",
-                                    {Meldungsargument::mit_zeilen(picture_error_text(error, err_image, "\r\n\r\n", "\r\n"))});
+                                    {Meldungsargument::mit_zeilen(picture_error_text(error, err_image, true))});
     return answer == ID_CANCEL;
 }
 
 void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image) {
     // The port shows the line and puts it into the run's log.
-    port.log_line(picture_error_text(error, err_image, ": ", ": "));
+    port.log_line(picture_error_text(error, err_image, false));
 }
 
 }  // namespace galvora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/output_paths.h"
 #include "generation/page_commit.h"
@@ -65,7 +66,7 @@ std::string bildseitenname(const Laufzustand& run, int32_t level, const Verzeich
 std::string bildseiten_verzeichnispraefix(int32_t level, const Verzeichnissatz& dir, const std::string& bild_zu_thumb) {
     // At level 2 a picture page lies two folders below the page root.
     const std::string up = level == 2 ? "../../" : bild_zu_thumb;
-    return up + dir.relativer_pfad + "/";
+    return ohne_punktordner(up + dir.relativer_pfad + "/");
 }
 
 int32_t bildseite_schreiben(Lauf& lauf, int32_t d, int32_t p, const std::string& thumb_page,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -117,12 +118,15 @@ bool orakel_sagt_ja(const std::string& folder, const std::shared_ptr<ZNImageFile
 static_assert(type_switch(picture_type::bmp) == kSetBmp && type_switch(picture_type::jpeg) == kSetJpg &&
               type_switch(picture_type::tiff) == kSetTif);
 
-std::vector<ExtensionEntry> musterliste_bilden() {
+namespace {
+
+// The patterns of the picture types whose switch is on (or off).
+std::vector<ExtensionEntry> muster_der_arten(bool switched_on) {
     std::vector<ExtensionEntry> list;
     const std::vector<std::string> terms = split_trimmed_list(setting_text(kSetFilter));
     for (int32_t code = kSetTypeSwitchFirst; code <= kSetTypeSwitchLast; ++code) {
         const Setting type = type_switch(code);
-        if (!setting_is_one(type)) continue;
+        if (setting_is_one(type) != switched_on) continue;
         const std::vector<std::string> extensions = split_trimmed_list(setting_text(type_extensions(type)));
         for (const std::string& term : terms) {
             for (const std::string& extension : extensions) {
@@ -131,6 +135,23 @@ std::vector<ExtensionEntry> musterliste_bilden() {
         }
     }
     return list;
+}
+
+}  // namespace
+
+std::vector<ExtensionEntry> musterliste_bilden() { return muster_der_arten(true); }
+
+std::vector<std::pair<int32_t, std::string>> ausgelassene_bildarten(const std::vector<std::string>& folders) {
+    std::vector<ExtensionEntry> patterns;
+    // JPEG 2000 is read by no switch.
+    for (ExtensionEntry& e : muster_der_arten(false))
+        if (e.type_code != picture_type::jpeg2000) patterns.push_back(std::move(e));
+    std::map<int32_t, std::string> first;
+    if (patterns.empty()) return {};
+    for (const std::string& folder : folders)
+        passende_dateien(folder, patterns, false,
+                         [&](const Candidate& c) { first.emplace(c.type_code, folder + "/" + c.name); });
+    return {first.begin(), first.end()};
 }
 
 bool baumeintrag_nehmen(const std::string& path, bool melden) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/read_gate.h"
@@ -37,6 +38,11 @@ struct ExtensionEntry {
 // to 14 in order), every FILTER term (trimmed) and every extension of the
 // type, the pattern term.extension.
 std::vector<ExtensionEntry> musterliste_bilden();
+
+// Of the picture types the working settings leave out (their switch off;
+// JPEG 2000, which no switch reads, aside), the first file of each found in
+// the folders, by type code: what a run that takes none of them names.
+std::vector<std::pair<int32_t, std::string>> ausgelassene_bildarten(const std::vector<std::string>& folders);
 
 // Lists the picture files of one folder (sub-folders and hidden files are not
 // taken) into

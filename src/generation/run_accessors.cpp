@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
 #include "generation/picture_pages.h"
 #include "generation/run_state.h"
@@ -98,14 +99,17 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
     const std::string folder = web_path(d->relativer_pfad);
     switch (selector) {
         case 2:
-            result.set_string(url_kodieren(run.Wurzelpraefix + folder + "/" + r->CDateiname + "." + r->CDateiart));
+            result.set_string(
+                url_kodieren(ohne_punktordner(run.Wurzelpraefix + folder + "/" + r->CDateiname + "." + r->CDateiart)));
             break;
         case 3:
             // The page's own name: at level 0 a clash with another page's name
             // gives it a suffix.
             result.set_string(run.BildseitenErzeugen
-                                  ? url_kodieren(run.Wurzelpraefix + setting_text(kSetHtmlBase) + "/" + folder + "/" +
-                                                 bildseitenname(run, job.auswertelevel, *d, picture) + run.HtmlEndung)
+                                  ? url_kodieren(ohne_punktordner(run.Wurzelpraefix + setting_text(kSetHtmlBase) + "/" +
+                                                                  folder + "/" +
+                                                                  bildseitenname(run, job.auswertelevel, *d, picture) +
+                                                                  run.HtmlEndung))
                                   : std::string());
             break;
         case 4: result.set_string(r->CDateiname); break;
@@ -117,8 +121,9 @@ bool bild_info(const LaufAuftrag& job, const Laufzustand* current, int32_t direc
         case 10:
             result.set_string(r->TDateiname.empty()
                                   ? std::string()
-                                  : url_kodieren(run.Wurzelpraefix + setting_text(kSetThumbDirname) + "/" + folder +
-                                                 "/" + r->TDateiname + "." + r->TDateiart));
+                                  : url_kodieren(ohne_punktordner(run.Wurzelpraefix + setting_text(kSetThumbDirname) +
+                                                                  "/" + folder + "/" + r->TDateiname + "." +
+                                                                  r->TDateiart)));
             break;
         case 11: result.set_string(r->TDateiname); break;
         case 12: result.set_string(r->TDateiart); break;

@@ -243,10 +243,12 @@ void Thumbseiten::zelle_schreiben(const ZNImageFile& record, bool thumbnails) {
     const LaufAuftrag& job = lauf_.auftrag;
     const std::string prefix = job.auswertelevel == 2 ? "../../" : "../";
     const std::string web = job.verzeichnisse[directory_ - 1].relativer_pfad;
-    variable_setzen(v.pic_ref, url_kodieren(prefix + web + "/" + record.CDateiname + "." + record.CDateiart));
+    // Level 0's folder "." stands in no link.
+    variable_setzen(v.pic_ref,
+                    url_kodieren(ohne_punktordner(prefix + web + "/" + record.CDateiname + "." + record.CDateiart)));
     if (thumbnails) {
-        variable_setzen(v.thumb_ref, url_kodieren(prefix + setting_text(kSetThumbDirname) + "/" + web + "/" +
-                                                  record.TDateiname + "." + record.TDateiart));
+        variable_setzen(v.thumb_ref, url_kodieren(ohne_punktordner(prefix + setting_text(kSetThumbDirname) + "/" + web +
+                                                                   "/" + record.TDateiname + "." + record.TDateiart)));
     }
     page_.vorlage(kSetHtmlThumbPicTag);
 }

@@ -50,6 +50,9 @@ int32_t guessed_type(FileSource& src) {
     throw imaging_error(fault, source, description);
 }
 
+// What a write of a type no encoder writes fails with.
+constexpr const char* kUnwritableType = "IS_WriteUnsupportedImageType";
+
 // A write the file system refused carries the system's error number, so the
 // run can tell a full disk from a picture its encoder could not make.
 [[noreturn]] void raise_write(ImagingFault fault, const char* description, int system_error) {
@@ -433,8 +436,9 @@ void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer&
             attempt("IS_WriteTGA", [&] { tga_write(buffer, out.file()); });
             break;
         default:
+            // writes_type() says no for these.
             fault = ImagingFault::general;
-            description = "IS_WriteUnsupportedImageType";
+            description = kUnwritableType;
             break;
     }
 
@@ -451,5 +455,22 @@ void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer&
     out.discard();
     raise_write(fault, description, system_error);
 }
+
+bool writes_type(int32_t type_code) {
+    switch (type_code) {
+        case picture_type::jpeg:
+        case picture_type::png:
+        case picture_type::tiff:
+        case picture_type::gif:
+        case picture_type::bmp:
+        case picture_type::metafile:
+        case picture_type::pcx:
+        case picture_type::psd:
+        case picture_type::tga: return true;
+        default: return false;
+    }
+}
+
+ErrorInfo unwritable_type_error() { return imaging_error(ImagingFault::general, "WriteImage", kUnwritableType).info(); }
 
 }  // namespace galvora

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/error.h"
 #include "image/captured_metadata.h"
 #include "image/colour_conversion.h"
 #include "image/picture_buffer.h"
@@ -109,5 +110,10 @@ bool reading_changes_look(const std::string& path, int32_t type_code);
 void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer& buffer, int32_t quality,
                 int32_t size_limit, bool progressive, int32_t tiff_compression, int32_t& used_quality,
                 const CapturedMetadata* output_metadata = nullptr, std::optional<std::time_t> modified = std::nullopt);
+
+// Whether WriteImage writes pictures of the type. It refuses the others
+// (JPEG 2000, Photo CD, camera RAW) with unwritable_type_error().
+bool writes_type(int32_t type_code);
+ErrorInfo unwritable_type_error();
 
 }  // namespace galvora

@@ -223,6 +223,11 @@ bool ZNImage::can_be_made(PreparedPixels* keep) {
         decide_clone(run);
         clone_decoded = run.remake_clone && !run.copy_only;
     }
+    // A clone to be written in a kind no encoder writes (a camera RAW or a
+    // Photo CD kept in its kind) fails at its write: known here, so the
+    // picture leaves the pages before they are planned.
+    if (clone_decoded && !writes_type(record_->CBildtyp))
+        return fail(run, run.clone_path, unwritable_type_error());
     if (clone_decoded) {
         const PixelSize need = clone_read_size(run);
         if (!read_original(run, need.width, need.height)) return false;

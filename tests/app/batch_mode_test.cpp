@@ -54,7 +54,8 @@ TEST_F(BatchMode, TheLevelIsExactlyZeroOneOrTwo) {
         EXPECT_EQ(DirectoryLevel, c.level) << c.text;
         ASSERT_EQ(port.boxes.size(), c.message ? 1u : 0u) << c.text;
         if (c.message) {
-            EXPECT_EQ(port.boxes[0].text, msg("ErrBatchLevel", {c.text}));
+            // An empty level says so.
+            EXPECT_EQ(port.boxes[0].text, *c.text == '\0' ? msg("ErrBatchLevelEmpty") : msg("ErrBatchLevel", {c.text}));
         }
     }
 }
@@ -105,12 +106,13 @@ TEST_F(BatchMode, FaultyOverridesAreReportedAndNoneIsApplied) {
     };
     const Case cases[] = {
         {"/THUMB_SIZ=200", msg("ErrBatchSettingUnknown", {"THUMB_SIZ"})},
-        {"/THUMB_SIZE=abc", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting THUMB_SIZE = \"abc\" is not a number"},
-        {"/PNG=abc", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting PNG = \"abc\" is not a number"},
-        {"/JPG=", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting JPG = \"\" is not a number"},
-        {"/GENERATE_CLONES=yes", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting GENERATE_CLONES = \"yes\" is not a number"},
-        {"/THUMB_SIZE$=x", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting THUMB_SIZE = \"120x\" is not a number"},
-        {"/THUMB_QUALITY=99999999999", "Fehler 13\r\n\r\nStartdialog.Form_Load\r\nType mismatch: setting THUMB_QUALITY = \"99999999999\" is not a number"},
+        {"/THUMB_SIZE=abc", msg("ErrBatchSettingNumber", {"THUMB_SIZE", "abc"})},
+        {"/PNG=abc", msg("ErrBatchSettingNumber", {"PNG", "abc"})},
+        {"/JPG=", msg("ErrBatchSettingNumberEmpty", {"JPG"})},
+        {"/GENERATE_CLONES=yes", msg("ErrBatchSettingNumber", {"GENERATE_CLONES", "yes"})},
+        {"/THUMB_SIZE$=x", msg("ErrBatchSettingNumber", {"THUMB_SIZE", "120x"})},
+        {"/THUMB_QUALITY=99999999999", msg("ErrBatchSettingTooLarge", {"THUMB_QUALITY", "99999999999"})},
+        {"/THUMB_SIZE=-1", msg("ErrBatchSettingNegative", {"THUMB_SIZE", "-1"})},
     };
     for (const Case& c : cases) {
         port.boxes.clear();
@@ -149,6 +151,62 @@ TEST_F(BatchMode, FaultyOverridesAreReportedAndNoneIsApplied) {
     prepare({"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/FILTER=abc", "/VERSION=2.11.02"});
     EXPECT_TRUE(port.boxes.empty());
     EXPECT_FALSE(batch_kommandozeile_fehlerhaft);
+}
+
+// What a refused command line says, in the user's language: the setting and
+// what it wants (never an inner routine's name), a number past the 32-bit
+// range as too large or too small, an empty value of the profile, base
+// folder or level switch as empty, each on one line.
+TEST_F(BatchMode, RefusalsSayWhatTheSwitchWantsInTheUsersLanguage) {
+    struct Case {
+        std::vector<std::string> switches;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/THUMB_SIZE=x"},
+         "Einstellung THUMB_SIZE verlangt eine Zahl, nicht „x“",
+         "Setting THUMB_SIZE wants a number, not \"x\""},
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/JPG="},
+         "Einstellung JPG verlangt eine Zahl, der Wert ist leer",
+         "Setting JPG wants a number, the value is empty"},
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/THUMB_SIZE=2147483648"},
+         "Einstellung THUMB_SIZE: 2147483648 ist zu groß, höchstens 2147483647",
+         "Setting THUMB_SIZE: 2147483648 is too large, at most 2147483647"},
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/THUMB_QUALITY=-2147483649"},
+         "Einstellung THUMB_QUALITY: -2147483649 ist zu klein, mindestens -2147483648",
+         "Setting THUMB_QUALITY: -2147483649 is too small, at least -2147483648"},
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level=1", "/CLONE_SIZE=-1"},
+         "Einstellung CLONE_SIZE ist eine Größe: 0 oder mehr, nicht -1",
+         "Setting CLONE_SIZE is a size: 0 or more, not -1"},
+        {{"/Profile=", "/Basedir=/x", "/Level=1"}, "Profilname ist leer: /Profile= nennt kein Profil",
+         "The profile name is empty: /Profile= names no profile"},
+        {{"/Profile=Voreinstellung", "/Basedir=", "/Level=1"},
+         "Name des Basisverzeichnisses ist leer: /Basedir= nennt keinen Ordner",
+         "The name of the base directory is empty: /Basedir= names no folder"},
+        {{"/Profile=Voreinstellung", "/Basedir=/x", "/Level="}, "Auswerte-Level ist leer: /Level= braucht 0, 1 oder 2",
+         "The directory level is empty: /Level= needs 0, 1 or 2"},
+    };
+    ASSERT_NE(sprachen().AddFile((fs::path(GALVORA_SOURCE_DIR) / "resources" / "languages" / "english.lng").string()),
+              nullptr);
+    struct BackToGerman {
+        ~BackToGerman() {
+            sprache_waehlen("de");
+            sprachen().remove("en");
+        }
+    } back_to_german;
+    for (const char* language : {"de", "en"}) {
+        sprache_waehlen(language);
+        for (const Case& c : cases) {
+            port.boxes.clear();
+            batch_unterbrochen = false;
+            prepare(c.switches);
+            const std::string wanted = std::string(language) == "de" ? c.german : c.english;
+            ASSERT_EQ(port.boxes.size(), 1u) << wanted;
+            EXPECT_EQ(port.boxes[0].text, wanted);
+            EXPECT_TRUE(batch_kommandozeile_fehlerhaft) << wanted;
+        }
+    }
 }
 
 TEST_F(BatchMode, TheDefaultProfileAnswersToItsNameInEveryLanguage) {

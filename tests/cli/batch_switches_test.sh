@@ -35,13 +35,28 @@ for key in HTML_EXTENSION HTML_DEFAULT HTML_INDEX_FILENAME HTML_FRAME_FILENAME T
     /GENERATE_CLONES=1 /CLONE_PATH=never "/$key="
   check "empty $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
 done
-# A size is 0 or more: a negative one would make thumbnails or clones as
-# large as the photo without a word.
+# A size is 0 or more: a negative one, -1 as well, would make thumbnails or
+# clones as large as the photo without a word. The message stands on one
+# line; 0 is taken.
 for key in THUMB_SIZE THUMB_WIDTH THUMB_HEIGHT CLONE_SIZE CLONE_WIDTH CLONE_HEIGHT CLONE_MAXSIZEBYTES; do
-  faulty_row "negative $key" "ist eine Größe: 0 oder mehr, nicht -5" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 \
-    /GENERATE_CLONES=1 /CLONE_PATH=never "/$key=-5"
-  check "negative $key: the message names it" 'grep -qx -- "$key" "$tmp/err"'
+  for value in -1 -5; do
+    faulty_row "$key=$value" "ist eine Größe: 0 oder mehr, nicht $value" /Profile=Voreinstellung "/Basedir=$tmp/base" \
+      /Level=1 /GENERATE_CLONES=1 /CLONE_PATH=never "/$key=$value"
+    check "$key=$value: the message names it on one line" \
+      'tr -d "\r" <"$tmp/err" | grep -qxF -- "Galvora: Einstellung $key ist eine Größe: 0 oder mehr, nicht $value"'
+  done
+  "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /GENERATE_CLONES=1 /CLONE_PATH=zero "/$key=0" \
+    >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "$key=0: taken" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+  rm -rf "$tmp/base/zero" "$tmp/base/thumbs" "$tmp/base/html" "$tmp/base/deco"
 done
+# A switch given with nothing after its "=" says that its value is empty.
+faulty_row "empty profile" "Profilname ist leer: /Profile= nennt kein Profil" /Profile= "/Basedir=$tmp/base" /Level=1
+faulty_row "empty base folder" "Name des Basisverzeichnisses ist leer: /Basedir= nennt keinen Ordner" \
+  /Profile=Voreinstellung /Basedir= /Level=1
+check "empty base folder: nothing else said" '! grep -q "kein Bild umzusetzen\|Gewünschtes Basisverzeichnis" "$tmp/err"'
+faulty_row "empty level" "Auswerte-Level ist leer: /Level= braucht 0, 1 oder 2" \
+  /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=
 faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
   /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never
 check "unknown profile: the message names it" 'grep -q "NoSuchProfile" "$tmp/err"'
@@ -75,8 +90,13 @@ for line in "Initialization START" "Determinating Versioninfo START" "Galvora Ve
 done
 check "the message is in the log too" 'grep -q "nicht zulässig" "$log"'
 "$galvora" "/Logfile=$log" >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "a log switch alone: status 2, the log records the refusal" \
-  '[ $rc -eq 2 ] && grep -q "^[0-9.]* [0-9:]* galvora: no display for the window and no batch switches for a run" "$log"'
+# Said before a language is loaded: in both languages, on stderr and in the log.
+check "a log switch alone: status 2, the log records the refusal in both languages" \
+  '[ $rc -eq 2 ] && grep -q "^[0-9.]* [0-9:]* galvora: kein Bildschirm für das Fenster und keine Batch-Schalter für einen Lauf" "$log" &&
+   grep -q "^[0-9.]* [0-9:]* galvora: no display for the window and no batch switches for a run" "$log"'
+check "a log switch alone: stderr says it in both languages" \
+  'grep -qx "galvora: kein Bildschirm für das Fenster und keine Batch-Schalter für einen Lauf" "$tmp/err" &&
+   grep -qx "galvora: no display for the window and no batch switches for a run" "$tmp/err"'
 check "stderr names the log" 'grep -qxF "galvora: Log: $log" "$tmp/err"'
 
 # A log name without a leading "/" lies beside the program (here a copy of it

@@ -80,7 +80,23 @@ row_level_not_whole() { sw=(/Profile=Default "/Basedir=$W/b" /Level=1.5); want="
 row_setting_empty() { sw=("${default[@]}" /HTML_EXTENSION=); want="needs a value: it names the pages' extension"; }
 row_level_missing() { sw=(/Profile=Default "/Basedir=$W/b"); want="The directory level must be given"; }
 row_setting_unknown() { sw=("${default[@]}" /NO_SUCH_SETTING=1); want="does not exist in the profile"; }
-row_setting_no_number() { sw=("${default[@]}" /THUMB_SIZE=big); want="Error 13"; }
+row_setting_no_number() { sw=("${default[@]}" /THUMB_SIZE=big); want='Setting THUMB_SIZE wants a number, not "big"'; }
+row_setting_number_empty() { sw=("${default[@]}" /JPG=); want="Setting JPG wants a number, the value is empty"; }
+row_setting_number_too_large() {
+  sw=("${default[@]}" /THUMB_SIZE=2147483648); want="Setting THUMB_SIZE: 2147483648 is too large, at most 2147483647"
+}
+row_setting_number_too_small() {
+  sw=("${default[@]}" /THUMB_QUALITY=-2147483649); want="Setting THUMB_QUALITY: -2147483649 is too small, at least -2147483648"
+}
+row_profile_empty() { sw=(/Profile= "/Basedir=$W/b" /Level=1); want="The profile name is empty: /Profile= names no profile"; }
+row_base_empty() {
+  sw=(/Profile=Default /Basedir= /Level=1); want="The name of the base directory is empty: /Basedir= names no folder"
+}
+row_kind_left_out() {
+  convert -size 8x8 xc:red "$W/b/alpha/x.tif"; sw=("${default[@]}")
+  want="Not taken: pictures of the kind TIF, which the profile leaves out (such as $W/b/alpha/x.tif); /TIF=1 takes them"
+}
+row_level_empty() { sw=(/Profile=Default "/Basedir=$W/b" /Level=); want="The directory level is empty: /Level= needs 0, 1 or 2"; }
 row_base_absent() { sw=(/Profile=Default "/Basedir=$W/nowhere" /Level=1); want="could not be set"; }
 row_profile_upgrade_fails() {
   printf 'VERSION=2.09.09\nCLONE_COPY=abc\n' | profile old
@@ -209,7 +225,7 @@ row_gallery_taken_over_only_at_the_word() {
   mkdir -p "$W/b/thumbs/alpha"; echo mine >"$W/b/thumbs/alpha/mine.txt"
   sw=("${default[@]}"); want="The run takes the gallery over only with the switch"
 }
-row_size_negative() { sw=("${default[@]}" /THUMB_SIZE=-5); want="is a size: 0 or more, not -5"; }
+row_size_negative() { sw=("${default[@]}" /THUMB_SIZE=-5); want="Galvora: Setting THUMB_SIZE is a size: 0 or more, not -5"; }
 row_clone_folder_above_the_base() {
   sw=("${default[@]}" /GENERATE_CLONES=1 "/CLONE_PATH=$W" /CLONE_DIRCLEAN=1); home=$tmp/home
   want="lies above the base directory"
@@ -284,5 +300,20 @@ touch "$W/release"; wait "$holder"; wait "$pid"
 check "output held by another run: the English message" 'grep -qF "this run waits for its end" "$tmp/err"'
 found=$(german_in "$tmp/err" "$W/run.log")
 check "output held by another run: no German text" '[ -z "$found" ] || { echo "$found" | sed "s/^/  German: /"; false; }'
+
+# A full disk: what the user reads leads (not written, why, the file), the
+# error's number after it. The stand-in that fails writes below a folder
+# (no mount: nothing to clean up).
+source "$(dirname "$0")/full_disk_support.sh"
+fresh
+GALVORA_TEST_NO_MOUNT=1 small_disk "$W/b/thumbs" 1m
+fill 0
+rm -f "$W/run.log"
+HOME=$W/home on_small_disk "$galvora" "${default[@]}" "/Logfile=$W/run.log" >"$tmp/out" 2>"$tmp/err"
+check "full disk: the English words lead, the error follows" \
+  'grep -q "^not written, the disk is full: $W/b/thumbs/alpha/one\.jpg (Image-Error [0-9]*: .*)$" "$tmp/err" ||
+   { tail -5 "$tmp/err"; false; }'
+found=$(german_in "$tmp/err" "$W/run.log")
+check "full disk: no German text" '[ -z "$found" ] || { echo "$found" | sed "s/^/  German: /"; false; }'
 
 exit $fail

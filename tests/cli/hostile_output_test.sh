@@ -180,11 +180,12 @@ check "words, disk with room: status 0" '[ "$rc" -eq 0 ] || show_run $rc "$tmp/e
 png "$words/b/p2.png" 200 150 noise
 fill 3000
 on_words /PNG=1
-full_words="(nicht geschrieben: der Datenträger ist voll)"
+# What the user reads comes first, the error's number after it.
+full_words="nicht geschrieben, der Datenträger ist voll: $words/b/thumbs/p2.jpg (Image-Error "
 check "words, no room for a thumbnail: status 1" '[ "$rc" -eq 1 ] || show_run $rc "$tmp/err.txt"'
-check "words, no room for a thumbnail: the picture, its path and the reason on stderr and in the log" \
-  'grep -q "^Image-Error .*: $words/b/thumbs/p2\.jpg (nicht geschrieben: der Datenträger ist voll)$" "$tmp/err.txt" &&
-   grep -qF "$words/b/thumbs/p2.jpg $full_words" "$tmp/words.log" || { grep "Image-Error" "$tmp/err.txt"; false; }'
+check "words, no room for a thumbnail: the reason, the picture's path and the error on stderr and in the log" \
+  'grep -q "^nicht geschrieben, der Datenträger ist voll: $words/b/thumbs/p2\.jpg (Image-Error [0-9]*: .*)$" "$tmp/err.txt" &&
+   grep -qF "$full_words" "$tmp/words.log" || { grep "Image-Error" "$tmp/err.txt"; false; }'
 fill 1000000
 on_words /PNG=1
 check "words, room again: status 0" '[ "$rc" -eq 0 ] || show_run $rc "$tmp/err.txt"'

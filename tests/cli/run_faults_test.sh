@@ -207,17 +207,22 @@ for row in "picture|4|text" "template|5|" "picture and template|6|text"; do
 done
 
 # --- overrides that name no setting, or give a setting that holds a number
-# something else: a message naming the key, status 2, nothing written
+# something else: a message naming the key and what it wants, in the user's
+# words on one line (no inner routine's name), status 2, nothing written
 # (deliberately refused: a mistyped switch would otherwise be ignored without
 # a word, or a number setting taken as 0)
 make_base
-for case in "/THUMB_SIZ=200|THUMB_SIZ" "/PNG=abc|PNG = \"abc\" is not a number" "/JPG=|JPG = \"\" is not a number" \
-            "/GENERATE_CLONES=yes|GENERATE_CLONES = \"yes\" is not a number" \
-            "/THUMB_SIZE=abc|THUMB_SIZE = \"abc\" is not a number" "/\$THUMB_SIZE=x|THUMB_SIZE = \"x120\" is not a number"; do
+for case in "/THUMB_SIZ=200|THUMB_SIZ" "/PNG=abc|Galvora: Einstellung PNG verlangt eine Zahl, nicht „abc“" \
+            "/JPG=|Galvora: Einstellung JPG verlangt eine Zahl, der Wert ist leer" \
+            "/GENERATE_CLONES=yes|Galvora: Einstellung GENERATE_CLONES verlangt eine Zahl, nicht „yes“" \
+            "/THUMB_SIZE=abc|Galvora: Einstellung THUMB_SIZE verlangt eine Zahl, nicht „abc“" \
+            "/\$THUMB_SIZE=x|Galvora: Einstellung THUMB_SIZE verlangt eine Zahl, nicht „x120“" \
+            "/THUMB_SIZE=2147483648|Galvora: Einstellung THUMB_SIZE: 2147483648 ist zu groß, höchstens 2147483647"; do
   switch=${case%%|*} message=${case#*|}
   run /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 "$switch"
   check "$switch: status 2" '[ $rc -eq 2 ]'
-  check "$switch: message" 'grep -qF "$message" "$tmp/err"'
+  [ "$switch" = /THUMB_SIZ=200 ] || check "$switch: message, one line" 'tr -d "\r" <"$tmp/err" | grep -qxF "$message"'
+  check "$switch: no inner routine's name" '! grep -q "Form_Load\|Type mismatch" "$tmp/err"'
   check "$switch: nothing written" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/thumbs" ]'
 done
 run /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /THUMB_SIZ=200
@@ -430,5 +435,44 @@ make_base
 run /Profile=Default "/Basedir=$tmp/base" /Level=1 '/HTML_PIC_FOOTER={s="x"; n=0; while (n<40) {s=s+s; n=n+1;} s}'
 check "English, a script at its memory limit: status 5, the message in English" \
   '[ $rc -eq 5 ] && grep -q "html_pic_footer.*Script stopped: out of memory" "$tmp/err" || { echo "status $rc"; grep -i "script\|skript" "$tmp/err" | head -3; false; }'
+
+# --- a folder of pictures of kinds the profile leaves out (the built-in
+# profile takes JPEGs alone): the run names each kind with the switch that
+# takes it, also when nothing is left to do; a kind switched on is not named.
+rm -rf "$tmp/k"
+picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'
+picture "$tmp/k/mixed/c.png" 40 30 '#0000ff'; picture "$tmp/k/mixed/d.jpg" 40 30 '#ffff00'
+kinds_named() { tr -d '\r' <"$tmp/err" | grep '^Nicht genommen: Bilder der Art' | sort; }
+# In German, whatever the rows before chose.
+export XDG_CONFIG_HOME=$tmp/kinds-config
+run /Profile=Voreinstellung "/Basedir=$tmp/k/tiffs" /Level=0
+check "TIFFs alone: nothing to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
+check "TIFFs alone: the switch that takes them" \
+  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 nimmt sie" ] ||
+   { kinds_named; false; }'
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
+check "TIFFs and a PNG beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+check "TIFFs and a PNG beside JPEGs: each kind named once" \
+  '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "$(printf "%s\n" \
+     "Nicht genommen: Bilder der Art PNG, die das Profil auslässt; /PNG=1 nimmt sie" \
+     "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 nimmt sie")" ] || { kinds_named; false; }'
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
+check "TIFFs taken: only the PNG named" \
+  '[ $rc -eq 0 ] && [ "$(kinds_named | grep -c .)" -eq 1 ] && kinds_named | grep -q "/PNG=1 nimmt sie"'
+# --- paths as a user writes them: the built-in profile's pages at level 0
+# link the base folder's own pictures without a "./" folder, and a clone
+# folder named with ".." is the folder it reaches, on stdout and in the log.
+rm -rf "$tmp/dots"
+picture "$tmp/dots/base/p.jpg" 40 30 '#ff0000'
+run /Profile=Voreinstellung "/Basedir=$tmp/dots/base" /Level=0
+check "level 0: the links without a ./ folder" \
+  '[ $rc -eq 0 ] && grep -q "src=\"\.\./p\.jpg\"" "$tmp/dots/base/html/p.html" &&
+   grep -q "src=\"\.\./thumbs/p\.jpg\"" "$tmp/dots/base/html/default.html" &&
+   ! grep -rqE "(src|href)=\"([^\"]*/)?\./" "$tmp/dots/base/html" || { grep -rhoE "(src|href)=\"[^\"]*\"" "$tmp/dots/base/html"; false; }'
+mkdir -p "$tmp/dots/albums/A" && mv "$tmp/dots/base/p.jpg" "$tmp/dots/albums/A/"
+run /Profile=Voreinstellung "/Basedir=$tmp/dots/albums" /Level=1 /GENERATE_CLONES=1 /CLONE_PATH=.. "/Logfile=$tmp/dots.log"
+check "a clone folder of \"..\": the page printed as a user writes it" \
+  '[ $rc -eq 0 ] && [ "$(tail -1 "$tmp/out")" = "$tmp/dots/html/A.html" ] && [ -f "$tmp/dots/html/A.html" ] &&
+   ! grep -q "/\.\./" "$tmp/out" "$tmp/err" "$tmp/dots.log" || { tail -2 "$tmp/out"; grep "/\.\./" "$tmp/err" "$tmp/dots.log" | head -3; false; }'
 
 exit $fail

@@ -199,6 +199,21 @@ PY
 }
 check "on a terminal: the closing counts on lines of their own" \
   'counts_on_their_own_lines || { tail -c 400 "$tmp/tty.txt" | cat -v; false; }'
+# The pictures are made before the pages here: once the count has reached
+# its end, the pages' pass counts again under words of its own, never under
+# the last picture's name.
+second_pass_says_so() {
+  python3 - "$tmp/tty.txt" <<'PY'
+import re, sys
+steps = [m for m in (re.search(rb'(.*) \[(\d+)/(\d+)\]\x1b\[K$', part)
+                     for part in open(sys.argv[1], 'rb').read().split(b'\r')) if m]
+end = next(i for i, m in enumerate(steps) if m.group(2) == m.group(3))
+again = [m for m in steps[end:] if m.group(2) != m.group(3)]
+sys.exit(0 if again and all(m.group(1) == 'HTML-Seiten erstellen'.encode() for m in again) else 1)
+PY
+}
+check "on a terminal: the pages' pass names no picture" \
+  'second_pass_says_so || { tr "\r" "\n" <"$tmp/tty.txt" | grep -a "/4\]" | cat -v | tail -8; false; }'
 
 # The window program on a desktop: the opener it starts for the page prints
 # the page's name (as an opener that finds no browser does).

@@ -44,8 +44,9 @@ done
 
 XDG_CONFIG_HOME=$tmp/fresh "$galvora" >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "no display, no switches: status 2" '[ $rc -eq 2 ]'
-check "no display, no switches: says why, then the usage on stderr" \
-  'head -n 1 "$tmp/err" | grep -q "no display" && grep -q "^Usage: galvora" "$tmp/err" && [ ! -s "$tmp/out" ]'
+check "no display, no switches: says why in both languages, then the usage on stderr" \
+  'head -n 1 "$tmp/err" | grep -q "kein Bildschirm" && sed -n 2p "$tmp/err" | grep -q "no display" &&
+   grep -q "^Usage: galvora" "$tmp/err" && [ ! -s "$tmp/out" ]'
 check "no display, no switches: no settings written" '[ ! -e "$tmp/fresh" ]'
 
 exit $fail

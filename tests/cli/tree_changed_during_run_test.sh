@@ -151,7 +151,7 @@ check "swapped output folder: the link stays" '[ -L "$out/thumbs/alb" ]'
 # by the other folder, whose record says nothing against it, and kept; the
 # second one's cannot be written through the link.
 check "swapped output folder: the run names the thumbnail it could not write, and only that" \
-  'grep -q "^Image-Error .*thumbs/alb/z.jpg (nicht geschrieben: ein symbolischer Link auf dem Weg, dem nicht gefolgt wird)$" "$tmp/err.txt" &&
+  'grep -q "^nicht geschrieben, ein symbolischer Link auf dem Weg, dem nicht gefolgt wird: .*thumbs/alb/z.jpg (Image-Error .*)$" "$tmp/err.txt" &&
    ! grep -q "thumbs/alb/a.jpg" "$tmp/err.txt" ||
    { show_run "?" "$tmp/err.txt"; false; }'
 

@@ -154,6 +154,39 @@ TEST(PathHelpers, MakeFullDirReportsWhatItCannotCreate) {
     }
 }
 
+// Paths and links as a user writes them: a "." folder (the base folder's
+// own pictures at level 0) never stands in them.
+TEST(PathHelpers, PathsWithoutDotFolders) {
+    const std::pair<std::string, std::string> cases[] = {
+        {".././p.png", "../p.png"},        {"../thumbs/./p.jpg", "../thumbs/p.jpg"}, {"./p.png", "p.png"},
+        {"../../A/./x.html", "../../A/x.html"}, {"/pics/.", "/pics"},           {"/pics/./html/a.html", "/pics/html/a.html"},
+        {".", "."},                        {"./", ""},                              {".././/", "..//"},
+        {"/.", "/"},                       {"a/.b/..c/p.jpg", "a/.b/..c/p.jpg"},    {"../", "../"},
+    };
+    for (const auto& [path, shown] : cases) EXPECT_EQ(ohne_punktordner(path), shown) << path;
+}
+
+// "NAME/.." goes only where the kernel takes it to the same place: NAME a
+// folder that is there and no link.
+TEST(PathHelpers, DetoursLeaveAFullPathOnlyWhereTheyLeadNowhere) {
+    TempFolder temp;
+    const std::string root = fs::weakly_canonical(temp.path()).string();
+    fs::create_directories(root + "/pics/base");
+    fs::create_directories(root + "/elsewhere/deep");
+    fs::create_directory_symlink(root + "/elsewhere/deep", root + "/pics/link");
+    const std::pair<std::string, std::string> cases[] = {
+        {root + "/pics/base/..", root + "/pics"},
+        {root + "/pics/base/../html", root + "/pics/html"},
+        {root + "/pics/./base/../../pics/html", root + "/pics/html"},
+        // Past a link, ".." leads to the link target's parent.
+        {root + "/pics/link/../html", root + "/pics/link/../html"},
+        // A folder not made yet: the kernel would not go through it.
+        {root + "/pics/new/../html", root + "/pics/new/../html"},
+        {root + "/pics/base/", root + "/pics/base/"},
+    };
+    for (const auto& [path, shown] : cases) EXPECT_EQ(ohne_umwege(path), shown) << path;
+}
+
 TEST(PathHelpers, SpecialFolders) {
     TempFolder temp;
     ScopedEnv env;

@@ -88,6 +88,48 @@ TEST(Registry, DeletesASection) {
     EXPECT_EQ(registry_schluessel_loeschen("Administration"), 0);
 }
 
+// A start whose command line may be refused keeps its writes back: its
+// reads see them, the file stays byte for byte, and at the end they are
+// written in one step or dropped.
+TEST(Registry, AHoldKeepsWritesBackUntilWrittenOrDropped) {
+    TempFolder temp;
+    ScopedUserFolders user(temp.path());
+    registry_schreiben("LastSession", "profile", "web");
+    registry_schreiben("LastSession\\basedirs", "BD1", "/pics");
+    const std::string before = read_file(registry_datei());
+    for (const bool write : {false, true}) {
+        RegistryHold hold;
+        EXPECT_TRUE(registry_zurueckgehalten());
+        EXPECT_EQ(registry_schreiben("LastSession", "profile", "album"), 0);
+        EXPECT_EQ(registry_schreiben("ProfilesLastData", "album", "/x"), 0);
+        EXPECT_EQ(registry_schluessel_loeschen("LastSession\\basedirs"), 0);
+        EXPECT_EQ(registry_lesen("LastSession", "profile", ""), "album");
+        EXPECT_EQ(registry_lesen("ProfilesLastData", "album", ""), "/x");
+        EXPECT_FALSE(registry_alle_lesen("LastSession\\basedirs").has_value());
+        EXPECT_EQ(read_file(registry_datei()), before);
+        if (!write) {
+            hold.drop();
+            EXPECT_FALSE(registry_zurueckgehalten());
+            EXPECT_EQ(registry_lesen("LastSession", "profile", ""), "web");
+            EXPECT_EQ(read_file(registry_datei()), before);
+            continue;
+        }
+        EXPECT_EQ(hold.write(), 0);
+        EXPECT_FALSE(registry_zurueckgehalten());
+        EXPECT_EQ(read_file(registry_datei()), "[LastSession]\nprofile=album\n\n[ProfilesLastData]\nalbum=/x\n");
+    }
+    // A hold ended without a word (the start ended early) drops its writes,
+    // and on a first start leaves no file and no folder behind.
+    fs::remove_all(registry_datei().parent_path());
+    {
+        RegistryHold hold;
+        registry_schreiben("Administration", "language", "de");
+        EXPECT_EQ(registry_lesen("Administration", "language", ""), "de");
+    }
+    EXPECT_FALSE(fs::exists(registry_datei().parent_path()));
+    EXPECT_EQ(registry_lesen("Administration", "language", "none"), "none");
+}
+
 // Deliberately left as it is: written anew from the little that could be
 // read, a store with one damaged line would lose every other setting the
 // user kept in it (the language, the recent folders, the window sizes).
