@@ -37,8 +37,10 @@ demo=(
   npm ca-certificates python3 chromium
 )
 test=(
-  # test frameworks
-  libgtest-dev libgmock-dev
+  # test frameworks; Qt's platform headers, through which the window tests
+  # switch the accessibility framework on as a screen reader does, to hear
+  # what the windows tell one
+  libgtest-dev libgmock-dev qt6-base-private-dev
   # the race checks' ThreadSanitizer runtime (GCC 12's); setarch of util-linux
   # runs them with address randomisation off
   libtsan2 util-linux

@@ -6,6 +6,7 @@
 // view, and the steps are skipped.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/main_window_layout.h"
 
@@ -37,6 +38,10 @@ public:
     // Shows the log box from its first line: a run has ended, and its
     // summary begins there.
     virtual void logging_anfang_zeigen() {}
+    // Tells a screen reader that a run has ended (laufende_ansage): the
+    // window's own controls show the end to the eye, but the keys' place
+    // does not change with it, so nothing else would be read out.
+    virtual void lauf_ende_ansagen(const std::string& /*ansage*/) {}
     // Closes the window once the events waiting now are done: a close the
     // user asked for while the window was busy.
     virtual void schliessen_nachholen() {}

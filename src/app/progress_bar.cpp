@@ -52,6 +52,7 @@ void Fortschrittanzeige::setze_aktwert(int32_t value) {
         static_cast<float>(static_cast<double>(width_) * static_cast<double>(value) / static_cast<double>(maximum_));
     add_piece(last_end_, new_end);
     last_end_ = new_end;
+    value_ = value;
     ++revision_;
     if (!percent_display_) return;
     const int32_t percent = prozentzahl(value, maximum_);
@@ -71,6 +72,7 @@ void Fortschrittanzeige::reset() {
     caption_ = text_;
     last_end_ = 0;
     last_percent_ = 0;
+    value_ = 0;
     pieces_.clear();
     ++revision_;
 }

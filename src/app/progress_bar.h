@@ -41,6 +41,10 @@ public:
     // window is minimised, its caption) changes when the whole-number
     // percentage does.
     void setze_aktwert(int32_t value);
+    // The value the bar was last drawn to since the last reset; 0 after a
+    // reset (a new size resets the bar too). What a screen reader reads of
+    // the bar beside its caption.
+    int32_t aktwert() const { return value_; }
 
     // Stores the text; the label shows it alone until the percentage next changes.
     void Text(const std::string& text);
@@ -79,6 +83,7 @@ private:
     void add_piece(float from, float to);
 
     int32_t maximum_ = 0;
+    int32_t value_ = 0;
     bool percent_display_ = false;
     std::string text_;
     int32_t last_percent_ = 0;

@@ -504,6 +504,8 @@ void aufbereitung_starten(Startdialog& window) {
         if (window.ansicht != nullptr) {
             window.ansicht->kontrollbild_leeren();
             window.ansicht->logging_anfang_zeigen();
+            const std::string notice = laufende_ansage(laufergebnis());
+            if (!notice.empty()) window.ansicht->lauf_ende_ansagen(notice);
         }
     } catch (const Stop&) {
         // The message has been shown; the window goes back to idle.
@@ -512,6 +514,14 @@ void aufbereitung_starten(Startdialog& window) {
     } catch (const std::exception& e) {
         fehler_melden(ErrorInfo{5, "aufbereitung_starten", e.what()});
     }
+}
+
+std::string laufende_ansage(const Laufergebnis& run) {
+    if (!run.abgeschlossen) return {};
+    std::string notice = run.angehalten ? inq("Erzeugung", "InfLogStopped") : inq("Startdialog", "RunOver");
+    if (!run.Browserseite.empty())
+        notice += " " + platzhalter_ersetzen(inq("Startdialog", "RunFirstPage"), {run.Browserseite});
+    return notice;
 }
 
 }  // namespace galvora

@@ -10,12 +10,18 @@
 
 namespace galvora {
 
+struct Laufergebnis;
 struct Startdialog;
 
 // Starts a run on the main window's selection; while a run is going, only
 // asks it to stop; while the tree is built, does nothing. Returns when the
 // run has ended.
 void aufbereitung_starten(Startdialog& window);
+// What a screen reader is told when a run from the window has ended: that
+// it is over, or that it stopped before its end, and where the gallery's
+// first page is when the run left one. Empty for a run refused before it
+// began its work, whose message has said why.
+std::string laufende_ansage(const Laufergebnis& run);
 // Makes the window's stop reach the scripts of a run (stop_check.h): while
 // a run is going, the window's own thread lets the window handle what is
 // pending (the stop button, the close box) at most every few hundredths of

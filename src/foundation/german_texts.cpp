@@ -625,6 +625,19 @@ const std::vector<GermanText>& german_text_table() {
         {"CBildEffekte", "RotateClockwise", "90° im Uhrzeigersinn"},
         {"CBildEffekte", "RotateHalf", "180°"},
         {"CBildEffekte", "RotateAnticlockwise", "90° gegen den Uhrzeigersinn"},
+        // What a screen reader calls the sorting page's two groups of
+        // directions, the text stamp's slider of the background's opacity
+        // and the thumbnail pages' box of lines; what it is told of the keys
+        // on a part of a page layout; what it is told when a run from the
+        // main window has ended ("RunFirstPage" follows the run's end).
+        {"CHTMLSortierung", "DirSortDirection", "Sortierrichtung der Verzeichnisse"},
+        {"CHTMLSortierung", "ImageSortDirection", "Sortierrichtung der Bilder"},
+        {"CTextStempel", "BackgroundOpacityName", "Deckkraft des Hintergrunds"},
+        {"CHTMLThumbnails", "LinesPerPage", "Zeilen je Seite"},
+        {"Optionen", "PartKeys",
+         "Leertaste oder Eingabetaste bearbeitet diesen Teil, die Pfeiltasten gehen zu den anderen Teilen der Seite"},
+        {"Startdialog", "RunOver", "Der Lauf ist beendet."},
+        {"Startdialog", "RunFirstPage", "Die erste Seite der Galerie: %1"},
     };
     return table;
 }

@@ -172,6 +172,7 @@ void abschliessen(Lauf& lauf, bool pages) {
     } else {
         lauf.port.overall_progress_end();
     }
+    lauf.zustand.abgeschlossen = true;
 }
 
 void fehler_melden(long number, const std::string& source, const std::string& description) {

@@ -114,6 +114,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // interrupt, a folder or page that could not be made) counts what it
     // made, not what was chosen, and says that it stopped.
     const bool stopped = !pages || broken_off || CancelRequested;
+    run.angehalten = stopped;
     if (stopped) {
         values.verzeichnisse = run.VerzeichnisseUmgesetzt;
         values.bilder = run.BilderUmgesetzt;

@@ -44,6 +44,8 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.Skriptfehler = run.Skriptfehler;
     e.Schreibfehler = run.Schreibfehler;
     e.Browserseite = run.Browserseite;
+    e.abgeschlossen = run.abgeschlossen;
+    e.angehalten = run.angehalten;
     return e;
 }
 

@@ -113,6 +113,12 @@ struct Laufzustand {
     int32_t BilderUmgesetzt = 0;
     int64_t BytesUmgesetzt = 0;
     int32_t VerzeichnisseUmgesetzt = 0;
+    // Set at the run's completion: the run came to its end (its closing
+    // counts), and whether it stopped before its end (a stop, an interrupt,
+    // a folder or page that could not be made). A run refused before it
+    // touched the output has no completion.
+    bool abgeschlossen = false;
+    bool angehalten = false;
 
     // True while a run is between its start and its end.
     bool aktiv = false;
@@ -150,8 +156,9 @@ struct Schleifenzustand {
 };
 
 // What a run leaves for its caller once it has ended: its counts, the faults
-// that did not stop it (batch mode's exit status reports them) and the page
-// the browser opens (none when the run wrote no page).
+// that did not stop it (batch mode's exit status reports them), the page
+// the browser opens (none when the run wrote no page), and whether it came
+// to its completion and stopped before its end (Laufzustand).
 struct Laufergebnis {
     int32_t BilderGesamt = 0;
     int32_t Clonezaehler = 0;
@@ -161,6 +168,8 @@ struct Laufergebnis {
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;
     std::string Browserseite;
+    bool abgeschlossen = false;
+    bool angehalten = false;
 };
 
 // The outcome of the last run of the program; all zero before the first.

@@ -2,6 +2,10 @@
 // What a screen reader is told of the program's own kinds of controls where
 // Qt's own telling does not fit them.
 
+class QAbstractSlider;
+class QLineEdit;
+class QPushButton;
+
 namespace galvora::gui {
 
 // An option button whose group the page keeps itself (the toolkit's own
@@ -9,8 +13,27 @@ namespace galvora::gui {
 // button for a screen reader too, with its chosen state, instead of a check
 // box. So is a picture box that is one of a group of choices (a cell of a
 // stamp's grid of places), chosen or not; one switched on and off by itself
-// (a side of a frame) is a check box, ticked or not. Called once before the
-// first window shows; a second call does nothing.
+// (a side of a frame) is a check box, ticked or not; a picture box or a
+// label the keys and a click press (a part of a page layout) is a button.
+// The main window's progress bars are progress bars with their captions and
+// values, its control-image box a check box, ticked while the control image
+// is on, and its notice of a run's end a notification. Called once before
+// the first window shows; a second call does nothing.
 void rollen_anmelden();
+
+// A push button whose click opens a pop-up menu, the menu a child of the
+// button (the kinds of a new effect): a button with a menu, which holds the
+// menu in the tree while it is open. Qt tells of a menu that pops up as of
+// no window's: a screen reader finds this one below its button, its
+// entries inside it. Called when the button is made.
+void tell_as_menu_button(QPushButton& button);
+
+// A number box that a spinner beside it turns (Up and Down in the box turn
+// the spinner, which is no Tab stop of its own): a screen reader hears the
+// box as a spin box with the spinner's value and range, and reads and types
+// its text as a text box's. Called before the box is first shown.
+void tell_as_spin_box(QLineEdit& box, QAbstractSlider& spinner);
+// A spinner that is its number's own Tab stop: a spin box with its value.
+void tell_as_spin_box(QAbstractSlider& spinner);
 
 }  // namespace galvora::gui

@@ -1,5 +1,6 @@
 #include "gui/control_picture_box.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -37,6 +38,16 @@ void ControlPictureBox::leeren(uint32_t colour) {
         p.drawRect(QRect(QPoint(5, 5), QPoint(width() - 5, height() - 5)));
     }
     repaint_later();
+}
+
+void ControlPictureBox::set_on(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ControlPictureBox::clear() {

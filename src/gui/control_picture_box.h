@@ -2,7 +2,8 @@
 // The control-image box: shows the picture the run works on (the picture
 // object draws into it) or, idle, a cross pattern in the colour that says
 // whether the control image is on. A click, or Space while it has the focus,
-// switches the control image.
+// switches the control image; a screen reader hears the box as a check box,
+// ticked while the control image is on.
 #include <QImage>
 #include <QWidget>
 #include <atomic>
@@ -19,6 +20,9 @@ public:
 
     // The idle look in the colour of the control image's state.
     void leeren(uint32_t colour);
+    // Whether the control image is on, as the box tells a screen reader.
+    void set_on(bool on);
+    bool is_on() const { return on_; }
 
     // The picture object's drawing. It may come from a thread of the
     // picture pipeline, so the picture is kept behind a lock and the widget
@@ -49,6 +53,7 @@ private:
     QImage image_;
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
+    bool on_ = false;
 };
 
 }  // namespace galvora::gui

@@ -24,6 +24,7 @@
 #include "app/options_handoff.h"
 #include "app/run_start.h"
 #include "foundation/language.h"
+#include "gui/announcement.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
 #include "gui/log_box.h"
@@ -190,6 +191,7 @@ void MainWindow::build() {
     gesamt_ = new ProgressBarWidget(model_.gesamtfortschritt, statuszeile_);
     pfad_ = new ProgressBarWidget(model_.pfadfortschritt, baum_->viewport());
     pfad_->hide();
+    ansage_ = new Announcement(statuszeile_);
 
     for (const Tagged* t : {&kMenuOptions, &kMenuInfo, &kMenuHelp, &kMenuExit, &kBaseLabel, &kCloneLabel}) {
         captions_[t->tag] = t->caption;
@@ -376,6 +378,9 @@ void MainWindow::aktualisieren() {
     gesamt_->zeigen();
     pfad_->zeigen();
     if (pfad_->isVisible() != model_.pfadfortschritt_sichtbar) pfad_->setVisible(model_.pfadfortschritt_sichtbar);
+    kontrollbild_->set_on(model_.kontrollbild);
+    // The notice of the last run's end no longer holds once the next begins.
+    if (model_.RunInProgress) ansage_->withdraw();
 
     switch (model_.mauszeiger) {
         case kZeigerSanduhr:
@@ -398,6 +403,14 @@ void MainWindow::logging_leeren() {
 }
 
 void MainWindow::logging_anfang_zeigen() { logging_->anfang_zeigen(); }
+
+void MainWindow::lauf_ende_ansagen(const std::string& ansage) {
+    // Said once the window shows the idle state the run leaves and the keys
+    // have found their place, so that what a screen reader reads of that
+    // place does not cut the notice short.
+    QMetaObject::invokeMethod(
+        this, [this, text = QString::fromStdString(ansage)] { ansage_->say(text); }, Qt::QueuedConnection);
+}
 
 void MainWindow::schliessen_nachholen() {
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

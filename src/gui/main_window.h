@@ -30,6 +30,7 @@ struct Startdialog;
 
 namespace galvora::gui {
 
+class Announcement;
 class ControlPictureBox;
 class ProgressBarWidget;
 class SelectionTreeView;
@@ -64,6 +65,7 @@ public:
     void kontrollbild_leeren() override;
     void logging_leeren() override;
     void logging_anfang_zeigen() override;
+    void lauf_ende_ansagen(const std::string& ansage) override;
     void schliessen_nachholen() override;
     std::optional<Fenstermasse> fenstermasse() override;
 
@@ -86,6 +88,7 @@ public:
     ControlPictureBox* kontrollbildbox() const { return kontrollbild_; }
     ProgressBarWidget* gesamtfortschritt() const { return gesamt_; }
     ProgressBarWidget* pfadfortschritt() const { return pfad_; }
+    Announcement* ansage() const { return ansage_; }
     SplitterBar* splitter() const { return splitter_; }
     QAction* menue_optionen() const { return optionen_; }
     QAction* menue_info() const { return info_; }
@@ -131,6 +134,7 @@ private:
     QLabel* version_ = nullptr;
     ProgressBarWidget* gesamt_ = nullptr;
     ProgressBarWidget* pfad_ = nullptr;
+    Announcement* ansage_ = nullptr;
     QAction* optionen_ = nullptr;
     QAction* info_ = nullptr;
     QAction* hilfe_ = nullptr;

@@ -1,5 +1,6 @@
 #include "gui/progress_bar_widget.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -14,11 +15,29 @@ ProgressBarWidget::ProgressBarWidget(Fortschrittanzeige& model, QWidget* parent)
 }
 
 void ProgressBarWidget::zeigen(bool now) {
+    tell_changes();
     if (model_.stand() == painted_) return;
     if (now) {
         repaint();
     } else {
         update();
+    }
+}
+
+void ProgressBarWidget::tell_changes() {
+    const QString caption = QString::fromStdString(model_.beschriftung());
+    const bool renamed = caption != told_caption_;
+    const bool moved = model_.aktwert() != told_value_;
+    told_caption_ = caption;
+    told_value_ = model_.aktwert();
+    if (!QAccessible::isActive()) return;
+    if (renamed) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (moved) {
+        QAccessibleValueChangeEvent event(this, told_value_);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

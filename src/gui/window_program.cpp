@@ -33,7 +33,7 @@ WindowProgram::WindowProgram() {
     // Every window shows the program's icon, and the desktop matches them to
     // the launcher entry.
     programm_symbol_setzen();
-    // A screen reader hears the program's option buttons as option buttons.
+    // A screen reader hears the program's own kinds of controls as what they are.
     rollen_anmelden();
     // Every profile applied fills the options dialog's pages, which set the
     // run state from it, as in the program without windows.

@@ -75,7 +75,8 @@ enum class ViewRequest {
     ResetUndo,  // the text box holds a new text: forget what could be undone
     DropDown,   // open the combo box's list
     EditLabel,  // start editing the label of the list's chosen row
-    PopupMenu,  // show the menu (a control whose items are its entries) at the mouse
+    PopupMenu,  // show the menu (a control whose items are its entries) at the mouse,
+                // or at the button that opens it (ControlState::opens_menu) when the keys pressed it
     Beep,       // the system's warning sound
 };
 

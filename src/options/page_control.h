@@ -109,6 +109,15 @@ struct ControlState {
     // (a box named by a text beside it that is no label of it, a cell of a
     // grid of places, a picture); a part's description takes its place.
     std::string accessible_name;
+    // What a screen reader reads of a control after its name and kind, where
+    // the tool tip, which it reads otherwise, speaks of the mouse alone (the
+    // keys of a part of a page layout).
+    std::string accessible_description;
+    // A button whose click shows a pop-up menu of the page: the menu's
+    // control. A screen reader hears the button as one that opens a menu and
+    // finds the menu below it; opened by the keys, the menu opens at the
+    // button rather than at the mouse.
+    std::string opens_menu;
     // Text boxes: the selection in characters; the caret stands at its end.
     int32_t selection_start = 0;
     int32_t selection_length = 0;

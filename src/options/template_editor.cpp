@@ -243,6 +243,8 @@ void TemplateEditor::TagHinweiseSetzen() {
     for (const auto& [control, entry] : element_controls_) {
         control->state().tooltip = description(entry) + " - " + click_hint_;
         control->state().description = description(entry);
+        // The tool tip speaks of the mouse; a screen reader is told the keys.
+        control->state().accessible_description = keys_hint_;
     }
     // A label designed without a caption shows its entry's description; the
     // tags of table, rows and cells keep theirs.
@@ -259,6 +261,7 @@ void TemplateEditor::language_texts() {
     row_word_ = inq("Optionen", "Row");
     column_word_ = inq("Optionen", "Column");
     click_hint_ = inq("Optionen", "Click");
+    keys_hint_ = inq("Optionen", "PartKeys");
     frame_page_name_ = inq("Optionen", "HTMLFramePage");
     index_page_name_ = inq("Optionen", "HTMLIndexPage");
     thumb_page_name_ = inq("Optionen", "HTMLThumbPage");

@@ -120,6 +120,7 @@ private:
     std::string row_word_;
     std::string column_word_;
     std::string click_hint_;
+    std::string keys_hint_;
     std::string frame_page_name_;
     std::string index_page_name_;
     std::string thumb_page_name_;

@@ -34,10 +34,12 @@ TEST(Percentage, HalvesGoToTheEvenNeighbourAndLargeCountsDoNotOverflow) {
 }
 
 TEST_F(ProgressBar, PaintsOnlyTheNewPieceAndNeverShrinksBeforeAReset) {
+    EXPECT_EQ(bar.aktwert(), 0);
     bar.Max(8);
     bar.setze_aktwert(2);
     ASSERT_EQ(bar.stuecke().size(), 1u);
     EXPECT_FLOAT_EQ(bar.stuecke()[0].bis, 50);
+    EXPECT_EQ(bar.aktwert(), 2);
     bar.setze_aktwert(4);
     ASSERT_EQ(bar.stuecke().size(), 1u);
     EXPECT_FLOAT_EQ(bar.stuecke()[0].bis, 100);
@@ -54,12 +56,15 @@ TEST_F(ProgressBar, PaintsOnlyTheNewPieceAndNeverShrinksBeforeAReset) {
     EXPECT_FLOAT_EQ(bar.stuecke()[1].von, 75);
     EXPECT_FLOAT_EQ(bar.stuecke()[1].bis, 250);
     EXPECT_EQ(bar.stuecke()[1].farbe, 0x0000FFu);
+    EXPECT_EQ(bar.aktwert(), 10);
     bar.reset();
     EXPECT_TRUE(bar.stuecke().empty());
+    EXPECT_EQ(bar.aktwert(), 0);
     // A new size clears the bar as well.
     bar.setze_aktwert(8);
     bar.groesse(300, 20);
     EXPECT_TRUE(bar.stuecke().empty());
+    EXPECT_EQ(bar.aktwert(), 0);
     EXPECT_FLOAT_EQ(bar.breite(), 300);
 }
 
@@ -70,6 +75,7 @@ TEST_F(ProgressBar, AMaximumOfZeroDoesNothing) {
     const uint64_t shown = bar.stand();
     bar.setze_aktwert(5);
     EXPECT_TRUE(bar.stuecke().empty());
+    EXPECT_EQ(bar.aktwert(), 0);
     EXPECT_EQ(bar.beschriftung(), caption);
     EXPECT_EQ(bar.stand(), shown);
 }

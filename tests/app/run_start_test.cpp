@@ -4,6 +4,7 @@
 #include "app/main_window_view.h"
 #include "app/selection_tree_build.h"
 #include "generation/run_port.h"
+#include "generation/run_state.h"
 #include "generation/settings_access.h"
 #include "profile/script_modules.h"
 
@@ -276,8 +277,10 @@ struct LockWatch : RunPort {
 struct RepaintCount : StartdialogAnsicht {
     int log_cleared = 0;
     int box_cleared = 0;
+    std::vector<std::string> told;
     void logging_leeren() override { ++log_cleared; }
     void kontrollbild_leeren() override { ++box_cleared; }
+    void lauf_ende_ansagen(const std::string& notice) override { told.push_back(notice); }
 };
 
 TEST_F(RunStart, TheWindowIsLockedWhileARunGoesAndIdleAfterIt) {
@@ -306,16 +309,51 @@ TEST_F(RunStart, TheWindowIsLockedWhileARunGoesAndIdleAfterIt) {
     EXPECT_EQ(window().titel, "Galvora - Voreinstellung");
     EXPECT_FALSE(window().RunInProgress);
     EXPECT_EQ(window().gesamtfortschritt.Text(), "1 Verzeichnis mit 1 Bild");
+    // The end is told to a screen reader (this run writes no page).
+    EXPECT_EQ(view.told, std::vector<std::string>{"Der Lauf ist beendet."});
 
-    // A run stopped by a check goes back to idle the same way.
+    // A run stopped by a check goes back to idle the same way, with its
+    // message and nothing told beside it.
     port.boxes.clear();
     window().baum.clear();
+    window().ansicht = &view;
     aufbereitung_starten(window());
+    window().ansicht = nullptr;
+    EXPECT_EQ(view.told.size(), 1u);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].text, msg("ErrNothingToDo"));
     EXPECT_EQ(window().ok_text, "starten");
     EXPECT_TRUE(window().auswahl_aktiv);
     EXPECT_EQ(window().mauszeiger, kZeigerNormal);
+}
+
+// What a screen reader is told at a run's end: that it is over or stopped
+// early, with the gallery's first page where the run left one; nothing for
+// a run refused before its work.
+TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
+    struct Case {
+        const char* what;
+        bool completed;
+        bool stopped;
+        const char* page;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"made to its end", true, false, "/g/html/index.html",
+         "Der Lauf ist beendet. Die erste Seite der Galerie: /g/html/index.html"},
+        {"made without pages", true, false, "", "Der Lauf ist beendet."},
+        {"stopped after its first page", true, true, "/g/html/a-1.html",
+         "Der Lauf wurde vor seinem Ende angehalten. Die erste Seite der Galerie: /g/html/a-1.html"},
+        {"stopped before a page", true, true, "", "Der Lauf wurde vor seinem Ende angehalten."},
+        {"refused before its work", false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        Laufergebnis run;
+        run.abgeschlossen = c.completed;
+        run.angehalten = c.stopped;
+        run.Browserseite = c.page;
+        EXPECT_EQ(laufende_ansage(run), c.told) << c.what;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // three previews and the three turns.
         {"Startdialog", 3}, {"CProfil", 1}, {"CZantoScript", 1}, {"CClonenEffekte", 1}, {"CRahmen", 1},
         {"CBildStempel", 1}, {"CBildEffekte", 3},
+        // What a screen reader calls the two groups of sort directions, the
+        // background's opacity and the box of lines per page, the keys of a
+        // page layout's part, and the two parts of a run's end.
+        {"CHTMLSortierung", 2}, {"CTextStempel", 1}, {"CHTMLThumbnails", 1}, {"Optionen", 1}, {"Startdialog", 2},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -83,15 +87,15 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 457u);
+    EXPECT_EQ(german_text_table().size(), 464u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 457);
-    EXPECT_EQ(de->texts().count(), 23);
+    EXPECT_EQ(stored, 464);
+    EXPECT_EQ(de->texts().count(), 25);
 }
 
 TEST_F(LanguageTest, GermanTextsAreTheQuotedOnes) {

@@ -177,6 +177,8 @@ TEST_F(GalleryPages, ThumbnailPagesSplitIntoNumberedPages) {
     EXPECT_EQ(occurrences(second, "3/2"), 3u);
     EXPECT_EQ(lauf_auftrag().verzeichnisse[0].seitenanzahl, 2);
     EXPECT_EQ(laufergebnis().Seitenzaehler, 2);
+    EXPECT_TRUE(laufergebnis().abgeschlossen);
+    EXPECT_FALSE(laufergebnis().angehalten);
     // The first thumbnail page is the one the browser opens without index or frame.
     EXPECT_EQ(opened, std::vector<std::string>{(out / "html" / "urlaub-1.html").string()});
 
@@ -335,6 +337,8 @@ TEST_F(GalleryPages, CancelledRunKeepsTheCompletePages) {
         ASSERT_FALSE(cancelling.texts.empty());
         const std::string& statistics = cancelling.texts.back();
         EXPECT_EQ(statistics.rfind("Der Lauf wurde vor seinem Ende angehalten.", 0), 0u) << statistics;
+        EXPECT_TRUE(laufergebnis().abgeschlossen);
+        EXPECT_TRUE(laufergebnis().angehalten);
         const size_t counted = statistics.find(" Bilder wurden umgesetzt");
         ASSERT_NE(counted, std::string::npos) << statistics;
         const int made = std::stoi(statistics.substr(statistics.rfind('\n', counted) + 1));

@@ -92,6 +92,8 @@ TEST_F(GenerationRun, EarlyExitsShowTheirMessageAndTouchNothingOnDisk) {
         EXPECT_EQ(tree_of(base), base_before);
         EXPECT_FALSE(run_port_.begun);
         EXPECT_FALSE(laufzustand().aktiv);
+        // No completion: no closing counts, and nothing that says the run ended.
+        EXPECT_FALSE(laufergebnis().abgeschlossen);
     }
 }
 

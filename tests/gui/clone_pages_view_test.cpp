@@ -665,11 +665,12 @@ TEST_F(ClonePagesWindow, TheFirstEffectsOfAnEmptyListAreAddedByMouseAndByKeyboar
         EXPECT_FALSE(menu->isVisible());
         QApplication::setActiveWindow(&view);
 
-        // The keyboard: Space on the add button, down to the second entry, Return.
+        // The keyboard: Space on the add button opens the menu at its first
+        // entry; down to the second entry, Return.
         add->setFocus();
         QTest::keyClick(add, Qt::Key_Space);
         ASSERT_TRUE(menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_Down);
+        EXPECT_EQ(menu->activeAction(), menu->actions().front());
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         QApplication::processEvents();

@@ -2,11 +2,14 @@
 // accessibility tree of the real windows, has a name of its own: in the main
 // window, and in the options dialog on every page in every state that shows
 // other controls, in both languages. A name of its own holds a letter or a
-// digit (not "<", "..." or nothing), and no other control of its kind in the
-// same group (the frame around it) is called the same. The table says what
-// some of them are called: what a sighted user reads beside them.
+// digit (not "<", "..." or nothing), and no other control of its kind is
+// called the same, unless a screen reader tells the two apart by the groups
+// (the frames) they stand in: each stands in a group, and the groups are
+// called otherwise. A control Tab reaches is told as something a user
+// works (a button, a box, a list), never as a text or a filler. The tables
+// say what some of them and some groups are called: what a sighted user
+// reads beside them, and where that is not enough, what it is.
 #include <QAccessible>
-#include <QGroupBox>
 #include <QLabel>
 
 #include <map>
@@ -14,6 +17,8 @@
 
 #include "gui/control_picture_box.h"
 #include "gui/dialog_states.h"
+#include "gui/options/form_view.h"
+#include "gui/options/picture_widget.h"
 #include "gui/splitter_bar.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
@@ -22,8 +27,9 @@ namespace galvora::testing {
 namespace {
 
 // A control as a screen reader finds it: what it is called, its kind, the
-// group it stands in, and where it is (the object names of the widget and
-// those above it, for the messages).
+// groups it stands in (their names from the outermost in, "/" between them;
+// empty outside any group), and where it is (the object names of the widget
+// and those above it, for the messages).
 struct Told {
     std::string name;
     QAccessible::Role role;
@@ -60,11 +66,6 @@ std::string name_told(QAccessibleInterface* told) {
     return told->text(QAccessible::Name).toStdString();
 }
 
-std::string group_of(const QWidget* widget) {
-    for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
-        if (const auto* frame = qobject_cast<const QGroupBox*>(w)) return frame->title().toStdString();
-    return {};
-}
 
 std::string where(const QWidget* widget, const QWidget* top) {
     std::string path;
@@ -74,42 +75,65 @@ std::string where(const QWidget* widget, const QWidget* top) {
 }
 
 // The controls shown in a window, walked through its accessibility tree.
-void collect(QAccessibleInterface* told, const QWidget* top, std::vector<Told>& found) {
+void collect(QAccessibleInterface* told, const QWidget* top, const std::string& group, std::vector<Told>& found) {
     for (int i = 0; i < told->childCount(); ++i) {
         QAccessibleInterface* child = told->child(i);
         if (child == nullptr) continue;
         auto* widget = qobject_cast<QWidget*>(child->object());
         if (widget == nullptr || widget == told->object() || !widget->isVisible()) continue;
         if (worked(child, *widget))
-            found.push_back({name_told(child), child->role(), group_of(widget), widget->objectName().toStdString(),
+            found.push_back({name_told(child), child->role(), group, widget->objectName().toStdString(),
                              where(widget, top), widget});
-        collect(child, top, found);
+        const bool grouping = child->role() == QAccessible::Grouping;
+        const std::string name = child->text(QAccessible::Name).toStdString();
+        collect(child, top, grouping ? (group.empty() ? name : group + "/" + name) : group, found);
     }
 }
 std::vector<Told> controls_told(QWidget& window) {
     std::vector<Told> found;
     QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
     EXPECT_NE(top, nullptr);
-    if (top != nullptr) collect(top, &window, found);
+    if (top != nullptr) collect(top, &window, {}, found);
     return found;
 }
 
-// Each a name of its own.
+// A part of a page layout (a button drawn as a text or a box of the page's
+// mock-up) is called as the template it edits: the parts called alike are
+// one template shown in several places (the cells of a table, a box and the
+// text on it), one control for a screen reader's user.
+std::string one_control(const Told& t) {
+    const bool part = t.role == QAccessible::PushButton && (qobject_cast<const ClickLabel*>(t.widget) != nullptr ||
+                                                            qobject_cast<const PictureWidget*>(t.widget) != nullptr);
+    return part ? "the template " + t.name : t.where;
+}
+
+// Each a name of its own, and a kind a user works.
 void expect_names_of_their_own(const std::vector<Told>& told, const std::string& shown) {
     SCOPED_TRACE(shown);
     EXPECT_FALSE(told.empty());
-    std::map<std::tuple<QAccessible::Role, std::string, std::string>, std::vector<std::string>> alike;
+    // By kind and name: the controls so called (one of each part's copies),
+    // with the groups they stand in.
+    std::map<std::pair<QAccessible::Role, std::string>, std::map<std::string, const Told*>> alike;
     for (const Told& t : told) {
         const QString name = QString::fromStdString(t.name);
         const bool words = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
         EXPECT_TRUE(words) << t.where << " is called \"" << t.name << "\"";
-        if (words) alike[{t.role, t.group, t.name}].push_back(t.where);
+        if (words) alike[{t.role, t.name}].emplace(one_control(t), &t);
+        if ((t.widget->focusPolicy() & Qt::TabFocus) == 0) continue;
+        for (const QAccessible::Role unworked :
+             {QAccessible::StaticText, QAccessible::Client, QAccessible::NoRole, QAccessible::Graphic})
+            EXPECT_NE(t.role, unworked) << t.where << " (\"" << t.name << "\") is reached by Tab but told as "
+                                        << (t.role == QAccessible::StaticText ? "a text" : "a filler");
     }
-    for (const auto& [kind, places] : alike) {
-        if (places.size() < 2) continue;
+    for (const auto& [kind, controls] : alike) {
+        if (controls.size() < 2) continue;
+        std::set<std::string> groups;
+        bool told_apart = true;
+        for (const auto& [one, t] : controls) told_apart = told_apart && !t->group.empty() && groups.insert(t->group).second;
+        if (told_apart) continue;
         std::string all;
-        for (const std::string& place : places) all += "\n  " + place;
-        ADD_FAILURE() << places.size() << " controls are called \"" << std::get<2>(kind) << "\":" << all;
+        for (const auto& [one, t] : controls) all += "\n  " + t->where + " in \"" + t->group + "\"";
+        ADD_FAILURE() << controls.size() << " controls are called \"" << kind.second << "\":" << all;
     }
 }
 
@@ -119,6 +143,8 @@ struct Called {
     const char* id;
     const char* de;
     const char* en;
+    // What it is, where that is not what its widget is (no role: any).
+    QAccessible::Role role = QAccessible::NoRole;
 };
 constexpr Called kCalled[] = {
     // The profile page's button back to the previous profile (its tool tip names that profile).
@@ -156,6 +182,26 @@ constexpr Called kCalled[] = {
     {"ThumbBreite", "Breite", "width"},
     {"ThumbHöhe", "Höhe", "height"},
     {"CloneLängsteSeite", "längste Seite", "longest side"},
+    // The box inside the line "new page after ... lines", as what it holds.
+    {"lines_per_page", "Zeilen je Seite", "Lines per page"},
+    // The text stamp's two opacities, which German labels alike.
+    {"StempelTextDeckkraft", "Deckkraft", "Opacity"},
+    {"StempelTextHGDeckkraft", "Deckkraft des Hintergrunds", "Background opacity"},
+    // The digit spinners, each a spin box where its Tab stop is.
+    {"RenameZiffern", "Anzahl Ziffern der fortlaufenden Nummer", "Number of digits of the running number",
+     QAccessible::SpinBox},
+    {"SplitDigitCountVScroll", "Anzahl Ziffern der Seitennummer", "Number of digits of the page number",
+     QAccessible::SpinBox},
+    // The list editor's "Add ...", which opens the menu of the effects' kinds.
+    {"Neu", "Hinzufügen ...", "Add ...", QAccessible::ButtonMenu},
+};
+
+// The group some controls stand in, by a control's id: the sorting page's
+// two groups of directions, both captioned "Direction", each called after
+// the order it turns.
+constexpr Called kInGroup[] = {
+    {"dirSortDirection(0)", "Sortierrichtung der Verzeichnisse", "Direction of the folder order"},
+    {"ImageSortDirection(0)", "Sortierrichtung der Bilder", "Direction of the picture order"},
 };
 
 // The editors called as the label over them says, whatever it says: the
@@ -197,15 +243,27 @@ protected:
 
 TEST_P(ControlNames, EveryControlOfTheMainWindowAndOfEveryPageHasANameOfItsOwn) {
     expect_names_of_their_own(controls_told(window()), "main window");
-    const std::vector<std::pair<QWidget*, std::string>> main_window{
-        {static_cast<QWidget*>(window().baum()), english() ? "Directory selection" : "Verzeichnisauswahl"},
-        {window().kontrollbildbox(), english() ? "Control image" : "Kontrollbild"},
+    struct MainWindowControl {
+        QWidget* widget;
+        std::string name;
+        QAccessible::Role role;
+    };
+    const std::vector<MainWindowControl> main_window{
+        {window().baum(), english() ? "Directory selection" : "Verzeichnisauswahl", QAccessible::Tree},
+        {window().kontrollbildbox(), english() ? "Control image" : "Kontrollbild", QAccessible::CheckBox},
+        // Moved by the mouse, or by the arrow keys once clicked: no role of its own.
         {window().splitter(),
          english() ? "Divider between the directories and the messages"
-                   : "Trennleiste zwischen Verzeichnissen und Meldungen"},
+                   : "Trennleiste zwischen Verzeichnissen und Meldungen",
+         QAccessible::NoRole},
     };
-    for (const auto& [widget, name] : main_window)
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString(), name);
+    for (const MainWindowControl& c : main_window) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(c.widget);
+        EXPECT_EQ(told->text(QAccessible::Name).toStdString(), c.name);
+        if (c.role != QAccessible::NoRole) {
+            EXPECT_EQ(told->role(), c.role) << c.name;
+        }
+    }
 
     std::set<std::string> seen;
     through_options_menu([&](OptionenDialog& view) {
@@ -227,12 +285,21 @@ TEST_P(ControlNames, EveryControlOfTheMainWindowAndOfEveryPageHasANameOfItsOwn) 
                     if (t.id != called.id) continue;
                     seen.insert(called.id);
                     EXPECT_EQ(t.name, english() ? called.en : called.de) << t.where << ", " << shown;
+                    if (called.role != QAccessible::NoRole) {
+                        EXPECT_EQ(t.role, called.role) << t.where << ", " << shown;
+                    }
+                }
+                for (const Called& in_group : kInGroup) {
+                    if (t.id != in_group.id) continue;
+                    seen.insert(in_group.id);
+                    EXPECT_EQ(t.group, english() ? in_group.en : in_group.de) << t.where << ", " << shown;
                 }
             }
             },
             logo);
     });
     for (const Called& called : kCalled) EXPECT_TRUE(seen.count(called.id) != 0) << called.id << " not shown";
+    for (const Called& in_group : kInGroup) EXPECT_TRUE(seen.count(in_group.id) != 0) << in_group.id << " not shown";
     for (const auto& [id, label_id] : kCalledAsTheirLabel) EXPECT_TRUE(seen.count(id) != 0) << id << " not shown";
 }
 

@@ -1,6 +1,7 @@
 // The digit spinners of the option pages worked with the keys alone: Tab
 // reaches each number once, which a screen reader calls as the label of the
-// number, and Up and Down there change the number: the spinner of the
+// number and hears as a spin box with the number as its value and the
+// spinner's range, and Up and Down there change the number: the spinner of the
 // thumbnail pages, the digits box of the clone renaming page (its spinner
 // beside it is no Tab stop of its own). In the digits box a number typed is
 // taken on leaving it or on Enter, while one the spinner cannot show, or
@@ -15,6 +16,7 @@
 
 #include "gui/options_view_support.h"
 #include "gui/qt_ui_port.h"
+#include "gui/told_events.h"
 #include "gui/window_input.h"
 #include "gui/window_test_support.h"
 #include "options/options_dialog.h"
@@ -103,6 +105,14 @@ TEST_F(DigitSpinner, TabReachesEachNumberOnceWhereTheKeysTurnItAndAScreenReaderN
             ASSERT_TRUE(spinner != nullptr && shown != nullptr && stop != nullptr);
             ASSERT_TRUE(spinner->isEnabled());
             EXPECT_EQ(spoken_name(stop), c.name);
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(stop);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->role(), QAccessible::SpinBox);
+            QAccessibleValueInterface* number = told->valueInterface();
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->currentValue().toInt(), spinner->value());
+            EXPECT_EQ(number->minimumValue().toInt(), spinner->minimum());
+            EXPECT_EQ(number->maximumValue().toInt(), spinner->maximum());
             // From the page tree, where the keys start: once round the
             // dialog, the spinner only when it is the number's stop.
             view.tree()->setFocus(Qt::TabFocusReason);
@@ -110,15 +120,30 @@ TEST_F(DigitSpinner, TabReachesEachNumberOnceWhereTheKeysTurnItAndAScreenReaderN
             view.tree()->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(tab_reaches(view, stop));
             const int before = spinner->value();
-            key_through_window(&view, Qt::Key_Up);
+            {
+                // The new number is told where the keys are.
+                ToldEvents told;
+                key_through_window(&view, Qt::Key_Up);
+                EXPECT_EQ(told.count(QAccessible::ValueChanged, stop), 1u);
+            }
             EXPECT_EQ(profilwert(c.setting), std::to_string(before + 1));
             key_through_window(&view, Qt::Key_Up);
             key_through_window(&view, Qt::Key_Down);
             EXPECT_EQ(profilwert(c.setting), std::to_string(before + 1));
-            const QString number = QString::number(before + 1);
+            const QString text = QString::number(before + 1);
             auto* box = qobject_cast<QLineEdit*>(shown);
             auto* label = qobject_cast<QLabel*>(shown);
-            EXPECT_EQ(box != nullptr ? box->text() : label != nullptr ? label->text() : QString(), number);
+            EXPECT_EQ(box != nullptr ? box->text() : label != nullptr ? label->text() : QString(), text);
+            EXPECT_EQ(number->currentValue().toInt(), before + 1);
+            // The box's text is read as a text box's.
+            if (box != nullptr) {
+                ASSERT_NE(told->textInterface(), nullptr);
+                EXPECT_EQ(told->textInterface()->text(0, told->textInterface()->characterCount()), text);
+            }
+            // A screen reader sets the number as the spinner does.
+            number->setCurrentValue(before);
+            QApplication::processEvents();
+            EXPECT_EQ(profilwert(c.setting), std::to_string(before));
         });
     }
 }

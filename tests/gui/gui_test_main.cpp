@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/test_guard.h"
+#include "gui/accessible_roles.h"
 #include "gui/window_program.h"
 
 // fontconfig keeps a little of its parsed configuration to the end of the
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
         // As the window program makes its application.
         galvora::gui::prepare_toolkit();
         QApplication application(argc, argv);
+        // A screen reader is told what the window program tells it, also in
+        // the tests that open a window without starting the program.
+        galvora::gui::rollen_anmelden();
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new galvora::testing::TestGuard);
         status = RUN_ALL_TESTS();

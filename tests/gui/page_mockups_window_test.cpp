@@ -5,7 +5,8 @@
 // reach every part (Tab into the mock-up, the arrows between its parts in the
 // order they are drawn, wherever the settings put the navigation strip,
 // Enter or Space for the template); a screen reader names each part by its
-// description.
+// description and hears it as a button, which its press action presses,
+// told of the keys rather than of the mouse.
 #include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -214,6 +215,26 @@ TEST_P(PageMockups, TheKeysReachEveryPartAndEnterOrSpaceShowsItsTemplate) {
         EXPECT_EQ(focus(), walked[walked.size() - 2]);
         press(view, Qt::Key_End);
         EXPECT_EQ(focus(), walked.back());
+
+        // Each part a button for a screen reader, whose description says the
+        // keys (the tool tip says the mouse); its press shows the template.
+        for (QWidget* widget : walked) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->role(), QAccessible::PushButton) << part_of(widget)->id;
+            EXPECT_EQ(told->text(QAccessible::Description).toStdString(),
+                      "Leertaste oder Eingabetaste bearbeitet diesen Teil, die Pfeiltasten gehen zu den anderen "
+                      "Teilen der Seite")
+                << part_of(widget)->id;
+        }
+        const Part& pressed = *part_of(walked.front());
+        view.model().editor().TagWaehlen(other_than(pressed, parts));
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(pressed.widget);
+        ASSERT_NE(told->actionInterface(), nullptr);
+        told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        expect_shown(view, pressed, "press action on");
+        walked.back()->setFocus(Qt::OtherFocusReason);
 
         // Enter or Space on each part, from the last back to the first:
         // its template shows with the keys in the editor (two parts side

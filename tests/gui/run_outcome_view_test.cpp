@@ -33,20 +33,6 @@
 namespace galvora::testing {
 namespace {
 
-// Runs `step` once, when the window processes its events during the run
-// after the given picture.
-QTimer* once_during_run(QObject* owner, int32_t from_picture, std::function<void()> step) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, from_picture, step] {
-        if (!laufzustand().aktiv || laufzustand().BildNummerGesamt < from_picture) return;
-        timer->stop();
-        step();
-    });
-    timer->start();
-    return timer;
-}
-
 class RunOutcome : public WindowTest {
 protected:
     void SetUp() override {

@@ -12,9 +12,17 @@
 // choose them (the arrow keys go along the rows, Up and Down by rows); the
 // boxes of a frame's sides are check boxes that say whether they are on, and
 // the keys reach and switch them. While a run's thread waits for a picture
-// that a worker makes, the window answers a screen reader.
+// that a worker makes, the window answers a screen reader. The menu of the
+// effects' kinds is in the tree below its button with its first kind
+// focused, and opens at the button when the keys open it; the main window's
+// status line is a progress bar called as the line reads, with the run's
+// progress as its value, a run's end is announced with where the gallery's
+// first page is, and the control image is a check box that says whether it
+// is on.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QCursor>
+#include <QScreen>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QMenu>
@@ -31,10 +39,15 @@
 #include <set>
 #include <thread>
 
+#include "app/progress_bar.h"
 #include "foundation/worker_threads.h"
 #include "generation/picture_factory.h"
 #include "generation/zn_image_picture.h"
+#include "gui/announcement.h"
+#include "gui/control_picture_box.h"
 #include "gui/log_box.h"
+#include "gui/progress_bar_widget.h"
+#include "gui/told_events.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options_view_support.h"
 #include "gui/window_input.h"
@@ -467,6 +480,176 @@ TEST_F(ScreenReader, TheKeysReachAndSwitchTheFramesSidesWhichSayWhetherTheyAreOn
         key_through_window(&view, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), in(frame, "AbstandOben"));
     });
+}
+
+TEST_F(ScreenReader, TheMenuOfTheEffectKindsIsInTheTreeWithItsFirstKindFocusedAndOpensAtItsButtonByTheKeys) {
+    const std::vector<std::string> kinds{"Textstempel", "Bildstempel", "Rahmen", "Bildeffekt"};
+    ToldEvents told;
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        if (!cloning->isChecked()) click_through_window(cloning, QPoint(8, cloning->height() / 2));
+        click_tree_node(view, kBoxEffects);
+        FormView& page = *view.page_view(PageSlot::CClonenEffekte1);
+        click_through_window(in(page, "Edit"));
+        auto* add = qobject_cast<QPushButton*>(in(page, "Neu"));
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(accessible(add)->role(), QAccessible::ButtonMenu);
+        EXPECT_EQ(spoken_name(add), "Hinzufügen ...");
+        EXPECT_TRUE(accessible(add)->state().hasPopup);
+
+        struct Opening {
+            const char* how;
+            bool by_keys;
+            int entry;  // chosen with Down and Return, or with a click
+        };
+        for (const Opening& o : {Opening{"by the keys, the mouse far away", true, 1}, Opening{"by a click", false, 2}}) {
+            SCOPED_TRACE(o.how);
+            EXPECT_EQ(accessible(add)->childCount(), 0) << "a menu told while it is closed";
+            const int before = WorkingCloneEffects().count();
+            const QPoint on_button = add->mapToGlobal(add->rect().center());
+            if (o.by_keys) {
+                QCursor::setPos(view.screen()->geometry().bottomRight());
+                QApplication::setActiveWindow(&view);
+                add->setFocus(Qt::TabFocusReason);
+                key_through_window(&view, Qt::Key_Space);
+            } else {
+                QCursor::setPos(on_button);
+                click_through_window(add);
+            }
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu open";
+            // Where it opens: below the button, or at the mouse on the button.
+            EXPECT_EQ(menu->geometry().topLeft(), o.by_keys ? add->mapToGlobal(QPoint(0, add->height())) : on_button);
+
+            // In the tree: the button's child, with the four kinds, reached
+            // from the dialog's top, its first kind the focused one.
+            ASSERT_EQ(accessible(add)->childCount(), 1);
+            QAccessibleInterface* told_menu = accessible(add)->child(0);
+            ASSERT_NE(told_menu, nullptr);
+            EXPECT_EQ(told_menu->object(), menu);
+            EXPECT_EQ(told_menu->role(), QAccessible::PopupMenu);
+            ASSERT_NE(told_menu->parent(), nullptr);
+            EXPECT_EQ(told_menu->parent()->object(), add);
+            EXPECT_TRUE(reaches(accessible(&view), menu));
+            std::vector<std::string> entries;
+            std::vector<bool> focused;
+            for (int i = 0; i < told_menu->childCount(); ++i) {
+                QAccessibleInterface* entry = told_menu->child(i);
+                EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+                EXPECT_EQ(entry->parent()->object(), menu);
+                EXPECT_EQ(told_menu->indexOfChild(entry), i);
+                entries.push_back(entry->text(QAccessible::Name).toStdString());
+                focused.push_back(entry->state().focused != 0);
+            }
+            EXPECT_EQ(entries, kinds);
+            EXPECT_EQ(focused, (std::vector<bool>{true, false, false, false}));
+            // The focus as a screen reader is told it as it moves: on the first kind.
+            const ToldEvents::Event* focus = told.last(QAccessible::Focus);
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->role, QAccessible::MenuItem);
+            EXPECT_EQ(focus->name, kinds[0]);
+            EXPECT_EQ(focus->parent, menu);
+
+            // A kind chosen adds an effect of that kind.
+            if (o.by_keys) {
+                for (int step = 0; step < o.entry; ++step) key_through_window(menu, Qt::Key_Down);
+                ASSERT_NE(told.last(QAccessible::Focus), nullptr);
+                EXPECT_EQ(told.last(QAccessible::Focus)->name, kinds[static_cast<size_t>(o.entry)]);
+                key_through_window(menu, Qt::Key_Return);
+            } else {
+                // The menu is a window of its own: clicked there, at the entry.
+                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                                  menu->actionGeometry(menu->actions()[o.entry]).center());
+                QApplication::processEvents();
+            }
+            EXPECT_FALSE(menu->isVisible());
+            EXPECT_EQ(accessible(add)->childCount(), 0);
+            ASSERT_EQ(WorkingCloneEffects().count(), before + 1);
+            const auto added = WorkingCloneEffects().item(before + 1);
+            EXPECT_TRUE(o.entry == 1 ? std::dynamic_pointer_cast<CImageStamp>(added) != nullptr
+                                     : std::dynamic_pointer_cast<CBorder>(added) != nullptr);
+        }
+    });
+}
+
+TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndIsAnnounced) {
+    ToldEvents told;
+    // The status line as a screen reader finds it in the window's tree.
+    QAccessibleInterface* line = accessible(window().gesamtfortschritt());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(reaches(accessible(&window()), window().gesamtfortschritt()));
+    EXPECT_EQ(line->role(), QAccessible::ProgressBar);
+    const std::string chosen = "3 Verzeichnisse mit 8 Bildern";
+    EXPECT_EQ(line->text(QAccessible::Name).toStdString(), chosen);
+    ASSERT_NE(line->valueInterface(), nullptr);
+    EXPECT_EQ(line->valueInterface()->currentValue().toInt(), 0);
+
+    // During the run: "NN% von ..." with the pictures made as its value.
+    std::string during;
+    int value = -1;
+    int maximum = -1;
+    QTimer* timer = once_during_run(&window(), 3, [&] {
+        during = line->text(QAccessible::Name).toStdString();
+        value = line->valueInterface()->currentValue().toInt();
+        maximum = line->valueInterface()->maximumValue().toInt();
+    });
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    delete timer;
+    ASSERT_FALSE(during.empty()) << "the run was not seen";
+    EXPECT_EQ(maximum, 8);
+    EXPECT_GE(value, 2);
+    EXPECT_LE(value, maximum);
+    EXPECT_EQ(during, std::to_string(prozentzahl(value, maximum)) + "% von 3 Verzeichnissen mit 8 Bildern");
+    // The changes were told as they came.
+    EXPECT_GE(told.count(QAccessible::ValueChanged, window().gesamtfortschritt()), 2u);
+    EXPECT_GE(told.count(QAccessible::NameChanged, window().gesamtfortschritt()), 2u);
+
+    // The end: the line tells the choice again, and the end is announced
+    // with where the gallery's first page is, once the window is idle.
+    wait_until([&] { return window().ansage()->isVisible(); });
+    EXPECT_EQ(line->text(QAccessible::Name).toStdString(), chosen);
+    const std::string first_page = laufergebnis().Browserseite;
+    ASSERT_FALSE(first_page.empty());
+    const std::string notice = "Der Lauf ist beendet. Die erste Seite der Galerie: " + first_page;
+    const ToldEvents::Event* shown = told.last(QAccessible::ObjectShow);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->object, window().ansage());
+    EXPECT_EQ(shown->role, QAccessible::Notification);
+    EXPECT_EQ(shown->name, notice);
+    EXPECT_TRUE(reaches(accessible(&window()), window().ansage()));
+    EXPECT_EQ(accessible(window().ansage())->text(QAccessible::Name).toStdString(), notice);
+
+    // The next run takes the notice away, and its end says it anew.
+    const size_t before = told.events.size();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    wait_until([&] { return window().ansage()->isVisible(); });
+    std::vector<QAccessible::Event> notices;
+    for (size_t i = before; i < told.events.size(); ++i)
+        if (told.events[i].object == window().ansage()) notices.push_back(told.events[i].type);
+    EXPECT_NE(std::find(notices.begin(), notices.end(), QAccessible::ObjectHide), notices.end());
+    EXPECT_EQ(notices.back(), QAccessible::ObjectShow);
+}
+
+TEST_F(ScreenReader, TheControlImageIsACheckBoxThatSaysWhetherItIsOn) {
+    ToldEvents told;
+    gui::ControlPictureBox* box = window().kontrollbildbox();
+    QAccessibleInterface* shown = accessible(box);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(shown->state().checkable);
+    const bool on = model().kontrollbild;
+    EXPECT_EQ(shown->state().checked != 0, on);
+    // Space switches it, as a click does; a screen reader's toggle as well.
+    box->setFocus(Qt::TabFocusReason);
+    key_through_window(&window(), Qt::Key_Space);
+    EXPECT_EQ(model().kontrollbild, !on);
+    EXPECT_EQ(shown->state().checked != 0, !on);
+    EXPECT_EQ(told.count(QAccessible::StateChanged, box), 1u) << "the change was not told";
+    shown->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(model().kontrollbild, on);
+    EXPECT_EQ(shown->state().checked != 0, on);
 }
 
 // A run's picture made on a worker that, once its turn has come (the run's

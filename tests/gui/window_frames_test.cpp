@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "app/main_window_layout.h"
 #include "gui/control_picture_box.h"
@@ -127,11 +128,20 @@ TEST_F(Frames, FramedBoxesKeepAllFourBorders) {
 
 // Under a window manager (the x_server run) a window is framed a moment after
 // it is shown, and moved where it was asked to go a moment after it is moved:
-// waits until the window's frame stands where the window manager put it.
+// waits until the window's frame stands where the window manager put it. A
+// window shown again reports the frame of its last showing until it is
+// mapped again (exposed), and on a busy machine the frame a moment after
+// framing need not hold the inside yet (a frame of a few pixels was seen):
+// the frame counts once it holds the inside, with its title bar above it.
 void wait_for_frame(QWidget& window, const QWidget& framed_like, std::optional<QPoint> at = std::nullopt) {
     if (framed_like.frameGeometry() == framed_like.geometry()) return;
-    EXPECT_TRUE(wait_until(
-        [&] { return window.frameGeometry() != window.geometry() && (!at || window.frameGeometry().topLeft() == *at); }));
+    EXPECT_TRUE(wait_until([&] {
+        const QRect frame = window.frameGeometry();
+        const QRect inside = window.geometry();
+        const bool framed = frame.contains(inside) && frame.top() < inside.top();
+        return window.windowHandle() != nullptr && window.windowHandle()->isExposed() && framed &&
+               (!at || frame.topLeft() == *at);
+    }));
 }
 
 TEST_F(Frames, TheOptionsDialogOpensOverTheMainWindowOnItsScreen) {

@@ -26,6 +26,7 @@
 #include "foundation/temp_folder.h"
 #include "foundation/ui_test_support.h"
 #include "generation/browser_launch.h"
+#include "generation/run_state.h"
 #include "gui/main_window.h"
 #include "gui/options/options_dialog_view.h"
 #include "gui/qt_dialog_port.h"
@@ -102,6 +103,20 @@ inline bool with_modal_dialog(const std::function<void(QWidget*)>& action, const
     poll.start();
     act();
     return shown;
+}
+
+// Runs `step` once, when the window processes its events during the run
+// after the given picture.
+inline QTimer* once_during_run(QObject* owner, int32_t from_picture, std::function<void()> step) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, from_picture, step] {
+        if (!laufzustand().aktiv || laufzustand().BildNummerGesamt < from_picture) return;
+        timer->stop();
+        step();
+    });
+    timer->start();
+    return timer;
 }
 
 class WindowTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "gui/options/effect_page_views.h"
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -220,32 +221,55 @@ void EffectList::view_request(PageControl& control, ViewRequest request) {
 
 // ---------------------------------------------------------------- PopupMenu
 
-PopupMenu::PopupMenu(PageControl& control, QWidget* parent) : QWidget(parent), control_(control) {
-    menu_ = new QMenu(this);
+PopupMenu::PopupMenu(PageControl& control, QWidget* parent) : QWidget(parent), control_(control) {}
+
+QMenu* PopupMenu::menu() {
+    if (menu_ != nullptr) return menu_;
+    // Made on first use, by then a child of its button when it has one: a
+    // screen reader is told of it as the button's from the start.
+    menu_ = new QMenu(opener_ != nullptr ? static_cast<QWidget*>(opener_.data()) : this);
     connect(menu_, &QMenu::triggered, this, [this](QAction* action) {
         const int entry = action->data().toInt();
         forward_from(this, [&] { control_.page().user_choose(control_, entry); });
     });
+    return menu_;
 }
 
 void PopupMenu::show_control(PageControl& control) {
     const ControlState& state = control.state();
-    QList<QAction*> actions = menu_->actions();
+    QMenu* entries = menu();
+    QList<QAction*> actions = entries->actions();
     bool same = actions.size() == static_cast<int>(state.items.size());
     for (int i = 0; same && i < actions.size(); ++i)
         same = actions[i]->text() == qs(state.items[static_cast<size_t>(i)].text);
     if (same) return;
-    menu_->clear();
+    entries->clear();
     for (size_t i = 0; i < state.items.size(); ++i) {
-        QAction* action = menu_->addAction(page_icon(state.items[i].image_key), qs(state.items[i].text));
+        QAction* action = entries->addAction(page_icon(state.items[i].image_key), qs(state.items[i].text));
         action->setData(static_cast<int>(i));
+    }
+}
+
+void PopupMenu::opened_by(QAbstractButton& button) {
+    opener_ = &button;
+    if (menu_ != nullptr) {
+        menu_->setParent(&button, menu_->windowFlags());
+    } else {
+        menu();
     }
 }
 
 void PopupMenu::view_request(PageControl& control, ViewRequest request) {
     if (request != ViewRequest::PopupMenu) return;
     show_control(control);
-    menu_->popup(QCursor::pos());
+    QMenu* entries = menu();
+    // A click leaves the mouse on the button: the menu opens there. Pressed
+    // by the keys, the button may lie anywhere from the mouse: the menu
+    // drops down from the button, where the keys are.
+    const QPoint mouse = QCursor::pos();
+    const bool clicked = opener_ == nullptr || opener_->rect().contains(opener_->mapFromGlobal(mouse));
+    entries->popup(clicked ? mouse : opener_->mapToGlobal(QPoint(0, opener_->height())));
+    if (!entries->actions().isEmpty()) entries->setActiveAction(entries->actions().front());
 }
 
 // ---------------------------------------------------------------- PixelBox

@@ -7,6 +7,7 @@
 // sides and directions, and the effect editors nested in the clone-effect
 // list page. Each shows its control's state and forwards what the user did
 // to the page; none holds a rule.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QIcon>
 #include <QTreeWidget>
@@ -54,19 +55,25 @@ private:
     PageControl& control_;
 };
 
-// A menu shown only as a pop-up at the mouse (PopupMenu); its entries are the
-// control's items, a chosen entry is the control's choice.
+// A menu shown only as a pop-up (PopupMenu): at the mouse when a click asked
+// for it, at the button that opens it when the keys pressed that button; its
+// entries are the control's items, a chosen entry is the control's choice.
+// The menu belongs to the button that opens it, where a screen reader finds
+// it (the button's accessible child while it is open), and it opens with its
+// first entry current, which a screen reader reads out.
 class PopupMenu : public QWidget, public CustomControl {
     Q_OBJECT
 public:
     PopupMenu(PageControl& control, QWidget* parent);
     void show_control(PageControl& control) override;
     void view_request(PageControl& control, ViewRequest request) override;
-    QMenu* menu() const { return menu_; }
+    void opened_by(QAbstractButton& button) override;
+    QMenu* menu();
 
 private:
     PageControl& control_;
     QPointer<QMenu> menu_;
+    QPointer<QAbstractButton> opener_;
 };
 
 // A picture box showing a page's picture buffer at its top-left corner over

@@ -1,5 +1,6 @@
 #include "gui/options/form_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +27,7 @@
 #include <map>
 #include <set>
 
+#include "gui/accessible_roles.h"
 #include "gui/options/item_icons.h"
 #include "gui/options/picture_widget.h"
 #include "gui/options/qt_bridge.h"
@@ -125,7 +128,22 @@ public:
         connect(this, &QAbstractSlider::actionTriggered, this, &SpinnerBar::turn_round);
     }
 
+    // The number box beside it that takes its keys: a screen reader hears
+    // the box as the number's spin box, and is told each new value there.
+    void turned_from(QLineEdit& box) {
+        box_ = &box;
+        gui::tell_as_spin_box(box, *this);
+    }
+
 protected:
+    // Also when the model set the value (the view shows it with its signals blocked).
+    void sliderChange(SliderChange change) override {
+        QScrollBar::sliderChange(change);
+        if (change != SliderValueChange || box_ == nullptr || !QAccessible::isActive()) return;
+        QAccessibleValueChangeEvent event(box_, value());
+        QAccessible::updateAccessibility(&event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const int step = event->key() == Qt::Key_Up         ? singleStep()
                          : event->key() == Qt::Key_Down     ? -singleStep()
@@ -138,6 +156,8 @@ protected:
     }
 
 private:
+    QPointer<QLineEdit> box_;
+
     // The arrows and the groove step the other way round; a drag and the
     // wheel already follow the handle.
     void turn_round(int action) {
@@ -569,11 +589,32 @@ void FormView::build(const WidgetFactory& factory) {
             page_.answers(control, ControlEvent::Click)) {
             clickable_.emplace_back(&control, widget);
             answering_.insert(&control);
-            if (auto* label = qobject_cast<ClickLabel*>(widget)) label->set_takes_clicks(true);
             if (auto* picture = qobject_cast<PictureWidget*>(widget)) picture->set_takes_clicks(true);
         }
     }
     link_labels();
+    link_menus_and_spinners();
+}
+
+void FormView::link_menus_and_spinners() {
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const auto [control, widget] = order_[i];
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && !control->state().opens_menu.empty()) {
+            for (const auto& [other, menu] : order_)
+                if (auto* custom = dynamic_cast<CustomControl*>(menu); custom != nullptr && other->id() == control->state().opens_menu)
+                    custom->opened_by(*button);
+        }
+        auto* spinner = dynamic_cast<SpinnerBar*>(widget);
+        if (spinner == nullptr) continue;
+        if (control->state().tab_stop) {
+            gui::tell_as_spin_box(*spinner);
+            continue;
+        }
+        const PageControl* before = i > 0 ? order_[i - 1].first : nullptr;
+        auto* box = i > 0 ? qobject_cast<QLineEdit*>(order_[i - 1].second) : nullptr;
+        if (box != nullptr && before->state().number && before->container() == control->container())
+            spinner->turned_from(*box);
+    }
 }
 
 bool FormView::is_part(const PageControl& control) const {
@@ -707,6 +748,9 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
     switch (control.control_kind()) {
         case PageControlKind::Label: {
             auto* label = new ClickLabel(parent);
+            // Set before anything of the label is shown: a screen reader is
+            // told of one that answers clicks as of a part from the start.
+            label->set_takes_clicks(page_.answers(control, ControlEvent::Click));
             // Captions are text, also when they look like markup ("<td>").
             label->setTextFormat(Qt::PlainText);
             connect(label, &ClickLabel::clicked, this, [this, &control] { forward([&] { page_.user_click(control); }); });
@@ -757,6 +801,7 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
             auto* button = new QPushButton(parent);
             button->setAutoDefault(false);
             button->setDefault(false);
+            if (!control.state().opens_menu.empty()) gui::tell_as_menu_button(*button);
             connect(button, &QPushButton::clicked, this, [this, &control, button] {
                 // A button pressed by its key leaves the focus where it was;
                 // the edit that has it is finished first, as a click finishes it.
@@ -1008,6 +1053,8 @@ void FormView::show_state() {
         if (widget->toolTip() != qs(state.tooltip)) widget->setToolTip(qs(state.tooltip));
         const QString spoken = qs(state.description.empty() ? state.accessible_name : state.description);
         if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
+        if (widget->accessibleDescription() != qs(state.accessible_description))
+            widget->setAccessibleDescription(qs(state.accessible_description));
         if (auto* combo = qobject_cast<QComboBox*>(widget)) name_by_label(combo, spoken);
         if (state.font_size > 0 || state.bold) {
             QFont font = widget->font();
@@ -1093,6 +1140,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
                                         : state.alignment == 2 ? Qt::AlignCenter
                                                                : Qt::AlignLeft | Qt::AlignVCenter;
             if (label->alignment() != align) label->setAlignment(align);
+            if (auto* clicked = qobject_cast<ClickLabel*>(label)) clicked->set_part(is_part(control));
             set_colours(widget, state, QPalette::Window);
             break;
         }
@@ -1151,7 +1199,10 @@ void FormView::apply(PageControl& control, QWidget* widget) {
                 picture->set_picture(state.picture, state.tile_picture);
                 picture->set_image(state.image);
                 using Choice = PictureWidget::Choice;
-                const Choice kind = state.choice ? Choice::one_of_group : state.toggle ? Choice::on_off : Choice::none;
+                const Choice kind = state.choice   ? Choice::one_of_group
+                                    : state.toggle ? Choice::on_off
+                                    : is_part(control) ? Choice::pressed
+                                                       : Choice::none;
                 picture->set_choice(kind, state.choice ? state.current_part : state.toggle && state.value == 1);
             }
             set_colours(widget, state, QPalette::Window);

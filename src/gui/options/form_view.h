@@ -27,6 +27,8 @@
 #include <map>
 #include <set>
 
+class QAbstractButton;
+
 namespace galvora {
 
 class OptionPage;
@@ -59,6 +61,11 @@ class ClickLabel : public QLabel {
 public:
     using QLabel::QLabel;
     void set_takes_clicks(bool takes) { takes_clicks_ = takes; }
+    bool takes_clicks() const { return takes_clicks_; }
+    // A part the keys reach and press (a part of a page layout, which edits
+    // its template): a screen reader hears it as a button, not as a text.
+    void set_part(bool part) { part_ = part; }
+    bool is_part() const { return part_; }
 signals:
     void clicked();
 
@@ -69,6 +76,7 @@ protected:
 
 private:
     bool takes_clicks_ = false;
+    bool part_ = false;
 };
 
 // A widget a page's widget factory makes for a control the standard widgets
@@ -89,6 +97,8 @@ public:
     // How many pixels wider than its place the widget needs to be to show
     // all it holds (a nested page whose captions grew).
     virtual int extra_width() const { return 0; }
+    // A pop-up menu learns the button that opens it (ControlState::opens_menu).
+    virtual void opened_by(QAbstractButton& button) { (void)button; }
 };
 
 // The widget of a picture box whose controls scroll within it: they sit on
@@ -177,6 +187,11 @@ private:
     // Gives each such label its field as its buddy, while the field's name
     // is the label's (show_labels in the .cpp says when it is not).
     void show_labels();
+    // Gives each pop-up menu the button that opens it, and each spinner the
+    // number box that takes its keys (the box before it in its container,
+    // when the spinner is no Tab stop of its own): a screen reader hears
+    // that box, or else the spinner, as the number's spin box.
+    void link_menus_and_spinners();
     // A caption as a button or a label with a buddy shows it: its access key
     // marked, a "&" of its own doubled.
     QString shown_caption(const PageControl& control) const;

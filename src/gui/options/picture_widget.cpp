@@ -119,7 +119,7 @@ void PictureWidget::set_choice(Choice choice, bool chosen) {
     const bool turned = chosen != chosen_;
     choice_ = choice;
     chosen_ = chosen;
-    if (turned && choice_ != Choice::none && QAccessible::isActive()) {
+    if (turned && (choice_ == Choice::one_of_group || choice_ == Choice::on_off) && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);

@@ -32,8 +32,9 @@ public:
     // What a screen reader hears of a box the user picks: one of a group of
     // choices (a cell of a grid of places), chosen or not, is an option
     // button; one switched on and off by itself (a side of a frame), on or
-    // not, is a check box.
-    enum class Choice { none, one_of_group, on_off };
+    // not, is a check box; one the keys and a click press (a part of a page
+    // layout, which edits its template) is a button.
+    enum class Choice { none, one_of_group, on_off, pressed };
     void set_choice(Choice choice, bool chosen);
     Choice choice() const { return choice_; }
     bool is_chosen() const { return chosen_; }

@@ -106,6 +106,7 @@ CClonenEffekte::CClonenEffekte()
     PageControl& list = add(K::ListBox, "ListViewCloneEffekte", "", "", {120, 0, 4560, 5160}, &list_frame);
     list.state().caption = "Beschreibung";
     PageControl& add_button = add(K::Button, "Neu", "New", "Hinzufügen ...", {4800, 0, 1560, 375}, &list_frame);
+    add_button.state().opens_menu = "pEffektMenü";
     PageControl& delete_button = add(K::Button, "Löschen", "Delete", "Löschen", {4800, 465, 1560, 375}, &list_frame);
     PageControl& up = add(K::Button, "nachOben", "Up", "nach oben", {4800, 1200, 1560, 375}, &list_frame);
     PageControl& down = add(K::Button, "nachUnten", "Down", "nach unten", {4800, 1665, 1560, 375}, &list_frame);

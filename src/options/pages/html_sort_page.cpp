@@ -51,4 +51,12 @@ CHTMLSortierung::CHTMLSortierung() : OptionPage("CHTMLSortierung", 7560, 4680) {
     bind_option_group("ImageSortDirection", ValueTarget::entry(kSetThumbSortierrichtung));
 }
 
+void CHTMLSortierung::language_texts() {
+    // Both direction groups read "Direction" beside the order they turn; a
+    // screen reader, which hears a group by its name alone, hears each
+    // called after what it sorts.
+    control("FrameDirSortDirection").state().accessible_name = text_of("DirSortDirection");
+    control("FrameImageSortDirection").state().accessible_name = text_of("ImageSortDirection");
+}
+
 }  // namespace galvora

@@ -21,6 +21,9 @@ namespace galvora {
 class CHTMLSortierung : public OptionPage {
 public:
     CHTMLSortierung();
+
+protected:
+    void language_texts() override;
 };
 
 }  // namespace galvora

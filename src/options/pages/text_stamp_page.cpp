@@ -145,7 +145,7 @@ CTextStempel::CTextStempel() : OptionPage("CTextStempel", kWidth, kHeight) {
         add(K::PictureBox, "StempelTextHGFarbe", "", "", {1920, 570, 690, 285}, &background);
     PageControl& background_button =
         add(K::Button, "TextStempelHGFarbeButton", "", "...", {2670, 570, 375, 285}, &background);
-    background_opacity_label_ = caption("BackgroundOpacity", "Deckkraft", {120, 1140, 1740, 240}, &background);
+    caption("BackgroundOpacity", "Deckkraft", {120, 1140, 1740, 240}, &background);
     add(K::Label, "StempelTextHGDeckkraftProzent", "", "", {1920, 900, 600, 240}, &background).state().alignment = 2;
     PageControl& background_opacity =
         add(K::Slider, "StempelTextHGDeckkraft", "", "", {1920, 1080, 2160, 360}, &background);
@@ -250,7 +250,9 @@ void CTextStempel::language_texts() {
     CursorpositionAnzeigen();
     // Named for a screen reader: each cell by its place, the offsets as
     // their labels show them, each direction by its button's place around
-    // the letter, the opacity sliders as their labels.
+    // the letter, the text's opacity slider as its label, the background's
+    // as the background's opacity (in German its label says "Deckkraft"
+    // alone, as the text's does, within the background's frame).
     platzzellen_benennen(*this, "StempelTextPosition");
     const std::string offset = offset_labels_[0]->state().caption;
     control("StempelTextOffsetX").state().accessible_name = offset + " " + offset_labels_[1]->state().caption;
@@ -258,7 +260,7 @@ void CTextStempel::language_texts() {
     const char* places[] = {"LM", "MO", "RM", "MU"};
     for (int i = 0; i < 4; ++i) control("StempelTextDirection", i).state().accessible_name = platzname(places[i]);
     control("StempelTextDeckkraft").state().accessible_name = opacity_label_->state().caption;
-    control("StempelTextHGDeckkraft").state().accessible_name = background_opacity_label_->state().caption;
+    control("StempelTextHGDeckkraft").state().accessible_name = text_of("BackgroundOpacityName");
 }
 
 void CTextStempel::InitDialog(CTextStamp& stamp) {

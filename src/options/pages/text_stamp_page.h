@@ -48,10 +48,8 @@ private:
     std::string column_word_;
     // The labels "Offset", "X" and "Y" of the position frame.
     std::array<PageControl*, 3> offset_labels_{};
-    // The labels of the text's and the background's opacity, which stand
-    // apart from their sliders.
+    // The label of the text's opacity, which stands apart from its slider.
     PageControl* opacity_label_ = nullptr;
-    PageControl* background_opacity_label_ = nullptr;
 };
 
 }  // namespace galvora

@@ -103,8 +103,11 @@ CHTMLThumbnails::CHTMLThumbnails() : OptionPage("CHTMLThumbnails", 7800, 5760) {
 }
 
 void CHTMLThumbnails::language_texts() {
-    // The spinner is called as the label of the number it sets.
+    // The spinner is called as the label of the number it sets; the box of
+    // lines stands inside the line "new page after ... lines", which no
+    // label says whole: it is called as what it holds.
     control("SplitDigitCountVScroll").state().accessible_name = control("Label", 3).state().caption;
+    control("lines_per_page").state().accessible_name = text_of("LinesPerPage");
 }
 
 void CHTMLThumbnails::narrower_rules() {
