@@ -10,10 +10,12 @@ mkdir -p "$HOME"
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
 # After a failed row whose cause the checks alone do not tell: the status, the
-# scratch folder's state and the last messages of the run.
+# scratch folder's state and the last messages of the run. False, so that
+# the row stays failed ('test || show_run …').
 show_run() {  # status messages-file
   echo "  status $1; scratch folder $([ -d "$tmp" ] && echo present || echo MISSING)"
   if [ -f "$2" ]; then tail -n 15 "$2" | sed 's/^/  | /'; else echo "  $2 is missing"; fi
+  return 1
 }
 
 # Waits until the condition $1 holds, for as long as the process $2 lives
