@@ -20,7 +20,6 @@
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
-#include "picture/exif_orientation.h"
 #include "picture/jpeg_completeness.h"
 
 namespace galvora {
@@ -58,12 +57,12 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
             // the sizes and the orientation.
             const Lesetordatei file(path, Lesezweck::bild);
             if (!file) throw imaging_error(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
-            const bool jpeg = p->OBildtyp == picture_type::jpeg;
-            CapturedMetadata meta;
-            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr,
-                         &p->ODekoderBytes, &p->OFarbprofilBytes);
-            p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
-            if (!jpeg || jpeg_vollstaendig(file.name())) return false;
+            StoredOrientation orientation;
+            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, nullptr, &p->ODekoderBytes,
+                         &p->OFarbprofilBytes, &orientation);
+            p->OAusrichtung = orientation.value;
+            p->OKopieZeigtAusrichtung = orientation.copy_shows_turned;
+            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;

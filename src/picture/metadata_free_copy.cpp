@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "picture/exif_orientation.h"
+#include "image/orientation.h"
 
 namespace galvora {
 
@@ -47,11 +47,10 @@ std::string jpeg_segment(uint8_t code, std::string_view payload) {
     return segment;
 }
 
-// The orientation tag of an EXIF block's TIFF structure.
+// The orientation tag of an EXIF block's TIFF structure; 1 without one.
 int32_t orientation_of(std::string_view tiff) {
-    CapturedMetadata meta;
-    meta.jpeg_markers.emplace_back(kApp1, std::string(kExifHeader) + std::string(tiff));
-    return exif_orientation(meta);
+    const int32_t orientation = tiff_structure_orientation(tiff);
+    return orientation != 0 ? orientation : 1;
 }
 
 // What takes the place of a JPEG's marker segment (APPn or COM) in the copy.

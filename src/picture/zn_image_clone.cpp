@@ -112,7 +112,7 @@ uint64_t ZNImage::memory_need(bool shared) const {
 
     // The clone: resized from the original, through the effects.
     const bool copied = r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 &&
-                        !script_function_defined("_clone");
+                        !script_function_defined("_clone") && r.OKopieZeigtAusrichtung;
     const bool clone_decodes = clone_on_ && !copied;
     const PixelSize clone = clone_decodes && clone_side_ != 0 ? clone_size_of(upright) : upright;
     const PixelSize clone_after =
@@ -289,10 +289,12 @@ bool ZNImage::check_existing(Run& run) {
             // one copied with the photo's metadata while it is not to be kept
             // is made again without it.
             CapturedMetadata meta;
-            const bool jpeg = r.CBildtyp == picture_type::jpeg;
-            const bool markers = jpeg || (r.CBildtyp == picture_type::png && !copy_metadata_);
-            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, markers ? &meta : nullptr);
-            run.clone_orientation = jpeg ? exif_orientation(meta) : 1;
+            const bool markers =
+                r.CBildtyp == picture_type::jpeg || (r.CBildtyp == picture_type::png && !copy_metadata_);
+            StoredOrientation orientation;
+            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, markers ? &meta : nullptr, nullptr,
+                         nullptr, &orientation);
+            run.clone_orientation = orientation.value;
             run.clone_tells_more = carries_photo_metadata(meta);
             if (orientation_swaps_sides(run.clone_orientation)) std::swap(r.CDimX, r.CDimY);
         };
@@ -350,15 +352,17 @@ bool ZNImage::read_original_facts(Run& run) {
     // The header read also captures this picture's own metadata markers, for
     // the metadata lists and for copying into the clone.
     auto meta = std::make_shared<CapturedMetadata>();
+    StoredOrientation orientation;
     if (!run_guarded(
             [&] {
                 GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_,
-                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes);
+                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes, &orientation);
             },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
-    take_orientation(run, r.OBildtyp == picture_type::jpeg ? exif_orientation(*meta) : 1);
+    r.OKopieZeigtAusrichtung = orientation.copy_shows_turned;
+    take_orientation(run, orientation.value);
     if (has_metadata) {
         if (scripts_see_upright()) show_upright(*meta);
         original_meta_ = meta;
@@ -394,7 +398,10 @@ void ZNImage::decide_clone(Run& run) {
     ZNImageFile& r = *record_;
     run.clone_hook = script_function_defined("_clone");
     PixelSize target{r.ODimX, r.ODimY};
-    if (r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 && !run.clone_hook) {
+    // A picture whose copy would not show turned as it is (browsers differ
+    // over its tag, or follow none) is made from its pixels, upright.
+    if (r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 && !run.clone_hook &&
+        r.OKopieZeigtAusrichtung) {
         run.copy_only = true;
     } else {
         if (!clone_only_when_newer_ && (run.clone_hook || clone_effects_on_)) run.remake_clone = true;

@@ -7,7 +7,9 @@
 # marker) and a PNG with texts and EXIF lose all of it; their pixels as
 # decoded are those of the original, a photo stored turned still has its
 # orientation, the colour profile stays, and a thumbnail made from the clone
-# stands as the original is shown. A second run rewrites nothing; a clone
+# stands as the original is shown. A PNG turned by its EXIF, whose turn
+# browsers draw differently, is made from its pixels, upright, without a
+# tag. A second run rewrites nothing; a clone
 # copied with the data (metadata kept, or a copy put there) is made again
 # without it; kept on, the clone is the original byte for byte. A JPEG whose
 # segments cannot be walked (bytes between them) is made from its pixels
@@ -29,9 +31,11 @@ exiftool "${private[@]}" -Orientation#=3 "$b/progressive.jpg"
 print_file "$b/print.jpg"
 exiftool "${private[@]}" "$b/print.jpg"
 convert "$photo" -resize 200x150 "$b/shot.png"
-exiftool "${private[@]}" -Orientation#=8 -PNG:Author='Ann Example' "$b/shot.png"
+exiftool "${private[@]}" -PNG:Author='Ann Example' "$b/shot.png"
+convert "$photo" -resize 200x150 "$b/flipped.png"
+exiftool "${private[@]}" -Orientation#=8 -PNG:Author='Ann Example' "$b/flipped.png"
 photos="turned.jpg progressive.jpg print.jpg shot.png"
-for f in $photos; do
+for f in $photos flipped.png; do
   check "$f: the photo carries the private data" \
     '[ -n "$(exiftool -s3 -GPSLatitude "$b/$f")" ] && exiftool -a "$b/$f" | grep -q "Secret Town"'
 done
@@ -72,6 +76,12 @@ for f in $photos; do
 done
 check "turned.jpg: the colour profile stays" \
   '[ -n "$(profile_name "$b/turned.jpg")" ] && [ "$(profile_name "$out/turned.jpg")" = "$(profile_name "$b/turned.jpg")" ]'
+# The PNG stored turned: made from its pixels, upright, with nothing left
+# that turns it or tells of the photo.
+check "flipped.png: made upright from its pixels, without a tag or the photo's data" \
+  '[ -z "$(told "$out/flipped.png")" ] && ! grep -aq "Ann Example\|Secret Town" "$out/flipped.png" &&
+   [ "$(orientation "$out/flipped.png")" = 1 ] &&
+   [ "$(convert "$out/flipped.png" -depth 8 rgb:- | sha256sum)" = "$(convert "$b/flipped.png" -rotate 270 -depth 8 rgb:- | sha256sum)" ]'
 check "print.jpg: the CMYK print file stays one" '[ "$(identify -format %[colorspace] "$out/print.jpg")" = CMYK ]'
 # The thumbnail made from the turned clone stands as the original is shown.
 convert "$b/turned.jpg" -profile "$icc/sRGB.icc" -auto-orient -resize 90x120! "$tmp/turned-ref.png"

@@ -113,7 +113,7 @@ TEST(MetadataFreeCopy, JpegLosesItsMetadataAndKeepsItsPicture) {
     EXPECT_EQ(kept.jpeg_markers[1].second.size(), 32u);
     EXPECT_EQ(kept.jpeg_markers[2], (std::pair<uint8_t, std::string>{0xE2, kIcc}));
     EXPECT_EQ(kept.jpeg_markers[3].first, 0xEE);
-    EXPECT_EQ(exif_orientation(kept), 6);
+    EXPECT_EQ(jpeg_orientation(kept).value, 6);
     EXPECT_FALSE(carries_photo_metadata(kept));
     EXPECT_TRUE(carries_photo_metadata(markers_of(original)));
     // A copy of the copy is the same.
@@ -128,7 +128,7 @@ TEST(MetadataFreeCopy, EveryOrientationStaysAndUprightNeedsNoExif) {
                 jpeg_without_metadata(jpeg_with(segment(0xE1, exif_payload(orientation, big_endian)), ""));
             ASSERT_TRUE(copy);
             const CapturedMetadata kept = markers_of(*copy);
-            EXPECT_EQ(exif_orientation(kept), orientation);
+            EXPECT_EQ(jpeg_orientation(kept).value, orientation);
             EXPECT_EQ(kept.jpeg_markers.size(), orientation == 1 ? 1u : 2u);
             EXPECT_FALSE(carries_photo_metadata(kept));
         }
