@@ -15,6 +15,7 @@
 #include "generation/run_accessors.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
@@ -36,6 +37,11 @@ void ordnen(Laufzustand& run, std::span<std::shared_ptr<ZNImageFile>> pictures) 
     bilddateien_sortieren(pictures, setting_int(kSetThumbSortierung), setting_int(kSetThumbSortierrichtung));
 }
 
+// The original's path, as the run names it.
+std::string originalpfad(const LaufAuftrag& job, const Verzeichnissatz& d, const ZNImageFile& p) {
+    return job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p.ODateiname + "." + p.ODateiart;
+}
+
 // Pictures whose file cannot be read (no picture at all, an empty file, a
 // damaged head, a JPEG cut short before the end of its data) would get pages
 // with a broken picture: they are named in the run's log and left out of the
@@ -50,7 +56,7 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
     std::erase_if(d.bilddateien, [&](const std::shared_ptr<ZNImageFile>& p) {
         if (!p) return true;
         if (CancelRequested) return false;
-        const std::string path = job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p->ODateiname + "." + p->ODateiart;
+        const std::string path = originalpfad(job, d, *p);
         try {
             // Opened through the read gate, as the picture will be when it is
             // made. The head is read once: the picture's processing takes over
@@ -112,6 +118,14 @@ void passend_kuerzen(const RunPicture& picture, std::span<std::shared_ptr<ZNImag
     }
 }
 
+// A clone that keeps its original's format while the photo's metadata is not
+// kept, of a kind whose data cannot be left out of it (a camera RAW file,
+// which is neither rewritten nor written), is made as a JPEG instead, as
+// with "Clone as JPG": its original is named in the log.
+bool roh_als_jpeg(const Bildkonfiguration& config, const ZNImageFile& p) {
+    return config.format_behalten && !config.metadaten_behalten && p.OBildtyp == picture_type::camera_raw;
+}
+
 void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::shared_ptr<ZNImageFile>> pictures) {
     const RunPicture& picture = *run.AktuellesBild;
     const CloneUmbenennung& rename = run.bildkonfiguration.umbenennung;
@@ -127,7 +141,7 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
             // may bring a "/": the clone stays a file in its own clone folder,
             // named like its page.
             std::replace(p->CDateiname.begin(), p->CDateiname.end(), '/', '_');
-            if (run.bildkonfiguration.format_behalten) {
+            if (run.bildkonfiguration.format_behalten && !roh_als_jpeg(run.bildkonfiguration, *p)) {
                 p->CDateiart = p->ODateiart;
                 p->CBildtyp = p->OBildtyp;
             } else {
@@ -164,6 +178,11 @@ void bilder_zusammenstellen(Lauf& lauf) {
         std::span<std::shared_ptr<ZNImageFile>> pictures(d.bilddateien.data(), n);
         ordnen(run, pictures);
         benennen(run, d, pictures);
+        if (run.AktuellesBild->ClonenDurchführen()) {
+            for (const auto& p : pictures)
+                if (roh_als_jpeg(run.bildkonfiguration, *p))
+                    lauf.port.log_line(lauftext("InfCloneAsJpegPrivate", {originalpfad(lauf.auftrag, d, *p)}));
+        }
     }
     // A directory left without pictures (all of them unreadable) stays in
     // the run: its hook runs and it is counted, but it gets no page and no

@@ -62,13 +62,10 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size, double s
 }
 
 // What a clone copied from its original leaves out: nothing while the
-// photo's metadata is kept; else a JPEG's and a PNG's metadata. Other kinds
-// are copied as they are.
+// photo's metadata is kept; else its metadata (picture/metadata_free_copy.h).
 CopyRewrite copy_rewrite(bool keep_metadata, int32_t type) {
     if (keep_metadata) return nullptr;
-    if (type == picture_type::jpeg) return jpeg_without_metadata;
-    if (type == picture_type::png) return png_without_metadata;
-    return nullptr;
+    return metadata_free_rewrite(type);
 }
 
 }  // namespace
@@ -416,7 +413,9 @@ void ZNImage::decide_clone(Run& run) {
     if (clone_effects_on_ && !run.copy_only)
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target, effect_scale_);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
-    if (run.copy_only && !copy_metadata_ && run.clone_tells_more) run.remake_clone = true;
+    if (run.copy_only && !copy_metadata_ && !run.remake_clone &&
+        (run.clone_tells_more || copy_tells_more(run.clone_path, r.CBildtyp)))
+        run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
     // anew records that before the first of them is written. A copy keeps
     // the original's own look.
