@@ -86,7 +86,10 @@ std::optional<std::string> tiff_without_metadata(std::string_view file) {
     const uint32_t count = n.read(file, ifd, 2);
     if (count == 0 || count > kMaxEntries || (file.size() - ifd - 2) / 12 < count) return std::nullopt;
 
+    // The kept values together are no larger than the file: a hostile
+    // directory naming the whole file again and again costs nothing.
     std::vector<Entry> entries;
+    uint64_t value_bytes = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = ifd + 2 + static_cast<size_t>(i) * 12;
         Entry e;
@@ -96,6 +99,8 @@ std::optional<std::string> tiff_without_metadata(std::string_view file) {
         e.count = n.read(file, at + 4, 4);
         const uint64_t bytes = uint64_t{type_size(e.type)} * e.count;
         if (type_size(e.type) == 0 || e.count == 0) return std::nullopt;
+        value_bytes += bytes;
+        if (value_bytes > file.size()) return std::nullopt;
         if (bytes <= 4) {
             e.value = std::string(file.substr(at + 8, static_cast<size_t>(bytes)));
         } else {

@@ -335,7 +335,14 @@ TEST(MetadataFreeCopy, TiffsItCannotRewriteAreRefused) {
     const size_t entry = past.find(std::string("\x11\x01\x04\x00\x02\x00\x00\x00", 8));  // the strip offsets
     ASSERT_NE(entry, std::string::npos);
     past[entry + 11] = '\x7f';  // their table past the end
+    // Three kept values each naming half the file from its start (an empty
+    // value is written as offset 0): more than the file together.
+    const uint32_t half = static_cast<uint32_t>(tiff_file(pattern(3, 2), 1).size() / 2);
+    std::vector<TiffEntry> halves;
+    for (const uint16_t tag : {291, 301, 320}) halves.push_back({tag, 1, half, ""});
+    const std::string overlapping = tiff_file(pattern(3, 2), 1, halves);
     const std::pair<const char*, std::string> cases[] = {
+        {"values larger than the file together", overlapping},
         {"BigTIFF", big},
         {"strip offsets' table past the end", past},
         {"old-style JPEG", tiff_file(pattern(3, 2), 1, {short_entry(o, 259, 6)})},
