@@ -21,7 +21,8 @@ CXX=${FUZZ_CXX:-clang++}
 # The readers' layer of the program and those below it.
 image_root=$(layer_root image "$out")
 image=$root/src/image
-sources=("$image"/{picture_io,colour_profile,colour_conversion,file_source,picture_type,picture_buffer,large_block,jpeg_quality_search}.cpp
+sources=("$image"/{picture_io,colour_profile,colour_conversion,file_source,picture_type,picture_buffer,large_block,jpeg_quality_search,orientation}.cpp
+         "$image"/pixel/transform.cpp
          "$image"/codecs/*.cpp "$image"/owncodecs/*.cpp
          "$image"/metadata/{exif_reader,iptc_reader,picture_metadata,read_image_metadata,metadata_text,metadata_definition}.cpp
          "$root"/src/foundation/{output_file,text_codec,bounded_read,beneath_root,stop_check,worker_threads}.cpp)

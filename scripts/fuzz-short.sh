@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the EXIF and IPTC readers with clang and runs
-# each for a short while (FUZZ_SECONDS, default 30). Exits non-zero when a
-# target finds a crash, a leak, an over-read or a hang.
+# Builds the libFuzzer targets of the EXIF and IPTC readers and of the copies
+# without metadata with clang and runs each for a short while (FUZZ_SECONDS,
+# default 30). Exits non-zero when a target finds a crash, a leak, an
+# over-read or a hang.
 #   scripts/fuzz-short.sh [build folder]      (default build/fuzz)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +22,21 @@ sources=("$root"/src/image/metadata/{exif_reader,iptc_reader,picture_metadata,re
          "$root"/src/foundation/{text_codec,bounded_read,beneath_root,stop_check,output_file,worker_threads}.cpp)
 
 status=0
+# The copies of a picture without its metadata and the orientation readers,
+# in the picture object's layer, seeded with the test pictures of every kind.
+picture_root=$(layer_root picture "$out")
+echo "fuzz: building metadata_free"
+"$CXX" "${flags[@]/#-I$image_root/-I$picture_root}" "$root/fuzz/metadata_free_fuzzer.cpp" \
+  "$root"/src/picture/metadata_free_{copy,tiff,gif_psd_tga}.cpp \
+  "$root"/src/image/{orientation,picture_buffer,large_block}.cpp "$root/src/image/pixel/transform.cpp" \
+  "$root"/src/foundation/{bounded_read,beneath_root,stop_check,worker_threads}.cpp -o "$out/metadata_free_fuzzer"
+corpus="$out/corpus-metadata_free"
+mkdir -p "$corpus"
+find "$testdata/goexif/samples" "$testdata/owncodecs" "$testdata/images" -type f -size -200k \
+  \( -iname '*.jpg' -o -iname '*.png' -o -iname '*.tif' -o -iname '*.tiff' -o -iname '*.gif' -o -iname '*.psd' \
+     -o -iname '*.tga' \) -exec cp -n -t "$corpus" {} + 2>/dev/null || true
+run_fuzz_target metadata_free "$out/metadata_free_fuzzer" "$corpus" "$out" "$seconds" -max_len=70000 || status=1
+
 for target in exif iptc; do
   bin="$out/${target}_fuzzer"
   echo "fuzz: building $target"

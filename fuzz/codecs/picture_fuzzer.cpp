@@ -1,8 +1,9 @@
 // libFuzzer target: the generic picture reader (type code 0, recognised by
 // content) on the library-backed formats PNG, TIFF, GIF and camera RAW, with
-// the header query first and the full read after, as the gallery does; the
-// PNG texts either captures go through the metadata reader. The own readers
-// and JPEG have targets of their own and are skipped here.
+// the header query (with the orientation) first and the full read after, as
+// the gallery does; the PNG texts either captures go through the metadata
+// reader. The own readers and JPEG have targets of their own and are skipped
+// here.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CapturedMetadata meta;
     try {
         int32_t w = 0, h = 0;
-        GetImageDims(path, picture_type::undetermined, w, h, nullptr, &meta);
+        StoredOrientation orientation;
+        GetImageDims(path, picture_type::undetermined, w, h, nullptr, &meta, nullptr, nullptr, &orientation);
+        if (orientation.value < 1 || orientation.value > 8) __builtin_trap();
         read_texts(meta);
     } catch (const GalvoraError& e) {
         expect_read_error(e, "GetImageDims", "IS_GetXXXDims");

@@ -533,6 +533,9 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfProfileNotUsed",
          "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "
          "gespeicherten Farben"},
+        {"Erzeugung", "InfCloneAsJpegPrivate",
+         "Clone als JPG erstellt: %1 (eine Kamera-Rohdatei lässt sich nicht ohne ihre Exif-Daten kopieren, und "
+         "\"Exif/IPTC-Informationen und Kommentare erhalten\" ist aus)"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for

@@ -15,12 +15,12 @@
 #include "generation/run_accessors.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
+#include "generation/run_texts.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
 #include "image/imaging_error.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
-#include "picture/exif_orientation.h"
 #include "picture/jpeg_completeness.h"
 
 namespace galvora {
@@ -37,6 +37,11 @@ void ordnen(Laufzustand& run, std::span<std::shared_ptr<ZNImageFile>> pictures) 
     bilddateien_sortieren(pictures, setting_int(kSetThumbSortierung), setting_int(kSetThumbSortierrichtung));
 }
 
+// The original's path, as the run names it.
+std::string originalpfad(const LaufAuftrag& job, const Verzeichnissatz& d, const ZNImageFile& p) {
+    return job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p.ODateiname + "." + p.ODateiart;
+}
+
 // Pictures whose file cannot be read (no picture at all, an empty file, a
 // damaged head, a JPEG cut short before the end of its data) would get pages
 // with a broken picture: they are named in the run's log and left out of the
@@ -51,19 +56,19 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
     std::erase_if(d.bilddateien, [&](const std::shared_ptr<ZNImageFile>& p) {
         if (!p) return true;
         if (CancelRequested) return false;
-        const std::string path = job.basisverzeichnis + "/" + d.relativer_pfad + "/" + p->ODateiname + "." + p->ODateiart;
+        const std::string path = originalpfad(job, d, *p);
         try {
             // Opened through the read gate, as the picture will be when it is
             // made. The head is read once: the picture's processing takes over
             // the sizes and the orientation.
             const Lesetordatei file(path, Lesezweck::bild);
             if (!file) throw imaging_error(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
-            const bool jpeg = p->OBildtyp == picture_type::jpeg;
-            CapturedMetadata meta;
-            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, jpeg ? &meta : nullptr,
-                         &p->ODekoderBytes, &p->OFarbprofilBytes);
-            p->OAusrichtung = jpeg ? exif_orientation(meta) : 1;
-            if (!jpeg || jpeg_vollstaendig(file.name())) return false;
+            StoredOrientation orientation;
+            GetImageDims(file.name(), p->OBildtyp, p->ODimX, p->ODimY, nullptr, nullptr, &p->ODekoderBytes,
+                         &p->OFarbprofilBytes, &orientation);
+            p->OAusrichtung = orientation.value;
+            p->OKopieZeigtAusrichtung = orientation.copy_shows_turned;
+            if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;
@@ -113,6 +118,14 @@ void passend_kuerzen(const RunPicture& picture, std::span<std::shared_ptr<ZNImag
     }
 }
 
+// A clone that keeps its original's format while the photo's metadata is not
+// kept, of a kind whose data cannot be left out of it (a camera RAW file,
+// which is neither rewritten nor written), is made as a JPEG instead, as
+// with "Clone as JPG": its original is named in the log.
+bool roh_als_jpeg(const Bildkonfiguration& config, const ZNImageFile& p) {
+    return config.format_behalten && !config.metadaten_behalten && p.OBildtyp == picture_type::camera_raw;
+}
+
 void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::shared_ptr<ZNImageFile>> pictures) {
     const RunPicture& picture = *run.AktuellesBild;
     const CloneUmbenennung& rename = run.bildkonfiguration.umbenennung;
@@ -128,7 +141,7 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
             // may bring a "/": the clone stays a file in its own clone folder,
             // named like its page.
             std::replace(p->CDateiname.begin(), p->CDateiname.end(), '/', '_');
-            if (run.bildkonfiguration.format_behalten) {
+            if (run.bildkonfiguration.format_behalten && !roh_als_jpeg(run.bildkonfiguration, *p)) {
                 p->CDateiart = p->ODateiart;
                 p->CBildtyp = p->OBildtyp;
             } else {
@@ -165,6 +178,11 @@ void bilder_zusammenstellen(Lauf& lauf) {
         std::span<std::shared_ptr<ZNImageFile>> pictures(d.bilddateien.data(), n);
         ordnen(run, pictures);
         benennen(run, d, pictures);
+        if (run.AktuellesBild->ClonenDurchführen()) {
+            for (const auto& p : pictures)
+                if (roh_als_jpeg(run.bildkonfiguration, *p))
+                    lauf.port.log_line(lauftext("InfCloneAsJpegPrivate", {originalpfad(lauf.auftrag, d, *p)}));
+        }
     }
     // A directory left without pictures (all of them unreadable) stays in
     // the run: its hook runs and it is counted, but it gets no page and no

@@ -40,7 +40,8 @@ Bildkonfiguration bildobjekt_konfigurieren(RunPicture& p, const CCloneEffekte& e
         default: break;                              // the object's own value stays
     }
     p.CloneFilter(setting_int(kSetCloneFilter));
-    p.MetadataKopieren(setting_is_one(kSetCloneMetadata));
+    result.metadaten_behalten = setting_is_one(kSetCloneMetadata);
+    p.MetadataKopieren(result.metadaten_behalten);
     p.DatumZeitErhalten(setting_is_one(kSetClonePreserveDate));
     p.CloneStempeln(effects.count() > 0);
     p.CloneEffekte(&effects);

@@ -135,6 +135,8 @@ struct Bildkonfiguration {
     CloneUmbenennung umbenennung;
     // True when CLONE_CONVERT is not 1: clones keep the original's format.
     bool format_behalten = true;
+    // True when CLONE_METADATA is 1: clones keep the photo's metadata.
+    bool metadaten_behalten = false;
 };
 
 // Sets the picture object from the working settings in the run's fixed

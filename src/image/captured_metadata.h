@@ -18,12 +18,16 @@ struct CapturedMetadata {
     // The raw TIFF structure (byte-order header and IFDs, the whole file's
     // leading bytes) when the picture is a TIFF or camera RAW file; else empty.
     std::string tiff_exif;
+    // The EXIF block (its TIFF structure) of a PNG file (its eXIf chunk) or
+    // a PSD file (its EXIF resource); else empty.
+    std::string exif;
 
-    bool empty() const { return jpeg_markers.empty() && png_texts.empty() && tiff_exif.empty(); }
+    bool empty() const { return jpeg_markers.empty() && png_texts.empty() && tiff_exif.empty() && exif.empty(); }
     void clear() {
         jpeg_markers.clear();
         png_texts.clear();
         tiff_exif.clear();
+        exif.clear();
     }
 };
 

@@ -25,6 +25,11 @@ public:
     // head once more, while the original's date and size are those of the
     // scan.
     int32_t OAusrichtung = 0;
+    // Read with it: a copy of the original, tags and all, shows turned as
+    // the original is wherever it is shown (image/orientation.h,
+    // StoredOrientation); where it would not, the clone is made from the
+    // pixels, upright, instead of copied.
+    bool OKopieZeigtAusrichtung = true;
     // Read with them: the memory the original's decoder holds beside its
     // pixels whatever the scale it reads at (the coefficients of a
     // progressive JPEG), in bytes; -1: not read.

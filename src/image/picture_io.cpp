@@ -15,6 +15,7 @@
 #include "image/file_source.h"
 #include "image/imaging_error.h"
 #include "image/jpeg_quality_search.h"
+#include "image/orientation.h"
 #include "foundation/output_file.h"
 #include "foundation/read_gate.h"
 #include "image/owncodecs/own_codecs.h"
@@ -34,6 +35,36 @@ bool has_tiff_header(FileSource& src) {
 
 void capture_tiff_structure(FileSource& src, CapturedMetadata* meta) {
     if (meta && has_tiff_header(src)) meta->tiff_exif = src.read_prefix(kMaxTiffCapture);
+}
+
+// An EXIF block kept to find a PNG's or PSD's orientation: its first
+// directory lies near its start, and blocks are rarely larger.
+constexpr size_t kMaxExifCapture = 16u << 20;
+
+// The orientation the head of a picture of type code gives, with what it
+// captured (tiff: the TIFF page's tag); see StoredOrientation.
+StoredOrientation orientation_of_head(int32_t code, const CapturedMetadata* captured, int32_t tiff) {
+    StoredOrientation o;
+    switch (code) {
+        case picture_type::jpeg: {
+            const JpegOrientation jpeg = captured ? jpeg_orientation(*captured) : JpegOrientation{};
+            o.value = jpeg.value;
+            o.copy_shows_turned = !jpeg.xmp_only;
+            break;
+        }
+        case picture_type::png:
+        case picture_type::psd: {
+            const int32_t value = captured ? tiff_structure_orientation(captured->exif) : 0;
+            o.value = value != 0 ? value : 1;
+            o.copy_shows_turned = code != picture_type::png || o.value == 1;
+            break;
+        }
+        case picture_type::tiff: o.value = tiff; break;
+        // A camera RAW file's reader stands it upright itself; the other
+        // kinds carry no orientation.
+        default: break;
+    }
+    return o;
 }
 
 // The RAW reader opens a file by its name: the name of the file opened
@@ -65,9 +96,10 @@ constexpr const char* kUnwritableType = "IS_WriteUnsupportedImageType";
 // ImagingFailure. A caller that does not take the transparency of a PNG
 // (alpha) gets any picture laid over white where it is transparent.
 // A CMYK JPEG is turned into sRGB by its reader (*cmyk_profile: what became
-// of its profile).
+// of its profile). as_stored: a TIFF is not stood upright by its orientation
+// tag (as_stored_pixels).
 PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
-                          AlphaPlane* alpha, ProfileOutcome* cmyk_profile) {
+                          AlphaPlane* alpha, ProfileOutcome* cmyk_profile, bool as_stored) {
     if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
     const bool over_white = alpha == nullptr;
     switch (code) {
@@ -76,7 +108,7 @@ PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta,
         case picture_type::png: return png_read(src.file(), meta, alpha);
         case picture_type::gif: return gif_read(src.file(), over_white);
         case picture_type::tiff: {
-            PictureBuffer b = tiff_read(src.file(), over_white);
+            PictureBuffer b = tiff_read(src.file(), over_white, as_stored);
             capture_tiff_structure(src, meta);
             return b;
         }
@@ -100,9 +132,9 @@ PictureBuffer read_pixels(FileSource& src, int32_t code, CapturedMetadata* meta,
 // As read_pixels, in sRGB colours (see colour_conversion.h); *profile (when
 // given) gets what became of the picture's colour profile.
 PictureBuffer read_by_type(FileSource& src, int32_t code, CapturedMetadata* meta, int32_t min_w, int32_t min_h,
-                           AlphaPlane* alpha = nullptr, ProfileOutcome* profile = nullptr) {
+                           AlphaPlane* alpha, ProfileOutcome* profile, bool as_stored) {
     ProfileOutcome outcome = ProfileOutcome::none;
-    PictureBuffer picture = read_pixels(src, code, meta, min_w, min_h, alpha, &outcome);
+    PictureBuffer picture = read_pixels(src, code, meta, min_w, min_h, alpha, &outcome, as_stored);
     try {
         if (outcome == ProfileOutcome::none) outcome = convert_to_srgb(picture, embedded_colour_profile(src.file(), code));
     } catch (const std::exception&) {
@@ -138,8 +170,8 @@ MetafileFormat metafile_format_for(const std::string& path) {
 }
 
 void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
-                int32_t min_w, int32_t min_h, CapturedMetadata* meta, AlphaPlane* alpha = nullptr,
-                ProfileOutcome* profile = nullptr) {
+                int32_t min_w, int32_t min_h, CapturedMetadata* meta, AlphaPlane* alpha, ProfileOutcome* profile,
+                bool as_stored) {
     buffer.release();
     if (meta) meta->clear();
     if (alpha) alpha->clear();
@@ -160,11 +192,12 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
             // cannot turn into RGB is tried as RAW.
             if (code == picture_type::tiff) {
                 try {
-                    buffer = read_by_type(src, code, meta, min_w, min_h, nullptr, profile);
+                    buffer = read_by_type(src, code, meta, min_w, min_h, nullptr, profile, as_stored);
                 } catch (const ImagingFailure& e) {
                     if (meta) meta->clear();
                     try {
-                        buffer = read_by_type(src, picture_type::camera_raw, meta, min_w, min_h, nullptr, profile);
+                        buffer = read_by_type(src, picture_type::camera_raw, meta, min_w, min_h, nullptr, profile,
+                                              as_stored);
                     } catch (const ImagingFailure&) {
                         throw e;
                     }
@@ -174,7 +207,7 @@ void read_image(const std::string& path, int32_t type_code, PictureBuffer& buffe
                 return;
             }
         }
-        buffer = read_by_type(src, code, meta, min_w, min_h, alpha, profile);
+        buffer = read_by_type(src, code, meta, min_w, min_h, alpha, profile, as_stored);
     } catch (const ImagingFailure& e) {
         buffer.release();
         if (meta) meta->clear();
@@ -240,11 +273,17 @@ UnsharedReads::UnsharedReads(bool on) : was_shared_(jpeg_slices::reads_shared_he
 UnsharedReads::~UnsharedReads() { jpeg_slices::share_reads_here(was_shared_); }
 
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
-                  PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes, int64_t* profile_bytes) {
+                  PictureBuffer* decoded, CapturedMetadata* meta, int64_t* decoder_bytes, int64_t* profile_bytes,
+                  StoredOrientation* orientation) {
     if (decoded) decoded->release();
     if (meta) meta->clear();
     if (decoder_bytes) *decoder_bytes = 0;
     if (profile_bytes) *profile_bytes = 0;
+    if (orientation) *orientation = StoredOrientation{};
+    // The orientation of a JPEG and a PNG is read from what the head
+    // captures, also where the caller keeps none of it.
+    CapturedMetadata head;
+    CapturedMetadata* captured = meta != nullptr ? meta : orientation != nullptr ? &head : nullptr;
     FileSource src(path);
     if (!src.is_open()) raise(ImagingFault::cannot_open, "GetImageDims", "IS_OpenFileSource");
     try {
@@ -253,11 +292,11 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
         if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
         int32_t w = 0, h = 0;
         switch (code) {
-            case picture_type::jpeg: jpeg_read_dims(src.file(), w, h, meta, decoder_bytes); break;
-            case picture_type::png: png_read_dims(src.file(), w, h, meta); break;
+            case picture_type::jpeg: jpeg_read_dims(src.file(), w, h, captured, decoder_bytes); break;
+            case picture_type::png: png_read_dims(src.file(), w, h, captured, meta != nullptr); break;
             case picture_type::gif: gif_read_dims(src.file(), w, h); break;
             case picture_type::tiff:
-                tiff_read_dims(src.file(), w, h);
+                tiff_read_dims(src.file(), w, h, orientation ? &orientation->value : nullptr);
                 capture_tiff_structure(src, meta);
                 break;
             case picture_type::camera_raw:
@@ -266,7 +305,13 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
                 break;
             case picture_type::bmp: bmp_read_dims(src.file(), w, h); break;
             case picture_type::pcx: pcx_read_dims(src.file(), w, h); break;
-            case picture_type::psd: psd_read_dims(src.file(), w, h); break;
+            case picture_type::psd:
+                psd_read_dims(src.file(), w, h);
+                if (captured) {
+                    if (!src.rewind()) throw ImagingFailure(ImagingFault::cannot_open);
+                    captured->exif = psd_exif(src.file(), kMaxExifCapture);
+                }
+                break;
             case picture_type::tga: tga_read_dims(src.file(), w, h); break;
             case picture_type::metafile:
             case picture_type::photo_cd:
@@ -285,48 +330,58 @@ void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, in
                 break;
             default: throw ImagingFailure(ImagingFault::unsupported_type);
         }
+        if (orientation) *orientation = orientation_of_head(code, captured, orientation->value);
         // The markers of a JPEG's head, where they were captured, tell without
         // another look at the file.
         if (profile_bytes)
-            *profile_bytes = static_cast<int64_t>(code == picture_type::jpeg && meta
-                                                      ? jpeg_colour_profile_size(*meta)
+            *profile_bytes = static_cast<int64_t>(code == picture_type::jpeg && captured
+                                                      ? jpeg_colour_profile_size(*captured)
                                                       : embedded_colour_profile_size(src.file(), code));
         width = w;
         height = h;
     } catch (const ImagingFailure& e) {
         if (meta) meta->clear();
+        if (orientation) *orientation = StoredOrientation{};
         raise(e.fault(), "GetImageDims", "IS_GetXXXDims");
     } catch (const std::bad_alloc&) {
         if (meta) meta->clear();
+        if (orientation) *orientation = StoredOrientation{};
         raise(ImagingFault::out_of_memory, "GetImageDims", "IS_GetXXXDims");
     }
 }
 
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
                CapturedMetadata* meta, ProfileOutcome* profile) {
-    read_image(path, type_code, buffer, width, height, 0, 0, meta, nullptr, profile);
+    read_image(path, type_code, buffer, width, height, 0, 0, meta, nullptr, profile, false);
 }
 
 void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffer& buffer, AlphaPlane& alpha,
                         int32_t& width, int32_t& height) {
-    read_image(path, type_code, buffer, width, height, 0, 0, nullptr, &alpha);
+    read_image(path, type_code, buffer, width, height, 0, 0, nullptr, &alpha, nullptr, false);
 }
 
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
                       int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta,
                       ProfileOutcome* profile) {
     read_image(path, type_code, buffer, width, height, std::max(min_width, 1), std::max(min_height, 1), meta, nullptr,
-               profile);
+               profile, true);
 }
 
 std::string_view reading_look() {
-    return "colour profiles of RGB, grey and CMYK pictures turned into sRGB; transparency laid over white";
+    return "colour profiles of RGB, grey and CMYK pictures turned into sRGB; transparency laid over white; "
+           "pictures stood upright by the orientation of a JPEG's EXIF or XMP, a TIFF, a PNG's eXIf, a PSD";
 }
 
 bool reading_changes_look(const std::string& path, int32_t type_code) {
     FileSource src(path);
     if (!src.is_open()) return false;
     try {
+        // A JPEG turned by its EXIF tag counts as stored: every reading has
+        // turned it.
+        StoredOrientation orientation;
+        int32_t w = 0, h = 0;
+        GetImageDims(path, type_code, w, h, nullptr, nullptr, nullptr, nullptr, &orientation);
+        if (orientation.value != 1 && (type_code != picture_type::jpeg || !orientation.copy_shows_turned)) return true;
         const int32_t code = type_code == picture_type::undetermined ? guessed_type(src) : type_code;
         if (!src.rewind()) return false;
         if (converts_to_srgb(embedded_colour_profile(src.file(), code))) return true;

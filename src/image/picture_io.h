@@ -17,6 +17,7 @@
 #include "foundation/error.h"
 #include "image/captured_metadata.h"
 #include "image/colour_conversion.h"
+#include "image/orientation.h"
 #include "image/picture_buffer.h"
 #include "image/picture_type.h"
 
@@ -29,10 +30,16 @@ namespace galvora {
 // empty. *decoder_bytes (when given) gets what the file's decoder holds
 // beside the pixels at any scale (jpeg_read_dims), 0 where that is nothing
 // to speak of; *profile_bytes (when given) the size of the colour profile
-// embedded in the file (embedded_colour_profile_size), 0 without one.
+// embedded in the file (embedded_colour_profile_size), 0 without one;
+// *orientation (when given) the orientation its own tags give the stored
+// pixels (image/orientation.h): a JPEG's EXIF tag (or else its XMP's), a
+// TIFF's, a PNG's eXIf and a PSD's EXIF resource; upright for the other
+// kinds, and for camera RAW files, whose reader stands them upright itself.
+// width and height are the sizes as stored.
 void GetImageDims(const std::string& path, int32_t type_code, int32_t& width, int32_t& height,
                   PictureBuffer* decoded = nullptr, CapturedMetadata* meta = nullptr,
-                  int64_t* decoder_bytes = nullptr, int64_t* profile_bytes = nullptr);
+                  int64_t* decoder_bytes = nullptr, int64_t* profile_bytes = nullptr,
+                  StoredOrientation* orientation = nullptr);
 
 // About the most memory a read of a picture file takes at once, judged from
 // its head's facts (type, size as stored, file length, decoder_bytes of
@@ -67,7 +74,9 @@ private:
 // 0 reads any supported type, recognised by content. Pictures above the pixel
 // limit are refused before their block is allocated. The colours are
 // sRGB's (image/colour_conversion.h); *profile (when given) gets what became
-// of the picture's colour profile.
+// of the picture's colour profile. A TIFF stands upright by its orientation
+// tag; the pixels of the other kinds are as stored (a camera RAW file's
+// reader stands it upright).
 void ReadImage(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width, int32_t& height,
                CapturedMetadata* meta = nullptr, ProfileOutcome* profile = nullptr);
 
@@ -81,6 +90,8 @@ void ReadImageWithAlpha(const std::string& path, int32_t type_code, PictureBuffe
 // min_width x min_height: a JPEG is decoded at the smallest DCT scale that
 // still gives at least twice that size (never above the full size); other
 // types are read at full size. width and height receive the decoded size.
+// Every kind comes as stored, a TIFF too, for a caller that turns it by the
+// orientation GetImageDims gives (camera RAW files stand upright).
 void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer& buffer, int32_t& width,
                       int32_t& height, int32_t min_width, int32_t min_height, CapturedMetadata* meta = nullptr,
                       ProfileOutcome* profile = nullptr);
@@ -91,10 +102,11 @@ void ReadImageReduced(const std::string& path, int32_t type_code, PictureBuffer&
 std::string_view reading_look();
 
 // True when a read gives the picture another look than its stored colours
-// taken as they are: it has a colour profile that is turned into sRGB, or it
+// taken as they are: it has a colour profile that is turned into sRGB, it
 // may be transparent (an alpha channel, a transparent colour), which is laid
-// over white. Reads the file's head only (and its profile); false when the
-// file cannot be read.
+// over white, or its orientation stands it upright (but for a JPEG's EXIF
+// tag). Reads the file's head only (and its profile); false when the file
+// cannot be read.
 bool reading_changes_look(const std::string& path, int32_t type_code);
 
 // Writes buffer as a file of the given type. The bytes go to a temporary

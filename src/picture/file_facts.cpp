@@ -42,10 +42,6 @@ bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& erro
     return true;
 }
 
-namespace {
-constexpr size_t kCopiedPictureLimit = size_t{2} << 30;
-}  // namespace
-
 RewrittenCopy copy_file_rewritten(const std::string& source, const std::string& target, const CopyRewrite& rewrite,
                                   ErrorInfo& error, std::optional<std::time_t> modified) {
     // An original is copied whole only when it is a regular file of a size a

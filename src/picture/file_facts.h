@@ -4,6 +4,7 @@
 // target only once complete.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -41,6 +42,9 @@ ErrorInfo file_error(const std::error_code& ec, const char* description);
 // description "FileDateTime") when the file does not exist or cannot be
 // examined.
 bool query_file_facts(const std::string& path, FileFacts& facts, ErrorInfo& error);
+
+// The largest original copied whole as its clone.
+inline constexpr size_t kCopiedPictureLimit = size_t{2} << 30;
 
 // Copies source to target through a temporary file renamed into place, with
 // the last-write time `modified` (whole seconds) when given.

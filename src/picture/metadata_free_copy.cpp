@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "picture/exif_orientation.h"
+#include "foundation/bounded_read.h"
+#include "image/orientation.h"
+#include "image/picture_type.h"
+#include "picture/file_facts.h"
 
 namespace galvora {
 
@@ -28,8 +31,9 @@ bool is_sof(uint8_t code) { return code >= 0xC0 && code <= 0xCF && code != 0xC4 
 // may hold anything, so a file with one is not copied as it is.
 bool is_picture_segment(uint8_t code) { return (code >= 0xC0 && code <= 0xCF) || (code >= 0xDA && code <= 0xDF); }
 
-// The TIFF structure of an EXIF block holding the orientation tag alone.
-std::string orientation_tiff(int32_t orientation) {
+}  // namespace
+
+std::string orientation_exif_block(int32_t orientation) {
     std::string tiff("MM\0\x2a\0\0\0\x08", 8);            // big-endian header, first directory at 8
     tiff += std::string("\0\x01", 2);                        // one entry
     tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);      // tag 274, SHORT, one value
@@ -39,6 +43,8 @@ std::string orientation_tiff(int32_t orientation) {
     return tiff;
 }
 
+namespace {
+
 std::string jpeg_segment(uint8_t code, std::string_view payload) {
     const size_t length = payload.size() + 2;
     std::string segment{'\xff', static_cast<char>(code), static_cast<char>(length >> 8),
@@ -47,11 +53,10 @@ std::string jpeg_segment(uint8_t code, std::string_view payload) {
     return segment;
 }
 
-// The orientation tag of an EXIF block's TIFF structure.
+// The orientation tag of an EXIF block's TIFF structure; 1 without one.
 int32_t orientation_of(std::string_view tiff) {
-    CapturedMetadata meta;
-    meta.jpeg_markers.emplace_back(kApp1, std::string(kExifHeader) + std::string(tiff));
-    return exif_orientation(meta);
+    const int32_t orientation = tiff_structure_orientation(tiff);
+    return orientation != 0 ? orientation : 1;
 }
 
 // What takes the place of a JPEG's marker segment (APPn or COM) in the copy.
@@ -168,7 +173,7 @@ std::optional<std::string> jpeg_without_metadata(std::string_view file) {
                 exif_seen = true;
                 const int32_t orientation = orientation_of(payload.substr(kExifHeader.size()));
                 if (orientation != 1)
-                    out += jpeg_segment(kApp1, std::string(kExifHeader) + orientation_tiff(orientation));
+                    out += jpeg_segment(kApp1, std::string(kExifHeader) + orientation_exif_block(orientation));
             } else if (const std::optional<std::string> kept = kept_payload(code, payload)) {
                 out += jpeg_segment(code, *kept);
             }
@@ -207,7 +212,7 @@ std::optional<std::string> png_without_metadata(std::string_view file) {
             if (exif_seen) continue;
             exif_seen = true;
             const int32_t orientation = orientation_of(data);
-            if (orientation != 1) out += png_chunk("eXIf", orientation_tiff(orientation));
+            if (orientation != 1) out += png_chunk("eXIf", orientation_exif_block(orientation));
             continue;
         }
         if (!png_chunk_kept(type)) {
@@ -227,13 +232,38 @@ bool carries_photo_metadata(const CapturedMetadata& meta) {
     for (const auto& [code, payload] : meta.jpeg_markers) {
         if (code == kApp1 && payload.starts_with(kExifHeader)) {
             const int32_t orientation = orientation_of(std::string_view(payload).substr(kExifHeader.size()));
-            if (orientation == 1 || payload != std::string(kExifHeader) + orientation_tiff(orientation)) return true;
+            if (orientation == 1 || payload != std::string(kExifHeader) + orientation_exif_block(orientation))
+                return true;
             continue;
         }
         const std::optional<std::string> kept = kept_payload(code, payload);
         if (!kept || *kept != payload) return true;
     }
     return false;
+}
+
+std::function<std::optional<std::string>(std::string_view)> metadata_free_rewrite(int32_t type) {
+    switch (type) {
+        case picture_type::jpeg: return jpeg_without_metadata;
+        case picture_type::png: return png_without_metadata;
+        case picture_type::tiff: return tiff_without_metadata;
+        case picture_type::gif: return gif_without_metadata;
+        case picture_type::psd: return psd_without_metadata;
+        case picture_type::tga: return tga_without_metadata;
+        case picture_type::camera_raw: return [](std::string_view) { return std::optional<std::string>(); };
+        default: return nullptr;
+    }
+}
+
+bool copy_tells_more(const std::string& path, int32_t type) {
+    if (type != picture_type::tiff && type != picture_type::gif && type != picture_type::psd &&
+        type != picture_type::tga)
+        return false;
+    std::error_code ec;
+    const std::optional<std::string> bytes = read_file_bounded(path, kCopiedPictureLimit, ec);
+    if (!bytes) return false;
+    const std::optional<std::string> copy = metadata_free_rewrite(type)(*bytes);
+    return copy && *copy != *bytes;
 }
 
 }  // namespace galvora

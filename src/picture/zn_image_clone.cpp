@@ -62,13 +62,10 @@ PixelSize size_after_effects(const CCloneEffekte& list, PixelSize size, double s
 }
 
 // What a clone copied from its original leaves out: nothing while the
-// photo's metadata is kept; else a JPEG's and a PNG's metadata. Other kinds
-// are copied as they are.
+// photo's metadata is kept; else its metadata (picture/metadata_free_copy.h).
 CopyRewrite copy_rewrite(bool keep_metadata, int32_t type) {
     if (keep_metadata) return nullptr;
-    if (type == picture_type::jpeg) return jpeg_without_metadata;
-    if (type == picture_type::png) return png_without_metadata;
-    return nullptr;
+    return metadata_free_rewrite(type);
 }
 
 }  // namespace
@@ -112,7 +109,7 @@ uint64_t ZNImage::memory_need(bool shared) const {
 
     // The clone: resized from the original, through the effects.
     const bool copied = r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 &&
-                        !script_function_defined("_clone");
+                        !script_function_defined("_clone") && r.OKopieZeigtAusrichtung;
     const bool clone_decodes = clone_on_ && !copied;
     const PixelSize clone = clone_decodes && clone_side_ != 0 ? clone_size_of(upright) : upright;
     const PixelSize clone_after =
@@ -294,10 +291,12 @@ bool ZNImage::check_existing(Run& run) {
             // one copied with the photo's metadata while it is not to be kept
             // is made again without it.
             CapturedMetadata meta;
-            const bool jpeg = r.CBildtyp == picture_type::jpeg;
-            const bool markers = jpeg || (r.CBildtyp == picture_type::png && !copy_metadata_);
-            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, markers ? &meta : nullptr);
-            run.clone_orientation = jpeg ? exif_orientation(meta) : 1;
+            const bool markers =
+                r.CBildtyp == picture_type::jpeg || (r.CBildtyp == picture_type::png && !copy_metadata_);
+            StoredOrientation orientation;
+            GetImageDims(run.clone_path, r.CBildtyp, r.CDimX, r.CDimY, nullptr, markers ? &meta : nullptr, nullptr,
+                         nullptr, &orientation);
+            run.clone_orientation = orientation.value;
             run.clone_tells_more = carries_photo_metadata(meta);
             if (orientation_swaps_sides(run.clone_orientation)) std::swap(r.CDimX, r.CDimY);
         };
@@ -355,15 +354,17 @@ bool ZNImage::read_original_facts(Run& run) {
     // The header read also captures this picture's own metadata markers, for
     // the metadata lists and for copying into the clone.
     auto meta = std::make_shared<CapturedMetadata>();
+    StoredOrientation orientation;
     if (!run_guarded(
             [&] {
                 GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_,
-                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes);
+                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes, &orientation);
             },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
-    take_orientation(run, r.OBildtyp == picture_type::jpeg ? exif_orientation(*meta) : 1);
+    r.OKopieZeigtAusrichtung = orientation.copy_shows_turned;
+    take_orientation(run, orientation.value);
     if (has_metadata) {
         if (scripts_see_upright()) show_upright(*meta);
         original_meta_ = meta;
@@ -399,7 +400,10 @@ void ZNImage::decide_clone(Run& run) {
     ZNImageFile& r = *record_;
     run.clone_hook = script_function_defined("_clone");
     PixelSize target{r.ODimX, r.ODimY};
-    if (r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 && !run.clone_hook) {
+    // A picture whose copy would not show turned as it is (browsers differ
+    // over its tag, or follow none) is made from its pixels, upright.
+    if (r.OBildtyp == r.CBildtyp && !clone_effects_on_ && clone_side_ == 0 && !run.clone_hook &&
+        r.OKopieZeigtAusrichtung) {
         run.copy_only = true;
     } else {
         if (!clone_only_when_newer_ && (run.clone_hook || clone_effects_on_)) run.remake_clone = true;
@@ -414,7 +418,9 @@ void ZNImage::decide_clone(Run& run) {
     if (clone_effects_on_ && !run.copy_only)
         target = size_after_effects(effects_ != nullptr ? *effects_ : WorkingCloneEffects(), target, effect_scale_);
     if (r.CDatum < r.ODatum || r.CDimX != target.width || r.CDimY != target.height) run.remake_clone = true;
-    if (run.copy_only && !copy_metadata_ && run.clone_tells_more) run.remake_clone = true;
+    if (run.copy_only && !copy_metadata_ && !run.remake_clone &&
+        (run.clone_tells_more || copy_tells_more(run.clone_path, r.CBildtyp)))
+        run.remake_clone = true;
     // Asked also for a clone made anyway: a folder whose clones are made
     // anew records that before the first of them is written. A copy keeps
     // the original's own look.

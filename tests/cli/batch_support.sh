@@ -10,10 +10,12 @@ mkdir -p "$HOME"
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
 # After a failed row whose cause the checks alone do not tell: the status, the
-# scratch folder's state and the last messages of the run.
+# scratch folder's state and the last messages of the run. False, so that
+# the row stays failed ('test || show_run …').
 show_run() {  # status messages-file
   echo "  status $1; scratch folder $([ -d "$tmp" ] && echo present || echo MISSING)"
   if [ -f "$2" ]; then tail -n 15 "$2" | sed 's/^/  | /'; else echo "  $2 is missing"; fi
+  return 1
 }
 
 # Waits until the condition $1 holds, for as long as the process $2 lives
@@ -24,6 +26,23 @@ wait_until() {
     kill -0 "$2" 2>/dev/null || { eval "$1"; return; }
     sleep 0.1
   done
+}
+
+# The user profile "drehen", whose _clone hook turns photos by their EXIF
+# orientation itself (3, 6 and 8) and notes in the variable seen, for each
+# clone, "file:orientation:width x height;" as the hook sees them.
+turning_hook_profile() {
+  local profiles=$XDG_DATA_HOME/galvora/profiles
+  mkdir -p "$profiles"
+  {
+    printf 'VERSION=2.11.02\r\n!*drehen\r\n'
+    printf '!+function _init()\r\n!+{\r\n!+  global seen;\r\n!+  seen = "";\r\n!+}\r\n'
+    printf '!+function _clone()\r\n!+{\r\n'
+    printf '!+  global seen, file, dimx_original, dimy_original;\r\n'
+    printf '!+  o = exif(274);\r\n'
+    printf '!+  if (o == 3) x = rotate(180);\r\n!+  if (o == 6) x = rotate(90);\r\n!+  if (o == 8) x = rotate(270);\r\n'
+    printf '!+  seen = seen + file + ":" + o + ":" + dimx_original + "x" + dimy_original + ";";\r\n!+}\r\n'
+  } >"$profiles/drehen.qvp"
 }
 
 # A 24 x 16 baseline JPEG.

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # "Keep Exif/IPTC information and comments" off (CLONE_METADATA=0, the
 # default) publishes nothing of the photo's own data, also where a clone is
-# copied from its original (the size unchanged, the default): camera photos
-# with their GPS position, an author, IPTC, XMP and a comment (a turned one
-# with a colour profile, a progressive one, a CMYK print file with Adobe's
-# marker) and a PNG with texts and EXIF lose all of it; their pixels as
-# decoded are those of the original, a photo stored turned still has its
-# orientation, the colour profile stays, and a thumbnail made from the clone
-# stands as the original is shown. A second run rewrites nothing; a clone
-# copied with the data (metadata kept, or a copy put there) is made again
-# without it; kept on, the clone is the original byte for byte. A JPEG whose
-# segments cannot be walked (bytes between them) is made from its pixels
-# instead, without the data; one that cannot be read either (a length past
-# the end) is named as a picture that could not be made, without a crash.
+# copied from its original (the size unchanged, the default), whatever its
+# kind: camera photos with their GPS position, an author, IPTC, XMP and a
+# comment (a turned one with a colour profile, a progressive one, a CMYK
+# print file with Adobe's marker), a PNG with texts and EXIF, a TIFF and a
+# PSD with all of that, a turn and a colour profile, an animated GIF with a
+# comment and XMP, and a TGA naming its author lose all of it; their pixels
+# as decoded are those of the original (every frame of the GIF), a photo
+# stored turned still has its orientation, the colour profile stays, and a
+# thumbnail made from the clone stands as the original is shown. A PNG
+# turned by its EXIF, whose turn browsers draw differently, is made from its
+# pixels, upright, without a tag. A camera raw file, which cannot be copied
+# without its data, gets a JPEG clone, named in the log and on the pages. A
+# second run rewrites nothing; a clone copied with the data (metadata kept,
+# or a copy put there) is made again without it; kept on, the clone is the
+# original byte for byte. A JPEG whose segments cannot be walked (bytes
+# between them) is made from its pixels instead, without the data; one that
+# cannot be read either (a length past the end) is named as a picture that
+# could not be made, without a crash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source "$(dirname "$0")/colour_support.sh"
 command -v exiftool >/dev/null || { echo "FAILED: exiftool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
@@ -29,16 +35,79 @@ exiftool "${private[@]}" -Orientation#=3 "$b/progressive.jpg"
 print_file "$b/print.jpg"
 exiftool "${private[@]}" "$b/print.jpg"
 convert "$photo" -resize 200x150 "$b/shot.png"
-exiftool "${private[@]}" -Orientation#=8 -PNG:Author='Ann Example' "$b/shot.png"
-photos="turned.jpg progressive.jpg print.jpg shot.png"
-for f in $photos; do
-  check "$f: the photo carries the private data" \
-    '[ -n "$(exiftool -s3 -GPSLatitude "$b/$f")" ] && exiftool -a "$b/$f" | grep -q "Secret Town"'
+exiftool "${private[@]}" -PNG:Author='Ann Example' "$b/shot.png"
+convert "$photo" -resize 200x150 "$b/flipped.png"
+exiftool "${private[@]}" -Orientation#=8 -PNG:Author='Ann Example' "$b/flipped.png"
+convert "$photo" -resize 200x150 -compress lzw "$b/scan.tif"
+exiftool "${private[@]}" -Orientation#=6 "-ICC_Profile<=$icc/compatibleWithAdobeRGB1998.icc" "$b/scan.tif"
+convert "$photo" -resize 200x150 "$b/layers.psd"
+exiftool "${private[@]}" -Orientation#=3 "-ICC_Profile<=$icc/compatibleWithAdobeRGB1998.icc" "$b/layers.psd"
+# Two frames that loop, a comment, and XMP with the author and the place.
+convert -delay 20 "$photo" -resize 80x60 \( +clone -negate \) -loop 0 "$b/moving.gif"
+exiftool -q -q -overwrite_original -Comment='taken at home by Ann Example' -XMP-dc:Creator='Ann Example' \
+  -XMP-photoshop:City='Secret Town' -GPSLatitude=39.9155 -GPSLatitudeRef=N "$b/moving.gif"
+# A TGA whose identification field and extension area name its author and
+# the place, as a renderer writes them.
+convert "$photo" -resize 80x60 -depth 8 rgb:"$tmp/render.rgb"
+python3 - "$tmp/render.rgb" "$b/render.tga" <<'PYEOF'
+import struct, sys
+rgb = open(sys.argv[1], 'rb').read()
+w, h = 80, 60
+ident = b"Ann Example's scene"
+rows = [rgb[y * w * 3:(y + 1) * w * 3] for y in range(h)]
+data = b''.join(bytes(b for i in range(0, len(r), 3) for b in (r[i + 2], r[i + 1], r[i])) for r in reversed(rows))
+tga = struct.pack('<BBBHHBHHHHBB', len(ident), 0, 2, 0, 0, 0, 0, 0, w, h, 24, 0) + ident + data
+extension = bytearray(495)
+extension[0:2] = struct.pack('<H', 495)
+extension[2:13] = b'Ann Example'
+extension[43:54] = b'Secret Town'
+at = len(tga)
+open(sys.argv[2], 'wb').write(tga + bytes(extension) + struct.pack('<II', at, 0) + b'TRUEVISION-XFILE.\0')
+PYEOF
+# A linear camera raw file (a DNG) with the camera, the photographer and a
+# GPS position.
+python3 - "$b/raw.dng" <<'PYEOF'
+import struct, sys
+w, h = 64, 48
+pix = b''.join(struct.pack('<HHH', *(3 * [60000 if x < w // 2 else 2000])) for y in range(h) for x in range(w))
+entries = [(254, 4, 1, struct.pack('<I', 0)), (256, 4, 1, struct.pack('<I', w)), (257, 4, 1, struct.pack('<I', h)),
+           (258, 3, 3, struct.pack('<HHH', 16, 16, 16)), (259, 3, 1, struct.pack('<H', 1)),
+           (262, 3, 1, struct.pack('<H', 34892)), (271, 2, 8, b'Galvora\0'), (272, 2, 5, b'Test\0'),
+           (273, 4, 1, b'DATA'), (277, 3, 1, struct.pack('<H', 3)), (278, 4, 1, struct.pack('<I', h)),
+           (279, 4, 1, struct.pack('<I', len(pix))), (284, 3, 1, struct.pack('<H', 1)),
+           (315, 2, 12, b'Ann Example\0'), (34853, 4, 1, b'GPS_'), (50706, 1, 4, bytes([1, 4, 0, 0])),
+           (50708, 2, 13, b'Galvora Test\0'),
+           (50721, 10, 9, b''.join(struct.pack('<ii', int(i % 4 == 0), 1) for i in range(9))),
+           (50728, 5, 3, struct.pack('<6I', 1, 1, 1, 1, 1, 1)), (50778, 3, 1, struct.pack('<H', 21))]
+values_at = 8 + 2 + 12 * len(entries) + 4
+values, places = b'', {}
+for tag, typ, count, data in entries:
+    if len(data) > 4:
+        places[tag] = values_at + len(values)
+        values += data + b'\0' * (len(data) % 2)
+gps_at = values_at + len(values)
+gps = (struct.pack('<H', 2) + struct.pack('<HHI4s', 1, 2, 2, b'N\0\0\0') +
+       struct.pack('<HHII', 2, 5, 3, gps_at + 30) + struct.pack('<I', 0) + struct.pack('<6I', 39, 1, 54, 1, 55, 1))
+directory = struct.pack('<H', len(entries))
+for tag, typ, count, data in entries:
+    data = {b'DATA': struct.pack('<I', gps_at + len(gps)), b'GPS_': struct.pack('<I', gps_at)}.get(data, data)
+    value = struct.pack('<I', places[tag]) if len(data) > 4 else data.ljust(4, b'\0')
+    directory += struct.pack('<HHI', tag, typ, count) + value
+open(sys.argv[1], 'wb').write(b'II*\0' + struct.pack('<I', 8) + directory + struct.pack('<I', 0) + values + gps + pix)
+PYEOF
+photos="turned.jpg progressive.jpg print.jpg shot.png scan.tif layers.psd moving.gif render.tga"
+for f in $photos flipped.png raw.dng; do
+  case $f in
+    *.tga) check "$f: the picture carries the private data" 'grep -aq "Ann Example" "$b/$f"' ;;
+    *) check "$f: the photo carries the private data" \
+         '[ -n "$(exiftool -s3 -GPSLatitude "$b/$f")" ] && exiftool -a "$b/$f" | grep -q "Ann Example"' ;;
+  esac
 done
 originals=$(sha256sum "$b"/*)
 
-# Everything of the photo's own data that a clone may not carry.
-told() { exiftool -a -G1 -s -gps:all -Artist -Copyright -iptc:all -xmp:all -Comment -UserComment -Author \
+# Everything of the photo's own data that a clone may not carry (exiftool
+# reads no TGA: its bytes are searched, as every clone's are).
+told() { [[ $1 == *.tga ]] || exiftool -a -G1 -s -gps:all -Artist -Copyright -iptc:all -xmp:all -Comment -UserComment -Author \
   -Make -Model -DateTimeOriginal -MakerNotes:all "$1"; }
 pixels() { convert "$1" -depth 8 rgb:- | sha256sum; }
 orientation() {  # no tag is upright
@@ -51,7 +120,7 @@ run() {  # output folder, switches...
   local out=$1
   shift
   "$galvora" /Profile=Voreinstellung "/Basedir=$b" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$out" /CLONE_CONVERT=0 \
-    /THUMB_CLONE=1 /JPG=1 /PNG=1 "$@" >"$tmp/out" 2>"$tmp/err"; rc=$?
+    /THUMB_CLONE=1 /JPG=1 /PNG=1 /TIF=1 /PSD=1 /GIF=1 /TGA=1 /RAW=1 "$@" >"$tmp/out" 2>"$tmp/err"; rc=$?
 }
 stat_line() { grep -c "^$2 $1 wurden erstellt" "$tmp/err"; }
 private_gone() {  # clone, original's name
@@ -70,8 +139,25 @@ for f in $photos; do
   check "$f: the clone is smaller than its original, not made anew" \
     '[ "$(stat -c %s "$out/$f")" -lt "$(stat -c %s "$b/$f")" ]'
 done
-check "turned.jpg: the colour profile stays" \
-  '[ -n "$(profile_name "$b/turned.jpg")" ] && [ "$(profile_name "$out/turned.jpg")" = "$(profile_name "$b/turned.jpg")" ]'
+for f in turned.jpg scan.tif layers.psd; do
+  check "$f: the colour profile stays" \
+    '[ -n "$(profile_name "$b/$f")" ] && [ "$(profile_name "$out/$f")" = "$(profile_name "$b/$f")" ]'
+done
+check "moving.gif: both frames and the looping stay" \
+  '[ "$(identify "$out/moving.gif" | wc -l)" = 2 ] && [ "$(exiftool -s3 -AnimationIterations "$out/moving.gif")" = Infinite ]'
+# The PNG stored turned: made from its pixels, upright, with nothing left
+# that turns it or tells of the photo.
+check "flipped.png: made upright from its pixels, without a tag or the photo's data" \
+  '[ -z "$(told "$out/flipped.png")" ] && ! grep -aq "Ann Example\|Secret Town" "$out/flipped.png" &&
+   [ "$(orientation "$out/flipped.png")" = 1 ] &&
+   [ "$(convert "$out/flipped.png" -depth 8 rgb:- | sha256sum)" = "$(convert "$b/flipped.png" -rotate 270 -depth 8 rgb:- | sha256sum)" ]'
+# The camera raw file: a JPEG clone, named in the log, the pages showing it.
+check "raw.dng: its clone is a JPEG without the photo's data" \
+  '[ ! -e "$out/raw.dng" ] && [ "$(identify -format %m%wx%h "$out/raw.jpg")" = JPEG64x48 ] &&
+   [ -z "$(told "$out/raw.jpg")" ] && ! grep -aq "Ann Example" "$out/raw.jpg"'
+check "raw.dng: the log says so" \
+  'grep -q "^Clone als JPG erstellt: $b/raw.dng (eine Kamera-Rohdatei" "$tmp/err" || show_run $rc "$tmp/err"'
+check "raw.dng: its page shows the JPEG" 'grep -q "src=\"[./]*/raw.jpg\"" "$out/html/raw.html"'
 check "print.jpg: the CMYK print file stays one" '[ "$(identify -format %[colorspace] "$out/print.jpg")" = CMYK ]'
 # The thumbnail made from the turned clone stands as the original is shown.
 convert "$b/turned.jpg" -profile "$icc/sRGB.icc" -auto-orient -resize 90x120! "$tmp/turned-ref.png"
@@ -86,11 +172,11 @@ check "off, second run: no clone made again" '[ $rc -eq 0 ] && [ "$(stat_line Cl
 
 # A copy of the original with its data in the clone's place, as the copy of
 # an earlier version left it (the original's date and size): made again.
-cp -p "$b/turned.jpg" "$out/turned.jpg"
+for f in turned.jpg scan.tif moving.gif; do cp -p "$b/$f" "$out/$f"; done
 run "$out"
-check "a clone copied with the data: made again" \
-  '[ $rc -eq 0 ] && [ "$(grep -c "^1 Clone wurde erstellt" "$tmp/err")" = 1 ] || show_run $rc "$tmp/err"'
-private_gone "$out/turned.jpg" turned.jpg
+check "clones copied with the data: made again" \
+  '[ $rc -eq 0 ] && [ "$(grep -c "^3 Clones wurden erstellt" "$tmp/err")" = 1 ] || show_run $rc "$tmp/err"'
+for f in turned.jpg scan.tif moving.gif; do private_gone "$out/$f" $f; done
 
 # Kept on: the clone is the original, byte for byte; off again: without.
 out=$tmp/out-on

@@ -110,17 +110,7 @@ for n in 1 3 6 8; do
 done
 
 # --- a profile whose _clone hook turns photos by their orientation itself
-profiles=$XDG_DATA_HOME/galvora/profiles
-mkdir -p "$profiles"
-{
-  printf 'VERSION=2.11.02\r\n!*drehen\r\n'
-  printf '!+function _init()\r\n!+{\r\n!+  global seen;\r\n!+  seen = "";\r\n!+}\r\n'
-  printf '!+function _clone()\r\n!+{\r\n'
-  printf '!+  global seen, file, dimx_original, dimy_original;\r\n'
-  printf '!+  o = exif(274);\r\n'
-  printf '!+  if (o == 3) x = rotate(180);\r\n!+  if (o == 6) x = rotate(90);\r\n!+  if (o == 8) x = rotate(270);\r\n'
-  printf '!+  seen = seen + file + ":" + o + ":" + dimx_original + "x" + dimy_original + ";";\r\n!+}\r\n'
-} >"$profiles/drehen.qvp"
+turning_hook_profile
 turned=$tmp/turned
 mkdir -p "$turned"
 cp "$photos"/photo-*.jpg "$turned/"

@@ -50,8 +50,8 @@ CapturedMetadata markers(std::string payload) {
 
 TEST(ExifOrientation, ReadFromTheCapturedMarkers) {
     for (uint16_t v = 1; v <= 8; ++v) {
-        EXPECT_EQ(exif_orientation(markers(exif_payload(true, v))), v);
-        EXPECT_EQ(exif_orientation(markers(exif_payload(false, v))), v);
+        EXPECT_EQ(jpeg_orientation(markers(exif_payload(true, v))).value, v);
+        EXPECT_EQ(jpeg_orientation(markers(exif_payload(false, v))).value, v);
     }
     // The goexif letters carry 1 to 8 in a big-endian segment of a real file.
     const fs::path samples = fs::path(GALVORA_TESTDATA_DIR) / "goexif" / "samples";
@@ -61,7 +61,7 @@ TEST(ExifOrientation, ReadFromTheCapturedMarkers) {
         CapturedMetadata meta;
         int32_t w = 0, h = 0;
         GetImageDims(file.string(), picture_type::jpeg, w, h, nullptr, &meta);
-        EXPECT_EQ(exif_orientation(meta), v) << file;
+        EXPECT_EQ(jpeg_orientation(meta).value, v) << file;
     }
 }
 
@@ -86,10 +86,10 @@ TEST(ExifOrientation, AnythingOddCountsAsUpright) {
     };
     for (const Case& c : cases) {
         CapturedMetadata m = c.payload.empty() ? CapturedMetadata{} : markers(c.payload);
-        EXPECT_EQ(exif_orientation(m), 1) << c.what;
+        EXPECT_EQ(jpeg_orientation(m).value, 1) << c.what;
         const CapturedMetadata before = m;
         reset_orientation(m);
-        EXPECT_EQ(exif_orientation(m), 1) << c.what;
+        EXPECT_EQ(jpeg_orientation(m).value, 1) << c.what;
         EXPECT_EQ(m.jpeg_markers != before.jpeg_markers, c.tag_found) << c.what;
     }
 }
@@ -99,10 +99,26 @@ TEST(ExifOrientation, ResetWritesUprightAndNothingElse) {
         CapturedMetadata m = markers(exif_payload(big_endian, 8));
         const std::string before = m.jpeg_markers[1].second;
         reset_orientation(m);
-        EXPECT_EQ(exif_orientation(m), 1);
+        EXPECT_EQ(jpeg_orientation(m).value, 1);
         size_t changed = 0;
         for (size_t i = 0; i < before.size(); ++i) changed += before[i] != m.jpeg_markers[1].second[i];
         EXPECT_EQ(changed, 1u) << "only the value's low byte differs";
+    }
+}
+
+TEST(ExifOrientation, ResetSetsTheXmpUprightToo) {
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                            "<x:xmpmeta><rdf:Description xmlns:tiff='http://ns.adobe.com/tiff/1.0/'>"
+                            "<tiff:Orientation>6</tiff:Orientation></rdf:Description></x:xmpmeta>";
+    for (const bool with_exif : {false, true}) {
+        CapturedMetadata m = with_exif ? markers(exif_payload(false, 6)) : CapturedMetadata{};
+        m.jpeg_markers.emplace_back(0xE1, xmp);
+        EXPECT_EQ(jpeg_orientation(m).value, 6);
+        show_upright(m);
+        EXPECT_EQ(jpeg_orientation(m).value, 1);
+        std::string expected = xmp;
+        expected[expected.find(">6<") + 1] = '1';
+        EXPECT_EQ(m.jpeg_markers.back().second, expected) << "only the digit differs";
     }
 }
 

@@ -1,7 +1,7 @@
-// Copies of JPEG and PNG files without the photo's metadata: what goes,
-// what stays byte for byte, the orientation kept alone, and hostile files
-// (cut short, lengths past the end, bytes changed) that are refused or
-// walked without reading past their end.
+// Copies of JPEG, PNG, TIFF, GIF, PSD and TGA files without the photo's
+// metadata: what goes, what stays byte for byte, the orientation kept
+// alone, and hostile files (cut short, lengths past the end, bytes changed)
+// that are refused or walked without reading past their end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "image/image_test_support.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
+#include "image/tagged_pictures.h"
 #include "picture/exif_orientation.h"
 #include "picture/metadata_free_copy.h"
 
@@ -113,7 +114,7 @@ TEST(MetadataFreeCopy, JpegLosesItsMetadataAndKeepsItsPicture) {
     EXPECT_EQ(kept.jpeg_markers[1].second.size(), 32u);
     EXPECT_EQ(kept.jpeg_markers[2], (std::pair<uint8_t, std::string>{0xE2, kIcc}));
     EXPECT_EQ(kept.jpeg_markers[3].first, 0xEE);
-    EXPECT_EQ(exif_orientation(kept), 6);
+    EXPECT_EQ(jpeg_orientation(kept).value, 6);
     EXPECT_FALSE(carries_photo_metadata(kept));
     EXPECT_TRUE(carries_photo_metadata(markers_of(original)));
     // A copy of the copy is the same.
@@ -128,7 +129,7 @@ TEST(MetadataFreeCopy, EveryOrientationStaysAndUprightNeedsNoExif) {
                 jpeg_without_metadata(jpeg_with(segment(0xE1, exif_payload(orientation, big_endian)), ""));
             ASSERT_TRUE(copy);
             const CapturedMetadata kept = markers_of(*copy);
-            EXPECT_EQ(exif_orientation(kept), orientation);
+            EXPECT_EQ(jpeg_orientation(kept).value, orientation);
             EXPECT_EQ(kept.jpeg_markers.size(), orientation == 1 ? 1u : 2u);
             EXPECT_FALSE(carries_photo_metadata(kept));
         }
@@ -242,6 +243,233 @@ TEST(MetadataFreeCopy, HostilePngsAreRefused) {
         if (copy) {
             EXPECT_EQ(copy->find("Ann Example"), std::string::npos) << at;
         }
+    }
+}
+
+using Rewrite = std::optional<std::string> (*)(std::string_view);
+
+// What every rewrite owes a hostile file: cut short anywhere or with any
+// byte changed, it is refused or walked within its bytes (the sanitizers
+// watch), and whatever comes out rewrites to itself; cut short, it holds
+// none of the secret. (A changed offset may point a picture's own tag at
+// any bytes of the file: what the file itself puts there, it gets.)
+void expect_hostile_files_handled(Rewrite rewrite, const std::string& whole, const std::string& secret) {
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const std::optional<std::string> copy = rewrite(std::string_view(whole).substr(0, length));
+        if (copy) {
+            EXPECT_EQ(copy->find(secret), std::string::npos) << "cut at " << length;
+        }
+    }
+    for (size_t at = 0; at < whole.size(); ++at) {
+        for (char value : {'\0', '\xff', '\x7f', '\x01'}) {
+            std::string changed = whole;
+            changed[at] = value;
+            const std::optional<std::string> copy = rewrite(changed);
+            if (copy) {
+                EXPECT_EQ(rewrite(*copy), copy) << "changed at " << at;
+            }
+        }
+    }
+}
+
+// Whether copy_tells_more finds the file's data, through a file.
+bool tells_more(const std::string& bytes, int32_t type) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "clone").string();
+    write_bytes(path, bytes);
+    return copy_tells_more(path, type);
+}
+
+StoredOrientation orientation_of_file(const std::string& bytes, int32_t type) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "o").string();
+    write_bytes(path, bytes);
+    int32_t w = 0, h = 0;
+    StoredOrientation o;
+    GetImageDims(path, type, w, h, nullptr, nullptr, nullptr, nullptr, &o);
+    return o;
+}
+
+const std::string kXmp = "<x:xmpmeta>GPS, author</x:xmpmeta>";
+
+// A TIFF of two strips as a camera or an editor leaves it: the author, the
+// camera, a description, XMP, IPTC, Photoshop's data and a pointer to an
+// EXIF directory beside the picture's own tags and its colour profile.
+std::string private_tiff(uint16_t orientation, bool big_endian) {
+    const ByteOrder o{big_endian};
+    return tiff_file(pattern(7, 5), orientation,
+                     {text_entry(315, "Ann Example"), text_entry(271, "a camera"), text_entry(270, "at home"),
+                      {700, 1, static_cast<uint32_t>(kXmp.size()), kXmp},
+                      {33723, 7, 16, "IPTC by-line Ann"},
+                      {34377, 7, 18, "8BIM Photoshop Ann"},
+                      long_entry(o, 34665, 8),
+                      {34675, 7, 16, "a colour profile"},
+                      {282, 5, 1, o.number(72, 4) + o.number(1, 4)}},
+                     big_endian, 2);
+}
+
+TEST(MetadataFreeCopy, TiffKeepsItsPictureTagsAndStrips) {
+    for (const bool big_endian : {false, true}) {
+        for (uint16_t orientation : {1, 6}) {
+            SCOPED_TRACE(std::string(big_endian ? "MM " : "II ") + std::to_string(orientation));
+            const std::string original = private_tiff(orientation, big_endian);
+            const std::optional<std::string> copy = tiff_without_metadata(original);
+            ASSERT_TRUE(copy);
+            for (const char* gone : {"Ann", "a camera", "at home", "xmpmeta", "IPTC", "Photoshop"})
+                EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+            EXPECT_NE(copy->find("a colour profile"), std::string::npos);
+            EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::tiff), pixels_of(original, picture_type::tiff)));
+            EXPECT_EQ(orientation_of_file(*copy, picture_type::tiff).value, orientation);
+            EXPECT_EQ(tiff_without_metadata(*copy), copy);
+            EXPECT_TRUE(tells_more(original, picture_type::tiff));
+            EXPECT_FALSE(tells_more(*copy, picture_type::tiff));
+        }
+    }
+}
+
+TEST(MetadataFreeCopy, TiffsItCannotRewriteAreRefused) {
+    const ByteOrder o{false};
+    std::string big = private_tiff(1, false);
+    big[2] = 43;  // a BigTIFF
+    std::string past = private_tiff(1, false);
+    const size_t entry = past.find(std::string("\x11\x01\x04\x00\x02\x00\x00\x00", 8));  // the strip offsets
+    ASSERT_NE(entry, std::string::npos);
+    past[entry + 11] = '\x7f';  // their table past the end
+    // Three kept values each naming half the file from its start (an empty
+    // value is written as offset 0): more than the file together.
+    const uint32_t half = static_cast<uint32_t>(tiff_file(pattern(3, 2), 1).size() / 2);
+    std::vector<TiffEntry> halves;
+    for (const uint16_t tag : {291, 301, 320}) halves.push_back({tag, 1, half, ""});
+    const std::string overlapping = tiff_file(pattern(3, 2), 1, halves);
+    const std::pair<const char*, std::string> cases[] = {
+        {"values larger than the file together", overlapping},
+        {"BigTIFF", big},
+        {"strip offsets' table past the end", past},
+        {"old-style JPEG", tiff_file(pattern(3, 2), 1, {short_entry(o, 259, 6)})},
+        {"no byte order", "XX" + private_tiff(1, false).substr(2)},
+        {"tiles and strips", tiff_file(pattern(3, 2), 1, {long_entry(o, 324, 8), long_entry(o, 325, 1)})},
+        {"a tag twice", tiff_file(pattern(3, 2), 1, {long_entry(o, 256, 3)})},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(tiff_without_metadata(bytes)) << what;
+    expect_hostile_files_handled(tiff_without_metadata, private_tiff(6, true), "Ann");
+}
+
+// A GIF as an editor leaves it: a comment, an XMP block and the looping of an
+// animation before its first frame, a second frame with its timing, a
+// comment between them, and bytes after its trailer.
+std::string private_gif(std::string* frames = nullptr) {
+    galvora::testing::TempFolder dir;
+    const std::string path = (dir.path() / "p.gif").string();
+    int32_t used = 0;
+    WriteImage(path, picture_type::gif, pattern(6, 4), 90, 0, false, 1, used);
+    const std::string plain = read_bytes(path);
+    const size_t first = 13 + (size_t{3} << ((static_cast<uint8_t>(plain[10]) & 7) + 1));
+    const std::string image = plain.substr(first, plain.size() - 1 - first);
+    const std::string timing("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);
+    const std::string loop = std::string("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const std::string xmp = std::string("\x21\xff\x0bXMP DataXMP", 14) + static_cast<char>(kXmp.size()) + kXmp + '\0';
+    const std::string comment = std::string("\x21\xfe\x0b", 3) + "Ann Example" + '\0';
+    if (frames != nullptr) *frames = timing + image + timing + image;
+    return "GIF89a" + plain.substr(6, first - 6) + comment + xmp + loop + timing + image + comment + timing + image +
+           "\x3b" + "after the trailer: Ann";
+}
+
+TEST(MetadataFreeCopy, GifKeepsItsFramesAndLosesItsBlocks) {
+    std::string frames;
+    const std::string original = private_gif(&frames);
+    const std::optional<std::string> copy = gif_without_metadata(original);
+    ASSERT_TRUE(copy);
+    for (const char* gone : {"Ann", "xmpmeta", "XMP DataXMP", "after the trailer"})
+        EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+    EXPECT_NE(copy->find("NETSCAPE2.0"), std::string::npos);
+    EXPECT_NE(copy->find(frames), std::string::npos) << "both frames with their timing, byte for byte";
+    EXPECT_TRUE(copy->ends_with(frames + "\x3b"));
+    EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::gif), pixels_of(original, picture_type::gif)));
+    EXPECT_EQ(gif_without_metadata(*copy), copy);
+    EXPECT_TRUE(tells_more(original, picture_type::gif));
+    EXPECT_FALSE(tells_more(*copy, picture_type::gif));
+    // No trailer, no frame, a block running past the end: refused.
+    EXPECT_FALSE(gif_without_metadata(original.substr(0, original.find("\x3b" "after"))));
+    EXPECT_FALSE(gif_without_metadata(original.substr(0, original.find("\x21\xfe")) + "\x3b"));
+    expect_hostile_files_handled(gif_without_metadata, original, "Ann");
+}
+
+// A PSD as an editor leaves it: its EXIF with the orientation, IPTC, XMP, a
+// thumbnail, a caption and a URL beside its resolution and colour profile,
+// the kept ones with names that tell something too.
+std::string private_psd(uint16_t orientation) {
+    return psd_file(pattern(5, 3), {{1058, "exif", camera_exif(orientation)},
+                                    {1028, "", "IPTC by-line Ann"},
+                                    {1060, "", kXmp},
+                                    {1036, "", "a thumbnail of Ann"},
+                                    {1035, "", "http://ann.example/"},
+                                    {1005, "Ann's settings", std::string(16, '\x01')},
+                                    {1039, "", "a colour profile"}});
+}
+
+TEST(MetadataFreeCopy, PsdKeepsItsPictureAndLosesItsResources) {
+    for (uint16_t orientation : {1, 8}) {
+        SCOPED_TRACE(orientation);
+        const std::string original = private_psd(orientation);
+        const std::optional<std::string> copy = psd_without_metadata(original);
+        ASSERT_TRUE(copy);
+        for (const char* gone : {"Ann", "xmpmeta", "IPTC", "thumbnail", "http"})
+            EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+        EXPECT_NE(copy->find("a colour profile"), std::string::npos);
+        EXPECT_NE(copy->find(std::string(16, '\x01')), std::string::npos) << "the resolution";
+        EXPECT_EQ(orientation_of_file(*copy, picture_type::psd).value, orientation);
+        EXPECT_EQ(copy->find(orientation_exif_block(orientation)) != std::string::npos, orientation != 1);
+        EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::psd), pixels_of(original, picture_type::psd)));
+        EXPECT_EQ(psd_without_metadata(*copy), copy);
+        EXPECT_TRUE(tells_more(original, picture_type::psd));
+        EXPECT_FALSE(tells_more(*copy, picture_type::psd));
+    }
+    expect_hostile_files_handled(psd_without_metadata, private_psd(6), "Ann");
+}
+
+// A TGA with an identification field and an extension area naming its
+// author, written uncompressed by the program or run-length coded by hand.
+std::string private_tga(bool run_length) {
+    std::string plain;
+    if (run_length) {
+        // 3 x 2, 24 bits: a run of three pixels, then three pixels as they are.
+        plain = std::string("\0\0\x0a\0\0\0\0\0\0\0\0\0\x03\0\x02\0\x18\0", 18) + "\x82\x10\x20\x30" +
+                "\x02\x01\x02\x03\x04\x05\x06\x07\x08\x09";
+    } else {
+        galvora::testing::TempFolder dir;
+        const std::string path = (dir.path() / "p.tga").string();
+        int32_t used = 0;
+        WriteImage(path, picture_type::tga, pattern(5, 3), 90, 0, false, 1, used);
+        plain = read_bytes(path);
+        plain.resize(plain.size() - 26);  // its footer
+    }
+    const std::string id = "Ann's camera";
+    std::string extension(495, '\0');
+    extension[0] = '\xef', extension[1] = '\x01';
+    extension.replace(2, 11, "Ann Example");
+    extension.replace(43, 13, "taken at home");
+    std::string out = plain;
+    out[0] = static_cast<char>(id.size());
+    out.insert(18, id);
+    const uint32_t extension_at = static_cast<uint32_t>(out.size());
+    out += extension;
+    ByteOrder{false}.put(out, extension_at, 4);
+    ByteOrder{false}.put(out, 0, 4);
+    return out + std::string("TRUEVISION-XFILE.\0", 18);
+}
+
+TEST(MetadataFreeCopy, TgaKeepsItsPictureAndLosesItsAuthor) {
+    for (const bool run_length : {false, true}) {
+        SCOPED_TRACE(run_length);
+        const std::string original = private_tga(run_length);
+        const std::optional<std::string> copy = tga_without_metadata(original);
+        ASSERT_TRUE(copy);
+        for (const char* gone : {"Ann", "taken at home"}) EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+        EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::tga), pixels_of(original, picture_type::tga)));
+        EXPECT_EQ(tga_without_metadata(*copy), copy);
+        EXPECT_TRUE(tells_more(original, picture_type::tga));
+        EXPECT_FALSE(tells_more(*copy, picture_type::tga));
+        expect_hostile_files_handled(tga_without_metadata, original, "Ann");
     }
 }
 

@@ -108,8 +108,6 @@ bool decode_text_chunk(const char type[4], std::string_view data, std::pair<std:
     return true;
 }
 
-// Walks the chunk list from the signature on: reads the header chunk and,
-// when meta is given, the text chunks (with a valid checksum) in file order.
 // Reads the file's signature from its start: false when it is no PNG.
 bool starts_as_png(FILE* in) {
     unsigned char sig[8];
@@ -117,9 +115,12 @@ bool starts_as_png(FILE* in) {
            std::memcmp(sig, "\x89PNG\r\n\x1A\n", 8) == 0;
 }
 
-void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta) {
+// Walks the chunk list from the signature on: reads the header chunk and,
+// when meta is given, the first eXIf chunk and (with texts) the text chunks,
+// each with a valid checksum, in file order.
+void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta, bool texts = true) {
     if (!starts_as_png(in)) throw ImagingFailure(ImagingFault::bad_data);
-    bool first = true;
+    bool first = true, exif_seen = false;
     size_t text_bytes = 0;
     for (;;) {
         unsigned char head[8];
@@ -145,9 +146,11 @@ void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* me
             continue;
         }
         if (std::memcmp(type, "IEND", 4) == 0) break;
-        const bool is_text = std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
-                             std::memcmp(type, "iTXt", 4) == 0;
-        if (!is_text || length > kMaxTextBytes) {
+        const bool is_text = texts && (std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
+                                       std::memcmp(type, "iTXt", 4) == 0);
+        // The first EXIF block, which may turn the picture.
+        const bool is_exif = std::memcmp(type, "eXIf", 4) == 0 && !exif_seen;
+        if ((!is_text && !is_exif) || length > kMaxTextBytes) {
             if (std::fseek(in, static_cast<long>(length) + 4, SEEK_CUR) != 0) break;
             continue;
         }
@@ -157,6 +160,11 @@ void walk_chunks(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* me
         uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
         if (crc != be32(crc_bytes)) continue;  // a damaged ancillary chunk is ignored
+        if (is_exif) {
+            exif_seen = true;
+            meta->exif = std::move(data);
+            continue;
+        }
         std::pair<std::string, std::string> entry;
         if (!decode_text_chunk(type, data, entry)) continue;
         text_bytes += entry.first.size() + entry.second.size();
@@ -343,8 +351,8 @@ bool encode(const PictureBuffer& buffer, FILE* out, PngEncodeState* st) {
 
 }  // namespace
 
-void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta) {
-    walk_chunks(in, width, height, meta);
+void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta, bool texts) {
+    walk_chunks(in, width, height, meta, texts);
 }
 
 PictureBuffer png_read(FILE* in, CapturedMetadata* meta, AlphaPlane* alpha) {

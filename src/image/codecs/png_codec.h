@@ -9,9 +9,10 @@
 
 namespace galvora {
 
-// Width and height from the header chunk; text chunks go to *meta when given.
+// Width and height from the header chunk; the EXIF block (the first eXIf
+// chunk) and, with texts, the text chunks go to *meta when given.
 // Walks the chunk list without decoding the image data.
-void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta);
+void png_read_dims(FILE* in, int32_t& width, int32_t& height, CapturedMetadata* meta, bool texts = true);
 
 // Decodes the file to 24-bit RGB: palettes and grey levels are expanded,
 // 16-bit channels reduced to 8 bits. With `alpha` given, a picture with an

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "image/imaging_error.h"
+#include "image/orientation.h"
 
 namespace galvora {
 
@@ -105,9 +106,17 @@ bool has_alpha(TIFF* t) {
     return false;
 }
 
+// The first page's orientation tag; 1 without one (libtiff refuses values
+// outside 1 to 8 as it reads the directory).
+int32_t page_orientation(TIFF* t) {
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (!TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation)) return 1;
+    return orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation : 1;
+}
+
 }  // namespace
 
-void tiff_read_dims(FILE* in, int32_t& width, int32_t& height) {
+void tiff_read_dims(FILE* in, int32_t& width, int32_t& height, int32_t* orientation) {
     TiffHandle t = open_tiff(in, "r");
     if (!t) throw ImagingFailure(ImagingFault::bad_data);
     uint32_t w = 0, h = 0;
@@ -115,6 +124,7 @@ void tiff_read_dims(FILE* in, int32_t& width, int32_t& height) {
     if (!data_can_hold(t.get(), in, w, h)) throw ImagingFailure(ImagingFault::bad_data);
     width = static_cast<int32_t>(w);
     height = static_cast<int32_t>(h);
+    if (orientation) *orientation = page_orientation(t.get());
 }
 
 bool tiff_is_camera_raw(FILE* in) {
@@ -138,7 +148,7 @@ bool tiff_may_be_transparent(FILE* in) {
     return has_alpha(t.get());
 }
 
-PictureBuffer tiff_read(FILE* in, bool over_white) {
+PictureBuffer tiff_read(FILE* in, bool over_white, bool as_stored) {
     TiffHandle t = open_tiff(in, "r");
     if (!t) throw ImagingFailure(ImagingFault::bad_data);
     uint32_t w = 0, h = 0;
@@ -150,9 +160,13 @@ PictureBuffer tiff_read(FILE* in, bool over_white) {
     const size_t pixels = static_cast<size_t>(w) * h;
     std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[pixels]);
     if (!raster) throw ImagingFailure(ImagingFault::out_of_memory);
-    // stop_on_error = 1: a damaged or truncated strip fails the read instead
-    // of leaving part of the picture blank.
-    if (!TIFFReadRGBAImageOriented(t.get(), w, h, raster.get(), ORIENTATION_TOPLEFT, 1))
+    // Asked for the page's own orientation, libtiff neither turns nor
+    // mirrors anything: the rows come as stored, the first one first. (Asked
+    // for another, it could only mirror, which turns no page stored on its
+    // side.) stop_on_error = 1: a damaged or truncated strip fails the read
+    // instead of leaving part of the picture blank.
+    const int32_t orientation = page_orientation(t.get());
+    if (!TIFFReadRGBAImageOriented(t.get(), w, h, raster.get(), orientation, 1))
         throw ImagingFailure(ImagingFault::bad_data);
     PictureBuffer buffer = PictureBuffer::allocate(static_cast<int32_t>(w), static_cast<int32_t>(h));
     uint8_t* out = buffer.data();
@@ -169,6 +183,7 @@ PictureBuffer tiff_read(FILE* in, bool over_white) {
         raster.reset();
         lay_premultiplied_over_white(buffer, alpha);
     }
+    if (!as_stored) orient_upright(buffer, orientation);
     return buffer;
 }
 

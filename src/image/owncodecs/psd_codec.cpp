@@ -254,9 +254,11 @@ PictureBuffer psd_read(FILE* in, bool over_white) {
     return out;
 }
 
-std::string psd_colour_profile(FILE* in, size_t max_bytes) {
-    constexpr uint16_t kIccResource = 1039;
-    ByteReader r(in);
+namespace {
+
+// The data of the first image resource numbered id; empty without one or
+// when it is larger than max_bytes.
+std::string psd_resource(ByteReader& r, uint16_t wanted, size_t max_bytes) {
     read_header(r);
     r.skip(r.be32());  // colour mode data
     const uint32_t resource_bytes = r.be32();
@@ -273,15 +275,35 @@ std::string psd_colour_profile(FILE* in, size_t max_bytes) {
         r.skip(name + (name % 2 == 0 ? 1u : 0u));
         const uint32_t size = r.be32();
         require(size <= end - std::min(end, r.tell()));
-        if (id == kIccResource) {
+        if (id == wanted) {
             if (size == 0 || size > max_bytes) return {};
-            std::string profile(size, '\0');
-            r.read(profile.data(), size);
-            return profile;
+            std::string data(size, '\0');
+            r.read(data.data(), size);
+            return data;
         }
         r.skip(size + size % 2);
     }
     return {};
+}
+
+}  // namespace
+
+std::string psd_colour_profile(FILE* in, size_t max_bytes) {
+    constexpr uint16_t kIccResource = 1039;
+    ByteReader r(in);
+    return psd_resource(r, kIccResource, max_bytes);
+}
+
+std::string psd_exif(FILE* in, size_t max_bytes) {
+    constexpr uint16_t kExifResource = 1058;
+    // The composite is read past a resource list it cannot walk; such a
+    // list tells no orientation.
+    try {
+        ByteReader r(in);
+        return psd_resource(r, kExifResource, max_bytes);
+    } catch (const ImagingFailure&) {
+        return {};
+    }
 }
 
 void psd_write(const PictureBuffer& buffer, FILE* out) {

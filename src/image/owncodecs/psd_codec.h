@@ -20,6 +20,10 @@ bool psd_may_be_transparent(FILE* in);
 // The colour profile (ICC) among the image resources; empty without one or
 // when it is larger than max_bytes. Throws ImagingFailure on a broken file.
 std::string psd_colour_profile(FILE* in, size_t max_bytes);
+// The EXIF block (its TIFF structure) among the image resources, where the
+// picture's orientation is kept; empty without one or when it is larger than
+// max_bytes or when the resources cannot be walked.
+std::string psd_exif(FILE* in, size_t max_bytes);
 void psd_write(const PictureBuffer& buffer, FILE* out);
 
 }  // namespace galvora
