@@ -117,7 +117,9 @@ check_gallery "galerie profile" 1 1 0 "$tmp/w/b/galerie"
 # as it does a damaged picture: those whose text stamp runs a script (their
 # pictures made one by one between the pages) as well as those that make
 # every picture before the pages. No image stands on a page whose file was
-# not made, and the counts agree with what was made.
+# not made, and the counts agree with what was made. The photos' data is kept
+# here: without it a camera file's clone is made as a JPEG (the privacy test
+# tries that), and only the Photo CD would be left out.
 raw_pictures() {  # folder of the albums
   python3 "$(dirname "$0")/linear_dng.py" "$1/alpha/raw-kaputt.dng" 64 48 6
   convert -size 96x64 gradient:orange-purple "$1/beta/disc-kaputt.pcd"
@@ -125,7 +127,7 @@ raw_pictures() {  # folder of the albums
 for profile in galerie gallery-english album album-english; do
   make_tree 1
   raw_pictures "$tmp/w/b"
-  "$galvora" "/Profile=$profile" "/Basedir=$tmp/w/b" /Level=1 /PNG=1 /RAW=1 /PCD=1 /CLONE_CONVERT=0 /LAUNCH_BROWSER=0 \
+  "$galvora" "/Profile=$profile" "/Basedir=$tmp/w/b" /Level=1 /PNG=1 /RAW=1 /PCD=1 /CLONE_CONVERT=0 /CLONE_METADATA=1 /LAUNCH_BROWSER=0 \
     "${marks[@]}" >"$tmp/out" 2>"$tmp/err"
   rc=$?
   check_gallery "$profile, clones in their own kinds" 1 1 0 "$tmp/w/b/$profile"
