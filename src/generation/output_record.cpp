@@ -545,6 +545,68 @@ constexpr size_t kLaengsteZeile = 4096;
 // Far more kinds of files than the program makes in one folder.
 constexpr size_t kMeisteArten = 64;
 
+// How the reading of a record ended.
+enum class Leseende {
+    ende,        // read to its end
+    angehalten,  // the reader of the lines stopped it
+    zu_lang,     // a line longer than any the program writes
+    unlesbar,    // larger than the program's own files may be, a read error, a stop
+};
+
+// Reads the record in `file` (of `size` bytes when it was opened) a line at a
+// time, in pieces, so that it costs the longest line the program writes,
+// whatever the file holds: `line` gets each line without its end and returns
+// false to stop there. A line longer than any the program writes ends the
+// reading, or is passed over with `pass_long_lines`. A last line without its
+// end is a write cut short (a full disk): the name in it may be only the
+// start of one, and is passed over.
+template <typename Line>
+Leseende zeilen_lesen(std::FILE* file, uint64_t size, bool pass_long_lines, Line line) {
+    std::string piece(static_cast<size_t>(std::min<uint64_t>(kLesestueck, size + 1)), '\0');
+    // The start of a line the last piece cut, and whether the rest of a
+    // long line is still to be passed over.
+    std::string rest;
+    bool passing = false;
+    uint64_t total = 0;
+    for (;;) {
+        if (stop_requested()) return Leseende::unlesbar;
+        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        total += got;
+        // A record that grows while it is read is held to the limit too.
+        if (total > kComponentFileLimit) return Leseende::unlesbar;
+        std::string_view text(piece.data(), got);
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            const bool whole = end != std::string_view::npos;
+            const std::string_view part = text.substr(0, end);
+            text.remove_prefix(whole ? end + 1 : text.size());
+            if (passing) {
+                passing = !whole;
+                continue;
+            }
+            if (rest.size() + part.size() > kLaengsteZeile) {
+                if (!pass_long_lines) return Leseende::zu_lang;
+                rest.clear();
+                passing = !whole;
+                continue;
+            }
+            if (!whole) {
+                rest.append(part);
+                break;
+            }
+            std::string_view complete = part;
+            if (!rest.empty()) {
+                rest.append(part);
+                complete = rest;
+            }
+            if (!line(complete)) return Leseende::angehalten;
+            rest.clear();
+        }
+        if (got < piece.size()) break;
+    }
+    return std::ferror(file) != 0 ? Leseende::unlesbar : Leseende::ende;
+}
+
 // Whether a name of the record names something in its folder (a file, a
 // folder, a link: anything that is there), asked once for the lines of one
 // name in a row, as the program writes them. A record of more names than a
@@ -633,17 +695,15 @@ bool Ausgabeaufzeichnung::verdorben(const std::string& canonical) const {
         ::close(fd);
         return false;
     }
+    // Read as the record's first read is, passing over the lines that are
+    // none of the program's (the one that made it foreign among them).
     bool proven = false;
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t length = 0;
-    while (!proven && (length = ::getline(&line, &capacity, file)) > 0) {
-        const std::string_view text(line, static_cast<size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
-        if (!text.starts_with(kBeleg)) continue;
-        const auto entry = kennung_aus_zeile(text.substr(std::strlen(kBeleg)));
+    zeilen_lesen(file, static_cast<uint64_t>(st.st_size), true, [&](std::string_view line) {
+        if (!line.starts_with(kBeleg)) return true;
+        const auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
         proven = entry && kennung_von(canonical + "/" + entry->second) == entry->first;
-    }
-    std::free(line);
+        return !proven;
+    });
     std::fclose(file);
     return proven;
 }
@@ -714,41 +774,12 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         if (da(*name)) state.namen[std::move(*name)];
         return true;
     };
-    // The pieces as they come, and the start of a line the last piece cut.
-    std::string piece(std::min(kLesestueck, static_cast<size_t>(st.st_size) + 1), '\0');
-    std::string rest;
-    uint64_t total = 0;
-    for (;;) {
-        if (stop_requested()) return unread();
-        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
-        total += got;
-        // A record that grows while it is read is held to the limit too.
-        if (total > kComponentFileLimit) return unread();
-        std::string_view text(piece.data(), got);
-        while (!text.empty()) {
-            const size_t end = text.find('\n');
-            if (end == std::string_view::npos) {
-                if (rest.size() + text.size() > kLaengsteZeile) return foreign("InfRecordForeign");
-                rest.append(text);
-                break;
-            }
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(end + 1);
-            if (!rest.empty()) {
-                if (rest.size() + line.size() > kLaengsteZeile) return foreign("InfRecordForeign");
-                rest.append(line);
-                line = rest;
-            } else if (line.size() > kLaengsteZeile) {
-                return foreign("InfRecordForeign");
-            }
-            if (!zeile_lesen(line)) return foreign("InfRecordForeign");
-            rest.clear();
-        }
-        if (got < piece.size()) break;
+    switch (zeilen_lesen(file, static_cast<uint64_t>(st.st_size), false, zeile_lesen)) {
+        case Leseende::ende: return;
+        case Leseende::unlesbar: return unread();
+        case Leseende::angehalten:
+        case Leseende::zu_lang: return foreign("InfRecordForeign");
     }
-    if (std::ferror(file) != 0) return unread();
-    // A last line without its end is a write cut short (a full disk): the
-    // name in it may be only the start of one, and is passed over.
 }
 
 std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
