@@ -340,6 +340,10 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
             state = Ordner{};
         wort_festhalten(folder, state);
     }
+    // So does a folder in the place of a record, which no record could
+    // replace; the folder's record is read anew (none) when it is asked for.
+    for (const std::string& folder : ordner_statt_aufzeichnung())
+        if (in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) ordner_.erase(folder);
 }
 
 void Ausgabeaufzeichnung::beenden() {
@@ -967,9 +971,21 @@ void Ausgabeaufzeichnung::wort_festhalten(const std::string& canonical, Ordner& 
     state.ergaenzt = true;
 }
 
+std::vector<std::string> Ausgabeaufzeichnung::ordner_statt_aufzeichnung() const {
+    std::set<std::string> found;
+    for (const std::string& folder : eingerichtet_) {
+        const std::string canonical = kanonisch(folder);
+        struct stat st {};
+        if (!canonical.empty() && liegt_in(canonical, wurzel_) &&
+            ::lstat((canonical + "/" + kOutputRecordName).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            found.insert(canonical);
+    }
+    return {found.begin(), found.end()};
+}
+
 size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     const std::lock_guard lock(mutex_);
-    size_t count = 0;
+    size_t count = ordner_statt_aufzeichnung().size();
     for (const std::string& folder : laufordner_) {
         Ordner state;
         lesen_und_pruefen(folder, state, nullptr);

@@ -129,6 +129,9 @@ public:
     // beginnen hold that the run would take over, had the user given the word
     // for them: not recorded, neither hidden nor a folder. A file in a folder
     // where the run puts only folders is never replaced, so it does not count.
+    // A folder in the place of the record of a folder the run sets up counts
+    // too: no record can be written there until it goes (to the trash, at the
+    // user's word, as a bad record does).
     size_t uebernehmbare_dateien() const;
 
     // A folder the run sets up (makes, or finds and takes as its own), below
@@ -322,6 +325,9 @@ private:
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
     // True for a folder the run sets up.
     bool eingerichtet(const std::string& canonical) const;
+    // The folders the run sets up, canonical, that hold a folder in the
+    // place of their record.
+    std::vector<std::string> ordner_statt_aufzeichnung() const;
     // A folder of an earlier gallery, whether the word was given or not.
     bool fruehere_galerie(const std::string& canonical, const Ordner& state) const;
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
