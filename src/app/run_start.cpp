@@ -250,8 +250,8 @@ int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle)
 // user's word: the window asks, naming the output folder and how many files
 // there the run could replace; a batch run needs the switch Takeover naming
 // that folder. False when the run does not take place.
-bool uebernahme_klaeren(LaufAuftrag& job) {
-    const size_t files = uebernehmbare_dateien(job, run_port());
+bool uebernahme_klaeren(LaufAuftrag& job, RunPort& port) {
+    const size_t files = uebernehmbare_dateien(job, port);
     if (files == 0) return true;
     const Meldungsargumente arguments{job.cloneverzeichnis, std::to_string(files)};
     if (batchmodus) {
@@ -431,12 +431,13 @@ void aufbereitung_starten(Startdialog& window) {
         ~Unlock() { unlock_window(window); }
     } unlock{window};
     LaufAuftrag& job = lauf_auftrag();
+    RunPort& port = run_port();
     job = LaufAuftrag{};
     job.basisverzeichnis = window.basisverzeichnis;
     while (job.basisverzeichnis.size() > 1 && job.basisverzeichnis.back() == '/') job.basisverzeichnis.pop_back();
     job.auswertelevel = DirectoryLevel;
     lock_window(window);
-    run_port().process_events();
+    port.process_events();
     MadeFolders made;
     try {
         const bool clones = setting_is_one(kSetGenerateClones);
@@ -454,7 +455,7 @@ void aufbereitung_starten(Startdialog& window) {
         int32_t selected = 0;
         {
             std::optional<Orakelbereich> oracle_area;
-            if (oracle) oracle_area.emplace(job, run_port());
+            if (oracle) oracle_area.emplace(job, port);
             selected = directory_walk(window, job, oracle);
         }
         // Stopped while the oracle chose the pictures: no run follows.
@@ -463,7 +464,7 @@ void aufbereitung_starten(Startdialog& window) {
         // its clones) are no albums: named, also when nothing is left to do.
         for (const std::string& folder :
              galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
-            run_port().log_line(lauftext("InfGalleryFolder", {folder}));
+            port.log_line(lauftext("InfGalleryFolder", {folder}));
         if (selected < 1) {
             // A folder of photos without albums, run at a level for albums:
             // the message names the level that takes its pictures.
@@ -471,7 +472,7 @@ void aufbereitung_starten(Startdialog& window) {
                 stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
             stop(MB_ICON_INFORMATION, "ErrNothingToDo");
         }
-        if (!uebernahme_klaeren(job)) throw Stop{};
+        if (!uebernahme_klaeren(job, port)) throw Stop{};
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;
         // Only an explicit other number turns the trash off.
