@@ -972,12 +972,13 @@ void Ausgabeaufzeichnung::wort_festhalten(const std::string& canonical, Ordner& 
 }
 
 std::vector<std::string> Ausgabeaufzeichnung::ordner_statt_aufzeichnung() const {
+    // One look at each folder's record; a folder's path is resolved only
+    // where a folder stands there.
     std::set<std::string> found;
     for (const std::string& folder : eingerichtet_) {
-        const std::string canonical = kanonisch(folder);
         struct stat st {};
-        if (!canonical.empty() && liegt_in(canonical, wurzel_) &&
-            ::lstat((canonical + "/" + kOutputRecordName).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::lstat((folder + "/" + kOutputRecordName).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (const std::string canonical = kanonisch(folder); !canonical.empty() && liegt_in(canonical, wurzel_))
             found.insert(canonical);
     }
     return {found.begin(), found.end()};
@@ -1241,8 +1242,12 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             switch (step) {
                 case GuardStep::append: state.anhaengend[name] = vorher; return 0;
                 case GuardStep::replace: return zuerkannt(new_file, vorher);
-                // A script's write of the very bytes a file holds changes nothing.
-                case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
+                // A script's write of the very bytes a file holds changes
+                // nothing, and the program's own file is proven already.
+                case GuardStep::keep:
+                    return herkunft == Herkunft::skript || stand == Stand::eigen
+                               ? 0
+                               : zuerkannt(target, Vorher::gleiche_bytes);
                 default: return 0;
             }
         }
