@@ -105,6 +105,17 @@ void write_text(const fs::path& path, const std::string& text) {
     std::fclose(f);
 }
 
+constexpr char kHead[] = "# Galvora: the files this program wrote into this folder\n";
+
+// A folder "out" in the scratch folder with the files a.jpg and b.jpg.
+fs::path folder_with_two_files(const galvora::testing::TempFolder& scratch) {
+    const fs::path folder = scratch.path() / "out";
+    fs::create_directories(folder);
+    write_text(folder / "a.jpg", "pixels");
+    write_text(folder / "b.jpg", "other pixels");
+    return folder;
+}
+
 std::string proof_line(const fs::path& file) {
     struct stat st {};
     EXPECT_EQ(::lstat(file.c_str(), &st), 0);
@@ -129,11 +140,8 @@ void expect_record_tells(const fs::path& folder, const std::set<std::string>& na
 // inode of twenty digits, a time before 1970).
 TEST(OutputRecord, ANameIsTheProgramsWhileItsFileIsTheOneItsRecordIdentifies) {
     galvora::testing::TempFolder scratch;
-    const fs::path folder = scratch.path() / "out";
-    fs::create_directories(folder);
-    write_text(folder / "a.jpg", "pixels");
-    write_text(folder / "b.jpg", "other pixels");
-    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    const fs::path folder = folder_with_two_files(scratch);
+    const std::string head = kHead;
     struct Case {
         const char* label;
         std::string record;
@@ -244,11 +252,8 @@ std::string identity_line(const char* prefix, const fs::path& file, const std::s
 // takes it as a comment and the name as one without proof.
 TEST(OutputRecord, ANamesStandingIsReadFromItsRecordAndTheFileAtItsPlace) {
     galvora::testing::TempFolder scratch;
-    const fs::path folder = scratch.path() / "out";
-    fs::create_directories(folder);
-    write_text(folder / "a.jpg", "pixels");
-    write_text(folder / "b.jpg", "other pixels");
-    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    const fs::path folder = folder_with_two_files(scratch);
+    const std::string head = kHead;
     const std::string proof = proof_line(folder / "a.jpg");
     const std::string foreign_bytes = identity_line("#! ", folder / "a.jpg", "a.jpg");
     using Stand = Ausgabeaufzeichnung::Stand;
