@@ -671,8 +671,9 @@ private:
 
 }  // namespace
 
-void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const {
-    lesen(canonical, state, melden);
+void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden,
+                                            bool mit_namen) const {
+    lesen(canonical, state, melden, mit_namen);
     state.verdorben = state.fremd && verdorben(canonical);
 }
 
@@ -712,7 +713,7 @@ bool Ausgabeaufzeichnung::verdorben(const std::string& canonical) const {
     return proven;
 }
 
-void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden) {
+void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen) {
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
@@ -747,7 +748,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
             static_assert(sizeof kBeleg == sizeof kUebernommen && sizeof kBeleg == sizeof kFremdeBytes);
             auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
             if (!entry) return false;
-            if (!da(entry->second)) return true;
+            if (!mit_namen || !da(entry->second)) return true;
             if (line.starts_with(kBeleg)) {
                 beleg_anfuegen(state.namen[entry->second], entry->first);
             } else if (line.starts_with(kUebernommen)) {
@@ -762,7 +763,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
             uint64_t inode = 0;
             std::optional<std::string> name;
             if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest)))) return false;
-            if (da(*name)) state.unterordner[*name] = inode;
+            if (mit_namen && da(*name)) state.unterordner[*name] = inode;
             return true;
         }
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
@@ -775,7 +776,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         if (line.empty() || line.front() == '#') return true;
         std::optional<std::string> name = name_aus_zeile(std::string(line));
         if (!name) return false;
-        if (da(*name)) state.namen[std::move(*name)];
+        if (mit_namen && da(*name)) state.namen[std::move(*name)];
         return true;
     };
     switch (zeilen_lesen(file, static_cast<uint64_t>(st.st_size), false, zeile_lesen)) {
@@ -987,11 +988,15 @@ std::vector<std::string> Ausgabeaufzeichnung::ordner_statt_aufzeichnung() const 
 size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     const std::lock_guard lock(mutex_);
     size_t count = ordner_statt_aufzeichnung().size();
+    // A record is read whole for its names only where the run would take
+    // over files: the question comes before every run.
     for (const std::string& folder : laufordner_) {
         Ordner state;
-        lesen_und_pruefen(folder, state, nullptr);
-        if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state))
-            count += ungenannte_dateien(folder, state.namen);
+        lesen_und_pruefen(folder, state, nullptr, false);
+        if (state.vorgaenger == Vorgaenger::zugestimmt || !fruehere_galerie(folder, state)) continue;
+        Ordner named;
+        lesen(folder, named, nullptr);
+        count += ungenannte_dateien(folder, named.namen);
     }
     return count;
 }

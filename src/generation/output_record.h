@@ -309,10 +309,14 @@ private:
     static std::string kopf(Vorgaenger vorgaenger);
     // The whole record of a folder in the state given.
     static std::string inhalt(const Ordner& state);
-    static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
+    // Reads the folder's record into `state`; without `mit_namen` only
+    // whether it is the program's and what it says of the folder (an earlier
+    // gallery, what its files were made with), not what it says of each name.
+    static void lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen = true);
     // The folder's record as ordner() takes it: read, and where it is none
     // of the program's, whether the folder is the program's all the same.
-    void lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const;
+    void lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden,
+                           bool mit_namen = true) const;
     // True for a folder whose record is none of the program's (`state` as
     // read) while the folder is: the record above names it as made by the
     // program, or its record proves a file there (a record of the program's
