@@ -22,7 +22,10 @@
 # both programs held to one way of working (GALVORA_SERIAL=0: every picture
 # handed to the workers; GALVORA_SERIAL=1: one after the other), and prints
 # the median wall and processor time of each; and it shows the other program's galerie and album
-# runs over the photos beside this one's.
+# runs over the photos beside this one's. Last, what the record of the output
+# costs: the album profile over 10000 of those pictures in two albums (their
+# clones at their own size), a run into an empty output and a rerun over it
+# (which keeps every file), the two programs in turn.
 # The load average of the machine is printed before and after: figures taken
 # beside other work show it.
 #   scripts/bench-runs.sh <galvora of a Release build> [galvora to compare]
@@ -189,6 +192,50 @@ for row in "${rows[@]}"; do
   c=$(printf '%s\n' "${mine_cpu[@]}" | median)
   d=$(printf '%s\n' "${theirs_cpu[@]}" | median)
   unset GALVORA_SERIAL
+  awk -v l="$label" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
+    'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", l, a, b, a / b, c, d, c / d }'
+done
+
+# The record's checks: 10000 pictures in two albums of 5000, a first run and a
+# rerun of each program, in turn.
+make_albums() {  # folder count
+  local dir=$1 count=$2 layout=albums-v1-$2 i
+  [ "$(cat "$dir/layout" 2>/dev/null)" = "$layout" ] && return
+  make_pictures "$data/few" 1000
+  rm -rf "$dir" && mkdir -p "$dir/pictures/Reise" "$dir/pictures/Garten"
+  for ((i = 0; i < count; i++)); do
+    cp "$data/few/kinds/k$((i % 40)).jpg" "$(printf '%s/img_%05d.jpg' "$dir/pictures/$([ $((i % 2)) = 0 ] && echo Reise || echo Garten)" "$i")"
+  done
+  echo "$layout" >"$dir/layout"
+}
+timed() {  # program base out: wall and cpu seconds of one album run
+  /usr/bin/time -f '%e %U %S' -o "$data/time" "$1" /Profile=album "/Basedir=$2" /Level=1 "/CLONE_PATH=$3" \
+    /LAUNCH_BROWSER=0 >/dev/null 2>"$data/run.err" || { tail -5 "$data/run.err" >&2; echo "the run failed" >&2; exit 1; }
+  awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$data/time"
+}
+make_albums "$data/albums" 10000
+echo
+echo "10000 pictures in two albums, album profile (clones at their own size), median of $runs runs each, the two programs in turn"
+printf '%-34s %14s %14s %8s %14s %14s %8s\n' "" "wall, this" "compared" ratio "cpu, this" "compared" ratio
+declare -A album_runs
+for run in $(seq "$runs"); do
+  for p in 0 1; do
+    program=$galvora
+    [ "$p" = 0 ] || program=$other
+    rm -rf "$data/albums/out" "$user"
+    read -r wall cpu < <(timed "$program" "$data/albums/pictures" "$data/albums/out")
+    album_runs[$p.first.wall]+="$wall " album_runs[$p.first.cpu]+="$cpu "
+    read -r wall cpu < <(timed "$program" "$data/albums/pictures" "$data/albums/out")
+    album_runs[$p.rerun.wall]+="$wall " album_runs[$p.rerun.cpu]+="$cpu "
+  done
+done
+for kind in first rerun; do
+  a=$(printf '%s\n' ${album_runs[0.$kind.wall]} | median)
+  b=$(printf '%s\n' ${album_runs[1.$kind.wall]} | median)
+  c=$(printf '%s\n' ${album_runs[0.$kind.cpu]} | median)
+  d=$(printf '%s\n' ${album_runs[1.$kind.cpu]} | median)
+  label="into an empty output"
+  [ "$kind" = first ] || label="rerun, every file kept"
   awk -v l="$label" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
     'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", l, a, b, a / b, c, d, c / d }'
 done

@@ -255,8 +255,8 @@ int32_t directory_walk(const Startdialog& window, LaufAuftrag& job, bool oracle,
 // user's word: the window asks, naming the output folder and how many files
 // there the run could replace; a batch run needs the switch Takeover naming
 // that folder. False when the run does not take place.
-bool uebernahme_klaeren(LaufAuftrag& job) {
-    const size_t files = uebernehmbare_dateien(job, run_port());
+bool uebernahme_klaeren(LaufAuftrag& job, RunPort& port) {
+    const size_t files = uebernehmbare_dateien(job, port);
     if (files == 0) return true;
     const Meldungsargumente arguments{job.cloneverzeichnis, std::to_string(files)};
     if (batchmodus) {
@@ -438,12 +438,13 @@ void aufbereitung_starten(Startdialog& window) {
         ~Unlock() { unlock_window(window); }
     } unlock{window};
     LaufAuftrag& job = lauf_auftrag();
+    RunPort& port = run_port();
     job = LaufAuftrag{};
     job.basisverzeichnis = window.basisverzeichnis;
     while (job.basisverzeichnis.size() > 1 && job.basisverzeichnis.back() == '/') job.basisverzeichnis.pop_back();
     job.auswertelevel = DirectoryLevel;
     lock_window(window);
-    run_port().process_events();
+    port.process_events();
     MadeFolders made;
     try {
         const bool clones = setting_is_one(kSetGenerateClones);
@@ -462,7 +463,7 @@ void aufbereitung_starten(Startdialog& window) {
         std::set<std::string> unticked;
         {
             std::optional<Orakelbereich> oracle_area;
-            if (oracle) oracle_area.emplace(job, run_port());
+            if (oracle) oracle_area.emplace(job, port);
             selected = directory_walk(window, job, oracle, unticked);
         }
         // Stopped while the oracle chose the pictures: no run follows.
@@ -471,14 +472,14 @@ void aufbereitung_starten(Startdialog& window) {
         // its clones) are no albums: named, also when nothing is left to do.
         for (const std::string& folder :
              galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
-            run_port().log_line(lauftext("InfGalleryFolder", {folder}));
+            port.log_line(lauftext("InfGalleryFolder", {folder}));
         // Pictures of a kind the profile leaves out (a folder of TIFFs under
         // a profile of JPEGs) in the folders of the level the user did not
         // untick are named with the switch that takes them.
         std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
         std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
         for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
-            run_port().log_line(lauftext(
+            port.log_line(lauftext(
                 "InfKindLeftOut",
                 {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
         if (selected < 1) {
@@ -488,7 +489,7 @@ void aufbereitung_starten(Startdialog& window) {
                 stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
             stop(MB_ICON_INFORMATION, "ErrNothingToDo");
         }
-        if (!uebernahme_klaeren(job)) throw Stop{};
+        if (!uebernahme_klaeren(job, port)) throw Stop{};
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;
         // Only an explicit other number turns the trash off.

@@ -71,6 +71,10 @@ bool datei_uebernehmen_wenn_geaendert(std::string_view target, std::string_view 
         // rename() replaces the target in one step: a failure leaves the old file in place.
         const int refused = replace_guard_check(target_path.string(), new_path.string(), GuardStep::replace);
         if (refused == 0 && ::rename(new_path.c_str(), target_path.c_str()) == 0) return true;
+        if (refused == kKeepTarget) {
+            fs::remove(new_path, ec);
+            return false;
+        }
         const std::error_code rename_ec(refused != 0 ? refused : errno, std::generic_category());
         fs::remove(new_path, ec);
         throw GalvoraError(error_number_from_system(rename_ec), "datei_uebernehmen_wenn_geaendert",

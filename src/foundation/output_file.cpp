@@ -459,6 +459,12 @@ bool OutputFile::close() {
 
 bool OutputFile::replace_target() {
     int refused = replace_guard_check(target_, temp_path_, GuardStep::replace);
+    if (refused == kKeepTarget) {
+        remove_temporary();
+        committed_ = true;
+        target_kept_ = true;
+        return true;
+    }
     // Within the one folder opened at the start: a link put in the way since
     // is replaced itself, never followed.
     if (refused == 0 && folder_fd() >= 0 &&
@@ -492,8 +498,9 @@ bool OutputFile::commit_if_changed(bool& replaced) {
         committed_ = true;
         return true;
     }
-    replaced = replace_target();
-    return replaced;
+    const bool ok = replace_target();
+    replaced = ok && !target_kept_;
+    return ok;
 }
 
 void OutputFile::discard() {

@@ -50,7 +50,8 @@ public:
     bool close();
     // Flushes, syncs (see the constructor) and closes the temporary file and
     // renames it onto the target. False (and the temporary removed) when any
-    // of that fails or the replace guard refuses the target.
+    // of that fails or the replace guard refuses the target; a target the
+    // guard keeps (kKeepTarget) stays, and the temporary goes.
     bool commit();
     // As commit, but a target that already holds the same bytes stays as it
     // is, its time included (the temporary is removed); `replaced` tells
@@ -77,6 +78,7 @@ private:
     int dir_fd_ = -1;
     FILE* file_ = nullptr;
     bool committed_ = false;
+    bool target_kept_ = false;  // the guard kept the target, which held the very bytes
     bool closed_ = false;
     std::optional<std::pair<dev_t, ino_t>> temp_id_;  // the temporary file, while this program holds it
     bool sync_each_file_ = true;
@@ -97,11 +99,16 @@ enum class GuardStep {
 
 // Asked before a committed file replaces its target (also when the target
 // does not exist yet): 0 lets it, an error number (EPERM, EEXIST ...) refuses
-// it, and the commit then fails with that error. `new_file` is the finished
+// it, and the commit then fails with that error; kKeepTarget (at `replace`)
+// keeps the target as it is, since it holds the finished file's very bytes:
+// the commit succeeds without putting the new file in place. `new_file` is the finished
 // temporary file; it is empty when an OutputFile is about to be opened and the
 // target itself at an append. Installed by the generation run for its
 // length; none by default. What `appended` returns is not looked at.
 using ReplaceGuard = std::function<int(const std::string& target, const std::string& new_file, GuardStep step)>;
+// No error number: the guard's word that the target stays (its inode and
+// time with it), holding the very bytes it was to get.
+inline constexpr int kKeepTarget = -1;
 void set_replace_guard(ReplaceGuard guard);
 // 0 without a guard.
 int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step);

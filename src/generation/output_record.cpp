@@ -51,10 +51,14 @@ constexpr char kRecordRewrite[] = ".galvora-record.new";
 // the file `name` as the program left it, after the line that names it (a
 // reader that knows no proofs takes the name alone). "#/ <inode> <name>": a
 // folder the program made. "#~ <inode> <size> <time> <name>": a file of an
-// earlier gallery the user's word was given for.
+// earlier gallery the user's word was given for. "#! <inode> <size> <time>
+// <name>": a file the program put in the place of `name` that holds bytes
+// not of its making (no proof: a version that knows no such line takes it
+// as a comment, and the name as one without proof).
 constexpr char kBeleg[] = "#= ";
 constexpr char kGemachterOrdner[] = "#/ ";
 constexpr char kUebernommen[] = "#~ ";
+constexpr char kFremdeBytes[] = "#! ";
 // The identities of a name that count: its file before the run's last write
 // and after it.
 constexpr size_t kBelegeJeName = 2;
@@ -305,7 +309,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
-    fremde_bytes_.clear();
+    herkunft_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
     uebernahme_ = uebernahme;
@@ -336,6 +340,10 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
             state = Ordner{};
         wort_festhalten(folder, state);
     }
+    // So does a folder in the place of a record, which no record could
+    // replace; the folder's record is read anew (none) when it is asked for.
+    for (const std::string& folder : ordner_statt_aufzeichnung())
+        if (in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) ordner_.erase(folder);
 }
 
 void Ausgabeaufzeichnung::beenden() {
@@ -356,6 +364,7 @@ void Ausgabeaufzeichnung::beenden() {
             struct stat st {};
             if (::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno == ENOENT) {
+                    state.fremde_bytes.erase(it->first);
                     it = state.namen.erase(it);
                     continue;
                 }
@@ -364,7 +373,11 @@ void Ausgabeaufzeichnung::beenden() {
             const std::optional<Dateikennung> now =
                 S_ISREG(st.st_mode) ? std::optional<Dateikennung>(kennung(st)) : std::nullopt;
             std::vector<Dateikennung>& proofs = it->second;
-            const bool ours = now && (state.diesmal.count(it->first) != 0 || belegt_durch(proofs, now));
+            const Stand stand = stand_von(state, it->first, now);
+            const bool ours = stand == Stand::eigen;
+            // A file of bytes not the program's making is noted while it is
+            // the one the program put there.
+            if (stand != Stand::fremde_bytes) state.fremde_bytes.erase(it->first);
             // A file that changed since keeps the last identity the program
             // gave it, which proves nothing of it now but tells its name from
             // one an older Galvora wrote without any.
@@ -394,7 +407,7 @@ void Ausgabeaufzeichnung::beenden() {
     aktiv_ = false;
     ordner_.clear();
     eingerichtet_.clear();
-    fremde_bytes_.clear();
+    herkunft_.clear();
 }
 
 bool Ausgabeaufzeichnung::aktiv() const {
@@ -536,6 +549,68 @@ constexpr size_t kLaengsteZeile = 4096;
 // Far more kinds of files than the program makes in one folder.
 constexpr size_t kMeisteArten = 64;
 
+// How the reading of a record ended.
+enum class Leseende {
+    ende,        // read to its end
+    angehalten,  // the reader of the lines stopped it
+    zu_lang,     // a line longer than any the program writes
+    unlesbar,    // larger than the program's own files may be, a read error, a stop
+};
+
+// Reads the record in `file` (of `size` bytes when it was opened) a line at a
+// time, in pieces, so that it costs the longest line the program writes,
+// whatever the file holds: `line` gets each line without its end and returns
+// false to stop there. A line longer than any the program writes ends the
+// reading, or is passed over with `pass_long_lines`. A last line without its
+// end is a write cut short (a full disk): the name in it may be only the
+// start of one, and is passed over.
+template <typename Line>
+Leseende zeilen_lesen(std::FILE* file, uint64_t size, bool pass_long_lines, Line line) {
+    std::string piece(static_cast<size_t>(std::min<uint64_t>(kLesestueck, size + 1)), '\0');
+    // The start of a line the last piece cut, and whether the rest of a
+    // long line is still to be passed over.
+    std::string rest;
+    bool passing = false;
+    uint64_t total = 0;
+    for (;;) {
+        if (stop_requested()) return Leseende::unlesbar;
+        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        total += got;
+        // A record that grows while it is read is held to the limit too.
+        if (total > kComponentFileLimit) return Leseende::unlesbar;
+        std::string_view text(piece.data(), got);
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            const bool whole = end != std::string_view::npos;
+            const std::string_view part = text.substr(0, end);
+            text.remove_prefix(whole ? end + 1 : text.size());
+            if (passing) {
+                passing = !whole;
+                continue;
+            }
+            if (rest.size() + part.size() > kLaengsteZeile) {
+                if (!pass_long_lines) return Leseende::zu_lang;
+                rest.clear();
+                passing = !whole;
+                continue;
+            }
+            if (!whole) {
+                rest.append(part);
+                break;
+            }
+            std::string_view complete = part;
+            if (!rest.empty()) {
+                rest.append(part);
+                complete = rest;
+            }
+            if (!line(complete)) return Leseende::angehalten;
+            rest.clear();
+        }
+        if (got < piece.size()) break;
+    }
+    return std::ferror(file) != 0 ? Leseende::unlesbar : Leseende::ende;
+}
+
 // Whether a name of the record names something in its folder (a file, a
 // folder, a link: anything that is there), asked once for the lines of one
 // name in a row, as the program writes them. A record of more names than a
@@ -596,8 +671,9 @@ private:
 
 }  // namespace
 
-void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const {
-    lesen(canonical, state, melden);
+void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden,
+                                            bool mit_namen) const {
+    lesen(canonical, state, melden, mit_namen);
     state.verdorben = state.fremd && verdorben(canonical);
 }
 
@@ -624,22 +700,20 @@ bool Ausgabeaufzeichnung::verdorben(const std::string& canonical) const {
         ::close(fd);
         return false;
     }
+    // Read as the record's first read is, passing over the lines that are
+    // none of the program's (the one that made it foreign among them).
     bool proven = false;
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t length = 0;
-    while (!proven && (length = ::getline(&line, &capacity, file)) > 0) {
-        const std::string_view text(line, static_cast<size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
-        if (!text.starts_with(kBeleg)) continue;
-        const auto entry = kennung_aus_zeile(text.substr(std::strlen(kBeleg)));
+    zeilen_lesen(file, static_cast<uint64_t>(st.st_size), true, [&](std::string_view line) {
+        if (!line.starts_with(kBeleg)) return true;
+        const auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
         proven = entry && kennung_von(canonical + "/" + entry->second) == entry->first;
-    }
-    std::free(line);
+        return !proven;
+    });
     std::fclose(file);
     return proven;
 }
 
-void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden) {
+void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen) {
     const std::string path = canonical + "/" + kOutputRecordName;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return;
@@ -670,15 +744,17 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
     Vorhanden da(canonical);
     // One line of the record; false when it makes the record foreign.
     auto zeile_lesen = [&](std::string_view line) {
-        if (line.starts_with(kBeleg) || line.starts_with(kUebernommen)) {
-            static_assert(sizeof kBeleg == sizeof kUebernommen);
+        if (line.starts_with(kBeleg) || line.starts_with(kUebernommen) || line.starts_with(kFremdeBytes)) {
+            static_assert(sizeof kBeleg == sizeof kUebernommen && sizeof kBeleg == sizeof kFremdeBytes);
             auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
             if (!entry) return false;
-            if (!da(entry->second)) return true;
+            if (!mit_namen || !da(entry->second)) return true;
             if (line.starts_with(kBeleg)) {
                 beleg_anfuegen(state.namen[entry->second], entry->first);
-            } else {
+            } else if (line.starts_with(kUebernommen)) {
                 state.uebernommen[entry->second] = entry->first;
+            } else if (state.namen.count(entry->second) != 0) {
+                state.fremde_bytes[entry->second] = entry->first;
             }
             return true;
         }
@@ -687,7 +763,7 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
             uint64_t inode = 0;
             std::optional<std::string> name;
             if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest)))) return false;
-            if (da(*name)) state.unterordner[*name] = inode;
+            if (mit_namen && da(*name)) state.unterordner[*name] = inode;
             return true;
         }
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
@@ -700,44 +776,15 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
         if (line.empty() || line.front() == '#') return true;
         std::optional<std::string> name = name_aus_zeile(std::string(line));
         if (!name) return false;
-        if (da(*name)) state.namen[std::move(*name)];
+        if (mit_namen && da(*name)) state.namen[std::move(*name)];
         return true;
     };
-    // The pieces as they come, and the start of a line the last piece cut.
-    std::string piece(std::min(kLesestueck, static_cast<size_t>(st.st_size) + 1), '\0');
-    std::string rest;
-    uint64_t total = 0;
-    for (;;) {
-        if (stop_requested()) return unread();
-        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
-        total += got;
-        // A record that grows while it is read is held to the limit too.
-        if (total > kComponentFileLimit) return unread();
-        std::string_view text(piece.data(), got);
-        while (!text.empty()) {
-            const size_t end = text.find('\n');
-            if (end == std::string_view::npos) {
-                if (rest.size() + text.size() > kLaengsteZeile) return foreign("InfRecordForeign");
-                rest.append(text);
-                break;
-            }
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(end + 1);
-            if (!rest.empty()) {
-                if (rest.size() + line.size() > kLaengsteZeile) return foreign("InfRecordForeign");
-                rest.append(line);
-                line = rest;
-            } else if (line.size() > kLaengsteZeile) {
-                return foreign("InfRecordForeign");
-            }
-            if (!zeile_lesen(line)) return foreign("InfRecordForeign");
-            rest.clear();
-        }
-        if (got < piece.size()) break;
+    switch (zeilen_lesen(file, static_cast<uint64_t>(st.st_size), false, zeile_lesen)) {
+        case Leseende::ende: return;
+        case Leseende::unlesbar: return unread();
+        case Leseende::angehalten:
+        case Leseende::zu_lang: return foreign("InfRecordForeign");
     }
-    if (std::ferror(file) != 0) return unread();
-    // A last line without its end is a write cut short (a full disk): the
-    // name in it may be only the start of one, and is passed over.
 }
 
 std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
@@ -747,6 +794,8 @@ std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
     for (const auto& [name, proofs] : state.namen) {
         text += zeile(name);
         for (const Dateikennung& proof : proofs) text += kennungszeile(kBeleg, proof, name);
+        if (const auto placed = state.fremde_bytes.find(name); placed != state.fremde_bytes.end())
+            text += kennungszeile(kFremdeBytes, placed->second, name);
     }
     return text;
 }
@@ -768,7 +817,8 @@ std::string Ausgabeaufzeichnung::aufgeloest(const std::string& folder) {
 
 bool Ausgabeaufzeichnung::belegt(const std::string& canonical, const Ordner& state, const Ordner& oben) {
     for (const auto& [name, proofs] : state.namen)
-        if (!proofs.empty() && belegt_durch(proofs, kennung_von(canonical + "/" + name))) return true;
+        if (!proofs.empty() && stand_von(state, name, kennung_von(canonical + "/" + name)) == Stand::eigen)
+            return true;
     const auto made = oben.unterordner.find(name_of(canonical));
     struct stat st {};
     return made != oben.unterordner.end() && ::stat(canonical.c_str(), &st) == 0 &&
@@ -792,19 +842,24 @@ bool Ausgabeaufzeichnung::ohne_beleg(const std::string& file) {
     const Ordner& state = ordner(canonical);
     const std::string name = name_of(file);
     const auto found = state.namen.find(name);
-    return found != state.namen.end() && found->second.empty() && state.diesmal.count(name) == 0 &&
-           kennung_von(canonical + "/" + name).has_value();
+    return found != state.namen.end() && found->second.empty() && kennung_von(canonical + "/" + name).has_value();
+}
+
+Ausgabeaufzeichnung::Stand Ausgabeaufzeichnung::stand(const std::string& file) {
+    const std::lock_guard lock(mutex_);
+    const std::string canonical = aktiv_ ? aufgeloest(folder_of(file)) : kanonisch(folder_of(file));
+    if (canonical.empty()) return Stand::ungenannt;
+    const std::string name = name_of(file);
+    if (!aktiv_) {
+        Ordner state;
+        lesen(canonical, state, nullptr);
+        return stand_von(state, name, kennung_von(canonical + "/" + name));
+    }
+    return stand_von(ordner(canonical), name, kennung_von(canonical + "/" + name));
 }
 
 bool Ausgabeaufzeichnung::verzeichnet(const std::string& folder, const std::string& name) {
-    const std::lock_guard lock(mutex_);
-    if (!aktiv_) return auf_platte_verzeichnet(folder, name);
-    const std::string canonical = aufgeloest(folder);
-    if (canonical.empty()) return false;
-    const Ordner& state = ordner(canonical);
-    const auto found = state.namen.find(name);
-    if (found == state.namen.end()) return false;
-    return state.diesmal.count(name) != 0 || belegt_durch(found->second, kennung_von(canonical + "/" + name));
+    return stand(folder + "/" + name) == Stand::eigen;
 }
 
 bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, const std::string& name) {
@@ -812,8 +867,7 @@ bool Ausgabeaufzeichnung::auf_platte_verzeichnet(const std::string& folder, cons
     if (canonical.empty()) return false;
     Ordner state;
     lesen(canonical, state, nullptr);
-    const auto found = state.namen.find(name);
-    return found != state.namen.end() && belegt_durch(found->second, kennung_von(canonical + "/" + name));
+    return stand_von(state, name, kennung_von(canonical + "/" + name)) == Stand::eigen;
 }
 
 std::set<std::string> Ausgabeaufzeichnung::auf_platte_namen(const std::string& folder) {
@@ -918,14 +972,31 @@ void Ausgabeaufzeichnung::wort_festhalten(const std::string& canonical, Ordner& 
     state.ergaenzt = true;
 }
 
+std::vector<std::string> Ausgabeaufzeichnung::ordner_statt_aufzeichnung() const {
+    // One look at each folder's record; a folder's path is resolved only
+    // where a folder stands there.
+    std::set<std::string> found;
+    for (const std::string& folder : eingerichtet_) {
+        struct stat st {};
+        if (::lstat((folder + "/" + kOutputRecordName).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (const std::string canonical = kanonisch(folder); !canonical.empty() && liegt_in(canonical, wurzel_))
+            found.insert(canonical);
+    }
+    return {found.begin(), found.end()};
+}
+
 size_t Ausgabeaufzeichnung::uebernehmbare_dateien() const {
     const std::lock_guard lock(mutex_);
-    size_t count = 0;
+    size_t count = ordner_statt_aufzeichnung().size();
+    // A record is read whole for its names only where the run would take
+    // over files: the question comes before every run.
     for (const std::string& folder : laufordner_) {
         Ordner state;
-        lesen_und_pruefen(folder, state, nullptr);
-        if (state.vorgaenger != Vorgaenger::zugestimmt && fruehere_galerie(folder, state))
-            count += ungenannte_dateien(folder, state.namen);
+        lesen_und_pruefen(folder, state, nullptr, false);
+        if (state.vorgaenger == Vorgaenger::zugestimmt || !fruehere_galerie(folder, state)) continue;
+        Ordner named;
+        lesen(folder, named, nullptr);
+        count += ungenannte_dateien(folder, named.namen);
     }
     return count;
 }
@@ -1012,22 +1083,66 @@ bool Ausgabeaufzeichnung::eintragen(const std::string& folder, const std::string
     return true;
 }
 
-bool Ausgabeaufzeichnung::aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state,
-                                      const std::string& name, const Dateikennung& proof) {
-    const auto found = state.namen.find(name);
-    if (found != state.namen.end() && !found->second.empty() && found->second.back() == proof) {
-        state.diesmal.insert(name);
-        return true;
+Ausgabeaufzeichnung::Stand Ausgabeaufzeichnung::stand_von(const Ordner& state, const std::string& name,
+                                                         const std::optional<Dateikennung>& now) {
+    const auto named = state.namen.find(name);
+    if (named == state.namen.end()) return Stand::ungenannt;
+    if (!now) return Stand::unbelegt;
+    if (belegt_durch(named->second, now)) return Stand::eigen;
+    const auto placed = state.fremde_bytes.find(name);
+    return placed != state.fremde_bytes.end() && placed->second == *now ? Stand::fremde_bytes : Stand::unbelegt;
+}
+
+int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state,
+                                    const std::string& name, const std::string& file, Vorher vorher,
+                                    Herkunft herkunft) {
+    errno = 0;
+    const std::optional<Dateikennung> proof = kennung_von(file);
+    if (!proof) return errno != 0 ? errno : EIO;
+    // A copy of a file without proof holds bytes the program did not make,
+    // and so does what is appended to such a copy: the run may replace it
+    // and append to it, and its record never proves it.
+    if (herkunft == Herkunft::kopie || (herkunft == Herkunft::angehaengt && vorher == Vorher::fremde_bytes)) {
+        // What an append adds is noted at the run's end; a copy before it
+        // takes its place, so that a run killed right after leaves it
+        // known as the program's.
+        if (herkunft == Herkunft::angehaengt) {
+            state.fremde_bytes[name] = *proof;
+            state.ergaenzt = true;
+            return 0;
+        }
+        if (eintragen(folder, canonical, state, kennungszeile(kFremdeBytes, *proof, name),
+                      [&](Ordner& s) { s.fremde_bytes[name] = *proof; }))
+            return 0;
+        return errno != 0 ? errno : EIO;
     }
-    // The name for readers that know no proofs, then its proof.
-    const std::string lines = (found == state.namen.end() ? zeile(name) : std::string()) +
-                              kennungszeile(kBeleg, proof, name);
-    return eintragen(folder, canonical, state, lines, [&](Ordner& s) {
-        beleg_anfuegen(s.namen[name], proof);
+    // Any other file is the program's own: its bytes are the program's (a
+    // script's text among them, which takes the place of what was there), and
+    // what was there was the program's, held the very bytes, lies whole in
+    // the trash, or was given at the user's word.
+    state.fremde_bytes.erase(name);
+    auto proven = [&](Ordner& s) {
+        beleg_anfuegen(s.namen[name], *proof);
         s.uebernommen.erase(name);
-        s.diesmal.insert(name);
         s.bewiesen = true;
-    });
+    };
+    const auto named = state.namen.find(name);
+    if (named != state.namen.end() && !named->second.empty() && named->second.back() == *proof) return 0;
+    // The program's own file, appended to: recorded as it is at the run's
+    // end, not at each of what may be thousands of appends.
+    if (herkunft == Herkunft::angehaengt && vorher == Vorher::eigen && named != state.namen.end()) {
+        proven(state);
+        state.ergaenzt = true;
+        return 0;
+    }
+    // Written before the file takes its place, so that a run killed right
+    // after leaves its file proven: the identity is that of the finished
+    // file, which nothing but that file has at the place once it is there.
+    // The name for readers that know no proofs, then its proof.
+    const std::string lines =
+        (named == state.namen.end() ? zeile(name) : std::string()) + kennungszeile(kBeleg, *proof, name);
+    if (eintragen(folder, canonical, state, lines, proven)) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char* key) {
@@ -1056,7 +1171,7 @@ int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     const std::lock_guard lock(mutex_);
     const int err = pruefen(target, "", GuardStep::ask, false);
-    if (err == 0 && aktiv_) fremde_bytes_.insert(target);
+    if (err == 0 && aktiv_) herkunft_[target] = Herkunft::skript;
     return err;
 }
 
@@ -1076,85 +1191,92 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     Ordner& state = ordner(canonical);
-    // The file that takes the place now holds bytes that are not the
-    // program's own making (a script's text, a copy of the file there).
-    const bool fremd_gemacht = (step == GuardStep::keep || step == GuardStep::replace ||
-                                step == GuardStep::appended) &&
-                               fremde_bytes_.erase(target) != 0;
-    // What the target holds before the new file takes its place: nothing is
-    // lost when it holds the very bytes the program made; else it goes to
-    // the trash first.
-    auto beiseite = [&] {
-        if (!fremd_gemacht && same_file_contents(path, new_file)) return 0;
-        return in_den_papierkorb(path, "InfTrashedUnproven") ? 0 : EIO;
-    };
-    // Records the file with the identity it has (or the finished file has,
-    // which takes its place): 0, or the error that stopped the record.
-    auto festhalten = [&](const std::string& file) {
-        const std::optional<Dateikennung> proof = kennung_von(file);
-        if (!proof) return errno != 0 ? errno : EIO;
-        errno = 0;
-        if (aufzeichnen(folder, canonical, state, name, *proof)) return 0;
-        return errno != 0 ? errno : EIO;
+    // Where the bytes about to be at the place come from: a script's text or
+    // a copy of the file there, as asked before, else the program's making.
+    // Taken at the step that places them or appends.
+    Herkunft herkunft = Herkunft::programm;
+    if (const auto asked = herkunft_.find(target); asked != herkunft_.end()) {
+        herkunft = asked->second;
+        if (step == GuardStep::keep || step == GuardStep::replace || step == GuardStep::append)
+            herkunft_.erase(asked);
+    }
+    auto zuerkannt = [&](const std::string& file, Vorher vorher) {
+        return zuerkennen(folder, canonical, state, name, file, vorher, herkunft);
     };
     auto ablehnen = [&] {
         port_.log_line(lauftext("InfNotReplacedForeign", {target}));
         return EPERM;
     };
+    // The finished file is to take the place of one that is not the
+    // program's yet: where that holds the very bytes the program made, it
+    // stays as it is (its inode and time with it) and takes its proof; else
+    // it goes whole to the trash first, unless the user's word lets it be
+    // replaced in place. Bytes of a script's or a copy show nothing by being
+    // the same.
+    auto ersetzen = [&](bool in_place) {
+        if (herkunft == Herkunft::programm && same_file_contents(path, new_file)) {
+            const int err = zuerkannt(target, Vorher::gleiche_bytes);
+            return err != 0 ? err : kKeepTarget;
+        }
+        if (in_place) return zuerkannt(new_file, Vorher::uebernommen);
+        if (!in_den_papierkorb(path, "InfTrashedUnproven")) return EIO;
+        return zuerkannt(new_file, Vorher::papierkorb);
+    };
     if (step == GuardStep::appended) {
-        // A file the append made is recorded now; one that was there is
-        // recorded as it is at the run's end.
-        if (!exists) return 0;
-        if (state.namen.count(name) == 0) return festhalten(target);
-        state.diesmal.insert(name);
-        state.ergaenzt = true;
-        return 0;
+        // The append asked before, and what the file was then.
+        const auto asked = state.anhaengend.extract(name);
+        if (!exists || asked.empty()) return 0;
+        herkunft = Herkunft::angehaengt;
+        return zuerkannt(target, asked.mapped());
     }
-    const bool takes_place = step == GuardStep::replace || step == GuardStep::keep;
     if (!exists) {
         if (!darf_anlegen(folder, canonical)) {
             port_.log_line(lauftext("InfNotWrittenFolder", {target}));
             return EPERM;
         }
-        return takes_place ? festhalten(new_file) : 0;
+        if (step == GuardStep::append) state.anhaengend[name] = Vorher::nichts;
+        return step == GuardStep::replace ? zuerkannt(new_file, Vorher::nichts) : 0;
     }
-    const auto named = state.namen.find(name);
-    if (named != state.namen.end()) {
-        const bool proven = state.diesmal.count(name) != 0 ||
-                            (S_ISREG(st.st_mode) && belegt_durch(named->second, kennung(st)));
-        if (proven) {
-            if (step == GuardStep::replace) return festhalten(new_file);
-            if (step == GuardStep::keep) state.diesmal.insert(name);
-            return 0;
-        }
-        // Named without proof: followed in a folder the run sets up only,
-        // and what it would lose goes to the trash first. A file that holds
-        // the very bytes the run made is the run's own now; one that holds
-        // what a script wrote, or a copy of itself, proves nothing.
-        if (!eingerichtet(canonical)) return ablehnen();
-        switch (step) {
-            case GuardStep::append:
-                fremde_bytes_.insert(target);  // the copy asked for
-                return EAGAIN;
-            case GuardStep::keep: return fremd_gemacht ? 0 : festhalten(target);
-            case GuardStep::replace: {
-                const int err = festhalten(new_file);
-                return err != 0 ? err : beiseite();
+    const std::optional<Dateikennung> now =
+        S_ISREG(st.st_mode) ? std::optional<Dateikennung>(kennung(st)) : std::nullopt;
+    const Stand stand = stand_von(state, name, now);
+    switch (stand) {
+        case Stand::eigen:
+        case Stand::fremde_bytes: {
+            const Vorher vorher = stand == Stand::eigen ? Vorher::eigen : Vorher::fremde_bytes;
+            switch (step) {
+                case GuardStep::append: state.anhaengend[name] = vorher; return 0;
+                case GuardStep::replace: return zuerkannt(new_file, vorher);
+                // A script's write of the very bytes a file holds changes
+                // nothing, and the program's own file is proven already.
+                case GuardStep::keep:
+                    return herkunft == Herkunft::skript || stand == Stand::eigen
+                               ? 0
+                               : zuerkannt(target, Vorher::gleiche_bytes);
+                default: return 0;
             }
-            default: return 0;
         }
+        case Stand::unbelegt:
+            // Followed in a folder the run sets up only: what the name would
+            // lose goes to the trash first, and no script's write proves it.
+            if (!eingerichtet(canonical)) return ablehnen();
+            switch (step) {
+                case GuardStep::append: herkunft_[target] = Herkunft::kopie; return EAGAIN;  // the copy asked for
+                case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
+                case GuardStep::replace: return ersetzen(false);
+                default: return 0;
+            }
+        case Stand::ungenannt: break;
     }
-    if (!uebernahme || step == GuardStep::append || fremd_gemacht) return ablehnen();
     // A file of an earlier gallery: recorded once the finished file is
-    // known to be of its kind.
+    // known to be of its kind. Never by a script's write or an append.
+    if (!uebernahme || step == GuardStep::append || herkunft != Herkunft::programm) return ablehnen();
     const Uebernahmeweg weg = uebernahmeweg(canonical, state, name, kennung(st), target,
                                             step == GuardStep::open ? std::string() : new_file);
     if (weg == Uebernahmeweg::keiner) return ablehnen();
-    if (step == GuardStep::keep) return festhalten(target);
+    if (step == GuardStep::keep) return zuerkannt(target, Vorher::gleiche_bytes);
     if (step != GuardStep::replace) return 0;
-    const int err = festhalten(new_file);
-    if (err != 0 || weg == Uebernahmeweg::am_ort) return err;
-    return beiseite();
+    return ersetzen(weg == Uebernahmeweg::am_ort);
 }
 
 bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder) const {
@@ -1205,8 +1327,11 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
         }
         const std::string path = folder + "/" + it->first;
         // A folder of that name is not the file that was recorded, and a name
-        // without proof is followed in the folders the run sets up only.
-        const bool proven = S_ISREG(st.st_mode) && belegt_durch(it->second, kennung(st));
+        // without proof is followed in the folders the run sets up only. A
+        // file the program put there of bytes not its own (an append's copy,
+        // whose original lies whole in the trash) is the program's to remove.
+        const Stand stand = S_ISREG(st.st_mode) ? stand_von(state, it->first, kennung(st)) : Stand::unbelegt;
+        const bool proven = stand == Stand::eigen || stand == Stand::fremde_bytes;
         if (S_ISDIR(st.st_mode) || (!proven && !set_up)) {
             ++it;
             continue;

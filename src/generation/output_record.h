@@ -20,15 +20,19 @@
 //    proof (a record of an older Galvora, a gallery copied to another disk)
 //    is followed only in the folders the run sets up: what is replaced or
 //    removed there on its strength goes to the trash first, and the log says
-//    so. A file the run writes anew, or finds holding the very bytes it made
-//    (a clone, thumbnail, page or decoration file: then nothing goes to the
-//    trash), is recorded with its proof. A clone or thumbnail named without
-//    any identity (an older Galvora's record) is made anew once to see its
-//    bytes; one kept as it is without a look (a clone up to date that
-//    changed since) keeps its name without proof, and so does a file that
-//    holds what a script writes (its text may be the file's own, read or
-//    known) or a copy of itself. Nor is such a name read by a script: it
-//    lets the run replace the file through the trash, nothing more;
+//    so. A clone or thumbnail named without any identity (an older Galvora's
+//    record) is made anew once to see its bytes; one kept as it is without a
+//    look (a clone up to date that changed since) keeps its name without
+//    proof. No script reads a name without proof;
+//  - each name has one standing (Stand below), and one function grants it:
+//    only once the program's own bytes are at the place and the file that
+//    was there was the program's, held the very bytes made (then it stays,
+//    its inode and time with it) or lies whole in the trash. What the trash
+//    does not take keeps its place and its standing. A file that holds
+//    bytes the program did not make (an append's copy of a file without
+//    proof) is the program's to replace, never proof of anything, and never
+//    read by a script; nor does a script's write of the very bytes a file
+//    holds prove it, since its text may be the file's own, read or known;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the
@@ -125,6 +129,9 @@ public:
     // beginnen hold that the run would take over, had the user given the word
     // for them: not recorded, neither hidden nor a folder. A file in a folder
     // where the run puts only folders is never replaced, so it does not count.
+    // A folder in the place of the record of a folder the run sets up counts
+    // too: no record can be written there until it goes (to the trash, at the
+    // user's word, as a bad record does).
     size_t uebernehmbare_dateien() const;
 
     // A folder the run sets up (makes, or finds and takes as its own), below
@@ -135,10 +142,12 @@ public:
     void ordner_einrichten(const std::string& folder);
 
     // 0 when `target` may be written at `step` (output_file.h), else an error
-    // number (EPERM). `new_file` is the finished file that is to take the
-    // target's place, empty when the file is about to be opened, the target
-    // itself at an append. Where the file takes its place (or is kept as the
-    // run's own), the record names it with its proof first.
+    // number (EPERM), or kKeepTarget where a file not yet the program's holds
+    // the very bytes of `new_file` (it stays, with its proof). `new_file` is
+    // the finished file that is to take the target's place, empty when the
+    // file is about to be opened, the target itself at an append. Where the
+    // file takes its place (or is kept as the run's own), the record names it
+    // with its proof first: an identity that only the file put there has.
     int zulassen(const std::string& target, const std::string& new_file, GuardStep step);
 
     // The same for a file a script is about to write: that never takes over
@@ -182,9 +191,20 @@ public:
     // name without proof, so it is made anew once.
     bool ohne_beleg(const std::string& file);
 
+    // What a name of a folder's record is to the program, by the file at its
+    // place now.
+    enum class Stand {
+        ungenannt,     // not on the record
+        unbelegt,      // listed, but no identity the program left is the file's
+        eigen,         // the file the program left there, of its own bytes
+        fremde_bytes,  // a file the program put there, holding bytes not of its making
+    };
+    // The standing of `file` (a path below the output root) in this run.
+    Stand stand(const std::string& file);
+
     // True when the record of `folder` names `name` as a file the program
-    // wrote there (the read area takes it, see read_area.h): proven, or
-    // written by this run. A name without proof is not enough.
+    // wrote there (the read area takes it, see read_area.h): the file is the
+    // program's own (Stand::eigen), nothing less.
     bool verzeichnet(const std::string& folder, const std::string& name);
     // The same, read from the folder's record on disk (no record begun):
     // proven names only.
@@ -199,6 +219,22 @@ public:
     static std::set<std::string> auf_platte_namen(const std::string& folder);
 
 private:
+    // What was at a name's place when the program's bytes took it.
+    enum class Vorher {
+        nichts,         // no file
+        eigen,          // the program's own
+        fremde_bytes,   // a file the program put there, of bytes not of its making
+        gleiche_bytes,  // a file that held the very bytes made: it stays
+        papierkorb,     // a file that lies whole in the trash now
+        uebernommen,    // a file of an earlier gallery, at the user's word
+    };
+    // Where the bytes at the place come from.
+    enum class Herkunft {
+        programm,    // the program made them: a clone, thumbnail, page, decoration file
+        skript,      // a script's text
+        kopie,       // a copy of the file that was there, for an append
+        angehaengt,  // the file that was there, with bytes appended
+    };
     // What a folder's record says of an earlier gallery's files in it.
     enum class Vorgaenger {
         keine,
@@ -219,13 +255,18 @@ private:
         // after, until the run's end keeps the one that is there); none for
         // a name without proof.
         std::map<std::string, std::vector<Dateikennung>> namen;
+        // The files this run put in place that hold bytes not of its making
+        // (an append's copy), by name: the program's to replace and append
+        // to, never proof. Not written into the record: the next run finds
+        // them without proof.
+        std::map<std::string, Dateikennung> fremde_bytes;
+        // What a file about to be appended to is, until the append is done
+        // (its identity changes with it).
+        std::map<std::string, Vorher> anhaengend;
         // The files of an earlier gallery the user's word was given for.
         std::map<std::string, Dateikennung> uebernommen;
         // The folders the program made here, by inode.
         std::map<std::string, uint64_t> unterordner;
-        // Names whose files this run wrote, appended to or found holding
-        // what it made: its own, whatever the record says, until its end.
-        std::set<std::string> diesmal;
         bool ergaenzt = false;  // more than the record on disk says
         // A record lay there that this program did not write (a line that
         // names no plain file of the folder): taken as none, and written
@@ -268,10 +309,14 @@ private:
     static std::string kopf(Vorgaenger vorgaenger);
     // The whole record of a folder in the state given.
     static std::string inhalt(const Ordner& state);
-    static void lesen(const std::string& canonical, Ordner& state, RunPort* melden);
+    // Reads the folder's record into `state`; without `mit_namen` only
+    // whether it is the program's and what it says of the folder (an earlier
+    // gallery, what its files were made with), not what it says of each name.
+    static void lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen = true);
     // The folder's record as ordner() takes it: read, and where it is none
     // of the program's, whether the folder is the program's all the same.
-    void lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden) const;
+    void lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden,
+                           bool mit_namen = true) const;
     // True for a folder whose record is none of the program's (`state` as
     // read) while the folder is: the record above names it as made by the
     // program, or its record proves a file there (a record of the program's
@@ -284,6 +329,9 @@ private:
     bool darf_anlegen(const std::string& folder, const std::string& canonical);
     // True for a folder the run sets up.
     bool eingerichtet(const std::string& canonical) const;
+    // The folders the run sets up, canonical, that hold a folder in the
+    // place of their record.
+    std::vector<std::string> ordner_statt_aufzeichnung() const;
     // A folder of an earlier gallery, whether the word was given or not.
     bool fruehere_galerie(const std::string& canonical, const Ordner& state) const;
     bool ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const;
@@ -299,9 +347,20 @@ private:
     template <typename Change>
     bool eintragen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& lines,
                    Change change);
-    // Records `name` with the identity its file has (or is about to have).
-    bool aufzeichnen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
-                     const Dateikennung& proof);
+    // The standing of `name` in `state` while `now` is its file's identity
+    // (none: no regular file there). Every question of a name's standing,
+    // a read's, a replacement's, an append's, a clean-up's and the run's
+    // end's, is answered here.
+    static Stand stand_von(const Ordner& state, const std::string& name, const std::optional<Dateikennung>& now);
+    // The one place a name gets its standing: `file` (the finished file
+    // about to take the place, or the one there) is at the place of `name`
+    // with the program's bytes, and what was there before is `vorher`. Its
+    // identity is written into the record where the file is the program's
+    // own (an append's at the run's end, but for a name new to the record),
+    // and noted for the run where it holds bytes not of the program's
+    // making. 0, or the error that stopped the record.
+    int zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
+                   const std::string& file, Vorher vorher, Herkunft herkunft);
     // Moves a file to the trash, with the line `key` in the log (none for
     // nullptr); where the trash does not take it, the log says which trash
     // refused it, and the file stays.
@@ -344,11 +403,11 @@ private:
         ino_t inode = 0;
     };
     std::map<std::string, Aufloesung> aufloesungen_;  // by folder as asked for
-    // Targets about to get a file whose bytes are not the program's own
-    // making (a script's text, a copy of the file there): finding them at
-    // the target proves nothing, and what they replace goes to the trash
+    // Targets about to get a file of a script's or a copy of the file there
+    // (whose bytes the program did not make): such a file found holding the
+    // very bytes proves nothing, and what it replaces goes to the trash
     // whatever it holds. Taken at the target's next step that places it.
-    std::set<std::string> fremde_bytes_;
+    std::map<std::string, Herkunft> herkunft_;
 };
 
 }  // namespace galvora

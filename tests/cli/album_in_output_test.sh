@@ -6,7 +6,8 @@
 # thumbnail, clone or decoration folder; the album's photos stay as they were.
 # A gallery's own folders, which hold its thumbnails and clones, are never
 # taken for such an album, also at level 2 and in a second run; nor are the
-# folders another gallery wrote among the albums, which are named.
+# folders another gallery wrote among the albums, which are named, but never
+# an album of the user's that holds a record beside its photos.
 source "$(dirname "$0")/batch_support.sh" "$1"
 # fontconfig keeps a little of its configuration to the end (galerie's text stamp).
 echo "leak:libfontconfig.so" >"$tmp/lsan.supp"
@@ -29,6 +30,19 @@ row_pages_into_an_album() {
   sw=(/Level=1 /HTML_BASE=alpha "/Logfile=$tmp/run.log")
   outputs="b/thumbs b/alpha b/deco"
   left_out alpha
+}
+# The album holds the record of the pages the row wrote into it, beside the
+# user's photos, which the record does not name: a run with the default page
+# folder makes the album's pictures, and no line calls it a folder another
+# gallery wrote.
+check_pages_into_an_album() {
+  HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=1 >"$tmp/out.txt" 2>"$tmp/err.txt"
+  rc=$?
+  check "$row, then a run with the default page folder: status 0, the album's pictures made" \
+    '[ $rc -eq 0 ] && [ -f "$W/b/html/alpha/one.html" ] && [ -f "$W/b/thumbs/alpha/two.jpg" ] ||
+     { show_run $rc "$tmp/err.txt"; false; }'
+  check "$row, then a run with the default page folder: the album is not called another gallery's folder" \
+    '! grep -F "Nicht übernommen: $W/b/alpha " "$tmp/err.txt"'
 }
 row_thumbnails_into_an_album() {
   sw=(/Level=1 /THUMB_DIRNAME=alpha "/Logfile=$tmp/run.log")

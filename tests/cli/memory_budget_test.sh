@@ -32,6 +32,10 @@
 #    brings the record of the page folder the default profile sets up for it,
 #    6.9 million names of nothing there (62 MB): the run stays within its
 #    budget of 100 MB and the peak of the same run without that record.
+# 7. With that build: the record the merged album brings is one line of
+#    60 MB, none the program writes: the run stays within a budget of 16 MB
+#    and the peak of the same run without that record, also where it looks
+#    through that record for a proof that the folder is the program's.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source_dir=${GALVORA_SOURCE_DIR:?the test runs from CTest}
 large_png=$source_dir/scripts/large-png.py
@@ -202,11 +206,17 @@ record_run() {  # label
   gallery_run first
   mkdir -p "$tmp/work/base/trip"
   cp "$tmp/flat.jpg" "$tmp/work/base/trip/c.jpg"
-  if [ "$1" = merged ]; then
-    mkdir -p "$tmp/work/base/html/trip"
-    { echo "# Galvora: the files this program wrote into this folder"
-      awk 'BEGIN { for (i = 1; i <= 6900000; i++) printf "%08x\n", i }'; } >"$tmp/work/base/html/trip/.galvora-record"
-  fi
+  local record=$tmp/work/base/html/trip/.galvora-record
+  case $1 in
+    merged)
+      mkdir -p "$(dirname "$record")"
+      { echo "# Galvora: the files this program wrote into this folder"
+        awk 'BEGIN { for (i = 1; i <= 6900000; i++) printf "%08x\n", i }'; } >"$record" ;;
+    one-line)
+      mkdir -p "$(dirname "$record")"
+      { echo "# Galvora: the files this program wrote into this folder"
+        head -c 60000000 /dev/zero | tr '\0' x; echo; } >"$record" ;;
+  esac
   gallery_run "$1"
   rm -rf "${tmp:?}/$1" && mv "$tmp/work" "$tmp/$1"
 }
@@ -218,6 +228,19 @@ check "a record of 6.9 million names: status 0, the merged album's page and thum
   '[ "$(cat "$tmp/merged.rc")" = 0 ] && [ -f "$tmp/merged/base/html/trip/c.html" ] &&
    [ -f "$tmp/merged/base/thumbs/trip/c.jpg" ] || { tail -3 "$tmp/merged.err"; false; }'
 check "a record of 6.9 million names: the peak ($peak MB) within the budget and the same run's $base MB without it" \
+  '[ "$peak" -le $((budget + base)) ]'
+
+# --- 7: a record of one line of 60 MB that came with a merged download
+budget=16
+record_run unmerged-small-budget
+record_run one-line
+base=$(peak_mb "$tmp/unmerged-small-budget.time") peak=$(peak_mb "$tmp/one-line.time")
+echo "a page folder's record of one line of 60 MB: peak $peak MB (the same run without it: $base MB)"
+check "a record of one line of 60 MB: status 0, the merged album's page made, the record not heeded" \
+  '[ "$(cat "$tmp/one-line.rc")" = 0 ] && [ -f "$tmp/one-line/base/html/trip/c.html" ] &&
+   grep -qF "Nicht beachtet: $tmp/work/base/html/trip/.galvora-record" "$tmp/one-line.err" ||
+   { tail -3 "$tmp/one-line.err"; false; }'
+check "a record of one line of 60 MB: the peak ($peak MB) within the budget and the same run's $base MB without it" \
   '[ "$peak" -le $((budget + base)) ]'
 
 exit $fail

@@ -169,7 +169,7 @@ no_word_row "the user's pictures as the clone and thumbnail folders" "$W/home/Pi
 # The page folder of an album, which the record above names as made by the
 # program, and the page folder in the base folder at level 0, which no record
 # names but whose record proves the pages.
-bad_record_row() {  # name level how(line|link)
+bad_record_row() {  # name level how(line|long|link)
   local name=$1 how=$3 folder
   level=$2
   rm -rf "$W" "$XDG_DATA_HOME/Trash"; mkdir -p "$W/home" "$W/private"
@@ -178,7 +178,12 @@ bad_record_row() {  # name level how(line|link)
   run "/Basedir=$W/b"
   local record=$folder/.galvora-record
   echo secret >"$W/private/shadow"
-  if [ "$how" = line ]; then echo ../evil >>"$record"; else rm "$record"; ln -s "$W/private/shadow" "$record"; fi
+  case $how in
+    line) echo ../evil >>"$record" ;;
+    # Longer than one piece the record is read in, before the proofs.
+    long) sed -i "1a $(head -c 100000 /dev/zero | tr '\0' x)" "$record" ;;
+    link) rm "$record"; ln -s "$W/private/shadow" "$record" ;;
+  esac
   rm -f "$tmp/bad-record"; cp -P "$record" "$tmp/bad-record"
   no_word_row "$name" "$W/b" "" "/Basedir=$W/b"
   run "/Basedir=$W/b" "/Takeover=$W/b"
@@ -188,7 +193,7 @@ bad_record_row() {  # name level how(line|link)
      { [ "$how" = link ] && [ "$(readlink "$XDG_DATA_HOME/Trash/files/.galvora-record")" = "$W/private/shadow" ] ||
        cmp -s "$XDG_DATA_HOME/Trash/files/.galvora-record" "$tmp/bad-record"; } || { tail -5 "$tmp/out.txt"; false; }'
   check "$name, with the switch: the folder's record is the program's, naming its pages" \
-    '[ -f "$record" ] && [ ! -L "$record" ] && ! grep -q evil "$record" && grep -qx one.html "$record"'
+    '[ -f "$record" ] && [ ! -L "$record" ] && ! grep -q "evil\|xxxx" "$record" && grep -qx one.html "$record"'
   check "$name, with the switch: what the link led to is as it was" '[ "$(cat "$W/private/shadow")" = secret ]'
   run "/Basedir=$W/b"
   check "$name, a later run without the switch: status 0, nothing ignored" \
@@ -198,6 +203,35 @@ bad_record_row() {  # name level how(line|link)
 bad_record_row "an album's page folder, a line added to its record" 1 line
 bad_record_row "an album's page folder, a link in its record's place" 1 link
 bad_record_row "the page folder in the base folder, a line added to its record" 0 line
+bad_record_row "the page folder in the base folder, a line longer than any the program writes before its proofs" 0 long
+
+# --- a folder in the place of the output folder's own record, where the run
+# puts only folders (level 1): no record can be written there, so an album
+# withdrawn later would never be cleaned. It is taken over as a bad record
+# is: a run stops before it writes anything, its message naming the switch;
+# with the switch the folder goes whole to the trash, named on stderr, the
+# run's record takes its place, and an album withdrawn later is cleaned whole.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"; mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"; jpeg "$W/b/c/two.jpg"
+level=1
+beside=(/GENERATE_CLONES=1 "/CLONE_PATH=$W/out")
+run "/Basedir=$W/b" "${beside[@]}"
+rm "$W/out/.galvora-record"; mkdir "$W/out/.galvora-record"; echo mine >"$W/out/.galvora-record/notes"
+no_word_row "a folder in the place of the output folder's record" "$W/out" 1 "/Basedir=$W/b" "${beside[@]}"
+run "/Basedir=$W/b" "${beside[@]}" "/Takeover=$W/out"
+check "a folder in the record's place, with the switch: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/out.txt"; false; }'
+check "a folder in the record's place, with the switch: it lies whole in the trash, named on stderr" \
+  'grep -qF "In den Papierkorb: $W/out/.galvora-record " "$tmp/out.txt" &&
+   [ "$(cat "$XDG_DATA_HOME/Trash/files/.galvora-record/notes")" = mine ] || { tail -5 "$tmp/out.txt"; false; }'
+check "a folder in the record's place, with the switch: the output folder's record is the program's" \
+  '[ -f "$W/out/.galvora-record" ] && grep -q "^#/ [0-9]* c$" "$W/out/.galvora-record"'
+rm -r "$W/b/c"
+run "/Basedir=$W/b" "${beside[@]}" /CLONE_DIRCLEAN=1 /THUMBDIR_CLEAN=1 /HTML_DIRCLEAN=1
+check "a folder in the record's place, an album withdrawn later: status 0, nothing ignored" \
+  '[ $rc -eq 0 ] && ! grep -q "Nicht beachtet\|Nicht ersetzt" "$tmp/out.txt" || { tail -5 "$tmp/out.txt"; false; }'
+check "a folder in the record's place, an album withdrawn later: its folders are gone, the other album's clone stays" \
+  '[ ! -e "$W/out/c" ] && [ ! -e "$W/out/thumbs/c" ] && [ ! -e "$W/out/html/c" ] && [ -s "$W/out/a/one.jpg" ]'
+unset level
 
 # --- a clean-up of the program's own gallery removes what it wrote there,
 # keeps what the user put beside it, and never takes the record for a page.

@@ -9,11 +9,12 @@
 # none where it put only folders) is updated and cleaned without the switch,
 # at levels 1 and 2: what is replaced or removed there on the strength of such
 # a record goes to the trash, a file the run makes anew with the very bytes
-# there replaces nothing, and once the run wrote a file or a folder, its
-# record proves it, so an album withdrawn later is cleaned whole. A stranger's
-# script neither reads nor proves a file named without proof; a file of the
-# user's in a clone's place is told by its inode; and what the trash cannot
-# take stays, the log naming the trash.
+# there replaces nothing (it stays, with its inode and time), and once the run
+# wrote a file or a folder, its record proves it, so an album withdrawn later
+# is cleaned whole. A stranger's script neither reads nor proves a file named
+# without proof, nor does an append's copy of it; a file of the user's in a
+# clone's place is told by its inode; and what the trash cannot take stays,
+# the log naming the trash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -195,7 +196,9 @@ done
 
 # --- a file a script appends to, named without proof in a folder the run
 # sets up: it goes whole to the trash, and a copy of it, with what the script
-# appends, takes its place.
+# appends, takes its place. The copy holds bytes the program did not make:
+# its record never proves it, but knows it as the program's, so the next run
+# appends to it in place.
 rm -rf "$W" "$XDG_DATA_HOME/Trash"
 mkdir -p "$W/home"
 jpeg "$W/b/one.jpg"; jpeg "$W/b/two.jpg"
@@ -207,8 +210,14 @@ older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$W/out/html/list.txt\", @APP
 check "append: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 check "append: the file as it was lies whole in the trash, named on stderr" \
   'in_trash "$tmp/list.txt" && grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt"'
-check "append: in its place, what it held and what the script appended" \
-  '[ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++")" ] && names_proven "$W/out/html"'
+check "append: in its place, what it held and what the script appended, without proof" \
+  '[ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++")" ] && ! grep -q "^#= .* list.txt$" "$W/out/html/.galvora-record"'
+in_trash=$(ls -A "$trash" | wc -l)
+older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$W/out/html/list.txt\", @APPEND, \"+\")}"
+check "append, the next run: appended in place, nothing more in the trash" \
+  '[ $rc -eq 0 ] && [ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++++")" ] &&
+   [ "$(ls -A "$trash" | wc -l)" -eq "$in_trash" ] && ! grep -q "In den Papierkorb" "$tmp/err.txt" ||
+   { show_run $rc "$tmp/err.txt"; false; }'
 
 # --- a stranger's profile whose tree has an album of the name of the user's
 # (so the run sets that folder up) over a record that names the user's notes
@@ -261,8 +270,10 @@ check "the user's file in a clone's place: it lies whole in the trash, named on 
 
 # --- a gallery an older Galvora left, whose records say its clones and
 # thumbnails were made with other settings: the run makes them anew, finds
-# the very bytes it made at their places, and replaces nothing: nothing goes
-# to the trash, no line names a file, and every file is proven from then on.
+# the very bytes it made at their places, and replaces nothing: each file
+# stays, its inode and last-write time with it (a mirror that syncs by time
+# sends nothing again), nothing goes to the trash, no line names a file, and
+# every file is proven from then on.
 rm -rf "$W" "$XDG_DATA_HOME/Trash"
 mkdir -p "$W/home"
 jpeg "$W/b/a/one.jpg"; jpeg "$W/b/a/two.jpg"
@@ -271,13 +282,16 @@ as_older_galvora_left_it "$W/out"
 sed -i 's/^# \(clones\|thumbnails\) made with .*/# \1 made with older settings/' \
   "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"
 made_before=$(cd "$W/out" && find . -type f ! -name .galvora-record | LC_ALL=C sort | xargs sha256sum)
-inodes() { stat -c '%i %n' "$W/out/a/one.jpg" "$W/out/a/two.jpg" "$W/out/thumbs/a/one.jpg" "$W/out/thumbs/a/two.jpg"; }
-inodes_before=$(inodes)
+identities() {
+  stat -c '%i %.9Y %n' "$W/out/a/one.jpg" "$W/out/a/two.jpg" "$W/out/thumbs/a/one.jpg" "$W/out/thumbs/a/two.jpg"
+}
+identities_before=$(identities)
 older "$W/out" "$W/b" 1
 check "the very bytes at their places: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 check "the very bytes at their places: the clones and thumbnails were made anew" \
-  '[ -z "$(comm -12 <(echo "$inodes_before") <(inodes))" ] &&
-   ! grep -q "older settings" "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"'
+  '! grep -q "older settings" "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"'
+check "the very bytes at their places: each clone and thumbnail stays, with its inode and time" \
+  '[ "$(identities)" = "$identities_before" ] || { diff <(echo "$identities_before") <(identities); false; }'
 check "the very bytes at their places: nothing went to the trash, no line names a file" \
   '[ -z "$(ls -A "$trash" 2>/dev/null)" ] && ! grep -q "In den Papierkorb" "$tmp/err.txt"'
 check "the very bytes at their places: the gallery holds what it held" \

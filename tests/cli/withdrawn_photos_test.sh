@@ -7,7 +7,8 @@
 # updated and cleaned without the user's word: a withdrawn photo's files go
 # to the trash, those of a withdrawn folder, which the run no longer sets up,
 # stay; a folder of the user's shaped like one is still not taken over, and a
-# clean-up does not reach through it.
+# clean-up does not reach through it, nor into a second gallery written into
+# a folder of the output.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -113,6 +114,28 @@ for level in 1 2; do
   check "level $level, a retouched clone in a withdrawn album's folder: the album's thumbnail and page are gone" \
     '[ ! -e "$W/out/thumbs/${g}b" ] && [ ! -e "$W/out/html/${g}b" ] && [ "$(ls -A "$W/out/${g}b")" = "$(printf ".galvora-record\nthree.jpg")" ]'
 done
+
+# --- a second gallery written into a folder of the output (out/other), with
+# records of its own: a clean-up of the first gallery goes into the folders
+# the program made for the first only, so the second stays whole and nothing
+# of it goes to the trash, while the first loses its withdrawn album.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+photos "$W/b" 1
+photos "$W/b2" 1
+run "$W/out" "$W/b" 1
+run "$W/out/other" "$W/b2" 1
+check "a second gallery in the output: made" '[ $rc -eq 0 ] && [ -s "$W/out/other/a/one.jpg" ] && [ -s "$W/out/other/.galvora-record" ]'
+other() { (cd "$W/out/other" && find . -printf '%y %p\n' | LC_ALL=C sort &&
+  find . -type f ! -name .galvora-record -print0 | LC_ALL=C sort -z | xargs -0 sha256sum); }
+other_before=$(other)
+withdraw "$W/b" 1
+run "$W/out" "$W/b" 1 "${cleans[@]}"
+check "a second gallery in the output, the first cleaned: status 0" '[ $rc -eq 0 ] || { tail -6 "$tmp/out.txt"; false; }'
+check "a second gallery in the output, the first cleaned: the first's withdrawn album is gone" \
+  '[ ! -e "$W/out/b" ] && [ ! -e "$W/out/thumbs/b" ] && [ ! -e "$W/out/html/b" ] && [ ! -e "$W/out/a/two.jpg" ]'
+check "a second gallery in the output, the first cleaned: the second stays whole, nothing of it in the trash" \
+  '[ "$(other)" = "$other_before" ] && ! grep -rqF "Path=$W/out/other/" "$XDG_DATA_HOME/Trash/info" 2>/dev/null ||
+   { diff <(echo "$other_before") <(other) | head -5; false; }'
 
 # --- a gallery as an older Galvora leaves it at level 2: a record only
 # in the folders it wrote files into, none in the output folder, the

@@ -105,6 +105,17 @@ void write_text(const fs::path& path, const std::string& text) {
     std::fclose(f);
 }
 
+constexpr char kHead[] = "# Galvora: the files this program wrote into this folder\n";
+
+// A folder "out" in the scratch folder with the files a.jpg and b.jpg.
+fs::path folder_with_two_files(const galvora::testing::TempFolder& scratch) {
+    const fs::path folder = scratch.path() / "out";
+    fs::create_directories(folder);
+    write_text(folder / "a.jpg", "pixels");
+    write_text(folder / "b.jpg", "other pixels");
+    return folder;
+}
+
 std::string proof_line(const fs::path& file) {
     struct stat st {};
     EXPECT_EQ(::lstat(file.c_str(), &st), 0);
@@ -129,11 +140,8 @@ void expect_record_tells(const fs::path& folder, const std::set<std::string>& na
 // inode of twenty digits, a time before 1970).
 TEST(OutputRecord, ANameIsTheProgramsWhileItsFileIsTheOneItsRecordIdentifies) {
     galvora::testing::TempFolder scratch;
-    const fs::path folder = scratch.path() / "out";
-    fs::create_directories(folder);
-    write_text(folder / "a.jpg", "pixels");
-    write_text(folder / "b.jpg", "other pixels");
-    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    const fs::path folder = folder_with_two_files(scratch);
+    const std::string head = kHead;
     struct Case {
         const char* label;
         std::string record;
@@ -222,6 +230,118 @@ TEST(OutputRecord, ARecordKeepsTheNamesOfWhatItsFolderHolds) {
     // The folder the record names as made by the program is known by it.
     write_text(folder / ".galvora-record", head + absent + folders);
     EXPECT_TRUE(Ausgabeaufzeichnung::auf_platte_aufgezeichnet((folder / "made").string()));
+}
+
+}  // namespace
+}  // namespace galvora
+
+namespace galvora {
+namespace {
+
+std::string identity_line(const char* prefix, const fs::path& file, const std::string& name) {
+    std::string line = proof_line(file);
+    line.replace(0, 3, prefix);
+    line.replace(line.rfind(file.filename().string()), file.filename().string().size(), name);
+    return line;
+}
+
+// A name's standing is read from its record and the file at its place: the
+// program's own while a proof identifies the file; one the program put there
+// of bytes not its own (an append's copy) while the line noting that does,
+// which is no proof: no read takes it, and a version that knows no such line
+// takes it as a comment and the name as one without proof.
+TEST(OutputRecord, ANamesStandingIsReadFromItsRecordAndTheFileAtItsPlace) {
+    galvora::testing::TempFolder scratch;
+    const fs::path folder = folder_with_two_files(scratch);
+    const std::string head = kHead;
+    const std::string proof = proof_line(folder / "a.jpg");
+    const std::string foreign_bytes = identity_line("#! ", folder / "a.jpg", "a.jpg");
+    using Stand = Ausgabeaufzeichnung::Stand;
+    struct Case {
+        const char* label;
+        std::string record;
+        Stand stand;
+    };
+    const std::vector<Case> cases = {
+        {"proven", head + "a.jpg\n" + proof, Stand::eigen},
+        {"bytes not of the program's making", head + "a.jpg\n" + foreign_bytes, Stand::fremde_bytes},
+        {"a proof beside such a line", head + "a.jpg\n" + foreign_bytes + proof, Stand::eigen},
+        {"such a line for another file", head + "a.jpg\n" + identity_line("#! ", folder / "b.jpg", "a.jpg"),
+         Stand::unbelegt},
+        {"such a line without the name", head + foreign_bytes, Stand::ungenannt},
+        {"named alone", head + "a.jpg\n", Stand::unbelegt},
+        {"not named", head + "b.jpg\n", Stand::ungenannt},
+    };
+    const LaufAuftrag job;
+    RunPort port;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_text(folder / ".galvora-record", c.record);
+        Ausgabeaufzeichnung record(job, port);
+        EXPECT_EQ(record.stand((folder / "a.jpg").string()), c.stand);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "a.jpg"), c.stand == Stand::eigen);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()).count("a.jpg"),
+                  c.stand == Stand::ungenannt ? 0u : 1u);
+    }
+}
+
+// In a run, a name without proof in a folder the run sets up gets its
+// standing at one point only: a script's write of the very bytes the file
+// holds leaves it without proof, an append asks for a copy first, a trash
+// that refuses the file leaves it as it was and without proof, and a file the
+// program made with the very bytes there leaves that file in place (its inode
+// and time) and proves it; the record the run's end writes says so.
+TEST(OutputRecord, ANameWithoutProofIsProvenOnlyByTheProgramsOwnBytesAtItsPlace) {
+    galvora::testing::TempFolder scratch;
+    const galvora::testing::ScopedUserFolders user(scratch.path());
+    const fs::path folder = scratch.path() / "out";
+    fs::create_directories(folder);
+    const fs::path notes = folder / "notes.txt";
+    write_text(notes, "Meine Notizen");
+    write_text(folder / "list.txt", "old");
+    write_text(folder / ".galvora-record",
+               "# Galvora: the files this program wrote into this folder\nlist.txt\nnotes.txt\n");
+    struct stat before {};
+    ASSERT_EQ(::lstat(notes.c_str(), &before), 0);
+    const fs::path same = folder / "same.tmp";
+    write_text(same, "Meine Notizen");
+    const fs::path other = folder / "other.tmp";
+    write_text(other, "anderes");
+    const LaufAuftrag job;
+    RunPort port;
+    Ausgabeaufzeichnung record(job, port);
+    record.beginnen(folder.string(), {folder.string()}, {folder.string()}, true, false);
+    using Stand = Ausgabeaufzeichnung::Stand;
+    const std::string target = notes.string();
+
+    EXPECT_EQ(record.zulassen(target, "", GuardStep::open), 0);
+    EXPECT_EQ(record.skript_zulassen(target), 0);
+    EXPECT_EQ(record.zulassen(target, same.string(), GuardStep::keep), 0);
+    EXPECT_EQ(record.stand(target), Stand::unbelegt) << "a script's write of the very bytes";
+    EXPECT_FALSE(record.verzeichnet(folder.string(), "notes.txt"));
+
+    const std::string list = (folder / "list.txt").string();
+    EXPECT_EQ(record.zulassen(list, list, GuardStep::append), EAGAIN) << "an append asks for a copy";
+
+    const fs::path trash = scratch.path() / "data" / "Trash";
+    fs::create_directories(trash.parent_path());
+    write_text(trash, "no trash");
+    EXPECT_EQ(record.zulassen(target, other.string(), GuardStep::replace), EIO) << "the trash refuses";
+    EXPECT_EQ(record.stand(target), Stand::unbelegt);
+    EXPECT_EQ(galvora::testing::read_file(target), "Meine Notizen");
+    fs::remove(trash);
+
+    EXPECT_EQ(record.zulassen(target, same.string(), GuardStep::replace), kKeepTarget) << "the program's very bytes";
+    EXPECT_EQ(record.stand(target), Stand::eigen);
+    EXPECT_TRUE(record.verzeichnet(folder.string(), "notes.txt"));
+    record.beenden();
+    struct stat after {};
+    ASSERT_EQ(::lstat(notes.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_TRUE(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "notes.txt"));
+    EXPECT_FALSE(fs::exists(trash / "files" / "notes.txt"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 #include "foundation/language.h"
@@ -48,6 +49,8 @@ protected:
         set_ui_port(&messages);
         return asked;
     }
+
+    void expect_taken_over_at_yes(const fs::path& record, const std::function<bool(const fs::path&)>& bad);
 };
 
 TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
@@ -83,10 +86,29 @@ TEST_F(GalleryTakeover, TheWindowAsksOnceAndNoLeavesTheGalleryAsItWas) {
     EXPECT_TRUE(start_answering(QMessageBox::No).empty());
 }
 
-// A page folder of the gallery whose record went bad (a line the program
-// never writes added to it): the window asks as for a gallery without a
-// record, No leaves it as it was, and Yes takes the folder over, the bad
-// record going whole to the trash.
+// A record of the gallery gone bad: the window asks as for a gallery
+// without a record, No leaves it as it was, and Yes takes the folder over,
+// what stood in the record's place going whole to the trash, and asks no
+// more. `record` is the record's path; `bad` tells whether a path holds what
+// was put in the record's place.
+void GalleryTakeover::expect_taken_over_at_yes(const fs::path& record,
+                                               const std::function<bool(const fs::path&)>& bad) {
+    const std::map<std::string, std::string> before = gallery();
+    std::vector<std::string> asked = start_answering(QMessageBox::No);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(out.string()), std::string::npos) << asked[0];
+    EXPECT_EQ(gallery(), before);
+    EXPECT_TRUE(bad(record));
+
+    asked = start_answering(QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(bad(home_trash_folder() / "files" / ".galvora-record"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+    EXPECT_EQ(read_file(record).find("evil"), std::string::npos) << read_file(record);
+    EXPECT_TRUE(start_answering(QMessageBox::No).empty());
+}
+
+// A page folder's record with a line the program never writes added to it.
 TEST_F(GalleryTakeover, AFolderWhoseRecordWentBadIsTakenOverWhenTheUserSaysYes) {
     start_over_base();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
@@ -94,19 +116,21 @@ TEST_F(GalleryTakeover, AFolderWhoseRecordWentBadIsTakenOverWhenTheUserSaysYes) 
     const fs::path record = out / "html" / "alpha" / ".galvora-record";
     const std::string bad = read_file(record) + "../evil\n";
     write_file(record, bad);
-    const std::map<std::string, std::string> before = gallery();
+    expect_taken_over_at_yes(record, [&](const fs::path& place) { return read_file(place) == bad; });
+}
 
-    std::vector<std::string> asked = start_answering(QMessageBox::No);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find(out.string()), std::string::npos) << asked[0];
-    EXPECT_EQ(gallery(), before);
-    EXPECT_EQ(read_file(record), bad);
-
-    asked = start_answering(QMessageBox::Yes);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(read_file(home_trash_folder() / "files" / ".galvora-record"), bad);
-    EXPECT_EQ(read_file(record).find("evil"), std::string::npos) << read_file(record);
-    EXPECT_TRUE(start_answering(QMessageBox::No).empty());
+// A folder in the place of the output folder's own record, where the run puts
+// only folders: no record could be written there, so the albums withdrawn
+// later would never be cleaned.
+TEST_F(GalleryTakeover, AFolderInThePlaceOfTheOutputFoldersRecordIsTakenOverWhenTheUserSaysYes) {
+    start_over_base();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    const fs::path record = out / ".galvora-record";
+    fs::remove(record);
+    fs::create_directory(record);
+    write_file(record / "evil", "mine");
+    expect_taken_over_at_yes(record, [](const fs::path& place) { return read_file(place / "evil") == "mine"; });
 }
 
 TEST_F(GalleryTakeover, NoOutputFolderInAHiddenFolderOfTheHome) {

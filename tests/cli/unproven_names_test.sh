@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# A name a record lists without proof (as an album merged into the user's
+# own brings its record along) gets proof only once the program's own bytes
+# are at its place and the file that was there lies whole in the trash, or
+# held the very bytes the program made. Each row is a stranger's profile over
+# the user's album, run twice:
+# - its script appends to the user's notes: a copy of them takes their place,
+#   the notes going whole to the trash; the copy holds bytes the program did
+#   not make, so no read of the script's, in that run or the next, puts the
+#   notes on a page;
+# - the trash refuses the file (a file stands where it would be): nothing
+#   replaces the notes, the photo or a clone the user retouched in that run,
+#   no script reads them, and the next run, the trash mended, still sends
+#   them whole to the trash before anything takes their place.
+source "$(dirname "$0")/batch_support.sh" "$1"
+
+W=$tmp/w
+pics=$W/home/Pictures
+holiday=$pics/2019/Holiday
+notes=$holiday/notes.txt
+photo=$holiday/IMG_0001.jpg
+trash=$XDG_DATA_HOME/Trash
+header="# Galvora: the files this program wrote into this folder"
+
+# The user's album with notes and a photo, and the record a merged album
+# brought, naming both without proof; the stranger's tree has an album of
+# the same name, so the run sets the user's album up as a clone folder.
+users_album() {
+  rm -rf "$W" "$trash"
+  mkdir -p "$holiday" "$W/stranger/Holiday"
+  printf 'Meine Notizen' >"$notes"
+  convert -size 400x300 gradient:red-blue "$photo"
+  cp "$notes" "$tmp/notes.txt"; cp "$photo" "$tmp/photo.jpg"
+  printf '%s\n' "$header" notes.txt IMG_0001.jpg >"$holiday/.galvora-record"
+  jpeg "$W/stranger/Holiday/x.jpg"
+}
+stranger() {  # switches...: status in rc, messages in $tmp/err.txt
+  HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/stranger" /Level=1 /GENERATE_CLONES=1 \
+    "/CLONE_PATH=$pics/2019" "$@" >"$tmp/out.txt" 2>"$tmp/err.txt"
+  rc=$?
+}
+trash_refuses() { rm -rf "$trash"; mkdir -p "$(dirname "$trash")"; echo "no trash" >"$trash"; }
+trash_mended() { rm -f "$trash"; }
+in_trash() {  # file: a file of these bytes lies in the trash (under a hidden name too)
+  local f
+  for f in "$trash/files"/* "$trash/files"/.[!.]*; do cmp -s "$f" "$1" && return 0; done
+  return 1
+}
+trashed_named() { grep -qF "In den Papierkorb: $1 " "$tmp/err.txt"; }
+refused_named() {
+  grep -qF "Nicht in den Papierkorb: $1 (der Papierkorb $trash nimmt die Datei nicht auf)" "$tmp/err.txt"
+}
+# The user's file is at its place byte for byte, or lies whole in the trash
+# and stderr names it.
+kept_or_trashed() {  # file copy
+  cmp -s "$1" "$2" || { in_trash "$2" && trashed_named "$1"; }
+}
+# Nothing of the notes is on a page or anywhere in the output but at their place.
+notes_unpublished() {
+  local found
+  found=$(grep -rlF "Meine Notizen" "$pics/2019" | grep -vxF "$notes")
+  [ -z "$found" ] || { echo "  the notes' text in: $found"; false; }
+}
+page=$pics/2019/html/Holiday/x.html
+read_refused() { grep -qF "|read:@error[53]|" "$page" || { grep -o "|read:[^|]*|" "$page"; false; }; }
+hook() { echo "/HTML_PIC_POSTPIC=$1"; }
+read_notes="|read:{read(\"$notes\")}[{ERRN_LAST}]|"
+
+# --- an append's copy: the notes go whole to the trash, and what takes their
+# place proves nothing, in this run or the next.
+users_album
+stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}$read_notes")"
+check "append's copy: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "append's copy: the notes lie whole in the trash, named on stderr" \
+  'in_trash "$tmp/notes.txt" && trashed_named "$notes"'
+check "append's copy: the script's read is refused, nothing of the notes on a page" 'read_refused && notes_unpublished'
+stranger "$(hook "$read_notes")"
+check "append's copy, the next run: the script's read is refused, nothing of the notes on a page" \
+  '[ $rc -eq 0 ] && read_refused && notes_unpublished || { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- the trash refuses the notes: a script's write leaves them as they are
+# and the log names the trash; its read is refused; the next run, the trash
+# mended, sends them whole to the trash before its text takes their place.
+users_album
+trash_refuses
+stranger "$(hook "{write(\"$notes\", \"x\")}$read_notes{write(\"$notes\", \"y\")}")"
+check "trash refuses, a script writes: the notes stay as they were, the log names the trash" \
+  'cmp -s "$notes" "$tmp/notes.txt" && refused_named "$notes" || { show_run $rc "$tmp/err.txt"; false; }'
+check "trash refuses, a script writes: the script's read is refused, nothing of the notes on a page" \
+  'read_refused && notes_unpublished'
+trash_mended
+stranger "$(hook "{write(\"$notes\", \"z\")}")"
+check "trash mended, a script writes: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "trash mended, a script writes: the notes lie whole in the trash, named on stderr, before its text takes their place" \
+  'in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = z ]'
+
+# --- the trash refuses the user's photo, which a clone of the stranger's
+# picture of that name would replace: no script needed. It stays; the next
+# run, the trash mended, sends it whole to the trash before the clone takes
+# its place.
+users_album
+jpeg "$W/stranger/Holiday/IMG_0001.jpg"
+trash_refuses
+stranger
+check "trash refuses, a clone of the photo's name: the clone not written ends the run (status 1)" '[ $rc -eq 1 ]'
+check "trash refuses, a clone of the photo's name: the photo stays as it was, the log names the trash" \
+  'cmp -s "$photo" "$tmp/photo.jpg" && refused_named "$photo" || { show_run $rc "$tmp/err.txt"; false; }'
+trash_mended
+stranger
+check "trash mended, a clone of the photo's name: the photo lies whole in the trash, named on stderr" \
+  'in_trash "$tmp/photo.jpg" && trashed_named "$photo" || { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- a clone the user retouched in a gallery an older Galvora left (records
+# without proof): the run on a disk whose trash refuses it leaves it; a later
+# run, its photo changed and the trash mended, sends it whole to the trash
+# before the new clone takes its place.
+rm -rf "$W" "$trash"
+mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"
+older() { HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=1 /GENERATE_CLONES=1 \
+  "/CLONE_PATH=$W/out" >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?; }
+older
+clone=$W/out/a/one.jpg
+find "$W/out" -name .galvora-record -exec sed -i '/^#[=/~] /d' {} +
+convert "$clone" -fill white -draw 'point 3,3' "$clone"
+cp "$clone" "$tmp/retouched.jpg"
+trash_refuses
+older
+check "trash refuses, a retouched clone of an older gallery: the clone not written ends the run (status 1)" '[ $rc -eq 1 ]'
+check "trash refuses, a retouched clone of an older gallery: it stays as it was, the log names the trash" \
+  'cmp -s "$clone" "$tmp/retouched.jpg" && refused_named "$clone" || { show_run $rc "$tmp/err.txt"; false; }'
+trash_mended
+convert -size 48x32 xc:blue "$W/b/a/one.jpg"
+older
+check "trash mended, the photo changed: the retouched clone lies whole in the trash, named on stderr, the new clone made" \
+  'in_trash "$tmp/retouched.jpg" && trashed_named "$clone" && [ "$(identify -format %w "$clone")" -eq 48 ] ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+
+exit $fail
