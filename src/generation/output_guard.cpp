@@ -76,7 +76,12 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
         port_.log_line(lauftext("InfNotReplacedSecondName", {target}));
         return EPERM;
     }
-    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target)) {
+    // A page over a picture or another binary file: a stranger's profile
+    // may name a page like a photo. A page the program wrote itself stays
+    // its own whatever a script put at its start (the bytes of a picture it
+    // read), so the next run still replaces it.
+    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target) &&
+        record_.stand(target) != Ausgabeaufzeichnung::Stand::eigen) {
         port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }

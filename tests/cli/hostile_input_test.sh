@@ -264,6 +264,18 @@ for free in 0 "$nearly_full"; do
 done
 W=$tmp/w
 
+# --- a page whose start holds the bytes of a picture a script read in (its
+# NUL bytes make it look like no page): the program's own page all the same,
+# so the next run's page takes its place, where a picture of the user's named
+# like a page stays (the rows above).
+fresh
+nuls() { tr -cd '\000' <"$1" | wc -c; }
+batch /Level=0 "/HTML_PIC_HEAD={read(\"$W/b/a.jpg\")}"
+check "a page holding a picture's bytes: made (status 0)" '[ "$rc" -eq 0 ] && [ "$(nuls "$W/b/html/a.html")" -gt 0 ]'
+batch /Level=0
+check "a page holding a picture's bytes: the next run's page takes its place (status 0)" \
+  '[ "$rc" -eq 0 ] && [ "$(nuls "$W/b/html/a.html")" -eq 0 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+
 # --- the template that never ends: cut at the instruction limit, reported,
 # status 5; the rest of the page is still written.
 wait "$endless_pid"; rc=$?
