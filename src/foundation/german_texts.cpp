@@ -578,14 +578,16 @@ const std::vector<GermanText>& german_text_table() {
         {"CBildEffekte", "EffectKind", "Effektart"},
         // A folder another gallery wrote (its thumbnails, its clones) among
         // the albums, a picture the file system did not take, with why, the
-        // pages written after the pictures were made, and pictures of a kind
-        // the profile leaves out, with the switch that takes them.
+        // pages written after the pictures were made, pictures of a kind
+        // the profile leaves out, with the switch that takes them, and a
+        // file a script's write did not reach.
         {"Erzeugung", "InfGalleryFolder",
          "Nicht übernommen: %1 (ein Ordner, den Galvora für eine Galerie geschrieben hat, kein Album)"},
         {"Erzeugung", "InfPictureNotWritten", "nicht geschrieben, %1: %2"},
         {"Erzeugung", "InfHTMLPagesCreate", "HTML-Seiten erstellen"},
         {"Erzeugung", "InfKindLeftOut",
          "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 nimmt sie"},
+        {"Erzeugung", "InfScriptNotWritten", "Nicht geschrieben: %1 (was ein Skript schreiben wollte)"},
         // A folder of photos run at a level for albums; a clean-up refused
         // for a folder above the base folder or one holding originals; why
         // the file system did not take a file; a setting of the command line

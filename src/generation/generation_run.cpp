@@ -184,12 +184,13 @@ void fehler_melden(long number, const std::string& source, const std::string& de
 // and may touch (the host of the built-ins over the run's order, state and
 // areas, the read area of its order with the files its record names), the
 // setter of the picture variables and the report of stopped scripts, which
-// counts into the run. Whatever was installed before comes back when the
+// counts into the run, as the scripts' writes that did not take place do. Whatever was installed before comes back when the
 // run ends.
 class Laufanschluss {
 public:
     explicit Laufanschluss(Lauf& lauf)
-        : areas_(lauf.auftrag, &lauf.zustand, lauf.aufzeichnung, &lauf.schutz),
+        : areas_(lauf.auftrag, &lauf.zustand, lauf.aufzeichnung, &lauf.schutz,
+                 {&lauf.port, &lauf.zustand.Skriptfehler}),
           stops_(lauf.port, lauf.zustand.Skriptfehler),
           previous_setter_(picture_variables_setter()) {
         set_picture_variables_setter(

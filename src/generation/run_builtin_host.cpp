@@ -96,4 +96,11 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
            !inhalt_ist_binaer(target.string());
 }
 
+void RunBuiltinHost::schreiben_misslungen(const std::string& pfad) {
+    if (failed_writes_.count != nullptr) ++*failed_writes_.count;
+    // A script that tries the same file at every picture is told once.
+    if (failed_writes_.port != nullptr && told_.insert(pfad).second)
+        failed_writes_.port->log_line(lauftext("InfScriptNotWritten", {anzeigepfad(pfad)}));
+}
+
 }  // namespace galvora

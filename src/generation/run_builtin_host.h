@@ -5,6 +5,10 @@
 // may write. A run installs a host of its own for its length (a
 // BuiltinHostScope); the start routine's scan, which runs the oracle, does
 // the same with its order; outside both the program's host answers.
+#include <cstdint>
+#include <set>
+#include <string>
+
 #include "generation/metadata_builtin_host.h"
 
 namespace galvora {
@@ -14,15 +18,26 @@ class Ausgabeschutz;
 struct LaufAuftrag;
 struct Laufzustand;
 
+class RunPort;
+
+// Where the writes of scripts that did not take place are told: each file
+// once in the run's log through `port`, and each write counted in `count`
+// (the run's script errors, which its exit status tells). Neither: untold.
+struct Skriptschreibfehler {
+    RunPort* port = nullptr;
+    int32_t* count = nullptr;
+};
+
 class RunBuiltinHost : public MetadataBuiltinHost {
 public:
     // `job` is the order whose directories and pictures the scripts see,
     // `run` the run's state (none before a run: references lead from the
-    // output root), `record` decides which files scripts may write, and
-    // `guard` knows the run's originals (none: nothing noted).
+    // output root), `record` decides which files scripts may write,
+    // `guard` knows the run's originals (none: nothing noted), and
+    // `failed_writes` tells the writes that did not take place.
     RunBuiltinHost(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
-                   const Ausgabeschutz* guard)
-        : job_(job), run_(run), record_(record), guard_(guard) {}
+                   const Ausgabeschutz* guard, Skriptschreibfehler failed_writes = {})
+        : job_(job), run_(run), record_(record), guard_(guard), failed_writes_(failed_writes) {}
 
     bool verzeichnis_info(int32_t n, int32_t modus, ZNSVariable& result) override;
     bool bild_info(int32_t d, int32_t p, int32_t code, ZNSVariable& result) override;
@@ -38,12 +53,15 @@ public:
     int32_t durchschnittsfarbe() override;
     // Only into the folders the run writes its output into (see the code).
     bool schreiben_erlaubt(const std::string& pfad) override;
+    void schreiben_misslungen(const std::string& pfad) override;
 
 private:
     const LaufAuftrag& job_;
     const Laufzustand* run_;
     Ausgabeaufzeichnung& record_;
     const Ausgabeschutz* guard_;
+    Skriptschreibfehler failed_writes_;
+    std::set<std::string> told_;  // the files whose failed write the log names
 };
 
 // The program's host outside a run and the start routine's scan: the order

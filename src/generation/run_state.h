@@ -105,7 +105,9 @@ struct Laufzustand {
     // Faults that do not stop the run but leave the gallery short of
     // something; the batch run's exit status reports them.
     int32_t FehlerhafteBilder = 0;  // pictures left out: unreadable or not writable
-    int32_t Skriptfehler = 0;       // scripts stopped by a run-time error or a limit
+    // Scripts stopped by a run-time error or a limit, and writes of scripts
+    // that did not take place.
+    int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;      // pages or files that could not be written
     // What the run made, for the statistics of a run that stopped early:
     // the pictures processed, their bytes (counted as a complete run counts

@@ -16,11 +16,12 @@ struct Laufzustand;
 // The host of the built-ins over the order, the run's state (none before a
 // run), the record of the output and the guard of the originals (none: no
 // originals noted), and the read area of the order with the files that
-// record names. What was installed before comes back at the scope's end.
+// record names, and where the scripts' writes that did not take place are
+// told. What was installed before comes back at the scope's end.
 class Skriptbereich {
 public:
     Skriptbereich(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
-                  const Ausgabeschutz* guard);
+                  const Ausgabeschutz* guard, Skriptschreibfehler failed_writes = {});
     Skriptbereich(const Skriptbereich&) = delete;
     Skriptbereich& operator=(const Skriptbereich&) = delete;
 
@@ -32,10 +33,12 @@ private:
 
 // The start routine's scan runs the oracle before any run has begun: its
 // scripts see the order the start routine is filling, and write only what a
-// record of that order's output, begun for the scan, lets them.
+// record of that order's output, begun for the scan, lets them. A write
+// that did not take place counts into the order (skriptfehler_vorab), which
+// the run takes over.
 class Orakelbereich {
 public:
-    Orakelbereich(const LaufAuftrag& job, RunPort& port);
+    Orakelbereich(LaufAuftrag& job, RunPort& port);
     ~Orakelbereich();
     Orakelbereich(const Orakelbereich&) = delete;
     Orakelbereich& operator=(const Orakelbereich&) = delete;

@@ -64,7 +64,9 @@ row_scripts_write_where_they_like() {
   sw=(/Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$W/home"
       "/HTML_PIC_POSTPIC={write(\"$W/b/alpha/a.jpg\", \"x\")}{write(\"$W/home/.bashrc\", \"x\")}{write(\"$W/home/alpha/.hidden\", \"x\")}{write(\"$W/outside/keep.txt\", @APPEND, \"x\")}{write(\"$W/home/html/../../outside/new.txt\", \"x\")}{write(\"$W/home/html/notes.txt\", \"ok\")}"
       "/IMAGE_ORACLE=write(\"$W/outside/oracle.txt\", \"x\"); write(\"$W/home/.profile\", \"x\"); return @TRUE;")
-  expect=0 message=''
+  # Each refused write is named once (the oracle's too), and the status
+  # tells them.
+  expect=5 message='Nicht geschrieben: .*/outside/oracle\.txt \(was ein Skript schreiben wollte\)'
 }
 check_scripts_write_where_they_like() {
   check "$row: a write into the page folder is made" '[ "$(cat "$W/home/html/notes.txt")" = ok ]'

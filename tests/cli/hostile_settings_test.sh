@@ -218,7 +218,7 @@ check "read-only output root: message, nothing made" 'grep -q "konnte nicht erze
 # --- templates that write files
 setup
 ln -s "$w/outside/keep.txt" "$w/out/inside-link.txt"
-run 0 /Level=1 $(clones) "/HTML_PIC_HEAD={write(\"$w/outside/keep.txt\", \"x\")}{write(\"$w/out/../outside/new.txt\", \"x\")}{write(\"$w/out/inside-link.txt\", @APPEND, \"x\")}{write(\"../outside/rel.txt\", \"x\")}{write(\"$w/out/html/notes.txt\", \"inside\")}"
+run 5 /Level=1 $(clones) "/HTML_PIC_HEAD={write(\"$w/outside/keep.txt\", \"x\")}{write(\"$w/out/../outside/new.txt\", \"x\")}{write(\"$w/out/inside-link.txt\", @APPEND, \"x\")}{write(\"../outside/rel.txt\", \"x\")}{write(\"$w/out/html/notes.txt\", \"inside\")}"
 check "write aimed outside: refused" '[ "$(cat "$w/outside/keep.txt")" = keep ] && [ ! -e "$w/outside/new.txt" ]'
 check "write into the page folder: written" '[ "$(cat "$w/out/html/notes.txt")" = inside ]'
 

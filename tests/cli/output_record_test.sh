@@ -242,7 +242,9 @@ echo mine >"$W/b/gal/readme.txt"; echo mine >"$W/b/gal/html/mine.html"
 rm "$W/b/c.jpg"
 run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1 \
   "/HTML_PIC_POSTPIC={write(\"$W/b/gal/.galvora-record\", \"x\")}"
-check "own clean-up: status 0" '[ $rc -eq 0 ]'
+# The script's write of the record is refused, and the status tells it.
+check "own clean-up: status 5, the script's write named" \
+  '[ $rc -eq 5 ] && grep -qF "Nicht geschrieben: $W/b/gal/.galvora-record (was ein Skript schreiben wollte)" "$tmp/out.txt"'
 check "own clean-up: the clone and pages of the gone picture are removed" \
   '[ ! -e "$W/b/gal/c.jpg" ] && [ ! -e "$W/b/gal/html/c.html" ] && [ -s "$W/b/gal/a.jpg" ]'
 check "own clean-up: the user's files stay" \

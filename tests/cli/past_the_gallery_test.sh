@@ -433,7 +433,7 @@ row_append_to_a_file_with_a_second_name() {
   record "$W/b/html" "log.txt"
   ln "$W/private/diary.txt" "$W/b/html/log.txt"
   sw=(/Level=0 "/HTML_PIC_POSTPIC={write(\"$W/b/html/log.txt\", @APPEND, \"PWNED\")}[{ERRN_LAST}]")
-  expect=0 message='Nicht ersetzt: .*/log.txt \(eine Datei mit einem weiteren Namen\)'
+  expect=5 message='Nicht ersetzt: .*/log.txt \(eine Datei mit einem weiteren Namen\)'
 }
 check_append_to_a_file_with_a_second_name() { on_page "[70]"; }
 row_record_with_a_second_name() {

@@ -71,6 +71,9 @@ REFUSAL = re.compile(r'^(Nicht ersetzt|Nicht geschrieben|Nicht in den Papierkorb
 # A clean-up's heading, and the lines it writes of what it moves.
 CLEANUP = re.compile(r'Inhalt des (Clonev|Thumbnailv|HTML-V)erzeichnisses löschen$')
 TRASH_LINE = re.compile(r'(In den Papierkorb|Nicht in den Papierkorb|Nicht geleert): ')
+# What a run moves of the temporaries a killed run left (or files named like
+# them) as it sets a folder up: a removal too, whatever the trash does.
+LEFTOVER_LINE = re.compile(r'(In den Papierkorb|Nicht in den Papierkorb): .*/\.galvora-[^/]*\.tmp \(')
 SANITIZER = re.compile(r'ERROR: (Address|Leak|Thread)Sanitizer|runtime error:')
 MARK = re.compile(r'\[\[r(\d+)m(\d+):(.*?)\]\]', re.S)
 
@@ -565,15 +568,16 @@ class Sequence:
 
     @staticmethod
     def without_cleanups(stderr):
-        """stderr without the lines of the clean-ups, which remove files: what
-        the trash refuses there stays, and the run writes its files anew."""
+        """stderr without the lines of the clean-ups and of the temporaries a
+        killed run left, which remove files: what the trash refuses there
+        stays, and the run writes its files anew."""
         kept = []
         cleaning = False
         for line in stderr.splitlines(keepends=True):
             if CLEANUP.match(line):
                 cleaning = True
                 continue
-            if cleaning and TRASH_LINE.match(line):
+            if cleaning and TRASH_LINE.match(line) or LEFTOVER_LINE.match(line):
                 continue
             cleaning = False
             kept.append(line)

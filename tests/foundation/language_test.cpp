@@ -66,11 +66,12 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
         // A folder another gallery wrote, a picture not written, the pages
-        // written after the pictures and a kind of picture left out; a folder
+        // written after the pictures, a kind of picture left out and a
+        // script's write that did not take place; a folder
         // of photos at a level for albums, two refused clean-ups, the file
         // system's six reasons, a negative size, a setting given no number
         // (four ways) and an empty profile, base folder and level switch.
-        {"Erzeugung", 4}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
+        {"Erzeugung", 5}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
         // What a screen reader calls the main window's tree, control picture
         // and divider, the previous-profile button, the module chooser, the
         // three previews and the three turns.
@@ -88,14 +89,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 465u);
+    EXPECT_EQ(german_text_table().size(), 466u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 465);
+    EXPECT_EQ(stored, 466);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

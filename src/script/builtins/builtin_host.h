@@ -97,6 +97,10 @@ public:
         (void)pfad;
         return true;
     }
+    // A script's write of the file at this path did not take place (refused,
+    // or the file could not be written): the script gets its error, and the
+    // run, which would otherwise end as if all was written, says so.
+    virtual void schreiben_misslungen(const std::string& pfad) { (void)pfad; }
 };
 
 // Installs the program's host, which answers outside any scope below; the

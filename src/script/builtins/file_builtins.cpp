@@ -109,8 +109,13 @@ void write_(Aufruf& a) {
 
     const fs::path ziel(pfad);
     std::error_code ec;
+    BuiltinHost* h = builtin_host();
+    auto misslungen = [&](int32_t code) {
+        if (h != nullptr) h->schreiben_misslungen(pfad);
+        melden(code);
+    };
     // Refused like a file the user may not write.
-    if (BuiltinHost* h = builtin_host(); h != nullptr && !h->schreiben_erlaubt(pfad)) melden(70);
+    if (h != nullptr && !h->schreiben_erlaubt(pfad)) misslungen(70);
     if (!anhaengen) {
         // A new text replaces the file only once it is completely written.
         if (pfad.empty()) ec = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -120,11 +125,11 @@ void write_(Aufruf& a) {
             ec = std::make_error_code(std::errc::permission_denied);
         // The same text leaves the file as it is, with its time.
         else write_file_if_changed(ziel, text, ec);
-        if (ec) melden(dateifehler(ziel, ec));
+        if (ec) misslungen(dateifehler(ziel, ec));
     } else {
         if (fs::is_directory(ziel, ec)) ec = std::make_error_code(std::errc::is_a_directory);
         else append_to_file(pfad, text, ec);
-        if (ec) melden(dateifehler(ziel, ec));
+        if (ec) misslungen(dateifehler(ziel, ec));
     }
     a.symbol_kopieren(e.sym_wahr);
 }
