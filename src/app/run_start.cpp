@@ -1,5 +1,6 @@
 #include "app/run_start.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -400,13 +401,20 @@ void unlock_window(Startdialog& window) {
 // The window's thread, and when it next looks at its events for a stop.
 std::thread::id fensterfaden;
 std::chrono::steady_clock::time_point naechste_umschau;
+// Set on the thread the run's pictures and pages are made on.
+thread_local bool im_lauffaden = false;
+std::atomic<bool> lauf_laeuft{false};
 
 bool fensterlauf_anhalten() {
-    if (std::this_thread::get_id() != fensterfaden || !startdialog().RunInProgress) return false;
-    const auto jetzt = std::chrono::steady_clock::now();
-    if (jetzt >= naechste_umschau) {
-        naechste_umschau = jetzt + std::chrono::milliseconds(25);
-        run_port().process_events();
+    if (!lauf_laeuft) return false;
+    if (std::this_thread::get_id() == fensterfaden) {
+        const auto jetzt = std::chrono::steady_clock::now();
+        if (jetzt >= naechste_umschau) {
+            naechste_umschau = jetzt + std::chrono::milliseconds(25);
+            run_port().process_events();
+        }
+    } else if (!im_lauffaden) {
+        return false;
     }
     // What a script does stops at once; the run's own work (a picture, a
     // decoration file) is finished and the run stops after it, as between
@@ -430,12 +438,16 @@ void aufbereitung_starten(Startdialog& window) {
     // A run takes the ticked folders of the tree: none while it is read.
     if (window.baum_im_aufbau) return;
     window.RunInProgress = true;
+    lauf_laeuft = true;
     // A stop asked for before belongs to the run before.
     CancelRequested = false;
     // Whatever ends the run, the window goes back to idle.
     struct Unlock {
         Startdialog& window;
-        ~Unlock() { unlock_window(window); }
+        ~Unlock() {
+            lauf_laeuft = false;
+            unlock_window(window);
+        }
     } unlock{window};
     LaufAuftrag& job = lauf_auftrag();
     RunPort& port = run_port();
@@ -499,7 +511,12 @@ void aufbereitung_starten(Startdialog& window) {
         const auto records = static_cast<int32_t>(job.verzeichnisse.size());
         window.gesamtfortschritt.Text(AuswahlTextSetzen(records, selected, true));
         show_window(window);
-        erzeugung_durchfuehren();
+        // The window answers at once while the pictures and pages are made.
+        port.run_apart([] {
+            im_lauffaden = true;
+            erzeugung_durchfuehren();
+            im_lauffaden = false;
+        });
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);
         if (window.ansicht != nullptr) {

@@ -12,8 +12,8 @@
 
 namespace galvora {
 
-bool batchmodus = false;
-bool batch_unterbrochen = false;
+std::atomic<bool> batchmodus{false};
+std::atomic<bool> batch_unterbrochen{false};
 
 std::string program_title() { return product_name(); }
 

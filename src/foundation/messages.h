@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes with texts by key, placeholder filling, and the batch flags
 // that a message box clears.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,8 +26,9 @@ enum : int {
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 
 // Set while a batch run is going; a message box clears it and sets batch_unterbrochen.
-extern bool batchmodus;
-extern bool batch_unterbrochen;
+// The window's thread may end a batch run while the run's thread goes on.
+extern std::atomic<bool> batchmodus;
+extern std::atomic<bool> batch_unterbrochen;
 
 // An argument of a message. Most name something (a path, a file, a value of
 // a profile): a line break in one is shown escaped, as einzeilig_maskiert

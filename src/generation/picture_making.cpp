@@ -116,7 +116,7 @@ Bildmacher::Bildmacher(Lauf& lauf, std::shared_ptr<PreparedPictures> prepared)
     : lauf_(lauf), erste_(bildanfaenge(lauf.auftrag.verzeichnisse)) {
     pipeline_ = std::make_unique<PicturePipeline>(*lauf.zustand.AktuellesBild, laufeffekte(lauf), lauf.bildfabrik,
                                                   [this](size_t index) { return auftrag_nr(index); },
-                                                  std::move(prepared), lauf.port.window_thread());
+                                                  std::move(prepared));
 }
 
 Bildmacher::~Bildmacher() = default;
@@ -249,7 +249,7 @@ namespace {
 // Every picture read as its making would read it, on the worker threads, at
 // most as many at once as there are workers and within the memory budget;
 // metafiles on the run's thread with none in flight. The run's thread
-// yields to the window system while it waits, so the stop button works.
+// looks for a stop while it waits.
 // What the reading makes that the pictures' making in turn can take (the
 // resized clone and thumbnail) is kept, within half the pictures' share of
 // the budget.
@@ -399,8 +399,8 @@ private:
         spare_.push_back(std::move(object));
     }
 
-    // Waits while `condition` holds; with `yield`, the window system gets
-    // its turn meanwhile (yielding_wait.h).
+    // Waits while `condition` holds; with `yield`, looking for a stop
+    // meanwhile (yielding_wait.h).
     template <class Condition>
     void wait_while(Condition condition, bool yield) {
         std::unique_lock<std::mutex> lock(mutex_);

@@ -167,7 +167,7 @@ struct PicturePipeline::Ahead : TurnGate {
         return state == State::queued;
     }
 
-    // On the run's thread: the window answers meanwhile (yielding_wait.h).
+    // On the run's thread, a stop taken meanwhile (yielding_wait.h).
     void wait_until_done() {
         std::unique_lock<std::mutex> lock(mutex);
         wait_yielding(lock, changed, [this] { return state == State::done; });
@@ -216,9 +216,9 @@ struct PicturePipeline::Ahead : TurnGate {
 };
 
 PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object,
-                                 JobAt job_at, std::shared_ptr<PreparedPictures> prepared, bool window_thread)
+                                 JobAt job_at, std::shared_ptr<PreparedPictures> prepared)
     : picture_(picture), effects_(effects), make_object_(std::move(make_object)), job_at_(std::move(job_at)),
-      prepared_(std::move(prepared)), window_(window_thread) {
+      prepared_(std::move(prepared)) {
     if (serial_run_requested() || worker_count() == 0 || !picture.supports_processing_ahead()) return;
     // A clone made with scripts depends on the run's state in its turn:
     // ahead of it only its pixels are made, up to its first script. Text
@@ -234,10 +234,7 @@ PicturePipeline::PicturePipeline(RunPicture& picture, const CCloneEffekte& effec
         }
     }
     if (!only_pixels_) set_outputs_ahead(std::move(stamp_texts));
-    // On a window's thread one worker stays for the picture in its turn
-    // (hand_over_turn): pictures taken ahead wait on their workers for
-    // their turn, which comes only once the picture in its turn is made.
-    ahead_limit_ = window_ && worker_count() > 1 ? worker_count() - 1 : worker_count();
+    ahead_limit_ = worker_count();
     decision_ = AheadDecision(processing_ahead_requested());
 }
 
@@ -362,22 +359,6 @@ std::shared_ptr<PicturePipeline::Ahead> PicturePipeline::for_a_worker(const Pict
     return ahead;
 }
 
-std::shared_ptr<PicturePipeline::Ahead> PicturePipeline::hand_over_turn(const PictureJob& job) {
-    if (!window_ || ahead_limit_ == 0 || in_flight_.size() >= worker_count() || only_pixels_ ||
-        !decision_.pictures_take_long() || job.record == nullptr ||
-        may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        return nullptr;
-    std::shared_ptr<RunPicture> object = free_object();
-    if (!object) return nullptr;
-    std::shared_ptr<Ahead> ahead = for_a_worker(job, object);
-    if (!run_on_worker([ahead] { ahead->work(); })) {
-        to_spare(std::move(object));
-        return nullptr;
-    }
-    ahead->give_turn(Ahead::Turn::now);
-    return ahead;
-}
-
 bool PicturePipeline::take_over(Ahead& done, const PictureJob& job, ErrorInfo& error) {
     done.own_record->copy(*job.record);
     picture_.take_results(*done.object);
@@ -455,20 +436,6 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
         to_spare(std::move(mine->object));
     }
     const Clock::time_point start = Clock::now();
-    // In the window a picture that takes long is made by a worker in its
-    // turn, while the run's thread, the window's, waits with the window
-    // answering; read alone (for the budget) it is made here.
-    if (std::shared_ptr<Ahead> handed = alone ? nullptr : hand_over_turn(job)) {
-        handed->wait_until_done();
-        decision_.in_turn(microseconds_since(start));
-        // Out of memory beside the pictures in flight: once more, alone.
-        if (!handed->ok && memory_ran_out(handed->error) && !in_flight_.empty()) {
-            to_spare(std::move(handed->object));
-            give_up_all(index);
-            return picture_.DoIt(error);
-        }
-        return take_over(*handed, job, error);
-    }
     const bool ok = picture_.DoIt(error);
     decision_.in_turn(microseconds_since(start));
     return alone_if_out_of_memory(index, ok, error);
@@ -508,10 +475,6 @@ void AheadDecision::note(double& average, double sample) {
 }
 
 void AheadDecision::in_turn(double work_us) { note(work_us_, work_us); }
-
-bool AheadDecision::pictures_take_long() const {
-    return work_us_ < 0 || work_us_ >= std::chrono::duration<double, std::micro>(kYieldInterval).count();
-}
 
 void AheadDecision::taken_over(double work_us, double hand_over_us) {
     note(work_us_, work_us);

@@ -12,10 +12,8 @@
 // only then, so files, scripts, hooks, messages, progress, the log, the
 // control picture and the pages come in the order of the run that processes
 // one picture after the other. At most as many pictures as there are worker
-// threads are in flight (on a window's thread one fewer, see below).
-// Meanwhile the run's thread, which in the window program is the window's
-// own, waits for the picture in its turn with the window answering
-// (yielding_wait.h).
+// threads are in flight. Meanwhile the run's thread waits for the picture
+// in its turn, looking for a stop (yielding_wait.h).
 //
 // A picture is processed in its turn on the run's thread, as without the
 // pipeline, when its processing depends on the run's state or could see what
@@ -124,9 +122,6 @@ public:
     // How many pictures to have in flight (at most limit) when picture
     // index has its turn.
     size_t in_flight(size_t index, size_t limit);
-    // Whether a picture takes the run's thread longer than a window waits
-    // for its turn (yielding_wait.h): true before any was measured.
-    bool pictures_take_long() const;
 
 private:
     static constexpr size_t kFirstWait = 64;
@@ -177,13 +172,10 @@ public:
     // effects the clone-effect list it was given; make_object makes the
     // further picture objects the workers use.
     // prepared holds pixels made before (nothing: none), which the pictures
-    // whose clones run scripts take in their turn. With window_thread the
-    // run goes on a window's thread (RunPort::window_thread): a picture that
-    // takes long is made by a worker also in its turn, while the window
-    // answers.
+    // whose clones run scripts take in their turn.
     using MakeObject = std::function<std::shared_ptr<RunPicture>()>;
     PicturePipeline(RunPicture& picture, const CCloneEffekte& effects, MakeObject make_object, JobAt job_at,
-                    std::shared_ptr<PreparedPictures> prepared = nullptr, bool window_thread = false);
+                    std::shared_ptr<PreparedPictures> prepared = nullptr);
     // Pictures taken ahead and not reached write nothing; waits for their workers.
     ~PicturePipeline();
     PicturePipeline(const PicturePipeline&) = delete;
@@ -215,11 +207,6 @@ private:
     // The job's picture for a worker: the object given the job's folders, a
     // record of its own and the control picture.
     std::shared_ptr<Ahead> for_a_worker(const PictureJob& job, const std::shared_ptr<RunPicture>& object);
-    // In the window, the picture in its turn given to a worker when pictures
-    // take long, its turn given at once; nullptr where the run's thread makes
-    // it (the clones run scripts, a metafile, no free object, or no worker
-    // left beside the pictures in flight, which wait for their turns).
-    std::shared_ptr<Ahead> hand_over_turn(const PictureJob& job);
     // What a worker made of the picture in its turn becomes the run's
     // picture object's; returns what its DoIt returned.
     bool take_over(Ahead& done, const PictureJob& job, ErrorInfo& error);
@@ -246,8 +233,6 @@ private:
     std::shared_ptr<PreparedPictures> prepared_;
     // The clones run scripts: only pixels are made ahead.
     bool only_pixels_ = false;
-    // The run goes on a window's thread (RunPort::window_thread).
-    bool window_ = false;
     size_t ahead_limit_ = 0;
     size_t next_ = 0;  // first index not yet looked at for taking ahead
     std::map<size_t, std::shared_ptr<Ahead>> in_flight_;

@@ -4,7 +4,7 @@
 
 namespace galvora {
 
-bool CancelRequested = false;
+std::atomic<bool> CancelRequested{false};
 
 namespace {
 

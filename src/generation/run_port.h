@@ -2,9 +2,12 @@
 // Where a run reports its progress: the main window in the window program,
 // the headless runner in batch mode. Every member does nothing by default, so
 // a port implements only what it shows. The cancel flag is program-wide: the
-// stop button and the close box set it (through the port's event processing),
-// the run clears it when it starts and tests it after each yield.
+// stop button and the close box set it (on the window's thread, or through
+// the port's event processing), the run clears it when it starts and tests it
+// after each yield.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace galvora {
@@ -47,10 +50,11 @@ public:
     // Lets the window system process pending messages (the stop button may set
     // CancelRequested meanwhile).
     virtual void process_events() {}
-    // True when the run goes on a window's own thread (the window program):
-    // the run then leaves the work of a picture that takes long to a worker
-    // even in its turn, and waits with the window answering.
-    virtual bool window_thread() const { return false; }
+    // Does the run's work (the pictures and pages) and returns when it is
+    // done, throwing what it threw. The window's port does it on a thread of
+    // its own while the window answers the user and a screen reader at
+    // once; the port's members may then be called from that thread.
+    virtual void run_apart(const std::function<void()>& work) { work(); }
     // The run has taken the stop it was asked for (it clears CancelRequested
     // and finishes the pages of what it made): only a stop asked for after
     // this sets CancelRequested again.
@@ -75,7 +79,7 @@ private:
 };
 
 // Set by the stop button and the close box while a run is going.
-extern bool CancelRequested;
+extern std::atomic<bool> CancelRequested;
 
 // Yields to the window system once and tells whether a cancel was asked for.
 bool abbruch_pruefen();

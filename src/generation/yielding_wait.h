@@ -1,10 +1,9 @@
 #pragma once
-// The run's thread waiting for its workers. In the window program the run
-// goes on the window's own thread: while it waits for a worker (a large
-// picture taken ahead, the check of the pictures before the run), the window
-// system gets its turn every few milliseconds, so that the window answers
-// the user (the stop button, the close box) and a screen reader's questions
-// however long the picture takes, not only between pictures.
+// The run's thread waiting for its workers (a large picture taken ahead,
+// the check of the pictures before the run): every few milliseconds it
+// looks whether a stop was asked for or the time a taken stop leaves has
+// passed, and lets the port process what is pending, so that a stop ends the
+// wait however long the picture takes.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,13 +12,11 @@
 
 namespace galvora {
 
-// How long the run's thread waits at most before the window's events have
-// their turn again.
+// How long the run's thread waits at most before it looks for a stop again.
 inline constexpr std::chrono::milliseconds kYieldInterval{10};
 
 // Waits on `changed`, with `lock` held, until `done` holds; every
-// kYieldInterval the lock is let go and abbruch_pruefen() lets the window
-// system process what is pending.
+// kYieldInterval the lock is let go and abbruch_pruefen() is asked.
 template <class Done>
 void wait_yielding(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, Done done) {
     auto next = std::chrono::steady_clock::now() + kYieldInterval;

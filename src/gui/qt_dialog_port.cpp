@@ -8,6 +8,7 @@
 
 #include "gui/colours.h"
 #include "gui/owner_window.h"
+#include "gui/window_thread.h"
 
 namespace galvora::gui {
 
@@ -24,7 +25,10 @@ QString name_filter(const std::pair<std::string, std::string>& filter) {
 
 }  // namespace
 
+// A dialog asked for by a run's thread opens on the window's thread; the
+// run waits for the choice.
 std::string QtDialogPort::choose_file(const FileDialogRequest& request) {
+    if (!is_window_thread()) return on_window_thread([&] { return choose_file(request); });
     QFileDialog dialog(owner_window(), QString::fromStdString(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -44,6 +48,7 @@ std::string QtDialogPort::choose_file(const FileDialogRequest& request) {
 
 std::string QtDialogPort::choose_folder(const std::string& start, const std::string& prompt,
                                         const std::string& title) {
+    if (!is_window_thread()) return on_window_thread([&] { return choose_folder(start, prompt, title); });
     // The prompt stands above the folders: the file dialog sits in a dialog
     // of ours under a label.
     QDialog dialog(owner_window());
@@ -66,6 +71,7 @@ std::string QtDialogPort::choose_folder(const std::string& start, const std::str
 }
 
 std::optional<uint32_t> QtDialogPort::choose_colour(const std::string& title, uint32_t initial) {
+    if (!is_window_thread()) return on_window_thread([&] { return choose_colour(title, initial); });
     // The custom colours start black at every opening.
     for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::black);
     QColorDialog dialog(owner_window());

@@ -14,6 +14,7 @@
 #include "foundation/messages.h"
 #include "gui/owner_window.h"
 #include "gui/small_dialog_views.h"
+#include "gui/window_thread.h"
 
 namespace galvora::gui {
 
@@ -107,7 +108,10 @@ int title_bar_width(const QWidget& window, const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + 5 * bar;
 }
 
+// A box asked for by a run's thread opens on the window's thread, which
+// owns the windows; the run waits for the answer.
 int QtUiPort::message_box(std::string_view title, std::string_view text, int style) {
+    if (!is_window_thread()) return on_window_thread([&] { return message_box(title, text, style); });
     QMessageBox box(shown_owner_window());
     box.setWindowTitle(qt_text(title));
     box.setText(qt_text(text));
@@ -129,11 +133,14 @@ int QtUiPort::message_box(std::string_view title, std::string_view text, int sty
 }
 
 std::optional<std::string> QtUiPort::input_box(std::string_view prompt, std::string_view preset) {
+    if (!is_window_thread()) return on_window_thread([&] { return input_box(prompt, preset); });
     return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset));
 }
 
 std::optional<std::string> QtUiPort::titled_input_box(std::string_view title, std::string_view prompt,
                                                       std::string_view preset, std::string_view cancel) {
+    if (!is_window_thread())
+        return on_window_thread([&] { return titled_input_box(title, prompt, preset, cancel); });
     return zeige_eingabebox(shown_owner_window(), std::string(prompt), std::string(preset), std::string(title),
                             std::string(cancel));
 }

@@ -1,6 +1,7 @@
 #include "gui/window_run_port.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,11 +16,16 @@
 #include "gui/main_window.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/selection_tree_view.h"
+#include "gui/window_thread.h"
 #include "platform/terminal_text.h"
 
 namespace galvora::gui {
 
 namespace {
+
+// The stack of the run's thread: that of a program's main thread on most
+// systems, for scripts that call themselves deeply.
+constexpr uint kRunStackBytes = 8u << 20;
 
 QString lines(const std::string& text) {
     QString s = QString::fromStdString(text);
@@ -45,6 +51,7 @@ bool holds(const QPlainTextEdit& box, qsizetype characters) {
 // is replaced, a logged line is added at its end. Filling it anew would put
 // the view back to its top with every picture.
 void WindowRunPort::status_text(const std::string& text) {
+    if (!is_window_thread()) return on_window_thread([&] { status_text(text); });
     LogBox& box = *window_.logging();
     const QString status = lines(text);
     const QString old_front = front_part(status_, notes_);
@@ -70,6 +77,10 @@ void WindowRunPort::log_line(const std::string& text) {
         terminal_schreiben(std::cerr, text + "\n");
         std::cerr.flush();
     }
+    on_window_thread([&] { show_logged(text); });
+}
+
+void WindowRunPort::show_logged(const std::string& text) {
     LogBox& box = *window_.logging();
     const qsizetype shown = front_part(status_, notes_).size() + notes_.size();
     const QString added = (notes_.isEmpty() ? QString() : QString("\n")) + lines(text);
@@ -92,6 +103,7 @@ void WindowRunPort::leeren() {
 }
 
 void WindowRunPort::overall_progress_begin() {
+    if (!is_window_thread()) return on_window_thread([&] { overall_progress_begin(); });
     leeren();
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
     bar.hgfarbe(kGesamtfortschrittFarbe);
@@ -100,14 +112,19 @@ void WindowRunPort::overall_progress_begin() {
     window_.gesamtfortschritt()->zeigen(true);
 }
 
-void WindowRunPort::overall_progress_max(int32_t maximum) { model_.gesamtfortschritt.Max(maximum); }
+void WindowRunPort::overall_progress_max(int32_t maximum) {
+    if (!is_window_thread()) return on_window_thread([&] { overall_progress_max(maximum); });
+    model_.gesamtfortschritt.Max(maximum);
+}
 
 void WindowRunPort::overall_progress_value(int32_t value) {
+    if (!is_window_thread()) return on_window_thread([&] { overall_progress_value(value); });
     model_.gesamtfortschritt.setze_aktwert(value);
     window_.gesamtfortschritt()->zeigen();
 }
 
 void WindowRunPort::overall_progress_end() {
+    if (!is_window_thread()) return on_window_thread([&] { overall_progress_end(); });
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
     bar.mit_prozentzahl(false);
     bar.reset();
@@ -115,6 +132,7 @@ void WindowRunPort::overall_progress_end() {
 }
 
 void WindowRunPort::path_progress_attach() {
+    if (!is_window_thread()) return on_window_thread([&] { path_progress_attach(); });
     Fortschrittanzeige& bar = model_.pfadfortschritt;
     bar.hgfarbe(kPfadfortschrittFarbe);
     // The bar lies on the tree's row, on the row's own colour (set where
@@ -124,6 +142,7 @@ void WindowRunPort::path_progress_attach() {
 }
 
 void WindowRunPort::path_progress_reset(const std::string& text, int32_t maximum) {
+    if (!is_window_thread()) return on_window_thread([&] { path_progress_reset(text, maximum); });
     window_.pfadfortschritt_anlegen();
     Fortschrittanzeige& bar = model_.pfadfortschritt;
     bar.reset();
@@ -133,34 +152,71 @@ void WindowRunPort::path_progress_reset(const std::string& text, int32_t maximum
 }
 
 void WindowRunPort::path_progress_value(int32_t value) {
+    if (!is_window_thread()) return on_window_thread([&] { path_progress_value(value); });
     model_.pfadfortschritt.setze_aktwert(value);
     window_.pfadfortschritt()->zeigen();
 }
 
 void WindowRunPort::path_progress_visible(bool on) {
+    if (!is_window_thread()) return on_window_thread([&] { path_progress_visible(on); });
     model_.pfadfortschritt_sichtbar = on;
     window_.pfadfortschritt()->setVisible(on);
 }
 
-void WindowRunPort::tree_node_select(int64_t node) { window_.baum()->auswaehlen(node); }
+void WindowRunPort::tree_node_select(int64_t node) {
+    if (!is_window_thread()) return on_window_thread([&] { tree_node_select(node); });
+    window_.baum()->auswaehlen(node);
+}
 
 void WindowRunPort::tree_node_image(int64_t node, const std::string& image_key) {
+    if (!is_window_thread()) return on_window_thread([&] { tree_node_image(node, image_key); });
     if (AuswahlKnoten* found = model_.baum.find(node)) found->image = image_key;
     window_.baum()->bild_setzen(node, image_key);
 }
 
 std::string WindowRunPort::tree_node_text(int64_t node) {
+    if (!is_window_thread()) return on_window_thread([&] { return tree_node_text(node); });
     const AuswahlKnoten* found = model_.baum.find(node);
     return found != nullptr ? found->text : std::string();
 }
 
 PictureBoxPort* WindowRunPort::control_picture() {
+    if (!is_window_thread()) return on_window_thread([&] { return control_picture(); });
     return model_.kontrollbild ? window_.kontrollbildbox() : nullptr;
 }
 
+// On the run's own thread there is nothing to do: the window's thread
+// answers its events meanwhile.
 void WindowRunPort::process_events() {
+    if (!is_window_thread()) return;
     window_.aktualisieren();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The window's thread answers its events until the run's thread is done;
+// the thread gets the stack a program's main thread has, for deep scripts.
+void WindowRunPort::run_apart(const std::function<void()>& work) {
+    if (!is_window_thread()) return work();
+    std::exception_ptr failed;
+    std::atomic<bool> done{false};
+    QThread* thread = QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        done = true;
+        // Wakes the window's thread from its wait for events.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    thread->setStackSize(kRunStackBytes);
+    thread->start();
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    thread->wait();
+    delete thread;
+    // What the run showed last is drawn before the window goes back to idle.
+    window_.aktualisieren();
+    if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace galvora::gui

@@ -1,11 +1,13 @@
 #pragma once
 // A run shown in the main window: the status texts in the log box, the two
-// bars, the tree's node pictures, the control picture; between pictures the
-// window processes its events, so the stop button, the close box and the
-// control-image box work while the run goes. The lines a run logs (a picture
-// that cannot be read, a file not replaced) stay in the log box below each
-// status text, to the end of the run and after it; in a batch run they go to
-// stderr as well.
+// bars, the tree's node pictures, the control picture. The run goes on a
+// thread of its own (run_apart) while the window's thread waits for its
+// events, so the stop button, the close box, the control-image box and a
+// screen reader's questions are answered at once however long a picture or
+// a script takes; what the run shows is done on the window's thread, the
+// run waiting for it. The lines a run logs (a picture that cannot be read, a
+// file not replaced) stay in the log box below each status text, to the end
+// of the run and after it; in a batch run they go to stderr as well.
 #include <QString>
 
 #include "generation/run_port.h"
@@ -37,11 +39,14 @@ public:
     std::string tree_node_text(int64_t node) override;
     PictureBoxPort* control_picture() override;
     void process_events() override;
-    bool window_thread() const override { return true; }
+    void run_apart(const std::function<void()>& work) override;
     // The log box was emptied: the status and the run's lines are gone.
     void leeren();
 
 private:
+    // The logged line in the log box, on the window's thread.
+    void show_logged(const std::string& text);
+
     MainWindow& window_;
     Startdialog& model_;
     // The status text shown, and the lines the run logged since it began.

@@ -4,8 +4,7 @@
 // done ahead. The picture objects write one small file per picture through the
 // program's file writer (which holds the file back until the turn). The
 // decision to take pictures ahead, over runs whose hand-over costs what the
-// test says, takes them ahead again after a slow stretch. On a window's
-// thread the picture in its turn is made by a worker as well.
+// test says, takes them ahead again after a slow stretch.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -203,29 +202,21 @@ TEST_F(PicturePipelineTest, AMetafileIsProcessedInItsTurnWithNothingInFlight) {
     }
 }
 
-// On a window's thread a picture that takes long (the first one: none was
-// measured yet) is made by a worker even in its turn, with its file and
-// record as in the run that makes it itself, also with every picture that
-// can be taken ahead in flight (they wait on their workers for their turns);
-// a metafile stays on the run's thread. Outside a window the run's thread
-// makes the picture in its turn.
-TEST_F(PicturePipelineTest, OnAWindowsThreadAPictureInItsTurnIsMadeByAWorker) {
+// The picture in its turn is made on the run's thread, with its file and
+// record, also with every picture that can be taken ahead in flight (they
+// wait on their workers for their turns); so is a metafile.
+TEST_F(PicturePipelineTest, APictureInItsTurnIsMadeOnTheRunsThread) {
     jobs[10].record->OBildtyp = picture_type::metafile;
-    for (bool window : {false, true}) {
-        SCOPED_TRACE(window ? "window" : "batch");
-        fs::remove_all(out);
-        fs::create_directories(out);
-        ::setenv("GALVORA_SERIAL", "0", 1);
-        PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at(), nullptr, window);
-        ::unsetenv("GALVORA_SERIAL");
-        ASSERT_TRUE(turn(pipeline, 0));
-        EXPECT_TRUE(written("p0"));
-        EXPECT_EQ(jobs[0].record->CBytes, 1);
-        EXPECT_EQ(picture.thread != std::this_thread::get_id(), window && worker_count() > 0);
-        for (size_t i = 1; i <= 10; ++i) ASSERT_TRUE(turn(pipeline, i));
-        EXPECT_EQ(picture.thread, std::this_thread::get_id());
-        EXPECT_TRUE(written("p10"));
-    }
+    ::setenv("GALVORA_SERIAL", "0", 1);
+    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at(), nullptr);
+    ::unsetenv("GALVORA_SERIAL");
+    ASSERT_TRUE(turn(pipeline, 0));
+    EXPECT_TRUE(written("p0"));
+    EXPECT_EQ(jobs[0].record->CBytes, 1);
+    EXPECT_EQ(picture.thread, std::this_thread::get_id());
+    for (size_t i = 1; i <= 10; ++i) ASSERT_TRUE(turn(pipeline, i));
+    EXPECT_EQ(picture.thread, std::this_thread::get_id());
+    EXPECT_TRUE(written("p10"));
 }
 
 TEST_F(PicturePipelineTest, PicturesInMemoryStayWithinTheBudgetAndNoneIsLostForMemory) {

@@ -12,7 +12,8 @@
 // choose them (the arrow keys go along the rows, Up and Down by rows); the
 // boxes of a frame's sides are check boxes that say whether they are on, and
 // the keys reach and switch them. While a run's thread waits for a picture
-// that a worker makes, the window answers a screen reader. The menu of the
+// that a worker makes, the window answers a screen reader, and a walk of the
+// window during a run takes about as long as an idle one. The menu of the
 // effects' kinds is in the tree below its button with its first kind
 // focused, and opens at the button when the keys open it; the main window's
 // status line is a progress bar called as the line reads, with the run's
@@ -33,6 +34,8 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <chrono>
+#include <iostream>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -742,6 +745,145 @@ TEST_F(ScreenReader, TheWindowAnswersAScreenReaderWhileTheRunWaitsForAPicture) {
     EXPECT_GE(HeldPicture::answered_while_held, HeldPicture::kAnswers)
         << walks << " questions answered, none while the run waited for its picture";
     EXPECT_NE(std::find(names.begin(), names.end(), "Meldungen des Laufs"), names.end());
+}
+
+// A screen reader walking the main window's accessibility tree as a client
+// of the message bus does: each question (a node's name, role, state and
+// children) is handed to the window's thread as an event of its own, and the
+// next is asked once the answer is in. Nodes are held by their ids, so a
+// widget the run takes away meanwhile ends its branch.
+class BusReader {
+public:
+    explicit BusReader(QWidget& window) : window_(window) {}
+
+    // One walk of the whole tree from the reader's thread; how many nodes
+    // it met. `during` is false when a question was answered with no run
+    // going.
+    int walk(bool& during) {
+        during = true;
+        QAccessible::Id root = 0;
+        ask([&] { root = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&window_)); }, during);
+        std::vector<QAccessible::Id> open{root};
+        int nodes = 0;
+        while (!open.empty()) {
+            const QAccessible::Id id = open.back();
+            open.pop_back();
+            ask(
+                [&] {
+                    QAccessibleInterface* node = QAccessible::accessibleInterface(id);
+                    if (node == nullptr) return;
+                    ++nodes;
+                    names_.push_back(node->text(QAccessible::Name).toStdString());
+                    (void)node->role();
+                    (void)node->state();
+                    for (int i = 0; i < node->childCount(); ++i)
+                        if (QAccessibleInterface* child = node->child(i)) open.push_back(QAccessible::uniqueId(child));
+                },
+                during);
+        }
+        return nodes;
+    }
+    bool heard(const std::string& name) const { return std::find(names_.begin(), names_.end(), name) != names_.end(); }
+
+private:
+    template <class Question>
+    void ask(Question question, bool& during) {
+        QMetaObject::invokeMethod(
+            &window_,
+            [&] {
+                if (!startdialog().RunInProgress) during = false;
+                question();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    QWidget& window_;
+    std::vector<std::string> names_;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// While a run makes its pictures and pages, even clones whose stamps run
+// scripts, a screen reader's walk of the main window takes about as long as
+// one in an idle window: the run works on a thread of its own. The bound is
+// generous (the run's threads share the processors with the window's); a
+// window that looks at its events only between a run's steps takes a
+// hundred times as long. The shipped gallery (a stamp whose text a script
+// gives, pages made by scripts) and album, over 40 pictures, so that a run
+// lasts several walks.
+TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
+    stop();
+    for (const PhotoSet& set : photo_sets())
+        for (const std::string& file : set.files)
+            for (int copy = 1; copy <= 4; ++copy) {
+                const fs::path source = base / set.directory / fs::path(file).filename();
+                fs::copy_file(source, base / set.directory /
+                                          (source.stem().string() + "-" + std::to_string(copy) + ".jpg"));
+            }
+    for (const std::string profile : {"gallery-english", "album"}) {
+        SCOPED_TRACE(profile);
+        stop();
+        registry_schreiben("LastSession", "profile", profile);
+        ASSERT_EQ(start(), kExitDone);
+        choose_base(base);
+        ASSERT_EQ(aktuelles_profil()->Name(), profile);
+        QApplication::setActiveWindow(&window());
+
+        BusReader reader(window());
+        using Clock = std::chrono::steady_clock;
+        auto seconds_of = [&](bool& during, int& nodes) {
+            const Clock::time_point begin = Clock::now();
+            nodes = reader.walk(during);
+            return std::chrono::duration<double>(Clock::now() - begin).count();
+        };
+        std::vector<double> idle;
+        std::vector<double> running;
+        int idle_nodes = 0;
+        std::atomic<bool> run_over{false};
+        bool clicked = false;
+        std::atomic<bool> joined{false};
+        std::thread walker([&] {
+            bool during = false;
+            int nodes = 0;
+            for (int i = 0; i < 5; ++i) {
+                idle.push_back(seconds_of(during, nodes));
+                idle_nodes = nodes;
+            }
+            // The start is pressed once the idle walks are done; the click
+            // returns when the run is over.
+            QMetaObject::invokeMethod(
+                &window(),
+                [&] {
+                    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+                    clicked = true;
+                },
+                Qt::QueuedConnection);
+            while (!run_over) {
+                const double seconds = seconds_of(during, nodes);
+                if (during) running.push_back(seconds);
+            }
+            joined = true;
+            QMetaObject::invokeMethod(&window(), [] {}, Qt::QueuedConnection);
+        });
+        wait_until([&] { return clicked; });
+        run_over = true;
+        // The reader's last questions are answered before it goes.
+        wait_until([&] { return joined.load(); });
+        walker.join();
+
+        EXPECT_GE(files_below(base / profile).size(), 80u) << "the gallery was not made";
+        EXPECT_GT(idle_nodes, 20);
+        EXPECT_TRUE(reader.heard("Meldungen des Laufs"));
+        ASSERT_FALSE(running.empty()) << "no walk during the run";
+        const double ratio = median(running) / median(idle);
+        std::cout << profile << ": a walk of " << idle_nodes << " nodes, idle " << median(idle) * 1000
+                  << " ms, during the run " << median(running) * 1000 << " ms (" << running.size()
+                  << " walks), ratio " << ratio << "\n";
+        EXPECT_LE(ratio, 8.0) << "idle " << median(idle) << " s, during the run " << median(running) << " s";
+    }
 }
 
 }  // namespace
