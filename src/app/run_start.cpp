@@ -405,6 +405,18 @@ std::chrono::steady_clock::time_point naechste_umschau;
 thread_local bool im_lauffaden = false;
 std::atomic<bool> lauf_laeuft{false};
 
+// Work of a run done on a thread of its own while the window answers
+// (RunPort::run_apart); the stop button reaches its scripts there.
+void im_lauffaden_tun(RunPort& port, const std::function<void()>& work) {
+    port.run_apart([&] {
+        struct Mark {
+            Mark() { im_lauffaden = true; }
+            ~Mark() { im_lauffaden = false; }
+        } mark;
+        work();
+    });
+}
+
 bool fensterlauf_anhalten() {
     if (!lauf_laeuft) return false;
     if (std::this_thread::get_id() == fensterfaden) {
@@ -473,35 +485,40 @@ void aufbereitung_starten(Startdialog& window) {
         // output lets them.
         int32_t selected = 0;
         std::set<std::string> unticked;
-        {
-            std::optional<Orakelbereich> oracle_area;
-            if (oracle) oracle_area.emplace(job, port);
-            selected = directory_walk(window, job, oracle, unticked);
-        }
-        // Stopped while the oracle chose the pictures: no run follows.
-        if (CancelRequested) throw Stop{};
-        // The folders another gallery wrote among the albums (its thumbnails,
-        // its clones) are no albums: named, also when nothing is left to do.
-        for (const std::string& folder :
-             galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
-            port.log_line(lauftext("InfGalleryFolder", {folder}));
-        // Pictures of a kind the profile leaves out (a folder of TIFFs under
-        // a profile of JPEGs) in the folders of the level the user did not
-        // untick are named with the switch that takes them.
-        std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
-        std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
-        for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
-            port.log_line(lauftext(
-                "InfKindLeftOut",
-                {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
-        if (selected < 1) {
-            // A folder of photos without albums, run at a level for albums:
-            // the message names the level that takes its pictures.
-            if (job.auswertelevel > 0 && bilddateien_zaehlen(job.basisverzeichnis, window.AcceptedExtensions, oracle) > 0)
-                stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
-            stop(MB_ICON_INFORMATION, "ErrNothingToDo");
-        }
-        if (!uebernahme_klaeren(job, port)) throw Stop{};
+        // The scan of the folders (with the oracle's scripts), the look at
+        // the output and the question about it go on the run's thread, the
+        // window answering meanwhile.
+        im_lauffaden_tun(port, [&] {
+            {
+                std::optional<Orakelbereich> oracle_area;
+                if (oracle) oracle_area.emplace(job, port);
+                selected = directory_walk(window, job, oracle, unticked);
+            }
+            // Stopped while the oracle chose the pictures: no run follows.
+            if (CancelRequested) throw Stop{};
+            // The folders another gallery wrote among the albums (its thumbnails,
+            // its clones) are no albums: named, also when nothing is left to do.
+            for (const std::string& folder :
+                 galerieordner_der_ebene(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
+                port.log_line(lauftext("InfGalleryFolder", {folder}));
+            // Pictures of a kind the profile leaves out (a folder of TIFFs under
+            // a profile of JPEGs) in the folders of the level the user did not
+            // untick are named with the switch that takes them.
+            std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
+            std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
+            for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
+                port.log_line(lauftext(
+                    "InfKindLeftOut",
+                    {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
+            if (selected < 1) {
+                // A folder of photos without albums, run at a level for albums:
+                // the message names the level that takes its pictures.
+                if (job.auswertelevel > 0 && bilddateien_zaehlen(job.basisverzeichnis, window.AcceptedExtensions, oracle) > 0)
+                    stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
+                stop(MB_ICON_INFORMATION, "ErrNothingToDo");
+            }
+            if (!uebernahme_klaeren(job, port)) throw Stop{};
+        });
         window.mauszeiger = kZeigerPfeilSanduhr;
         double delete_option = 0;
         // Only an explicit other number turns the trash off.
@@ -512,11 +529,7 @@ void aufbereitung_starten(Startdialog& window) {
         window.gesamtfortschritt.Text(AuswahlTextSetzen(records, selected, true));
         show_window(window);
         // The window answers at once while the pictures and pages are made.
-        port.run_apart([] {
-            im_lauffaden = true;
-            erzeugung_durchfuehren();
-            im_lauffaden = false;
-        });
+        im_lauffaden_tun(port, erzeugung_durchfuehren);
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);
         if (window.ansicht != nullptr) {
