@@ -756,13 +756,17 @@ class BusReader {
 public:
     explicit BusReader(QWidget& window) : window_(window) {}
 
+    // When a walk's questions were answered.
+    struct When {
+        bool during = true;    // all with a run going
+        bool scanning = true;  // all before it made its first picture
+    };
     // One walk of the whole tree from the reader's thread; how many nodes
-    // it met. `during` is false when a question was answered with no run
-    // going.
-    int walk(bool& during) {
-        during = true;
+    // it met.
+    int walk(When& when) {
+        when = When{};
         QAccessible::Id root = 0;
-        ask([&] { root = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&window_)); }, during);
+        ask([&] { root = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&window_)); }, when);
         std::vector<QAccessible::Id> open{root};
         int nodes = 0;
         while (!open.empty()) {
@@ -779,7 +783,7 @@ public:
                     for (int i = 0; i < node->childCount(); ++i)
                         if (QAccessibleInterface* child = node->child(i)) open.push_back(QAccessible::uniqueId(child));
                 },
-                during);
+                when);
         }
         return nodes;
     }
@@ -787,11 +791,12 @@ public:
 
 private:
     template <class Question>
-    void ask(Question question, bool& during) {
+    void ask(Question question, When& when) {
         QMetaObject::invokeMethod(
             &window_,
             [&] {
-                if (!startdialog().RunInProgress) during = false;
+                if (!startdialog().RunInProgress) when.during = false;
+                if (laufzustand().aktiv || laufzustand().BildNummerGesamt > 0) when.scanning = false;
                 question();
             },
             Qt::BlockingQueuedConnection);
@@ -813,7 +818,7 @@ double median(std::vector<double> values) {
 // window that looks at its events only between a run's steps takes a
 // hundred times as long. The shipped gallery (a stamp whose text a script
 // gives, pages made by scripts) and album, over 40 pictures, so that a run
-// lasts several walks.
+// lasts several walks, and a profile whose oracle takes a while.
 TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
     stop();
     for (const PhotoSet& set : photo_sets())
@@ -823,10 +828,18 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
                 fs::copy_file(source, base / set.directory /
                                           (source.stem().string() + "-" + std::to_string(copy) + ".jpg"));
             }
-    for (const std::string profile : {"gallery-english", "album"}) {
+    // And a profile of the user's own whose oracle's script takes a while
+    // over each picture before the run makes any.
+    const std::string oracle = "IMAGE_ORACLE=i = 0; while (i < 5000) i = i + 1; return @TRUE;\r\n";
+    for (const std::string profile : {"gallery-english", "album", kProfile}) {
         SCOPED_TRACE(profile);
         stop();
-        registry_schreiben("LastSession", "profile", profile);
+        if (profile == kProfile) {
+            write_profile(oracle);
+        } else {
+            registry_schreiben("LastSession", "profile", profile);
+        }
+        const fs::path gallery = profile == kProfile ? out : base / profile;
         ASSERT_EQ(start(), kExitDone);
         choose_base(base);
         ASSERT_EQ(aktuelles_profil()->Name(), profile);
@@ -834,9 +847,9 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
 
         BusReader reader(window());
         using Clock = std::chrono::steady_clock;
-        auto seconds_of = [&](bool& during, int& nodes) {
+        auto seconds_of = [&](BusReader::When& when, int& nodes) {
             const Clock::time_point begin = Clock::now();
-            nodes = reader.walk(during);
+            nodes = reader.walk(when);
             return std::chrono::duration<double>(Clock::now() - begin).count();
         };
         std::vector<double> idle;
@@ -846,10 +859,10 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
         bool clicked = false;
         std::atomic<bool> joined{false};
         std::thread walker([&] {
-            bool during = false;
+            BusReader::When when;
             int nodes = 0;
             for (int i = 0; i < 5; ++i) {
-                idle.push_back(seconds_of(during, nodes));
+                idle.push_back(seconds_of(when, nodes));
                 idle_nodes = nodes;
             }
             // The start is pressed once the idle walks are done; the click
@@ -862,8 +875,9 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
                 },
                 Qt::QueuedConnection);
             while (!run_over) {
-                const double seconds = seconds_of(during, nodes);
-                if (during) running.push_back(seconds);
+                const double seconds = seconds_of(when, nodes);
+                // With the oracle, the walks while it chooses the pictures.
+                if (when.during && (profile != kProfile || when.scanning)) running.push_back(seconds);
             }
             joined = true;
             QMetaObject::invokeMethod(&window(), [] {}, Qt::QueuedConnection);
@@ -874,13 +888,14 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
         wait_until([&] { return joined.load(); });
         walker.join();
 
-        EXPECT_GE(files_below(base / profile).size(), 80u) << "the gallery was not made";
+        EXPECT_GE(files_below(gallery).size(), 40u) << "the gallery was not made";
         EXPECT_GT(idle_nodes, 20);
         EXPECT_TRUE(reader.heard("Meldungen des Laufs"));
-        ASSERT_FALSE(running.empty()) << "no walk during the run";
+        ASSERT_FALSE(running.empty()) << "no walk answered whole while the run went (with the oracle: while it chose)";
         const double ratio = median(running) / median(idle);
         std::cout << profile << ": a walk of " << idle_nodes << " nodes, idle " << median(idle) * 1000
-                  << " ms, during the run " << median(running) * 1000 << " ms (" << running.size()
+                  << (profile == kProfile ? " ms, while its oracle chose " : " ms, during the run ")
+                  << median(running) * 1000 << " ms (" << running.size()
                   << " walks), ratio " << ratio << "\n";
         EXPECT_LE(ratio, 8.0) << "idle " << median(idle) << " s, during the run " << median(running) << " s";
     }
