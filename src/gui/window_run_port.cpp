@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <iostream>
+#include <utility>
 
 #include "app/main_window.h"
 #include "foundation/log.h"
@@ -51,7 +52,7 @@ bool holds(const QPlainTextEdit& box, qsizetype characters) {
 // is replaced, a logged line is added at its end. Filling it anew would put
 // the view back to its top with every picture.
 void WindowRunPort::status_text(const std::string& text) {
-    if (!is_window_thread()) return on_window_thread([&] { status_text(text); });
+    if (!is_window_thread()) return in_window([&] { status_text(text); });
     LogBox& box = *window_.logging();
     const QString status = lines(text);
     const QString old_front = front_part(status_, notes_);
@@ -77,7 +78,7 @@ void WindowRunPort::log_line(const std::string& text) {
         terminal_schreiben(std::cerr, text + "\n");
         std::cerr.flush();
     }
-    on_window_thread([&] { show_logged(text); });
+    in_window([&] { show_logged(text); });
 }
 
 void WindowRunPort::show_logged(const std::string& text) {
@@ -103,7 +104,7 @@ void WindowRunPort::leeren() {
 }
 
 void WindowRunPort::overall_progress_begin() {
-    if (!is_window_thread()) return on_window_thread([&] { overall_progress_begin(); });
+    if (!is_window_thread()) return in_window([&] { overall_progress_begin(); });
     leeren();
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
     bar.hgfarbe(kGesamtfortschrittFarbe);
@@ -113,18 +114,18 @@ void WindowRunPort::overall_progress_begin() {
 }
 
 void WindowRunPort::overall_progress_max(int32_t maximum) {
-    if (!is_window_thread()) return on_window_thread([&] { overall_progress_max(maximum); });
+    if (!is_window_thread()) return in_window([&] { overall_progress_max(maximum); });
     model_.gesamtfortschritt.Max(maximum);
 }
 
 void WindowRunPort::overall_progress_value(int32_t value) {
-    if (!is_window_thread()) return on_window_thread([&] { overall_progress_value(value); });
+    if (!is_window_thread()) return in_window([&] { overall_progress_value(value); });
     model_.gesamtfortschritt.setze_aktwert(value);
     window_.gesamtfortschritt()->zeigen();
 }
 
 void WindowRunPort::overall_progress_end() {
-    if (!is_window_thread()) return on_window_thread([&] { overall_progress_end(); });
+    if (!is_window_thread()) return in_window([&] { overall_progress_end(); });
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
     bar.mit_prozentzahl(false);
     bar.reset();
@@ -132,7 +133,7 @@ void WindowRunPort::overall_progress_end() {
 }
 
 void WindowRunPort::path_progress_attach() {
-    if (!is_window_thread()) return on_window_thread([&] { path_progress_attach(); });
+    if (!is_window_thread()) return in_window([&] { path_progress_attach(); });
     Fortschrittanzeige& bar = model_.pfadfortschritt;
     bar.hgfarbe(kPfadfortschrittFarbe);
     // The bar lies on the tree's row, on the row's own colour (set where
@@ -142,7 +143,7 @@ void WindowRunPort::path_progress_attach() {
 }
 
 void WindowRunPort::path_progress_reset(const std::string& text, int32_t maximum) {
-    if (!is_window_thread()) return on_window_thread([&] { path_progress_reset(text, maximum); });
+    if (!is_window_thread()) return in_window([&] { path_progress_reset(text, maximum); });
     window_.pfadfortschritt_anlegen();
     Fortschrittanzeige& bar = model_.pfadfortschritt;
     bar.reset();
@@ -152,19 +153,25 @@ void WindowRunPort::path_progress_reset(const std::string& text, int32_t maximum
 }
 
 void WindowRunPort::path_progress_value(int32_t value) {
-    if (!is_window_thread()) return on_window_thread([&] { path_progress_value(value); });
+    if (!is_window_thread()) return in_window([&] { path_progress_value(value); });
     model_.pfadfortschritt.setze_aktwert(value);
     window_.pfadfortschritt()->zeigen();
 }
 
 void WindowRunPort::path_progress_visible(bool on) {
-    if (!is_window_thread()) return on_window_thread([&] { path_progress_visible(on); });
+    if (!is_window_thread()) return in_window([&] { path_progress_visible(on); });
     model_.pfadfortschritt_sichtbar = on;
     window_.pfadfortschritt()->setVisible(on);
 }
 
+// From the run's thread the folder is selected together with what the
+// window shows next (the folder bar set for it), so the window never shows
+// the one without the other.
 void WindowRunPort::tree_node_select(int64_t node) {
-    if (!is_window_thread()) return on_window_thread([&] { tree_node_select(node); });
+    if (!is_window_thread()) {
+        pending_selection_ = node;
+        return;
+    }
     window_.baum()->auswaehlen(node);
 }
 
@@ -183,6 +190,13 @@ std::string WindowRunPort::tree_node_text(int64_t node) {
 PictureBoxPort* WindowRunPort::control_picture() {
     if (!is_window_thread()) return on_window_thread([&] { return control_picture(); });
     return model_.kontrollbild ? window_.kontrollbildbox() : nullptr;
+}
+
+void WindowRunPort::in_window(const std::function<void()>& show) {
+    on_window_thread([&] {
+        if (pending_selection_) tree_node_select(*std::exchange(pending_selection_, std::nullopt));
+        show();
+    });
 }
 
 // On the run's own thread there is nothing to do: the window's thread
@@ -211,12 +225,23 @@ void WindowRunPort::run_apart(const std::function<void()>& work) {
     });
     thread->setStackSize(kRunStackBytes);
     thread->start();
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // The run's thread works on what this function holds: whatever an
+    // event's handler throws meanwhile waits for its end.
+    std::exception_ptr event_failed;
+    while (!done) {
+        try {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        } catch (...) {
+            if (!event_failed) event_failed = std::current_exception();
+        }
+    }
     thread->wait();
     delete thread;
+    if (pending_selection_) tree_node_select(*std::exchange(pending_selection_, std::nullopt));
     // What the run showed last is drawn before the window goes back to idle.
     window_.aktualisieren();
     if (failed) std::rethrow_exception(failed);
+    if (event_failed) std::rethrow_exception(event_failed);
 }
 
 }  // namespace galvora::gui

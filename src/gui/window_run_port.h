@@ -9,6 +9,8 @@
 // file not replaced) stay in the log box below each status text, to the end
 // of the run and after it; in a batch run they go to stderr as well.
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "generation/run_port.h"
 
@@ -46,12 +48,18 @@ public:
 private:
     // The logged line in the log box, on the window's thread.
     void show_logged(const std::string& text);
+    // What the run's thread shows, done on the window's thread after the
+    // selection of a folder the run asked for before.
+    void in_window(const std::function<void()>& show);
 
     MainWindow& window_;
     Startdialog& model_;
     // The status text shown, and the lines the run logged since it began.
     QString status_;
     QString notes_;
+    // A folder the run's thread selected, not shown yet; only touched while
+    // the run's thread waits for the window's or has ended.
+    std::optional<int64_t> pending_selection_;
 };
 
 }  // namespace galvora::gui

@@ -198,7 +198,7 @@ TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMad
     timer->start();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     delete timer;
-    ASSERT_EQ(clones().size(), 8u);
+    ASSERT_EQ(clones().size(), 8u) << window().logging()->toPlainText().toStdString();
     ASSERT_FALSE(seen.empty());
     // The folder of picture k: alpha has three, beta two, gamma three.
     auto set_of = [](size_t k) -> const PhotoSet& { return photo_sets()[k <= 3 ? 0 : k <= 5 ? 1 : 2]; };

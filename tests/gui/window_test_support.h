@@ -67,9 +67,13 @@ inline const std::vector<PhotoSet>& photo_sets() {
 inline std::vector<std::string> files_below(const fs::path& folder) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().filename() != ".galvora-record")
-            files.push_back(fs::relative(it->path(), folder).string());
+    // A run may be writing there meanwhile: a file gone by the time it is
+    // looked at is left out.
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code gone;
+        if (it->is_regular_file(gone) && it->path().filename() != ".galvora-record")
+            files.push_back(it->path().lexically_relative(folder).string());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
