@@ -192,9 +192,13 @@ PictureBoxPort* WindowRunPort::control_picture() {
     return model_.kontrollbild ? window_.kontrollbildbox() : nullptr;
 }
 
+void WindowRunPort::show_pending_selection() {
+    if (pending_selection_) tree_node_select(*std::exchange(pending_selection_, std::nullopt));
+}
+
 void WindowRunPort::in_window(const std::function<void()>& show) {
     on_window_thread([&] {
-        if (pending_selection_) tree_node_select(*std::exchange(pending_selection_, std::nullopt));
+        show_pending_selection();
         show();
     });
 }
@@ -237,7 +241,7 @@ void WindowRunPort::run_apart(const std::function<void()>& work) {
     }
     thread->wait();
     delete thread;
-    if (pending_selection_) tree_node_select(*std::exchange(pending_selection_, std::nullopt));
+    show_pending_selection();
     // What the run showed last is drawn before the window goes back to idle.
     window_.aktualisieren();
     if (failed) std::rethrow_exception(failed);

@@ -51,6 +51,8 @@ private:
     // What the run's thread shows, done on the window's thread after the
     // selection of a folder the run asked for before.
     void in_window(const std::function<void()>& show);
+    // The folder the run's thread selected last, on the window's thread.
+    void show_pending_selection();
 
     MainWindow& window_;
     Startdialog& model_;

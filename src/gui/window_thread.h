@@ -27,21 +27,14 @@ template <class Work>
 std::invoke_result_t<Work&> on_window_thread(Work&& work) {
     using Result = std::invoke_result_t<Work&>;
     if (is_window_thread()) return work();
-    std::exception_ptr failed;
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [&] {
-                try {
-                    work();
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            },
-            Qt::BlockingQueuedConnection);
-        if (failed) std::rethrow_exception(failed);
+        on_window_thread([&] {
+            work();
+            return true;
+        });
     } else {
         std::optional<Result> result;
+        std::exception_ptr failed;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [&] {
