@@ -152,7 +152,7 @@ namespace {
 TEST_F(RunAccessors, TemplatesReachTheRunThroughTheBuiltinHost) {
     // The host a run installs over its order and state.
     Ausgabeaufzeichnung record(lauf_auftrag(), run_port_);
-    RunBuiltinHost host(lauf_auftrag(), &run, record, nullptr);
+    RunBuiltinHost host(lauf_auftrag(), &run, record);
     const BuiltinHostScope installed(host);
     ASSERT_EQ(uebersetze(0, 0, "t", "{dirinfo(3, @DIRNAME)}|{dirinfo(1, @COUNT)}|{imageinfo(0, 4, @REF)}"), 0);
     ausgabe_puffer.clear();
