@@ -28,11 +28,15 @@
 //    only once the program's own bytes are at the place and the file that
 //    was there was the program's, held the very bytes made (then it stays,
 //    its inode and time with it) or lies whole in the trash. What the trash
-//    does not take keeps its place and its standing. A file that holds
-//    bytes the program did not make (an append's copy of a file without
-//    proof) is the program's to replace, never proof of anything, and never
-//    read by a script; nor does a script's write of the very bytes a file
-//    holds prove it, since its text may be the file's own, read or known;
+//    does not take keeps its place and its standing. In place the program
+//    writes only over its own bytes: a file is replaced or appended to in
+//    place only where it is the program's own, or a copy an append of this
+//    run put there (holding bytes the program did not make, whose original
+//    lies whole in the trash: never proof of anything, never read by a
+//    script); any other (without proof, an earlier run's copy, a file taken
+//    over at the user's word in an earlier run) goes whole to the trash
+//    first. Nor does a script's write of the very bytes a file holds prove
+//    it, since its text may be the file's own, read or known;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the
@@ -44,9 +48,11 @@
 //    none), unless it holds originals or the home: a later clean-up takes it
 //    as it takes the folders the run makes;
 //  - what the trash cannot take stays where it is, and the log says which
-//    trash refused it.
+//    trash refused it (or that the file's name is too long for any).
 // This is the one gate every file the program replaces, appends to or
-// removes goes through. A record names plain file names of its own folder
+// removes goes through: while a record is begun it is the door of
+// output_file.h, whatever phase writes, and without one a folder a record
+// covers takes nothing. A record names plain file names of its own folder
 // only: a line with "/", "." or "..", or a control character is none the
 // program writes, and such a record (someone else's, made to name files
 // elsewhere) makes the folder one without a record, with a line in the log.
@@ -67,7 +73,8 @@
 // folder says that the user gave the word, and identifies the files it was
 // given for, since the files a run keeps as they are (a clone up to date, an
 // unchanged page) are not written and so not recorded: they are taken over in
-// a later run without asking again while they are those files. A record that
+// a later run without asking again while they are those files, but through
+// the trash, since the word covered the run it was given to. A record that
 // says the word was given without identifying the files (an older Galvora's)
 // counts like a name without proof. A record that says only that its folder
 // holds files of an earlier gallery, without the user's word, gives no word:
@@ -228,7 +235,7 @@ public:
         ungenannt,     // not on the record
         unbelegt,      // listed, but no identity the program left is the file's
         eigen,         // the file the program left there, of its own bytes
-        fremde_bytes,  // a file the program put there, holding bytes not of its making
+        fremde_bytes,  // a file this run put there, holding bytes not of its making
     };
     // The standing of `file` (a path below the output root) in this run.
     Stand stand(const std::string& file);
@@ -275,8 +282,8 @@ private:
     // How a file of an earlier gallery may be taken over.
     enum class Uebernahmeweg {
         keiner,
-        am_ort,      // at the user's word for it: replaced in place
-        papierkorb,  // a word without proof, in a folder the run sets up: the trash first
+        am_ort,      // at the user's word in this run: replaced in place
+        papierkorb,  // at a word of an earlier run: the trash first
     };
     struct Ordner {
         bool hatte_aufzeichnung = false;  // when the run first looked
