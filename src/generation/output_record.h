@@ -450,6 +450,9 @@ private:
         ino_t inode = 0;
     };
     std::map<std::string, Aufloesung> aufloesungen_;  // by folder as asked for
+    // The folders, canonical, whose files of an earlier gallery the user's
+    // word of this run covers (the run asked for it).
+    std::set<std::string> wort_fuer_;
     // Targets about to get a file of a script's or a copy of the file there
     // (whose bytes the program did not make): such a file found holding the
     // very bytes proves nothing, and what it replaces goes to the trash
