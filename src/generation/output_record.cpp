@@ -370,7 +370,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
                                    bool uebernahme) {
     const std::lock_guard lock(mutex_);
     if (!root.empty()) tuer_oeffnen(root);
-    zu_lange_namen_ = 0;
+    papierkorbfehler_ = 0;
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
@@ -405,16 +405,28 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
         Ordner& state = ordner(folder);
         if (!fruehere_galerie(folder, state) || state.vorgaenger == Vorgaenger::zugestimmt) continue;
         // A record of the program's that went bad goes to the trash, and the
-        // folder is one without a record from now on.
-        if (state.fremd && in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord"))
+        // folder is one without a record from now on. One the trash does not
+        // take stays as it is: nothing is recorded over it, and the folder's
+        // files are not taken over.
+        if (state.fremd) {
+            if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+                state.bleibt = true;
+                ++papierkorbfehler_;
+                continue;
+            }
             state = Ordner{};
+        }
         wort_festhalten(folder, state);
         wort_fuer_.insert(folder);
     }
     // So does a folder in the place of a record, which no record could
     // replace; the folder's record is read anew (none) when it is asked for.
     for (const std::string& folder : ordner_statt_aufzeichnung()) {
-        if (in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) ordner_.erase(folder);
+        if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+            ++papierkorbfehler_;
+            continue;
+        }
+        ordner_.erase(folder);
         wort_fuer_.insert(folder);
     }
 }
@@ -1114,6 +1126,11 @@ Ausgabeaufzeichnung::Uebernahmeweg Ausgabeaufzeichnung::uebernahmeweg(const std:
 template <typename Change>
 bool Ausgabeaufzeichnung::eintragen(const std::string& folder, const std::string& canonical, Ordner& state,
                                     const std::string& lines, Change change) {
+    // A bad record that was to go to the trash and did not.
+    if (state.bleibt) {
+        errno = EPERM;
+        return false;
+    }
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return false;
     // A foreign record, one with a second name elsewhere (appending would
@@ -1232,7 +1249,7 @@ bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char*
         // there, whatever trash: the message says so, and the run's status.
         if (ec == std::errc::filename_too_long) {
             port_.log_line(lauftext("InfTrashNameTooLong", {path}));
-            ++zu_lange_namen_;
+            ++papierkorbfehler_;
         } else {
             port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
         }
