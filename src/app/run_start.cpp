@@ -55,21 +55,24 @@ constexpr const char* kCompilerTitle = "ZantoScript Compiler";
 // Frame kind that draws a picture around the clone.
 constexpr int32_t kPictureFrame = 2;
 
+// The folder without the "/" at its end ("/" stays).
+std::string ohne_schraegstrich_am_ende(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
 
-// The same folder, whatever the spelling: "/pics", "/pics/", "/x/../pics" or a link to it.
+}  // namespace
+
 bool same_folder(const std::string& a, const std::string& b) {
     std::error_code ec1;
     std::error_code ec2;
     const auto ca = std::filesystem::weakly_canonical(a, ec1);
     const auto cb = std::filesystem::weakly_canonical(b, ec2);
     if (ec1 || ec2) return a == b;
-    auto strip = [](std::filesystem::path p) {
-        std::string s = p.string();
-        while (s.size() > 1 && s.back() == '/') s.pop_back();
-        return s;
-    };
-    return strip(ca) == strip(cb);
+    return ohne_schraegstrich_am_ende(ca.string()) == ohne_schraegstrich_am_ende(cb.string());
 }
+
+namespace {
 
 struct Stop {};
 
@@ -441,6 +444,11 @@ void fensterstopp_einrichten() {
     set_stop_check(fensterlauf_anhalten);
 }
 
+std::string ausgabeordner_des_laufs(const Startdialog& window) {
+    return setting_is_one(kSetGenerateClones) ? window.cloneverzeichnis
+                                              : ohne_schraegstrich_am_ende(window.basisverzeichnis);
+}
+
 void aufbereitung_starten(Startdialog& window) {
     if (window.RunInProgress) {
         CancelRequested = true;
@@ -464,15 +472,14 @@ void aufbereitung_starten(Startdialog& window) {
     LaufAuftrag& job = lauf_auftrag();
     RunPort& port = run_port();
     job = LaufAuftrag{};
-    job.basisverzeichnis = window.basisverzeichnis;
-    while (job.basisverzeichnis.size() > 1 && job.basisverzeichnis.back() == '/') job.basisverzeichnis.pop_back();
+    job.basisverzeichnis = ohne_schraegstrich_am_ende(window.basisverzeichnis);
     job.auswertelevel = DirectoryLevel;
     lock_window(window);
     port.process_events();
     MadeFolders made;
     try {
         const bool clones = setting_is_one(kSetGenerateClones);
-        job.cloneverzeichnis = clones ? window.cloneverzeichnis : job.basisverzeichnis;
+        job.cloneverzeichnis = ausgabeordner_des_laufs(window);
         // Before anything is made or a script runs.
         if (!ausgabeordner_sichtbar_pruefen(job)) throw Stop{};
         if (clones) clone_checks(job, made);

@@ -307,6 +307,26 @@ for case in "de_DE.UTF-8|Donnerstag 4. Januar 2024, Do, Jan" "C|Thursday 4. Janu
     '[ $rc -eq 0 ] && grep -q "<p class=\"tag\">${case#*|}</p>" "$tmp/t/html/a.html"'
 done
 
+# --- the closing counts in the numbers of the user's locale (LC_NUMERIC):
+# the bytes grouped by its thousands separator, the seconds with its decimal
+# sign; the same counts in the C locale's form without one
+rm -rf "$tmp/n"
+mkdir -p "$tmp/n"
+convert -size 120x90 xc:gray +noise Random "$tmp/n/a.jpg"
+for locale in de_DE.UTF-8 C.UTF-8; do
+  env -u LC_ALL XDG_CONFIG_HOME="$tmp/numbers-config" LOCPATH="$tmp/locale" LC_NUMERIC=$locale \
+    "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/n" /Level=0 >"$tmp/out" 2>"$tmp/err.$locale"; rc=$?
+  check "LC_NUMERIC=$locale: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.$locale"; false; }'
+done
+counts() { tr -d '\r' <"$tmp/err.$1" | sed -n "s/^\([0-9$2]*\) $3.*/\1/p"; }
+german_bytes=$(counts de_DE.UTF-8 . "Bytes umfassen") plain_bytes=$(counts C.UTF-8 , "Bytes umfassen")
+check "LC_NUMERIC=de_DE.UTF-8: the bytes grouped with \".\" ($german_bytes)" \
+  '[[ "$german_bytes" =~ ^[0-9]{1,3}(\.[0-9]{3})+$ ]] && [ "${german_bytes//./}" = "${plain_bytes//,/}" ]'
+check "C.UTF-8: the bytes grouped with \",\" ($plain_bytes)" '[[ "$plain_bytes" =~ ^[0-9]{1,3}(,[0-9]{3})+$ ]]'
+check "LC_NUMERIC=de_DE.UTF-8: the seconds with a decimal comma" \
+  'tr -d "\r" <"$tmp/err.de_DE.UTF-8" | grep -qE "^[0-9]+,[0-9] Sekunden Laufzeit$"'
+check "C.UTF-8: the seconds with a decimal point" 'tr -d "\r" <"$tmp/err.C.UTF-8" | grep -qE "^[0-9]+\.[0-9] Sekunden Laufzeit$"'
+
 # --- a mosaic cell larger than 99 pixels: 150 x 150 cells on 300 x 200 give two
 rm -rf "$tmp/m"
 mkdir -p "$tmp/m"
@@ -459,6 +479,18 @@ check "TIFFs and a PNG beside JPEGs: each kind named once" \
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
 check "TIFFs taken: only the PNG named" \
   '[ $rc -eq 0 ] && [ "$(kinds_named | grep -c .)" -eq 1 ] && kinds_named | grep -q "/PNG=1 nimmt sie"'
+# An album the user unticked (their selection kept, the folders they left out
+# in the base folder's file of the profile) is not looked into: its PNG is
+# not named, the TIFFs of an album they left ticked still are.
+mkdir -p "$XDG_CONFIG_HOME/galvora"
+printf '[LastSession]\r\nprofilelastselection=1\r\n' >"$XDG_CONFIG_HOME/galvora/registry.ini"
+printf 'mixed\r\n' >"$tmp/k/Voreinstellung.qvs"
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
+check "the album with the PNG unticked: only the TIFFs named" \
+  '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 nimmt sie" ] ||
+   { kinds_named; false; }'
+check "the album with the PNG unticked: nothing else to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
+rm "$tmp/k/Voreinstellung.qvs"
 # --- paths as a user writes them: the built-in profile's pages at level 0
 # link the base folder's own pictures without a "./" folder, and a clone
 # folder named with ".." is the folder it reaches, on stdout and in the log.
