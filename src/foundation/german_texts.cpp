@@ -565,6 +565,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfCloneAsJpegPrivate",
          "Clone als JPG erstellt: %1 (eine Kamera-Rohdatei lässt sich nicht ohne ihre Exif-Daten kopieren, und "
          "\"Exif/IPTC-Informationen und Kommentare erhalten\" ist aus)"},
+        {"Erzeugung", "InfEarlierClone",
+         "Aus der Galerie genommen: %1 (ein Clone, den ein früherer Lauf für das Bild unter einem anderen Namen "
+         "gemacht hat)"},
+        {"Erzeugung", "InfEarlierLeftOut",
+         "Aus der Galerie genommen: %1 (von einem früheren Lauf für ein Bild gemacht, das jetzt auf keiner Seite "
+         "steht)"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for

@@ -65,6 +65,7 @@ void nicht_machbare_auslassen(Lauf& lauf, const std::vector<std::vector<size_t>>
         Verzeichnissatz& d = job.verzeichnisse[i];
         d.bilddateien.resize(static_cast<size_t>(bilder_im_verzeichnis(d)));
         for (auto at = failed[i].rbegin(); at != failed[i].rend(); ++at) {
+            run.Ausgelassen.emplace_back(i, d.bilddateien[*at]);
             const int64_t bytes = d.bilddateien[*at]->OBytes;
             d.bilddateien.erase(d.bilddateien.begin() + static_cast<std::ptrdiff_t>(*at));
             d.bildbytes -= bytes;

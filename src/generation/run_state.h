@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/directory_record.h"
@@ -105,6 +106,10 @@ struct Laufzustand {
     // Faults that do not stop the run but leave the gallery short of
     // something; the batch run's exit status reports them.
     int32_t FehlerhafteBilder = 0;  // pictures left out: unreadable or not writable
+    // The pictures the run named and then left out of its pages (their clone
+    // or thumbnail could not be made), each with the index of its directory:
+    // what an earlier run made for them leaves the gallery at the run's end.
+    std::vector<std::pair<size_t, std::shared_ptr<ZNImageFile>>> Ausgelassen;
     // Scripts stopped by a run-time error or a limit, and writes of scripts
     // that did not take place.
     int32_t Skriptfehler = 0;
