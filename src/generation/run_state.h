@@ -105,6 +105,9 @@ struct Laufzustand {
     // Faults that do not stop the run but leave the gallery short of
     // something; the batch run's exit status reports them.
     int32_t FehlerhafteBilder = 0;  // pictures left out: unreadable or not writable
+    // Pictures the pages show as they are, of a kind no browser shows (a
+    // profile that makes no clones, over TIFFs).
+    int32_t UngezeigteBilder = 0;
     // Scripts stopped by a run-time error or a limit, and writes of scripts
     // that did not take place.
     int32_t Skriptfehler = 0;
@@ -167,6 +170,7 @@ struct Laufergebnis {
     int32_t Thumbzaehler = 0;
     int32_t Seitenzaehler = 0;
     int32_t FehlerhafteBilder = 0;
+    int32_t UngezeigteBilder = 0;
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;
     std::string Browserseite;

@@ -55,23 +55,25 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
         // The run's records, the trash and its temporaries, a colour profile
-        // it did not use and a camera raw file's clone made as a JPEG, and,
-        // after them, its singular summary and a damaged picture; one album as the
+        // it did not use, the kinds cloned as JPEGs, an original no browser
+        // shows and a clone of a kind no encoder writes, and, after them, its
+        // singular summary and a damaged picture; one album as the
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 23}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 25}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
         // A folder another gallery wrote, a picture not written, the pages
-        // written after the pictures, a kind of picture left out and a
-        // script's write that did not take place; a folder
+        // written after the pictures, a kind of picture left out (also with
+        // the switches that make its clones) or not read and a script's
+        // write that did not take place; a folder
         // of photos at a level for albums, two refused clean-ups, the file
         // system's six reasons, a negative size, a setting given no number
         // (four ways) and an empty profile, base folder and level switch.
-        {"Erzeugung", 5}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
+        {"Erzeugung", 7}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
         // What a screen reader calls the main window's tree, control picture
         // and divider, the previous-profile button, the module chooser, the
         // three previews and the three turns.
@@ -89,14 +91,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 466u);
+    EXPECT_EQ(german_text_table().size(), 470u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 466);
+    EXPECT_EQ(stored, 470);
     EXPECT_EQ(de->texts().count(), 25);
 }
 
