@@ -49,6 +49,9 @@ struct Candidate {
 template <class Visit>
 void passende_dateien(const std::string& folder, const std::vector<ExtensionEntry>& patterns, bool melden,
                       Visit visit) {
+    std::vector<std::u32string> forms;
+    forms.reserve(patterns.size());
+    for (const ExtensionEntry& e : patterns) forms.push_back(muster_form(e.mask));
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
@@ -57,15 +60,11 @@ void passende_dateien(const std::string& folder, const std::vector<ExtensionEntr
         c.name = it->path().filename().string();
         if (versteckter_name(c.name)) continue;
         if (it->is_symlink(type_ec) && !baumeintrag_nehmen(it->path().string(), melden)) continue;
-        const ExtensionEntry* hit = nullptr;
-        for (const ExtensionEntry& e : patterns) {
-            if (muster_passt(c.name, e.mask)) {
-                hit = &e;
-                break;
-            }
-        }
-        if (hit == nullptr) continue;
-        c.type_code = hit->type_code;
+        const std::u32string name = muster_form(c.name);
+        size_t hit = 0;
+        while (hit < forms.size() && !muster_passt_in_form(name, forms[hit])) ++hit;
+        if (hit == forms.size()) continue;
+        c.type_code = patterns[hit].type_code;
         std::error_code info_ec;
         const auto when = it->last_write_time(info_ec);
         if (!info_ec) {

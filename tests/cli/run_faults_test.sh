@@ -182,7 +182,8 @@ check "unreadable: damaged named on stderr and in the log" \
 check "unreadable: no path with /./ on stderr or in the log" '! grep -q "/\./" "$tmp/err" "$tmp/u.log"'
 check "unreadable: 2 pictures counted as made, 2 thumbnails" '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Thumbnails)" = 2 ]'
 check "unreadable: the good pictures have their pages" '[ -f "$tmp/u/html/test1.html" ] && [ -f "$tmp/u/html/test3.html" ]'
-check "the README names status 4" 'grep -q "^| 4 | the gallery is complete, but some pictures could not be read" "$(dirname "$0")/../../README.md"'
+check "the README names status 4" \
+  'grep -q "^| 4 | the gallery is complete, but some pictures are not shown: .* could not be read or made" "$(dirname "$0")/../../README.md"'
 
 # --- a batch run on a desktop takes place in the main window, which closes at
 # the end: stderr names the picture not made and the template stopped there
