@@ -186,7 +186,7 @@ void bilder_zusammenstellen(Lauf& lauf) {
             if (run.AktuellesBild->ClonenDurchführen()) {
                 if (als_jpeg_geklont(run.bildkonfiguration, *p))
                     as_jpeg.emplace(p->OBildtyp, originalpfad(lauf.auftrag, d, *p));
-            } else if (run.HtmlErzeugen && original_ungezeigt(p->OBildtyp)) {
+            } else if (original_ungezeigt(p->OBildtyp)) {
                 // Its pages link the original itself, which no browser
                 // shows: named with the switches that make it a clone.
                 ++run.UngezeigteBilder;
