@@ -513,10 +513,18 @@ void aufbereitung_starten(Startdialog& window) {
             // untick are named with the switch that takes them.
             std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
             std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
-            for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
-                port.log_line(lauftext(
-                    "InfKindLeftOut",
-                    {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
+            // A kind no browser shows, under a profile that links the
+            // originals, is named with the switches that make clones of it;
+            // a kind the program does not read with how it is taken.
+            for (const AusgelasseneArt& kind : ausgelassene_bildarten(folders)) {
+                const std::string file = anzeigepfad(kind.datei);
+                if (kind.type_code == 0)
+                    port.log_line(lauftext("InfKindNotRead", {kind.art, file}));
+                else if (original_ungezeigt(kind.type_code))
+                    port.log_line(lauftext("InfKindLeftOutNotShown", {kind.art, file, klonschalter()}));
+                else
+                    port.log_line(lauftext("InfKindLeftOut", {kind.art, file}));
+            }
             if (selected < 1) {
                 // A folder of photos without albums, run at a level for albums:
                 // the message names the level that takes its pictures.

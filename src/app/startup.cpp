@@ -34,10 +34,13 @@
 namespace galvora {
 
 int lauf_exit_status(const Laufergebnis& run) {
+    // A picture left out and one on its pages that no browser shows are
+    // both pictures the gallery does not show.
+    const bool pictures = run.FehlerhafteBilder > 0 || run.UngezeigteBilder > 0;
     if (run.Schreibfehler > 0) return kExitRunFailed;
-    if (run.FehlerhafteBilder > 0 && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
+    if (pictures && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
     if (run.Skriptfehler > 0) return kExitScriptsFailed;
-    if (run.FehlerhafteBilder > 0) return kExitPicturesFailed;
+    if (pictures) return kExitPicturesFailed;
     return kExitDone;
 }
 

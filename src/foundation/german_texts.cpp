@@ -562,15 +562,21 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfProfileNotUsed",
          "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "
          "gespeicherten Farben"},
-        {"Erzeugung", "InfCloneAsJpegPrivate",
-         "Clone als JPG erstellt: %1 (eine Kamera-Rohdatei lässt sich nicht ohne ihre Exif-Daten kopieren, und "
-         "\"Exif/IPTC-Informationen und Kommentare erhalten\" ist aus)"},
         {"Erzeugung", "InfEarlierClone",
          "Aus der Galerie genommen: %1 (ein Clone, den ein früherer Lauf für das Bild unter einem anderen Namen "
          "gemacht hat)"},
         {"Erzeugung", "InfEarlierLeftOut",
          "Aus der Galerie genommen: %1 (von einem früheren Lauf für ein Bild gemacht, das jetzt auf keiner Seite "
          "steht)"},
+        // Clones made as JPEGs while "Clone as JPG" is off, for a kind no
+        // browser shows; a picture the pages show as it is, of such a kind;
+        // a clone of a kind Galvora does not write.
+        {"Erzeugung", "InfCloneAsJpeg", "Als JPG geclont: Bilder der Art %1, die kein Browser zeigt (etwa %2)"},
+        {"Erzeugung", "InfOriginalNotShown",
+         "Zeigt kein Browser: %1 (ein Bild der Art %2, das die Seiten zeigen, wie es ist, da das Profil keine Clones "
+         "macht); %3 macht Clones, die jeder Browser zeigt"},
+        {"Erzeugung", "InfCloneKindNotWritten",
+         "Kein Clone: Galvora schreibt Bilder dieser Art nicht; /CLONE_CONVERT=1 macht ihn als JPG"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for
@@ -622,6 +628,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfHTMLPagesCreate", "HTML-Seiten erstellen"},
         {"Erzeugung", "InfKindLeftOut",
          "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 nimmt sie"},
+        {"Erzeugung", "InfKindLeftOutNotShown",
+         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 %3 nimmt sie, mit Clones, die "
+         "ein Browser zeigt"},
+        {"Erzeugung", "InfKindNotRead",
+         "Nicht genommen: Bilder der Art %1, die Galvora nicht liest (etwa %2); als JPG gespeichert nimmt das Profil "
+         "sie"},
         {"Erzeugung", "InfScriptNotWritten", "Nicht geschrieben: %1 (was ein Skript schreiben wollte)"},
         // A folder of photos run at a level for albums; a clean-up refused
         // for a folder above the base folder or one holding originals; why

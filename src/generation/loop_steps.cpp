@@ -12,6 +12,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "image/imaging_error.h"
+#include "image/picture_io.h"
 #include "platform/terminal_text.h"
 
 namespace galvora {
@@ -20,9 +21,11 @@ namespace {
 
 // What went wrong with a picture, between its number and its file: the
 // failing step and the library call, or for a picture whose data is damaged
-// (a cut-off or corrupt file) the words that say so.
+// (a cut-off or corrupt file) and a clone of a kind no encoder writes the
+// words that say so.
 std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
     if (error.number == imaging_error_number(ImagingFault::bad_data)) return {lauftext("InfImageDamaged", {})};
+    if (is_unwritable_type_error(error)) return {lauftext("InfCloneKindNotWritten", {})};
     return {error.source, error.description};
 }
 

@@ -41,6 +41,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.Thumbzaehler = run.Thumbzaehler;
     e.Seitenzaehler = run.Seitenzaehler;
     e.FehlerhafteBilder = run.FehlerhafteBilder;
+    e.UngezeigteBilder = run.UngezeigteBilder;
     e.Skriptfehler = run.Skriptfehler;
     e.Schreibfehler = run.Schreibfehler;
     e.Browserseite = run.Browserseite;

@@ -110,6 +110,9 @@ struct Laufzustand {
     // or thumbnail could not be made), each with the index of its directory:
     // what an earlier run made for them leaves the gallery at the run's end.
     std::vector<std::pair<size_t, std::shared_ptr<ZNImageFile>>> Ausgelassen;
+    // Pictures the pages show as they are, of a kind no browser shows (a
+    // profile that makes no clones, over TIFFs).
+    int32_t UngezeigteBilder = 0;
     // Scripts stopped by a run-time error or a limit, and writes of scripts
     // that did not take place.
     int32_t Skriptfehler = 0;
@@ -172,6 +175,7 @@ struct Laufergebnis {
     int32_t Thumbzaehler = 0;
     int32_t Seitenzaehler = 0;
     int32_t FehlerhafteBilder = 0;
+    int32_t UngezeigteBilder = 0;
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;
     std::string Browserseite;

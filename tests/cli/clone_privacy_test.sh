@@ -1,32 +1,35 @@
 #!/usr/bin/env bash
 # "Keep Exif/IPTC information and comments" off (CLONE_METADATA=0, the
 # default) publishes nothing of the photo's own data, also where a clone is
-# copied from its original (the size unchanged, the default), whatever its
-# kind: camera photos with their GPS position, an author, IPTC, XMP and a
-# comment (a turned one with a colour profile, a progressive one, a CMYK
-# print file with Adobe's marker), a PNG with texts and EXIF, a TIFF and a
-# PSD with all of that, a turn and a colour profile, an animated GIF with a
-# comment and XMP, and a TGA naming its author lose all of it; their pixels
-# as decoded are those of the original (every frame of the GIF), a photo
-# stored turned still has its orientation, the colour profile stays, and a
-# thumbnail made from the clone stands as the original is shown. A PSD with
-# a hidden layer named "LAYERSECRET-Jane" and an extra channel becomes the
-# flat picture it shows. A PNG turned by its EXIF, whose turn browsers draw
-# differently, is made from its pixels, upright, without a tag. A camera raw
-# file, which cannot be copied without its data, gets a JPEG clone, named in
-# the log and on the pages. A second run rewrites nothing; a clone copied
-# with the data (metadata kept, or a copy put there) is made again without
-# it; kept on, the clone is the original byte for byte, and a resized one
-# keeps the EXIF without the camera's preview, which shows the photo turned.
-# Switched off after a run that kept the data, and over a gallery an older
-# Galvora left (its files and record lines made here: a copied raw file with
-# its data, proven or not; galerie's page of a raw file whose clone it could
-# not write), the clone under the old name and the page of a picture left
-# out leave the gallery, into the trash, and no file of the gallery holds the
-# photo's data: nor does a page of a shipped profile tell where the photo
-# was taken unless the switch is on. A JPEG whose segments cannot be walked
-# (bytes between them) is made from its pixels instead, without the data;
-# one that cannot be read either (a length past the end) is named as a
+# copied from its original (the size unchanged, the default) while "Clone as
+# JPG" is off: camera photos with their GPS position, an author, IPTC, XMP
+# and a comment (a turned one with a colour profile, a progressive one, a
+# CMYK print file with Adobe's marker), a PNG with texts and EXIF and an
+# animated GIF with a comment and XMP lose all of it; their pixels as decoded
+# are those of the original (every frame of the GIF), a photo stored turned
+# still has its orientation, the colour profile stays, and a thumbnail made
+# from the clone stands as the original is shown. A PNG turned by its EXIF,
+# whose turn browsers draw differently, is made from its pixels, upright,
+# without a tag. The kinds no browser shows (a TIFF and a PSD with all of
+# that, a turn and a colour profile, a PSD with a hidden layer named
+# "LAYERSECRET-Jane" and an extra channel, a TGA naming its author, a camera
+# raw file) get JPEG clones, upright, each kind named in the log and the
+# pages showing them: without the photo's data (nor a layer's) while it is
+# not kept, with its EXIF and GPS position (a TIFF's XMP and IPTC too) while
+# it is, the TGA's author (no EXIF) in neither. A second run rewrites
+# nothing; a clone copied with the data (metadata kept, or a copy put there)
+# is made again without it; kept on, a copied clone is the original byte for
+# byte, and a resized one keeps the EXIF without the camera's preview, which
+# shows the photo turned. Switched off after a run that kept the data, and
+# over a gallery an older Galvora left (its files and record lines made here:
+# a copied raw file with its data, proven or not; galerie's page of a raw
+# file whose clone it could not write), the clone under the old name and the
+# page of a picture left out leave the gallery, into the trash, and no file
+# of the gallery holds the photo's data: nor does a page of a shipped profile
+# tell where the photo was taken unless the switch is on. A JPEG whose
+# segments cannot be walked (bytes between them) is made from its pixels
+# instead, without the data; one that cannot be read either (a length past
+# the end) is named as a
 # picture that could not be made, without a crash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 source "$(dirname "$0")/colour_support.sh"
@@ -136,8 +139,11 @@ for tag, typ, count, data in entries:
     directory += struct.pack('<HHI', tag, typ, count) + value
 open(sys.argv[1], 'wb').write(b'II*\0' + struct.pack('<I', 8) + directory + struct.pack('<I', 0) + values + gps + pix)
 PYEOF
-photos="turned.jpg progressive.jpg print.jpg shot.png scan.tif layers.psd hidden.psd moving.gif render.tga"
-for f in $photos flipped.png raw.dng; do
+# The clones copied from their originals, and those made as JPEGs (no
+# browser shows their kinds).
+photos="turned.jpg progressive.jpg print.jpg shot.png moving.gif"
+as_jpeg="scan.tif layers.psd render.tga raw.dng"
+for f in $photos $as_jpeg hidden.psd flipped.png; do
   case $f in
     *.tga) check "$f: the picture carries the private data" 'grep -aq "Ann Example" "$b/$f"' ;;
     *) check "$f: the photo carries the private data" \
@@ -197,13 +203,11 @@ for f in $photos; do
   check "$f: the clone is smaller than its original, not made anew" \
     '[ "$(stat -c %s "$out/$f")" -lt "$(stat -c %s "$b/$f")" ]'
 done
-for f in turned.jpg scan.tif layers.psd; do
-  check "$f: the colour profile stays" \
-    '[ -n "$(profile_name "$b/$f")" ] && [ "$(profile_name "$out/$f")" = "$(profile_name "$b/$f")" ]'
-done
-for f in layers.psd hidden.psd; do
-  check "$f: the clone is the flat picture the PSD shows" '[ "$(identify "$out/$f" | wc -l)" = 1 ]'
-done
+check "turned.jpg: the colour profile stays" \
+  '[ -n "$(profile_name "$b/turned.jpg")" ] && [ "$(profile_name "$out/turned.jpg")" = "$(profile_name "$b/turned.jpg")" ]'
+check "hidden.psd: its clone is one JPEG picture of the PSD's size, with nothing of its layers" \
+  '[ ! -e "$out/hidden.psd" ] && [ "$(identify -format "%m%wx%h\n" "$out/hidden.jpg")" = JPEG80x60 ] &&
+   [ -z "$(told "$out/hidden.jpg")" ] && ! grep -aq "$secrets" "$out/hidden.jpg"'
 check "moving.gif: both frames and the looping stay" \
   '[ "$(identify "$out/moving.gif" | wc -l)" = 2 ] && [ "$(exiftool -s3 -AnimationIterations "$out/moving.gif")" = Infinite ]'
 # The PNG stored turned: made from its pixels, upright, with nothing left
@@ -212,13 +216,20 @@ check "flipped.png: made upright from its pixels, without a tag or the photo's d
   '[ -z "$(told "$out/flipped.png")" ] && ! grep -aq "Ann Example\|Secret Town" "$out/flipped.png" &&
    [ "$(orientation "$out/flipped.png")" = 1 ] &&
    [ "$(convert "$out/flipped.png" -depth 8 rgb:- | sha256sum)" = "$(convert "$b/flipped.png" -rotate 270 -depth 8 rgb:- | sha256sum)" ]'
-# The camera raw file: a JPEG clone, named in the log, the pages showing it.
-check "raw.dng: its clone is a JPEG without the photo's data" \
-  '[ ! -e "$out/raw.dng" ] && [ "$(identify -format %m%wx%h "$out/raw.jpg")" = JPEG64x48 ] &&
-   [ -z "$(told "$out/raw.jpg")" ] && ! grep -aq "Ann Example" "$out/raw.jpg"'
-check "raw.dng: the log says so" \
-  'grep -q "^Clone als JPG erstellt: $b/raw.dng (eine Kamera-Rohdatei" "$tmp/err" || show_run $rc "$tmp/err"'
-check "raw.dng: its page shows the JPEG" 'grep -q "src=\"[./]*/raw.jpg\"" "$out/html/raw.html"'
+# The kinds no browser shows: JPEG clones, upright, named in the log (each
+# kind once), the pages showing them.
+declare -A kind=([scan.tif]=TIF [layers.psd]=PSD [render.tga]=TGA [raw.dng]=RAW)
+declare -A upright=([scan.tif]=150x200 [layers.psd]=200x150 [render.tga]=80x60 [raw.dng]=64x48)
+for f in $as_jpeg; do
+  check "$f: its clone is an upright JPEG without the photo's data" \
+    '[ ! -e "$out/$f" ] && [ "$(identify -format %m%wx%h "$out/${f%.*}.jpg")" = "JPEG${upright[$f]}" ] &&
+     [ "$(orientation "$out/${f%.*}.jpg")" = 1 ] &&
+     [ -z "$(told "$out/${f%.*}.jpg")" ] && ! grep -aq "Ann Example\|Secret Town" "$out/${f%.*}.jpg"'
+  check "$f: the log names its kind" \
+    '[ "$(grep -c "^Als JPG geclont: Bilder der Art ${kind[$f]}, die kein Browser zeigt (etwa $b/.*)$" "$tmp/err")" = 1 ] ||
+     show_run $rc "$tmp/err"'
+  check "$f: its page shows the JPEG" 'grep -q "src=\"[./]*/${f%.*}.jpg\"" "$out/html/${f%.*}.html"'
+done
 check "print.jpg: the CMYK print file stays one" '[ "$(identify -format %[colorspace] "$out/print.jpg")" = CMYK ]'
 # The thumbnail made from the turned clone stands as the original is shown.
 convert "$b/turned.jpg" -profile "$icc/sRGB.icc" -auto-orient -resize 90x120! "$tmp/turned-ref.png"
@@ -233,28 +244,40 @@ check "off, second run: no clone made again" '[ $rc -eq 0 ] && [ "$(stat_line Cl
 
 # A copy of the original with its data in the clone's place, as the copy of
 # an earlier version left it (the original's date and size): made again.
-for f in turned.jpg scan.tif moving.gif hidden.psd; do cp -p "$b/$f" "$out/$f"; done
+for f in turned.jpg shot.png moving.gif; do cp -p "$b/$f" "$out/$f"; done
 run "$out"
 check "clones copied with the data: made again" \
-  '[ $rc -eq 0 ] && [ "$(grep -c "^4 Clones wurden erstellt" "$tmp/err")" = 1 ] || show_run $rc "$tmp/err"'
-for f in turned.jpg scan.tif moving.gif hidden.psd; do private_gone "$out/$f" $f; done
+  '[ $rc -eq 0 ] && [ "$(grep -c "^3 Clones wurden erstellt" "$tmp/err")" = 1 ] || show_run $rc "$tmp/err"'
+for f in turned.jpg shot.png moving.gif; do private_gone "$out/$f" $f; done
 check "off: nothing of the photos' data in the gallery" 'keeps_nothing "$out"'
 
-# Kept on: the clone is the original, byte for byte, the raw file's too; off
-# again: without, and the raw file's copy leaves for its JPEG clone.
+# Kept on: a copied clone is the original, byte for byte; a JPEG clone of a
+# TIFF, a PSD or a camera raw file carries the photo's EXIF with its GPS
+# position, upright, the TIFF's its XMP and IPTC too. Off again: none of it.
 out=$tmp/out-on
 run "$out" /CLONE_METADATA=1
 check "on: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err"'
-for f in $photos raw.dng; do
+for f in $photos; do
   check "on, $f: the clone is the original byte for byte" 'cmp -s "$out/$f" "$b/$f"'
 done
+for f in scan.tif layers.psd raw.dng; do
+  check "on, $f: its JPEG clone carries the photo's data, upright" \
+    '[ "$(exiftool -s3 -Artist "$out/${f%.*}.jpg")" = "Ann Example" ] &&
+     [ "$(exiftool -s3 -n -GPSLatitude "$out/${f%.*}.jpg")" = "$(exiftool -s3 -n -GPSLatitude "$b/$f")" ] &&
+     [ "$(orientation "$out/${f%.*}.jpg")" = 1 ] && [ "$(identify -format %wx%h "$out/${f%.*}.jpg")" = "${upright[$f]}" ] &&
+     [ -z "$(exiftool -a -warning -error "$out/${f%.*}.jpg")" ] || { told "$out/${f%.*}.jpg"; false; }'
+done
+check "on, scan.tif: its JPEG clone carries the XMP and the IPTC" \
+  '[ "$(exiftool -s3 -XMP-dc:Creator "$out/scan.jpg")" = "Ann Example" ] &&
+   [ "$(exiftool -s3 -IPTC:City "$out/scan.jpg")" = "Secret Town" ] || { told "$out/scan.jpg"; false; }'
+check "on, raw.dng: the camera stays" '[ "$(exiftool -s3 -Make "$out/raw.jpg")" = Galvora ]'
 run "$out" /CLONE_METADATA=0
 check "on, then off: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err"'
 for f in $photos; do private_gone "$out/$f" "$f"; done
-check "on, then off: the raw file's copy left for its JPEG clone, into the trash, named in the log" \
-  '[ ! -e "$out/raw.dng" ] && [ -z "$(told "$out/raw.jpg")" ] && trashed "$out/raw.dng" &&
-   ! grep -q "raw\.dng" "$out/.galvora-record" &&
-   grep -q "^Aus der Galerie genommen: $out/raw.dng (ein Clone, den ein früherer Lauf" "$tmp/err" || show_run $rc "$tmp/err"'
+for f in $as_jpeg; do
+  check "on, then off, $f: its JPEG clone made again without the photo's data" \
+    '[ -z "$(told "$out/${f%.*}.jpg")" ] && ! grep -aq "Ann Example\|Secret Town" "$out/${f%.*}.jpg"'
+done
 check "on, then off: nothing of the photos' data in the gallery" 'keeps_nothing "$out"'
 run "$out"
 check "on, then off, again: nothing is made or leaves" \

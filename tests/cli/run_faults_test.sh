@@ -182,7 +182,8 @@ check "unreadable: damaged named on stderr and in the log" \
 check "unreadable: no path with /./ on stderr or in the log" '! grep -q "/\./" "$tmp/err" "$tmp/u.log"'
 check "unreadable: 2 pictures counted as made, 2 thumbnails" '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Thumbnails)" = 2 ]'
 check "unreadable: the good pictures have their pages" '[ -f "$tmp/u/html/test1.html" ] && [ -f "$tmp/u/html/test3.html" ]'
-check "the README names status 4" 'grep -q "^| 4 | the gallery is complete, but some pictures could not be read" "$(dirname "$0")/../../README.md"'
+check "the README names status 4" \
+  'grep -q "^| 4 | the gallery is complete, but some pictures are not shown: .* could not be read or made" "$(dirname "$0")/../../README.md"'
 
 # --- a batch run on a desktop takes place in the main window, which closes at
 # the end: stderr names the picture not made and the template stopped there
@@ -242,7 +243,14 @@ for clones in "/GENERATE_CLONES=0" "/GENERATE_CLONES=1 /CLONE_PATH=web /CLONE_CO
   [ "${clones#*CLONE_PATH}" != "$clones" ] && root=$tmp/s/web
   # shellcheck disable=SC2086
   run /Profile=Voreinstellung "/Basedir=$tmp/s" /Level=0 /BMP=1 /TIF=1 $clones
-  check "$clones: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/err"; false; }'
+  # Without clones the TIFF's page shows the original, which no browser
+  # shows: named, status 4.
+  if [ "$root" = "$tmp/s" ]; then
+    check "$clones: status 4, the TIFF named as shown by no browser" \
+      '[ $rc -eq 4 ] && [ "$(grep -c "^Zeigt kein Browser: $tmp/s/a.tif " "$tmp/err")" -eq 1 ] || { tail -3 "$tmp/err"; false; }'
+  else
+    check "$clones: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/err"; false; }'
+  fi
   colours=""
   for page in "$root"/html/*.html; do
     [ "$(basename "$page")" = default.html ] && continue
@@ -459,26 +467,37 @@ check "English, a script at its memory limit: status 5, the message in English" 
 # --- a folder of pictures of kinds the profile leaves out (the built-in
 # profile takes JPEGs alone): the run names each kind with the switch that
 # takes it, also when nothing is left to do; a kind switched on is not named.
+# A kind no browser shows (TIFF) is named with the switches that make clones
+# of it as well, since the built-in profile's pages show the originals; kinds
+# Galvora does not read (HEIC, WebP) are named with how they are taken.
 rm -rf "$tmp/k"
 picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'
 picture "$tmp/k/mixed/c.png" 40 30 '#0000ff'; picture "$tmp/k/mixed/d.jpg" 40 30 '#ffff00'
+printf 'ftypheic' >"$tmp/k/mixed/e.heic"; printf 'RIFF\0\0\0\0WEBP' >"$tmp/k/mixed/f.WebP"
 kinds_named() { tr -d '\r' <"$tmp/err" | grep '^Nicht genommen: Bilder der Art' | sort; }
 # In German, whatever the rows before chose.
 export XDG_CONFIG_HOME=$tmp/kinds-config
 run /Profile=Voreinstellung "/Basedir=$tmp/k/tiffs" /Level=0
 check "TIFFs alone: nothing to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
-check "TIFFs alone: the switch that takes them" \
-  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 nimmt sie" ] ||
+check "TIFFs alone: the switches that take them and show them" \
+  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" ] ||
    { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
-check "TIFFs and a PNG beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
-check "TIFFs and a PNG beside JPEGs: each kind named once" \
+check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: each kind named once" \
   '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "$(printf "%s\n" \
+     "Nicht genommen: Bilder der Art HEIC, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie" \
      "Nicht genommen: Bilder der Art PNG, die das Profil auslässt; /PNG=1 nimmt sie" \
-     "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 nimmt sie")" ] || { kinds_named; false; }'
+     "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" \
+     "Nicht genommen: Bilder der Art WEBP, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie")" ] || { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
-check "TIFFs taken: only the PNG named" \
-  '[ $rc -eq 0 ] && [ "$(kinds_named | grep -c .)" -eq 1 ] && kinds_named | grep -q "/PNG=1 nimmt sie"'
+check "TIFFs taken: the PNG, the HEIC and the WebP named, the TIFF as shown by no browser (status 4)" \
+  '[ $rc -eq 4 ] && [ "$(kinds_named | grep -c .)" -eq 3 ] && kinds_named | grep -q "/PNG=1 nimmt sie" &&
+   grep -q "^Zeigt kein Browser: $tmp/k/tiffs/a.tif (ein Bild der Art TIF, .*); /GENERATE_CLONES=1 /CLONE_PATH=clones macht" "$tmp/err" ||
+   { show_run $rc "$tmp/err"; false; }'
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones
+check "TIFFs taken with the clones the message names: status 0, a JPEG clone" \
+  '[ $rc -eq 0 ] && [ -f "$tmp/k/clones/tiffs/a.jpg" ] && ! grep -q "^Zeigt kein Browser" "$tmp/err" || { show_run $rc "$tmp/err"; false; }'
 # An album the user unticked (their selection kept, the folders they left out
 # in the base folder's file of the profile) is not looked into: its PNG is
 # not named, the TIFFs of an album they left ticked still are.
@@ -487,7 +506,7 @@ printf '[LastSession]\r\nprofilelastselection=1\r\n' >"$XDG_CONFIG_HOME/galvora/
 printf 'mixed\r\n' >"$tmp/k/Voreinstellung.qvs"
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
 check "the album with the PNG unticked: only the TIFFs named" \
-  '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 nimmt sie" ] ||
+  '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" ] ||
    { kinds_named; false; }'
 check "the album with the PNG unticked: nothing else to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
 rm "$tmp/k/Voreinstellung.qvs"

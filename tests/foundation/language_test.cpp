@@ -59,9 +59,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
         // The run's records, the trash and its temporaries, a colour profile
-        // it did not use, a camera raw file's clone made as a JPEG and what
-        // an earlier run made that leaves the gallery (two reasons), and,
-        // after them, its singular summary and a damaged picture; one album as the
+        // it did not use, the kinds cloned as JPEGs, an original no browser
+        // shows, a clone of a kind no encoder writes and what an earlier run
+        // made that leaves the gallery (two reasons), and, after them, its
+        // singular summary and a damaged picture; one album as the
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
@@ -71,12 +72,13 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
         // A folder another gallery wrote, a picture not written, the pages
-        // written after the pictures, a kind of picture left out and a
-        // script's write that did not take place; a folder
+        // written after the pictures, a kind of picture left out (also with
+        // the switches that make its clones) or not read and a script's
+        // write that did not take place; a folder
         // of photos at a level for albums, two refused clean-ups, the file
         // system's six reasons, a negative size, a setting given no number
         // (four ways) and an empty profile, base folder and level switch.
-        {"Erzeugung", 5}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
+        {"Erzeugung", 7}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
         // What a screen reader calls the main window's tree, control picture
         // and divider, the previous-profile button, the module chooser, the
         // three previews and the three turns.
@@ -94,14 +96,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 487u);
+    EXPECT_EQ(german_text_table().size(), 491u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 487);
+    EXPECT_EQ(stored, 491);
     EXPECT_EQ(de->texts().count(), 25);
 }
 
