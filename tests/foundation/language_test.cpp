@@ -66,7 +66,7 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 25}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 27}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
