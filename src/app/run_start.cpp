@@ -442,6 +442,9 @@ bool fensterlauf_anhalten() {
 void fensterstopp_einrichten() {
     fensterfaden = std::this_thread::get_id();
     set_stop_check(fensterlauf_anhalten);
+    // A wait that can give up at once (a metafile's reader, the oracle's
+    // next picture) gives up for the stop button whatever runs.
+    set_stop_asked_check([] { return lauf_laeuft && CancelRequested; });
 }
 
 std::string ausgabeordner_des_laufs(const Startdialog& window) {
@@ -501,8 +504,16 @@ void aufbereitung_starten(Startdialog& window) {
                 if (oracle) oracle_area.emplace(job, port);
                 selected = directory_walk(window, job, oracle, unticked);
             }
-            // Stopped while the oracle chose the pictures: no run follows.
-            if (CancelRequested) throw Stop{};
+            // Stopped while the oracle chose the pictures (the pictures after
+            // the stop were not shown to it): no run follows, and the run
+            // says so once, as a run stopped later does.
+            if (CancelRequested || stop_asked()) {
+                CancelRequested = true;
+                const std::string stopped = inq("Erzeugung", "InfLogStopped");
+                port.status_text(stopped);
+                log_line(stopped);
+                throw Stop{};
+            }
             // The folders another gallery wrote among the albums (its thumbnails,
             // its clones) are no albums: named, also when nothing is left to do.
             for (const std::string& folder :

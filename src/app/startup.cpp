@@ -11,6 +11,7 @@
 #include "app/component_test.h"
 #include "app/environment_report.h"
 #include "app/headless_runner.h"
+#include "app/interrupts.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "app/run_start.h"
@@ -79,6 +80,12 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     // A batch run that a message ended has not made its gallery.
     if (!batch_unterbrochen) return status;
     return batch_kommandozeile_fehlerhaft ? kExitFaultyCommandLine : kExitRunFailed;
+}
+
+// An interrupted run says so on stderr and in the log.
+void unterbrochen_melden() {
+    terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
+    log_line(inq("Erzeugung", "InfRunInterrupted"));
 }
 
 // Why the system could not make the log.
@@ -193,7 +200,11 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     };
     if (fenster != nullptr) {
         fensterstopp_einrichten();
-        return im_fenster(*fenster, std::move(arguments), held);
+        const int status = im_fenster(*fenster, std::move(arguments), held);
+        // A run an interrupt stopped ends as interrupted, as without a display.
+        if (!fensterlauf_unterbrochen()) return status;
+        unterbrochen_melden();
+        return kExitRunFailed;
     }
 
     unterbrechung_abfangen();
@@ -208,8 +219,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // An interrupt ends the run as failed, also one that came after the
         // last picture (during the index or frame page).
         if (unterbrechung_empfangen()) {
-            terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
-            log_line(inq("Erzeugung", "InfRunInterrupted"));
+            unterbrochen_melden();
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to

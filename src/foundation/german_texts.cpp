@@ -586,6 +586,7 @@ const std::vector<GermanText>& german_text_table() {
          "%n%4 Bytes umfassen das umgesetzte Bild%n%n%5 Clone wurde erstellt"
          "%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt"},
         {"Erzeugung", "InfImageDamaged", "Die Bilddaten sind beschädigt"},
+        {"Erzeugung", "InfImageTooSlow", "Das Lesen des Bildes dauerte zu lange"},
         {"Startdialog", "PicturesInBaseFolder",
          "Bilder im Basisverzeichnis: Ordner darüber oder Profil für einen Ordner"},
         {"Global", "ProfileDefaultDescription",

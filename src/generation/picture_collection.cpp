@@ -74,6 +74,8 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
             if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
+            // Read as far as a stop let it: the run stops, the picture is no fault.
+            if (bild_angehalten(e.info())) return false;
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;
         }
         ++run.FehlerhafteBilder;

@@ -12,6 +12,7 @@
 #include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/file_pattern.h"
 #include "generation/metadata_accessors.h"
@@ -110,6 +111,13 @@ bool orakel_sagt_ja(const std::string& folder, const std::shared_ptr<ZNImageFile
     if (engine == nullptr || !engine->sym_wahr) return false;
     ZNSWertRef now = engine->gvar_oba.inq("_return_value");
     return now && gleich_ohne_gross_klein(ausgabe_text(*now), ausgabe_text(*engine->sym_wahr));
+}
+
+// The oracle's answer for a picture of the scan. Once a stop is asked for
+// (the stop button, an interrupt) no run follows: the pictures left are not
+// shown to the oracle, whose every call would be cut short at once.
+bool orakel_nimmt(const std::string& folder, const std::shared_ptr<ZNImageFile>& r) {
+    return !stop_asked() && orakel_sagt_ja(folder, r);
 }
 
 }  // namespace
@@ -228,7 +236,7 @@ void bilddateien_einlesen(const std::string& folder, const std::vector<Extension
         if (count == std::numeric_limits<int32_t>::max()) return;
         auto r = record_for(c);
         r->OBytes = static_cast<int32_t>(c.size);
-        if (oracle && !orakel_sagt_ja(folder, r)) return;
+        if (oracle && !orakel_nimmt(folder, r)) return;
         if (count % 500 == 0) list.resize(static_cast<size_t>(count) + 500);
         list[static_cast<size_t>(count)] = std::move(r);
         ++count;
@@ -243,7 +251,7 @@ int32_t bilddateien_zaehlen(const std::string& folder, const std::vector<Extensi
     passende_dateien(folder, patterns, false, [&](const Candidate& c) {
         if (c.size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) return;
         if (count == std::numeric_limits<int32_t>::max()) return;
-        if (oracle && !orakel_sagt_ja(folder, record_for(c))) return;
+        if (oracle && !orakel_nimmt(folder, record_for(c))) return;
         ++count;
     });
     return count;

@@ -62,11 +62,12 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // it did not use, the kinds cloned as JPEGs, an original no browser
         // shows, a clone of a kind no encoder writes and what an earlier run
         // made that leaves the gallery (two reasons), and, after them, its
-        // singular summary and a damaged picture; one album as the
+        // singular summary, a damaged picture and one that took too long
+        // to read; one album as the
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 27}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 28}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
@@ -96,14 +97,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 491u);
+    EXPECT_EQ(german_text_table().size(), 492u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 491);
+    EXPECT_EQ(stored, 492);
     EXPECT_EQ(de->texts().count(), 25);
 }
 
