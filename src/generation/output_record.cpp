@@ -1273,8 +1273,12 @@ int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& 
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     const std::lock_guard lock(mutex_);
+    // A script runs where no record is begun (the window reading the
+    // folders with the oracle, the options' previews): nothing says what the
+    // files there are, so it writes nothing, wherever it aims.
+    if (!aktiv_) return EPERM;
     const int err = pruefen(target, "", GuardStep::ask, false);
-    if (err == 0 && aktiv_) herkunft_[target] = Herkunft::skript;
+    if (err == 0) herkunft_[target] = Herkunft::skript;
     return err;
 }
 

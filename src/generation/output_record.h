@@ -194,7 +194,8 @@ public:
     // The same for a file a script is about to write: that never takes over
     // a file of an earlier gallery, since a script may name any file there.
     // What the script writes there proves nothing of the file it finds:
-    // its text may be the file's own.
+    // its text may be the file's own. A record not begun refuses every
+    // file (EPERM): a script writes only where a begun record is asked.
     int skript_zulassen(const std::string& target);
 
     // Removes the temporaries a killed run left in `folder`, a folder the run

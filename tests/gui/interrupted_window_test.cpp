@@ -115,9 +115,9 @@ TEST_F(Interrupted, SigtermBetweenRunsClosesTheWindowAsItsCloseBoxDoesAfterTheDi
 
 TEST_F(Interrupted, TheStopButtonWhileTheOracleChoosesSaysOnceThatTheRunStopped) {
     // The oracle never ends over the first picture of a run's scan. (It
-    // also runs while the tree is built, where it does not find its marker:
-    // the marker written then is taken away before the run.) The run before
-    // makes the folder the marker goes into.
+    // also runs while the tree is built, where no record is begun: it
+    // writes no marker then and does not find one.) The run before makes
+    // the folder the marker goes into.
     const fs::path marker = out / "html" / "oracle-began.txt";
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);
     ASSERT_TRUE(fs::exists(out / "html")) << log_box();
