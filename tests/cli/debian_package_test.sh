@@ -65,7 +65,8 @@ make_base
 check "the packaged program makes a gallery with a shipped profile" '[ $rc -eq 0 ] && [ "$(pages_in "$tmp/base")" -gt 0 ] || shown "$tmp/err"'
 
 # A metafile that is a drawing (a red rectangle of 100 x 50) is drawn by the
-# reader the package puts beside the program's own folders.
+# reader the package puts beside the program's own folders, into the JPEG
+# clone and thumbnail every browser shows.
 mkdir -p "$tmp/drawing"
 python3 - "$tmp/drawing/red.wmf" <<'PY'
 import struct, sys
@@ -81,8 +82,9 @@ head = struct.pack("<10HH", *placeable, checksum)
 head += struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + len(records) // 2, 1, 7, 0)
 open(sys.argv[1], "wb").write(head + records)
 PY
-"$tmp/root/usr/bin/galvora" /Profile=Voreinstellung "/Basedir=$tmp/drawing" /Level=0 /EMF=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
+"$tmp/root/usr/bin/galvora" /Profile=Voreinstellung "/Basedir=$tmp/drawing" /Level=0 /EMF=1 /GENERATE_CLONES=1 \
+  "/CLONE_PATH=$tmp/drawn" >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "the packaged program draws a metafile through its reader" \
-  '[ $rc -eq 0 ] && [ -f "$tmp/drawing/thumbs/red.jpg" ] || shown "$tmp/err"'
+  '[ $rc -eq 0 ] && [ -n "$(find "$tmp/drawn" -path "*thumbs*" -name red.jpg)" ] || shown "$tmp/err"'
 
 exit $fail
