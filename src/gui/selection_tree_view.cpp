@@ -34,7 +34,8 @@ protected:
 
 }  // namespace
 
-SelectionTreeView::SelectionTreeView(QWidget* parent) : QTreeWidget(parent), pictures_(baumbilder()) {
+SelectionTreeView::SelectionTreeView(QWidget* parent)
+    : FocusTellingView<QTreeWidget>(parent), pictures_(baumbilder()) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWindow>
-#include <QtGui/qpa/qwindowsysteminterface.h>
 
 #include "gui/told_events.h"
 #include "gui/window_input.h"
@@ -20,19 +19,6 @@
 
 namespace galvora::testing {
 namespace {
-
-bool on_x_server() { return QGuiApplication::platformName() == "xcb"; }
-
-// The window system makes a window active: under a window manager it does
-// so itself (the test waits for it); offscreen the test does what it would.
-void made_active_by_window_system(QWidget& window) {
-    if (on_x_server()) {
-        wait_until([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
-    } else {
-        QWindowSystemInterface::handleWindowActivated(window.windowHandle(), Qt::ActiveWindowFocusReason);
-        QApplication::processEvents();
-    }
-}
 
 class FolderDialogFocus : public WindowTest {};
 

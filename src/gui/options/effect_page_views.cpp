@@ -151,7 +151,8 @@ void ImageCombo::show_control(PageControl& control) {
 
 // ---------------------------------------------------------------- EffectList
 
-EffectList::EffectList(PageControl& control, QWidget* parent) : QTreeWidget(parent), control_(control) {
+EffectList::EffectList(PageControl& control, QWidget* parent)
+    : gui::FocusTellingView<QTreeWidget>(parent), control_(control) {
     setColumnCount(1);
     setRootIsDecorated(false);
     setUniformRowHeights(true);

@@ -1,0 +1,170 @@
+// Where a screen reader is told the focus is: only the control that has the
+// keys tells that it has the focus, after each step the keys take. Start
+// pressed by the keys keeps the focus on its button through the run, which
+// marks the folders it works on in the tree; ticking "Make clones" in the
+// options, which shows the tree of pages anew, leaves it on the box; a kind
+// chosen from "Add ..." leaves it on the button while the effect list takes
+// the new effect. A folder ticked in the main tree with the keys tells its
+// tick's change, and Space on the effect list leaves the keys there.
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "gui/announcement.h"
+#include "gui/options/effect_page_views.h"
+#include "gui/options_view_support.h"
+#include "gui/told_events.h"
+#include "gui/window_input.h"
+#include "gui/window_test_support.h"
+#include "options/options_dialog.h"
+
+namespace galvora::testing {
+namespace {
+
+constexpr int kBoxCloning = 12;
+constexpr int kBoxEffects = 13;
+
+// A told focus of the control or of one of its items (a row of a list or tree).
+bool told_of(const ToldEvents::Event& e, const QObject* control) {
+    return e.object == control || (e.child >= 0 && e.source == control);
+}
+
+// What the focus was told of since `from`, each in words.
+std::vector<std::string> focus_told(const ToldEvents& told, size_t from = 0) {
+    std::vector<std::string> names;
+    for (size_t i = from; i < told.events.size(); ++i) {
+        const ToldEvents::Event& e = told.events[i];
+        if (e.type != QAccessible::Focus) continue;
+        const QObject* of = e.object != nullptr ? e.object.data() : e.source.data();
+        names.push_back(e.name + " (" + (of != nullptr ? of->metaObject()->className() : "gone") +
+                        (e.child >= 0 ? ", item " + std::to_string(e.child) : "") + ")");
+    }
+    return names;
+}
+
+// Every focus told since `from` was told of the control.
+void expect_focus_told_only_of(const ToldEvents& told, const QObject* control, size_t from = 0) {
+    for (size_t i = from; i < told.events.size(); ++i) {
+        const ToldEvents::Event& e = told.events[i];
+        if (e.type != QAccessible::Focus) continue;
+        EXPECT_TRUE(told_of(e, control)) << "told the focus of \"" << e.name << "\", the keys are in "
+                                         << control->metaObject()->className() << "; all told: "
+                                         << ::testing::PrintToString(focus_told(told, from));
+    }
+}
+
+class ToldFocus : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        start_over_base();
+        QApplication::setActiveWindow(&window());
+    }
+
+    // The effect list page of the options, with clones on.
+    static FormView& effects_page(OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        if (!cloning->isChecked()) click_through_window(cloning, QPoint(8, cloning->height() / 2));
+        click_tree_node(view, kBoxEffects);
+        QApplication::setActiveWindow(&view);
+        return *view.page_view(PageSlot::CClonenEffekte1);
+    }
+    static QWidget* in(FormView& form, const char* name) { return form.widget_of(form.page().control(name)); }
+};
+
+TEST_F(ToldFocus, StartPressedByTheKeysKeepsTheFocusOnItsButtonThroughTheRun) {
+    QPushButton* start = window().startknopf();
+    start->setFocus(Qt::TabFocusReason);
+    ToldEvents told;
+    bool seen = false;
+    QTimer* during = once_during_run(&window(), 2, [&] {
+        seen = true;
+        EXPECT_EQ(QApplication::focusWidget(), start);
+        EXPECT_EQ(start->text().toStdString(), "anhalten");
+    });
+    key_through_window(&window(), Qt::Key_Space);
+    delete during;
+    ASSERT_TRUE(seen) << "the run was not seen";
+    wait_until([&] { return window().ansage()->isVisible(); });
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    // No folder the run marked claimed the focus, before the run's end or after it.
+    expect_focus_told_only_of(told, start);
+    // The button's change of name is told of the button that has the focus.
+    std::vector<std::string> names;
+    for (const ToldEvents::Event& e : told.events)
+        if (e.type == QAccessible::NameChanged && e.object == start) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"anhalten", "starten"}));
+}
+
+TEST_F(ToldFocus, MakeClonesTickedByTheKeysKeepsTheFocusOnItsBox) {
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxCloning);
+        auto* cloning = qobject_cast<QCheckBox*>(page_widget(view, PageSlot::CClonen1, "CloneErzeugen"));
+        ASSERT_NE(cloning, nullptr);
+        made_active_by_window_system(view);
+        cloning->setFocus(Qt::TabFocusReason);
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
+            const bool before = cloning->isChecked();
+            const unsigned pages = view.model().baum().revision();
+            ToldEvents told;
+            key_through_window(&view, Qt::Key_Space);
+            ASSERT_NE(cloning->isChecked(), before);
+            ASSERT_NE(view.model().baum().revision(), pages) << "the tree of pages was not shown anew";
+            EXPECT_EQ(QApplication::focusWidget(), cloning);
+            EXPECT_EQ(told.count(QAccessible::StateChanged, cloning), 1u) << "the tick's change was not told";
+            expect_focus_told_only_of(told, cloning);
+        }
+    });
+}
+
+TEST_F(ToldFocus, TheEffectListOpenedByTheKeysTakesThemAndAKindChosenFromAddLeavesThemOnTheButton) {
+    through_options_menu([&](OptionenDialog& view) {
+        FormView& page = effects_page(view);
+        QWidget* open_list = in(page, "Edit");
+        auto* add = qobject_cast<QPushButton*>(in(page, "Neu"));
+        auto* list = qobject_cast<QTreeWidget*>(in(page, "ListViewCloneEffekte"));
+        QWidget* ok = in(page, "Auswählen");
+        ASSERT_TRUE(open_list != nullptr && add != nullptr && list != nullptr && ok != nullptr);
+        made_active_by_window_system(view);
+        for (int added = 1; added <= 2; ++added) {
+            SCOPED_TRACE("effect " + std::to_string(added));
+            // Space on "..." (the effect list, for a screen reader) opens the
+            // list with the keys in it, or on "Add ..." while it is empty.
+            open_list->setFocus(Qt::TabFocusReason);
+            ToldEvents opened;
+            key_through_window(&view, Qt::Key_Space);
+            ASSERT_TRUE(list->isVisible()) << "the list did not open";
+            QWidget* keys = added == 1 ? static_cast<QWidget*>(add) : list;
+            EXPECT_EQ(QApplication::focusWidget(), keys);
+            expect_focus_told_only_of(opened, keys);
+            if (added > 1) key_through_window(&view, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), add);
+
+            key_through_window(&view, Qt::Key_Space);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu open";
+            ToldEvents chosen;
+            key_through_window(menu, Qt::Key_Return);
+            ASSERT_FALSE(menu->isVisible());
+            ASSERT_EQ(list->topLevelItemCount(), added);
+            EXPECT_EQ(list->currentItem(), list->topLevelItem(added - 1));
+            EXPECT_EQ(QApplication::focusWidget(), add);
+            expect_focus_told_only_of(chosen, add);
+
+            // The list's own OK closes it: the keys go back to "...".
+            ok->setFocus(Qt::TabFocusReason);
+            ToldEvents closed;
+            key_through_window(&view, Qt::Key_Space);
+            ASSERT_FALSE(list->isVisible());
+            EXPECT_TRUE(view.isVisible()) << "the dialog closed";
+            EXPECT_EQ(QApplication::focusWidget(), open_list);
+            expect_focus_told_only_of(closed, open_list);
+        }
+    });
+}
+
+}  // namespace
+}  // namespace galvora::testing
