@@ -1,5 +1,6 @@
 #include "gui/selection_tree_view.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -63,7 +64,10 @@ void SelectionTreeView::look(QTreeWidgetItem* item, const AuswahlKnoten& node) {
     // The node's tick: a folder some of whose folders are ticked is ticked
     // itself (its picture shows how far).
     const Qt::CheckState tick = node.ticked ? Qt::Checked : Qt::Unchecked;
-    if (item->checkState(0) != tick || !item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, tick);
+    const bool shown_before = item->data(0, Qt::CheckStateRole).isValid();
+    const bool changed = shown_before && item->checkState(0) != tick;
+    if (changed || !shown_before) item->setCheckState(0, tick);
+    if (changed) tell_tick(item);
     QFont font = item->font(0);
     if (font.bold() != node.bold) {
         font.setBold(node.bold);
@@ -110,6 +114,25 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
             if (item->isExpanded() != node->expanded) item->setExpanded(node->expanded);
         }
     }
+}
+
+// The view tells of a change of its items' data only as a change of the
+// table; a screen reader hears a tick or an untick as the row's change of
+// its checked state, as it hears a check box's.
+void SelectionTreeView::tell_tick(QTreeWidgetItem* item) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = tree != nullptr ? tree->tableInterface() : nullptr;
+    if (table == nullptr) return;
+    // The row as the tree shows it, counted from the top.
+    int row = 0;
+    for (QModelIndex above = indexAbove(indexFromItem(item)); above.isValid(); above = indexAbove(above)) ++row;
+    QAccessibleInterface* cell = table->cellAt(row, 0);
+    if (cell == nullptr) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QTreeWidgetItem* SelectionTreeView::eintrag(int64_t node) const {

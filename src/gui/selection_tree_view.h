@@ -44,6 +44,7 @@ protected:
 
 private:
     void look(QTreeWidgetItem* item, const AuswahlKnoten& node);
+    void tell_tick(QTreeWidgetItem* item);
 
     std::map<std::string, QIcon> pictures_;
     std::unordered_map<int64_t, QTreeWidgetItem*> items_;

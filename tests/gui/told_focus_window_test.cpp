@@ -98,6 +98,29 @@ TEST_F(ToldFocus, StartPressedByTheKeysKeepsTheFocusOnItsButtonThroughTheRun) {
     EXPECT_EQ(names, (std::vector<std::string>{"anhalten", "starten"}));
 }
 
+TEST_F(ToldFocus, AFolderTickedByTheKeysTellsItsTick) {
+    QTreeWidget* tree = window().baum();
+    tree->setFocus(Qt::TabFocusReason);
+    key_through_window(&window(), Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree_item("alpha"));
+    // Space unticks and ticks the row the keys stand on; the folder above
+    // it follows (a folder with some folders ticked is ticked).
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        ToldEvents told;
+        key_through_window(&window(), Qt::Key_Space);
+        ASSERT_EQ(tick("Kalpha"), ticked);
+        std::vector<std::string> changed;
+        for (const ToldEvents::Event& e : told.events)
+            if (e.type == QAccessible::StateChanged && e.changed.checked) {
+                changed.push_back(e.name);
+                EXPECT_EQ(e.state.checked != 0, ticked) << e.name;
+            }
+        EXPECT_EQ(changed, std::vector<std::string>{"alpha (3)"});
+        expect_focus_told_only_of(told, tree);
+    }
+}
+
 TEST_F(ToldFocus, MakeClonesTickedByTheKeysKeepsTheFocusOnItsBox) {
     through_options_menu([&](OptionenDialog& view) {
         click_tree_node(view, kBoxCloning);
