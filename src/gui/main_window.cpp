@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include "gui/selection_tree_view.h"
 #include "gui/splitter_bar.h"
 #include "gui/window_limits.h"
+#include "gui/window_manager_close.h"
 #include "gui/window_run_port.h"
 
 namespace galvora::gui {
@@ -94,6 +96,7 @@ Bildschirm screen_of(const QWidget& widget) {
 
 MainWindow::MainWindow(Startdialog& model) : model_(model) {
     build();
+    hear_window_manager_close(*this);
     run_port_ = std::make_unique<WindowRunPort>(*this, model_);
 }
 
@@ -473,6 +476,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!startdialog_schliessen_pruefen()) {
         event->ignore();
+        // A close during a run stops it and closes the window once it has
+        // stopped: a question the run has open meanwhile is answered as
+        // the stop, not waited for.
+        if (model_.RunInProgress) laufragen_beenden();
         aktualisieren();
         return;
     }
@@ -482,6 +489,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (window_hooks().unload_options_dialog) window_hooks().unload_options_dialog();
     startdialog_entladen();
     event->accept();
+}
+
+void MainWindow::laufragen_beenden() {
+    // During a run every modal window is one the run opened (a message box,
+    // a script's input box): the main window's own are locked meanwhile.
+    while (QWidget* open = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<QDialog*>(open);
+        if (dialog == nullptr) return;
+        const QPointer<QDialog> answered(dialog);
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* answer = box != nullptr ? box->escapeButton() : nullptr;
+        if (answer == nullptr && box != nullptr) answer = box->defaultButton();
+        if (answer != nullptr) {
+            answer->click();
+        } else {
+            dialog->reject();
+        }
+        if (answered != nullptr && answered->isVisible()) answered->hide();
+        if (QApplication::activeModalWidget() == answered.data()) return;
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -113,6 +113,8 @@ private:
     void show_recent_list();
     void show_recent_menu();
     void options_clicked();
+    // Answers the questions a run has open as the stop.
+    void laufragen_beenden();
 
     Startdialog& model_;
     std::unique_ptr<WindowRunPort> run_port_;

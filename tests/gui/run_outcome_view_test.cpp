@@ -40,8 +40,6 @@ protected:
         start_over_base();
     }
 
-    std::string log_box() const { return program->fenster()->logging()->toPlainText().toStdString(); }
-
     // The clones the run put into the output: one per picture it made.
     std::vector<std::string> clones() const {
         std::vector<std::string> made;
