@@ -176,6 +176,8 @@ void MainWindow::build() {
     status_ = new QWidget(rahmen_gesamt_);
     ok_ = new QPushButton(status_);
     ok_->setGeometry(rect_of(entwurf::kStartknopf));
+    // Enter presses the focused start button as Space does, as in a dialog.
+    ok_->setAutoDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] {
         aufbereitung_starten(model_);
         aktualisieren();

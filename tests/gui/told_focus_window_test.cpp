@@ -98,6 +98,13 @@ TEST_F(ToldFocus, StartPressedByTheKeysKeepsTheFocusOnItsButtonThroughTheRun) {
     EXPECT_EQ(names, (std::vector<std::string>{"anhalten", "starten"}));
 }
 
+TEST_F(ToldFocus, EnterOnTheFocusedStartButtonStartsTheRun) {
+    window().startknopf()->setFocus(Qt::TabFocusReason);
+    key_through_window(&window(), Qt::Key_Return);
+    wait_until([&] { return window().ansage()->isVisible(); });
+    EXPECT_FALSE(files_below(out).empty()) << "Enter started no run";
+}
+
 TEST_F(ToldFocus, AFolderTickedByTheKeysTellsItsTick) {
     QTreeWidget* tree = window().baum();
     tree->setFocus(Qt::TabFocusReason);
