@@ -105,10 +105,25 @@ std::string schreibgrund(int system_error) {
         case EROFS: return inq("Msg", "ReasonReadOnly");
         case EACCES:
         case EPERM: return inq("Msg", "ReasonNoPermission");
+        case ENOENT: return inq("Msg", "ReasonNoParent");
+        case ENOTDIR:
+        case EEXIST: return inq("Msg", "ReasonFileInTheWay");
         // A file or folder of the output that is a link (or leads out
         // through one) is opened without following it.
         case ELOOP:
         case EXDEV: return inq("Msg", "ReasonLink");
+        default:
+            return platzhalter_ersetzen(inq("Msg", "ReasonOther"),
+                                        {std::to_string(system_error), std::strerror(system_error)});
+    }
+}
+
+std::string lesegrund(int system_error) {
+    switch (system_error) {
+        case ENOENT: return inq("Msg", "ReasonGone");
+        case ENOTDIR: return inq("Msg", "ReasonNoFolder");
+        case EACCES:
+        case EPERM: return inq("Msg", "ReasonNoReadPermission");
         default:
             return platzhalter_ersetzen(inq("Msg", "ReasonOther"),
                                         {std::to_string(system_error), std::strerror(system_error)});

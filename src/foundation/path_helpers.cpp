@@ -1,5 +1,6 @@
 #include "foundation/path_helpers.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -129,6 +130,18 @@ std::string ohne_umwege(std::string_view path) {
     return joined(kept);
 }
 
+int ordner_lesefehler(std::string_view path) {
+    const std::string folder(path);
+    struct stat st {};
+    if (folder.empty()) return ENOENT;
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return errno;
+    ::closedir(listing);
+    return 0;
+}
+
 std::string MakeFullDir(std::string_view path, std::string* reached) {
     const std::string trimmed(trim_blanks(path));
     if (reached != nullptr) *reached = trimmed;
@@ -143,7 +156,7 @@ std::string MakeFullDir(std::string_view path, std::string* reached) {
         // folder, or the creation failed (access denied is not success).
         if (verzeichnis_existiert(dir, 2)) return;
         const std::error_code ec(err == EEXIST ? ENOTDIR : err, std::generic_category());
-        throw GalvoraError(error_number_from_system(ec), "MakeFullDir", ec.message());
+        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
     };
     for (std::size_t pos = trimmed.find('/', 1); pos != std::string::npos; pos = trimmed.find('/', pos + 1)) {
         if (pos > 0 && trimmed[pos - 1] == '/') continue;  // "//" names no new folder
@@ -153,7 +166,7 @@ std::string MakeFullDir(std::string_view path, std::string* reached) {
     if (!verzeichnis_existiert(trimmed, 2)) {
         if (reached != nullptr) *reached = trimmed;
         const std::error_code ec(ENOTDIR, std::generic_category());
-        throw GalvoraError(error_number_from_system(ec), "MakeFullDir", ec.message());
+        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
     }
     return trimmed;
 }
