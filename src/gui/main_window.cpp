@@ -25,6 +25,7 @@
 #include "app/options_handoff.h"
 #include "app/run_start.h"
 #include "foundation/language.h"
+#include "gui/accessible_roles.h"
 #include "gui/announcement.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
@@ -114,7 +115,9 @@ void MainWindow::build() {
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
     rahmen_gesamt_ = frame;
-    statuszeile_ = new QFrame(client_);
+    auto* status_line = new QFrame(client_);
+    tell_as_status_bar(*status_line);
+    statuszeile_ = status_line;
 
     basiswahl_ = new QToolButton(rahmen_gesamt_);
     basiswahl_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -126,6 +129,9 @@ void MainWindow::build() {
     zuletzt_pfeil_->setArrowType(Qt::DownArrow);
     zuletzt_pfeil_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     zuletzt_pfeil_->setFocusPolicy(Qt::StrongFocus);
+    // The list is the arrow's menu for a screen reader too: below it in the
+    // tree while it is open.
+    tell_as_menu_button(*zuletzt_pfeil_);
     zuletzt_ = new QMenu(zuletzt_pfeil_);
     basiswahl_->installEventFilter(this);
     zuletzt_pfeil_->installEventFilter(this);
@@ -139,10 +145,11 @@ void MainWindow::build() {
         aktualisieren();
     });
 
-    clonelabel_ = new QToolButton(rahmen_gesamt_);
-    clonelabel_->setAutoRaise(true);
-    clonelabel_->setFocusPolicy(Qt::NoFocus);
-    clonelabel_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The clone folder's caption only says what the field beside it holds
+    // (the profile gives the folder): a label, which names the field for a
+    // screen reader too.
+    clonelabel_ = new QLabel(rahmen_gesamt_);
+    clonelabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Both folders are shown, not typed: the base folder comes from its
     // button and the recent list, the clone folder from the profile. Without
@@ -151,6 +158,7 @@ void MainWindow::build() {
     // to select and copy the path.
     basisverzeichnis_ = new QLineEdit(rahmen_gesamt_);
     cloneverzeichnis_ = new QLineEdit(rahmen_gesamt_);
+    clonelabel_->setBuddy(cloneverzeichnis_);
     for (QLineEdit* field : {basisverzeichnis_, cloneverzeichnis_}) {
         field->setReadOnly(true);
         field->setFrame(false);
@@ -255,6 +263,7 @@ void MainWindow::menu_captions() {
     baum_->setAccessibleName(QString::fromStdString(inq(name(), "DirectoryTree")));
     kontrollbild_->setAccessibleName(QString::fromStdString(inq(name(), "ControlPicture")));
     splitter_->setAccessibleName(QString::fromStdString(inq(name(), "Splitter")));
+    statuszeile_->setAccessibleName(QString::fromStdString(inq(name(), "StatusLine")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }
@@ -319,8 +328,11 @@ void MainWindow::show_recent_list() {
 
 void MainWindow::show_recent_menu() {
     if (zuletzt_->isEmpty() || !zuletzt_pfeil_->isEnabled()) return;
-    // Below the folder button, as a drop-down of the pair.
-    zuletzt_->exec(basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
+    // Below the folder button, as a drop-down of the pair, with its first
+    // entry chosen: Return takes it, the arrow keys go to the others, and a
+    // screen reader is told the entry the keys are on.
+    zuletzt_->popup(basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
+    zuletzt_->setActiveAction(zuletzt_->actions().front());
 }
 
 void MainWindow::aktualisieren() {

@@ -85,7 +85,8 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
         // empty tree shown while the folders are read keeps it too.
         if (const QTreeWidgetItem* top_before = topLevelItem(0)) {
             kept_base_ = top_before->data(0, kKeyRole).toString();
-            kept_current_ = currentItem() != nullptr ? currentItem()->data(0, kKeyRole).toString() : QString();
+            const QTreeWidgetItem* held = itemFromIndex(held_current());
+            kept_current_ = held != nullptr ? held->data(0, kKeyRole).toString() : QString();
         }
         const QString current_before = kept_current_;
         clear();
@@ -156,12 +157,12 @@ void SelectionTreeView::auswaehlen(int64_t node) {
 }
 
 QRect SelectionTreeView::zeilenrechteck() const {
-    QTreeWidgetItem* item = currentItem();
+    QTreeWidgetItem* item = itemFromIndex(held_current());
     return item == nullptr ? QRect() : visualItemRect(item);
 }
 
 QColor SelectionTreeView::zeilenfarbe() const {
-    const QTreeWidgetItem* item = currentItem();
+    const QTreeWidgetItem* item = itemFromIndex(held_current());
     if (item == nullptr || !item->isSelected()) return palette().color(QPalette::Base);
     const QPalette::ColorGroup group = !isEnabled()      ? QPalette::Disabled
                                        : isActiveWindow() ? QPalette::Active

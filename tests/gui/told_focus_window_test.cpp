@@ -1,5 +1,8 @@
 // Where a screen reader is told the focus is: only the control that has the
-// keys tells that it has the focus, after each step the keys take. Start
+// keys tells that it has the focus, after each step the keys take, as it
+// happens and when a reader asks every object of the windows for its state
+// (a list or tree the keys are not in has no row that says it is focused,
+// and the keys come back to their row). Start
 // pressed by the keys keeps the focus on its button through the run, which
 // marks the folders it works on in the tree; ticking "Make clones" in the
 // options, which shows the tree of pages anew, leaves it on the box; a kind
@@ -54,6 +57,56 @@ void expect_focus_told_only_of(const ToldEvents& told, const QObject* control, s
     }
 }
 
+// An object of the windows that says it has the focus when a screen reader
+// asks it for its state: what it is called, the control it is or belongs to
+// (a row: its list or tree), and whether it is a row.
+struct Claim {
+    std::string name;
+    const QObject* control;
+    bool row;
+};
+
+void collect_claims(QAccessibleInterface* at, std::vector<Claim>& claims) {
+    if (at == nullptr) return;
+    if (at->state().focused) {
+        const QObject* control = at->object();
+        const bool row = control == nullptr;
+        if (row && at->parent() != nullptr) control = at->parent()->object();
+        claims.push_back({at->text(QAccessible::Name).toStdString(), control, row});
+    }
+    for (int i = 0; i < at->childCount(); ++i) collect_claims(at->child(i), claims);
+}
+
+// Every object of the shown windows, rows and entries included, that says
+// it has the focus.
+std::vector<Claim> claiming_focus() {
+    std::vector<Claim> claims;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) collect_claims(QAccessible::queryAccessibleInterface(top), claims);
+    return claims;
+}
+
+// Asked for their state, only the control with the keys says it has the
+// focus, and of a list or tree the one row the keys stand on (`row`, when
+// given, that row; else none).
+void expect_only_the_keys_claim_focus(const QObject* keys, const std::string& row = "") {
+    const std::vector<Claim> claims = claiming_focus();
+    std::vector<std::string> all;
+    std::vector<std::string> rows;
+    bool control = false;
+    for (const Claim& c : claims) {
+        all.push_back(c.name + " (" + (c.control != nullptr ? c.control->metaObject()->className() : "?") + ")");
+        if (c.control != keys) continue;
+        if (c.row) rows.push_back(c.name);
+        control = control || !c.row;
+    }
+    const std::string told = "the keys are in " + std::string(keys->metaObject()->className()) +
+                             "; said to have the focus: " + ::testing::PrintToString(all);
+    EXPECT_EQ(all.size(), rows.size() + (control ? 1 : 0)) << told;
+    EXPECT_TRUE(control) << told;
+    EXPECT_EQ(rows, row.empty() ? std::vector<std::string>{} : std::vector<std::string>{row}) << told;
+}
+
 class ToldFocus : public WindowTest {
 protected:
     void SetUp() override {
@@ -83,14 +136,20 @@ TEST_F(ToldFocus, StartPressedByTheKeysKeepsTheFocusOnItsButtonThroughTheRun) {
         seen = true;
         EXPECT_EQ(QApplication::focusWidget(), start);
         EXPECT_EQ(start->text().toStdString(), "anhalten");
+        // The folder the run marks shows as chosen, and says nothing of the focus.
+        ASSERT_EQ(window().baum()->selectedItems().size(), 1);
+        EXPECT_EQ(window().baum()->selectedItems()[0]->text(0).toStdString(), "alpha (3)");
+        expect_only_the_keys_claim_focus(start);
     });
     key_through_window(&window(), Qt::Key_Space);
     delete during;
     ASSERT_TRUE(seen) << "the run was not seen";
     wait_until([&] { return window().ansage()->isVisible(); });
     EXPECT_EQ(QApplication::focusWidget(), start);
-    // No folder the run marked claimed the focus, before the run's end or after it.
+    // No folder the run marked claimed the focus, before the run's end or
+    // after it, as it happened or when asked.
     expect_focus_told_only_of(told, start);
+    expect_only_the_keys_claim_focus(start);
     // The button's change of name is told of the button that has the focus.
     std::vector<std::string> names;
     for (const ToldEvents::Event& e : told.events)
@@ -125,7 +184,31 @@ TEST_F(ToldFocus, AFolderTickedByTheKeysTellsItsTick) {
             }
         EXPECT_EQ(changed, std::vector<std::string>{"alpha (3)"});
         expect_focus_told_only_of(told, tree);
+        expect_only_the_keys_claim_focus(tree, "alpha (3)");
     }
+}
+
+TEST_F(ToldFocus, ATreeTheKeysLeaveHasNoFocusedRowAndTheKeysComeBackToTheirRow) {
+    QTreeWidget* tree = window().baum();
+    tree->setFocus(Qt::TabFocusReason);
+    key_through_window(&window(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    expect_only_the_keys_claim_focus(tree, "alpha (3)");
+    // Tab leaves the tree: its row stays chosen for the eye, and no row says
+    // it has the focus.
+    key_through_window(&window(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, tree);
+    expect_only_the_keys_claim_focus(next);
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{tree_item("alpha")});
+    // Back in the tree, the keys stand on their row and go on from there.
+    key_through_window(&window(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    EXPECT_EQ(tree->currentItem(), tree_item("alpha"));
+    expect_only_the_keys_claim_focus(tree, "alpha (3)");
+    key_through_window(&window(), Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree_item("beta"));
+    expect_only_the_keys_claim_focus(tree, "beta (2)");
 }
 
 TEST_F(ToldFocus, MakeClonesTickedByTheKeysKeepsTheFocusOnItsBox) {
@@ -146,6 +229,8 @@ TEST_F(ToldFocus, MakeClonesTickedByTheKeysKeepsTheFocusOnItsBox) {
             EXPECT_EQ(QApplication::focusWidget(), cloning);
             EXPECT_EQ(told.count(QAccessible::StateChanged, cloning), 1u) << "the tick's change was not told";
             expect_focus_told_only_of(told, cloning);
+            // Nor does a row of the tree of pages, shown anew, when asked.
+            expect_only_the_keys_claim_focus(cloning);
         }
     });
 }
@@ -170,6 +255,9 @@ TEST_F(ToldFocus, TheEffectListOpenedByTheKeysTakesThemAndAKindChosenFromAddLeav
             QWidget* keys = added == 1 ? static_cast<QWidget*>(add) : list;
             EXPECT_EQ(QApplication::focusWidget(), keys);
             expect_focus_told_only_of(opened, keys);
+            // In the list, the row the keys stand on: the effect added last.
+            expect_only_the_keys_claim_focus(
+                keys, keys == list ? list->topLevelItem(added - 2)->text(0).toStdString() : std::string());
             if (added > 1) key_through_window(&view, Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), add);
 
@@ -180,9 +268,11 @@ TEST_F(ToldFocus, TheEffectListOpenedByTheKeysTakesThemAndAKindChosenFromAddLeav
             key_through_window(menu, Qt::Key_Return);
             ASSERT_FALSE(menu->isVisible());
             ASSERT_EQ(list->topLevelItemCount(), added);
-            EXPECT_EQ(list->currentItem(), list->topLevelItem(added - 1));
+            // The new effect is the chosen row; the keys stay on the button.
+            EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(added - 1)});
             EXPECT_EQ(QApplication::focusWidget(), add);
             expect_focus_told_only_of(chosen, add);
+            expect_only_the_keys_claim_focus(add);
 
             // The list's own OK closes it: the keys go back to "...".
             ok->setFocus(Qt::TabFocusReason);
@@ -192,6 +282,7 @@ TEST_F(ToldFocus, TheEffectListOpenedByTheKeysTakesThemAndAKindChosenFromAddLeav
             EXPECT_TRUE(view.isVisible()) << "the dialog closed";
             EXPECT_EQ(QApplication::focusWidget(), open_list);
             expect_focus_told_only_of(closed, open_list);
+            expect_only_the_keys_claim_focus(open_list);
         }
     });
 }

@@ -196,7 +196,7 @@ void EffectList::show_control(PageControl& control) {
         }
     }
     QTreeWidgetItem* chosen = s.value >= 0 ? topLevelItem(s.value) : nullptr;
-    if (currentItem() != chosen) {
+    if (itemFromIndex(held_current()) != chosen) {
         setCurrentItem(chosen);
         if (chosen != nullptr) scrollToItem(chosen);
     }

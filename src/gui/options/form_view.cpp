@@ -1238,7 +1238,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             break;
         }
         case PageControlKind::ListBox: {
-            auto* list = static_cast<QListWidget*>(widget);
+            auto* list = static_cast<gui::FocusTellingView<QListWidget>*>(widget);
             bool same = list->count() == static_cast<int>(state.items.size());
             for (int i = 0; same && i < list->count(); ++i)
                 same = list->item(i)->text() == qs(state.items[static_cast<size_t>(i)].text);
@@ -1246,7 +1246,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
                 list->clear();
                 for (const ListItem& item : state.items) list->addItem(qs(item.text));
             }
-            if (list->currentRow() != state.value) list->setCurrentRow(state.value);
+            if (list->held_current().row() != state.value) list->setCurrentRow(state.value);
             break;
         }
         case PageControlKind::Slider:
