@@ -169,6 +169,14 @@ public:
     // sub-folders are cleaned.
     bool leeren(const std::string& folder, int flags);
 
+    // Takes `file`, a file an earlier run made that this run no longer
+    // makes, out of the gallery as a clean-up takes a file: a proven one
+    // goes (`flags` as for leeren: into the trash), one its record names
+    // without proof only into the trash and only in a folder the run sets
+    // up. A file the record does not name, a folder and a link stay. The log
+    // names the file with the line `key` once it went; true then.
+    bool entfernen(const std::string& file, int flags, const char* key);
+
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`
     // were made with other settings than `merkmal` (their fingerprint), so
     // that none of them is up to date. A record that says nothing of them (an

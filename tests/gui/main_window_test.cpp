@@ -40,7 +40,8 @@ QTimer* during_run(QObject* owner, int32_t from_picture, std::function<void()> c
     auto* timer = new QTimer(owner);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [from_picture, check] {
-        if (laufzustand().aktiv && laufzustand().BildNummerGesamt >= from_picture) check();
+        const Laufstand run = laufzustand();
+        if (run.aktiv && run.BildNummerGesamt >= from_picture) check();
     });
     timer->start();
     return timer;
@@ -337,6 +338,7 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
 
     // Space in the tree clicks the current node; F5 builds the tree anew
     // and keeps the ticks.
+    window().baum()->setFocus(Qt::TabFocusReason);
     window().baum()->setCurrentItem(tree_item("gamma"));
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");

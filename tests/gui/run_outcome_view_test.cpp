@@ -189,9 +189,10 @@ TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMad
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [&] {
         const size_t made = clones().size();
-        if (!laufzustand().aktiv || made == 0 || made >= 8) return;
+        const Laufstand run = laufzustand();
+        if (!run.aktiv || made == 0 || made >= 8) return;
         const QList<QTreeWidgetItem*> chosen = window().baum()->selectedItems();
-        seen.push_back({made, static_cast<size_t>(std::max(laufzustand().BildNummerGesamt, 0)),
+        seen.push_back({made, static_cast<size_t>(std::max(run.BildNummerGesamt, 0)),
                         chosen.size() == 1 ? chosen[0] : nullptr, model().pfadfortschritt.Text(),
                         model().pfadfortschritt.Max()});
     });
