@@ -491,9 +491,8 @@ void aufbereitung_starten(Startdialog& window) {
         // it as it is now, on red without a tree, the status line counting
         // nothing.
         if (!job.basisverzeichnis.empty()) {
-            if (const int unreadable = ordner_lesefehler(job.basisverzeichnis); unreadable != 0) {
-                meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone",
-                        {job.basisverzeichnis, lesegrund(unreadable)});
+            if (const std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis); !unreadable.empty()) {
+                meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone", {job.basisverzeichnis, unreadable});
                 BasisverzeichnisSetzen(window, window.basisverzeichnis);
                 throw Stop{};
             }

@@ -695,8 +695,8 @@ const std::vector<GermanText>& german_text_table() {
         // summary's first line of a run that a fault ended; the line the
         // messages of a run keep of a folder not made, and what the question
         // about a picture the file system refused says of the next ones; a
-        // base folder that cannot be read any more, and why; why a folder
-        // of the gallery could not be made.
+        // base folder that cannot be read any more (why: as one that cannot
+        // be set); why a folder of the gallery could not be made.
         {"Startdialog", "StatusLine", "Statuszeile"},
         {"Erzeugung", "InfLogFailed", "Der Lauf ist gescheitert."},
         {"Erzeugung", "InfFolderNotMade", "nicht angelegt, %1: %2"},
@@ -704,9 +704,6 @@ const std::vector<GermanText>& german_text_table() {
          "Weitere Bilder, die aus demselben Grund nicht geschrieben werden, stehen ohne weitere Frage in den "
          "Meldungen des Laufs."},
         {"Msg", "ErrBasedirGone", "Das Basisverzeichnis%n%1%nkann nicht gelesen werden: %2"},
-        {"Msg", "ReasonGone", "es wurde verschoben, umbenannt oder gelöscht"},
-        {"Msg", "ReasonNoFolder", "es ist kein Ordner"},
-        {"Msg", "ReasonNoReadPermission", "keine Berechtigung, es zu lesen"},
         {"Msg", "ReasonNoParent", "der Ordner darüber fehlt"},
         {"Msg", "ReasonFileInTheWay", "an seiner Stelle steht etwas, das kein Ordner ist"},
         {"Msg", "ReasonNoSubfolder", "der Name nennt keinen Ordner direkt im Ausgabeordner"},

@@ -1,5 +1,8 @@
 #include "foundation/messages.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -118,16 +121,25 @@ std::string schreibgrund(int system_error) {
     }
 }
 
-std::string lesegrund(int system_error) {
-    switch (system_error) {
-        case ENOENT: return inq("Msg", "ReasonGone");
-        case ENOTDIR: return inq("Msg", "ReasonNoFolder");
-        case EACCES:
-        case EPERM: return inq("Msg", "ReasonNoReadPermission");
-        default:
-            return platzhalter_ersetzen(inq("Msg", "ReasonOther"),
-                                        {std::to_string(system_error), std::strerror(system_error)});
+std::string basisverzeichnis_grund(const std::string& path) {
+    if (path.empty()) return inq("Msg", "ReasonBaseMissing");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        switch (error) {
+            case ENOENT: return inq("Msg", "ReasonBaseMissing");
+            case ENOTDIR: return inq("Msg", "ReasonBasePathNoFolder");
+            case EACCES: return inq("Msg", "ReasonBaseUnreadable");
+            case ELOOP: return inq("Msg", "ReasonBaseLinks");
+            default:
+                return platzhalter_ersetzen(inq("Msg", "ReasonOther"), {std::to_string(error), std::strerror(error)});
+        }
     }
+    if (S_ISREG(st.st_mode)) return inq("Msg", "ReasonBaseFile");
+    if (!S_ISDIR(st.st_mode)) return inq("Msg", "ReasonBaseNoFolder");
+    // A folder whose names cannot be read would show as one without pictures.
+    if (::access(path.c_str(), R_OK | X_OK) != 0) return inq("Msg", "ReasonBaseUnreadable");
+    return {};
 }
 
 std::string anzeigepfad(std::string_view path) { return ohne_punktordner(path); }

@@ -1,6 +1,5 @@
 #include "foundation/path_helpers.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -128,18 +127,6 @@ std::string ohne_umwege(std::string_view path) {
     }
     if (kept.size() == 1 && kept[0].empty()) return "/";
     return joined(kept);
-}
-
-int ordner_lesefehler(std::string_view path) {
-    const std::string folder(path);
-    struct stat st {};
-    if (folder.empty()) return ENOENT;
-    if (::stat(folder.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return errno;
-    ::closedir(listing);
-    return 0;
 }
 
 std::string MakeFullDir(std::string_view path, std::string* reached) {

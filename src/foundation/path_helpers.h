@@ -29,11 +29,6 @@ bool pfadname_gueltig(std::string_view path);
 // any other mode: either. Symbolic links are followed.
 bool verzeichnis_existiert(std::string_view path, int mode);
 
-// 0 when the path is a folder whose entries can be listed, else the system's
-// error number of the look at it (ENOENT: not there, ENOTDIR: no folder,
-// EACCES: not to be read). Symbolic links are followed.
-int ordner_lesefehler(std::string_view path);
-
 // Creates every missing folder along the path and returns the trimmed path.
 // Throws GalvoraError 1001 "No valid Pathname" (source "MakeFullDir") for a path
 // that is not a full path, and the file system's error (source "MakeFullDir",

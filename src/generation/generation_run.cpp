@@ -145,10 +145,9 @@ bool seitennamen_pruefen(const Laufzustand& run, const LaufAuftrag& job) {
 // work on; the run stops before it touches the output, and says which folder
 // and why.
 bool basisverzeichnis_pruefen(const LaufAuftrag& job) {
-    const int unreadable = ordner_lesefehler(job.basisverzeichnis);
-    if (unreadable == 0) return true;
-    meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone",
-            {anzeigepfad(job.basisverzeichnis), lesegrund(unreadable)});
+    const std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis);
+    if (unreadable.empty()) return true;
+    meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone", {anzeigepfad(job.basisverzeichnis), unreadable});
     return false;
 }
 

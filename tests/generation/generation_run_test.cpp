@@ -73,7 +73,7 @@ TEST_F(GenerationRun, EarlyExitsShowTheirMessageAndTouchNothingOnDisk) {
         {"setting that is no number", [this] { set(kSetGenerateHtml, "yes"); }, "Fehler 13"},
         {"base folder gone", [this] { lauf_auftrag().basisverzeichnis = (tmp.path() / "gone").string(); },
          "Das Basisverzeichnis\r\n" + (tmp.path() / "gone").string() +
-             "\r\nkann nicht gelesen werden: es wurde verschoben, umbenannt oder gelöscht"},
+             "\r\nkann nicht gelesen werden: es existiert nicht"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -93,7 +93,7 @@ constexpr Language kGerman{"de",
                            "HTML-Pfad\r\n",
                            "Weitere Bilder, die aus demselben Grund nicht geschrieben werden",
                            "Das Basisverzeichnis\r\n",
-                           "kann nicht gelesen werden: es wurde verschoben, umbenannt oder gelöscht",
+                           "kann nicht gelesen werden: es existiert nicht",
                            "0 Verzeichnisse mit 0 Bildern"};
 constexpr Language kEnglish{"en",
                             "no permission to write there",
@@ -103,7 +103,7 @@ constexpr Language kEnglish{"en",
                             "HTML path\r\n",
                             "Further pictures that cannot be written for the same reason",
                             "The base directory\r\n",
-                            "cannot be read: it was moved, renamed or deleted",
+                            "cannot be read: it does not exist",
                             "0 directories with 0 pictures"};
 
 // A language as a test's name shows it.
