@@ -19,6 +19,8 @@ build=(
   # window program; Qt's translations give its own dialogs and buttons the
   # interface language
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  # the window manager's close of the main window heard on an X server
+  libxcb1-dev
   # picture codecs, and Little CMS for the pictures' colour profiles; the
   # fonts libwmf draws metafile text with
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libraw-dev libwmf-dev zlib1g-dev liblcms2-dev fonts-urw-base35
@@ -54,8 +56,9 @@ test=(
   # a virtual X server for the window tests on an X server and the screenshot of the real
   # window (scripts/window-screenshot.sh), and a window manager that frames
   # the windows there (scripts/with-window-manager.sh); xwininfo tells a
-  # window test where the X server has put a window
-  xvfb xauth openbox x11-utils
+  # window test where the X server has put a window, wmctrl asks the window
+  # manager to close one as its close button does
+  xvfb xauth openbox x11-utils wmctrl
   # the gallery checks drive a headless browser from Python; tidy checks that
   # the shipped profiles' pages are well-formed
   chromium python3 tidy

@@ -29,27 +29,6 @@ bool auswahl_merken() {
     return text_to_number(registry_lesen("LastSession", "profilelastselection", "0"), value) && value == 1.0;
 }
 
-std::string basisverzeichnis_grund(const std::string& path) {
-    if (path.empty()) return inq("Msg", "ReasonBaseMissing");
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const int error = errno;
-        switch (error) {
-            case ENOENT: return inq("Msg", "ReasonBaseMissing");
-            case ENOTDIR: return inq("Msg", "ReasonBasePathNoFolder");
-            case EACCES: return inq("Msg", "ReasonBaseUnreadable");
-            case ELOOP: return inq("Msg", "ReasonBaseLinks");
-            default:
-                return platzhalter_ersetzen(inq("Msg", "ReasonOther"), {std::to_string(error), std::strerror(error)});
-        }
-    }
-    if (S_ISREG(st.st_mode)) return inq("Msg", "ReasonBaseFile");
-    if (!S_ISDIR(st.st_mode)) return inq("Msg", "ReasonBaseNoFolder");
-    // A folder whose names cannot be read would show as one without pictures.
-    if (::access(path.c_str(), R_OK | X_OK) != 0) return inq("Msg", "ReasonBaseUnreadable");
-    return {};
-}
-
 void basisverzeichnis_nicht_verfuegbar(const std::string& path) {
     meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {path, basisverzeichnis_grund(path)});
 }

@@ -2,15 +2,13 @@
 // The base directory, the recent list and the deselection file.
 #include <string>
 
+#include "foundation/messages.h"  // basisverzeichnis_grund
+
 namespace galvora {
 
 struct Startdialog;
 class AuswahlBaum;
 
-// Why the path cannot be the base directory, in the user's words ("it does
-// not exist", "it is a file, not a directory", "no permission to read it");
-// empty when it can: a folder whose names can be read.
-std::string basisverzeichnis_grund(const std::string& path);
 // Says that the base directory could not be set, and why.
 void basisverzeichnis_nicht_verfuegbar(const std::string& path);
 // Sets the base-directory field, derives the clone directory and rebuilds the

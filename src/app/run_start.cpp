@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/base_directory.h"
 #include "app/batch_mode.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
@@ -176,8 +177,11 @@ void clone_checks(LaufAuftrag& job, MadeFolders& made) {
     try {
         MakeFullDir(job.cloneverzeichnis, &reached);
     } catch (const GalvoraError& e) {
-        // The message names the folder that could not be made.
-        stop(MB_ICON_INFORMATION, "ErrClonesErrMkdir", {std::to_string(e.number()), reached});
+        // The message names the folder that could not be made, and why.
+        const ErrorInfo& error = e.info();
+        stop(MB_ICON_INFORMATION, "ErrClonesErrMkdir",
+             {std::to_string(e.number()), reached,
+              error.system_error != 0 ? schreibgrund(error.system_error) : error.description});
     }
     job.ausgabe_gemacht = made.any();
 }
@@ -481,6 +485,18 @@ void aufbereitung_starten(Startdialog& window) {
     port.process_events();
     MadeFolders made;
     try {
+        // A base folder moved, deleted or made unreadable since its tree was
+        // read holds nothing to work on, and a clone folder below it must not
+        // bring it back: the message names it and why, and the window shows
+        // it as it is now, on red without a tree, the status line counting
+        // nothing.
+        if (!job.basisverzeichnis.empty()) {
+            if (const std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis); !unreadable.empty()) {
+                meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone", {job.basisverzeichnis, unreadable});
+                BasisverzeichnisSetzen(window, window.basisverzeichnis);
+                throw Stop{};
+            }
+        }
         const bool clones = setting_is_one(kSetGenerateClones);
         job.cloneverzeichnis = ausgabeordner_des_laufs(window);
         // Before anything is made or a script runs.
@@ -575,7 +591,9 @@ void aufbereitung_starten(Startdialog& window) {
 
 std::string laufende_ansage(const Laufergebnis& run) {
     if (!run.abgeschlossen) return {};
-    std::string notice = run.angehalten ? inq("Erzeugung", "InfLogStopped") : inq("Startdialog", "RunOver");
+    std::string notice = run.gescheitert  ? inq("Erzeugung", "InfLogFailed")
+                         : run.angehalten ? inq("Erzeugung", "InfLogStopped")
+                                          : inq("Startdialog", "RunOver");
     if (!run.Browserseite.empty())
         notice += " " + platzhalter_ersetzen(inq("Startdialog", "RunFirstPage"), {run.Browserseite});
     return notice;

@@ -18,8 +18,8 @@ struct Startdialog;
 // run has ended.
 void aufbereitung_starten(Startdialog& window);
 // What a screen reader is told when a run from the window has ended: that
-// it is over, or that it stopped before its end, and where the gallery's
-// first page is when the run left one. Empty for a run refused before it
+// it is over, that it stopped before its end, or that a fault stopped it,
+// and where the gallery's first page is when the run wrote one. Empty for a run refused before it
 // began its work, whose message has said why.
 std::string laufende_ansage(const Laufergebnis& run);
 // Makes the window's stop reach the scripts of a run (stop_check.h): while

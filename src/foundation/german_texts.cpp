@@ -250,7 +250,7 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrClonesMissingDir",
          "Clonen der Bilder soll durchgeführt werden%n%nDies ist erst dann möglich, wenn ein Cloneverzeichnis "
          "festgelegt worden ist"},
-        {"Msg", "ErrClonesErrMkdir", "Fehler %1%n%nClone-Verzeichnis%n%2%nkonnte nicht erzeugt werden"},
+        {"Msg", "ErrClonesErrMkdir", "Fehler %1%n%nClone-Verzeichnis%n%2%nkonnte nicht erzeugt werden: %3"},
         {"Msg", "ErrClonesDirIsBase",
          "Clonen der Bilder soll durchgeführt werden%n%nDas angegebene Cloneverzeichnis%n%1"
          "%nist das Basisverzeichnis%n%nDies ist nicht erlaubt"},
@@ -365,14 +365,14 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrZNSMissingColon", "Doppelpunkt fehlt"},
         {"Msg", "ErrZNSMissingStringDelimiter", "Stringende fehlt"},
         {"Msg", "ErrZNSMissingEnumName", "Enum-Bezeichner fehlt"},
-        {"Msg", "ErrClonesMkDir", "Fehler %1%n%nClone-Bildpfad%n%2%nkonnte nicht erzeugt werden"},
+        {"Msg", "ErrClonesMkDir", "Fehler %1%n%nClone-Bildpfad%n%2%nkonnte nicht erzeugt werden: %3"},
         {"Msg", "ErrClonesImage", "Fehler %1%n%nDie Bilddatei%n%2%nkonnte nicht erzeugt werden"},
         {"Msg", "ErrClonesNotExist", "Fehler %1%n%nDie Bilddatei%n%2%nist nicht vorhanden"},
-        {"Msg", "ErrDecoMkDir", "Fehler %1%n%nDeco-Pfad%n%2%nkonnte nicht erzeugt werden"},
+        {"Msg", "ErrDecoMkDir", "Fehler %1%n%nDeco-Pfad%n%2%nkonnte nicht erzeugt werden: %3"},
         {"Msg", "ErrDecoCopy", "Fehler %1%n%nDie Deco-Datei%n%2%nkonnte nicht kopiert werden: %3"},
-        {"Msg", "ErrThumbMkDir", "Fehler %1%n%nThumbnail-Pfad%n%2%nkonnte nicht erzeugt werden"},
-        {"Msg", "ErrHTMLBaseMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nkonnte nicht erzeugt werden"},
-        {"Msg", "ErrHTMLImageMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nder Bilder konnte nicht erzeugt werden"},
+        {"Msg", "ErrThumbMkDir", "Fehler %1%n%nThumbnail-Pfad%n%2%nkonnte nicht erzeugt werden: %3"},
+        {"Msg", "ErrHTMLBaseMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nkonnte nicht erzeugt werden: %3"},
+        {"Msg", "ErrHTMLImageMkDir", "Fehler %1%n%nHTML-Pfad%n%2%nder Bilder konnte nicht erzeugt werden: %3"},
         {"Msg", "ErrHTMLCreateFile", "Fehler %1%n%n%2%n%3%nkonnte nicht erzeugt werden: %4"},
         {"Msg", "ErrMissingFunction", "ZantoScript-Funktion%n%1%nnicht vorhanden.%n%nGerufen in Modul%n%2"},
         {"Msg", "ErrComponentMissing",
@@ -693,6 +693,22 @@ const std::vector<GermanText>& german_text_table() {
          "Leertaste oder Eingabetaste bearbeitet diesen Teil, die Pfeiltasten gehen zu den anderen Teilen der Seite"},
         {"Startdialog", "RunOver", "Der Lauf ist beendet."},
         {"Startdialog", "RunFirstPage", "Die erste Seite der Galerie: %1"},
+        // What a screen reader calls the main window's status line; the
+        // summary's first line of a run that a fault ended; the line the
+        // messages of a run keep of a folder not made, and what the question
+        // about a picture the file system refused says of the next ones; a
+        // base folder that cannot be read any more (why: as one that cannot
+        // be set); why a folder of the gallery could not be made.
+        {"Startdialog", "StatusLine", "Statuszeile"},
+        {"Erzeugung", "InfLogFailed", "Der Lauf ist gescheitert."},
+        {"Erzeugung", "InfFolderNotMade", "nicht angelegt, %1: %2"},
+        {"Erzeugung", "InfFurtherNotWritten",
+         "Weitere Bilder, die aus demselben Grund nicht geschrieben werden, stehen ohne weitere Frage in den "
+         "Meldungen des Laufs."},
+        {"Msg", "ErrBasedirGone", "Das Basisverzeichnis%n%1%nkann nicht gelesen werden: %2"},
+        {"Msg", "ReasonNoParent", "der Ordner darüber fehlt"},
+        {"Msg", "ReasonFileInTheWay", "an seiner Stelle steht etwas, das kein Ordner ist"},
+        {"Msg", "ReasonNoSubfolder", "der Name nennt keinen Ordner direkt im Ausgabeordner"},
     };
     return table;
 }

@@ -1,5 +1,8 @@
 #include "foundation/messages.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -105,6 +108,9 @@ std::string schreibgrund(int system_error) {
         case EROFS: return inq("Msg", "ReasonReadOnly");
         case EACCES:
         case EPERM: return inq("Msg", "ReasonNoPermission");
+        case ENOENT: return inq("Msg", "ReasonNoParent");
+        case ENOTDIR:
+        case EEXIST: return inq("Msg", "ReasonFileInTheWay");
         // A file or folder of the output that is a link (or leads out
         // through one) is opened without following it.
         case ELOOP:
@@ -113,6 +119,27 @@ std::string schreibgrund(int system_error) {
             return platzhalter_ersetzen(inq("Msg", "ReasonOther"),
                                         {std::to_string(system_error), std::strerror(system_error)});
     }
+}
+
+std::string basisverzeichnis_grund(const std::string& path) {
+    if (path.empty()) return inq("Msg", "ReasonBaseMissing");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        switch (error) {
+            case ENOENT: return inq("Msg", "ReasonBaseMissing");
+            case ENOTDIR: return inq("Msg", "ReasonBasePathNoFolder");
+            case EACCES: return inq("Msg", "ReasonBaseUnreadable");
+            case ELOOP: return inq("Msg", "ReasonBaseLinks");
+            default:
+                return platzhalter_ersetzen(inq("Msg", "ReasonOther"), {std::to_string(error), std::strerror(error)});
+        }
+    }
+    if (S_ISREG(st.st_mode)) return inq("Msg", "ReasonBaseFile");
+    if (!S_ISDIR(st.st_mode)) return inq("Msg", "ReasonBaseNoFolder");
+    // A folder whose names cannot be read would show as one without pictures.
+    if (::access(path.c_str(), R_OK | X_OK) != 0) return inq("Msg", "ReasonBaseUnreadable");
+    return {};
 }
 
 std::string anzeigepfad(std::string_view path) { return ohne_punktordner(path); }

@@ -64,6 +64,10 @@ void fehler_melden(const ErrorInfo& error);
 // Why the file system did not take a file (the system error number of a
 // failed write), in the interface language: "the disk is full".
 std::string schreibgrund(int system_error);
+// Why the path cannot be the base directory, in the user's words ("it does
+// not exist", "it is a file, not a directory", "no permission to read it");
+// empty when it can: a folder whose names can be read.
+std::string basisverzeichnis_grund(const std::string& path);
 // A path as a message shows it: without the "." folders a path joined from
 // a folder and its relative part carries ("html/./default.html").
 std::string anzeigepfad(std::string_view path);

@@ -143,7 +143,7 @@ std::string MakeFullDir(std::string_view path, std::string* reached) {
         // folder, or the creation failed (access denied is not success).
         if (verzeichnis_existiert(dir, 2)) return;
         const std::error_code ec(err == EEXIST ? ENOTDIR : err, std::generic_category());
-        throw GalvoraError(error_number_from_system(ec), "MakeFullDir", ec.message());
+        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
     };
     for (std::size_t pos = trimmed.find('/', 1); pos != std::string::npos; pos = trimmed.find('/', pos + 1)) {
         if (pos > 0 && trimmed[pos - 1] == '/') continue;  // "//" names no new folder
@@ -153,7 +153,7 @@ std::string MakeFullDir(std::string_view path, std::string* reached) {
     if (!verzeichnis_existiert(trimmed, 2)) {
         if (reached != nullptr) *reached = trimmed;
         const std::error_code ec(ENOTDIR, std::generic_category());
-        throw GalvoraError(error_number_from_system(ec), "MakeFullDir", ec.message());
+        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
     }
     return trimmed;
 }

@@ -31,8 +31,9 @@ bool verzeichnis_existiert(std::string_view path, int mode);
 
 // Creates every missing folder along the path and returns the trimmed path.
 // Throws GalvoraError 1001 "No valid Pathname" (source "MakeFullDir") for a path
-// that is not a full path, and the file system's error (source "MakeFullDir")
-// when a folder cannot be created or the path does not end as a folder.
+// that is not a full path, and the file system's error (source "MakeFullDir",
+// with the system's error number) when a folder cannot be created or the
+// path does not end as a folder.
 // `reached`, when given, receives the part of the path that was being created
 // when the error came (the whole path when it came at the end).
 std::string MakeFullDir(std::string_view path, std::string* reached = nullptr);

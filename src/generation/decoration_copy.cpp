@@ -12,11 +12,13 @@
 #include "foundation/bounded_read.h"
 #include "foundation/dialog_helpers.h"
 #include "foundation/file_helpers.h"
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
 #include "foundation/path_helpers.h"
 #include "foundation/read_gate.h"
 #include "foundation/stop_check.h"
+#include "generation/loop_steps.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/settings_access.h"
@@ -88,11 +90,6 @@ bool copy_whole(const fs::path& source, const fs::path& target, std::error_code&
     return ok;
 }
 
-bool mkdir_failed(const std::error_code& ec, const std::string& target) {
-    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoMkDir", {std::to_string(error_number_from_system(ec)), target});
-    return false;
-}
-
 std::string deko_ziel(const std::string& output_root) { return output_root + "/" + setting_text(kSetDecoPath); }
 
 // The checks that can refuse the copy: a decoration folder below the output
@@ -105,8 +102,12 @@ std::string deko_ziel(const std::string& output_root) { return output_root + "/"
 // message.
 bool deko_pruefen(const std::string& output_root, fs::path& folder) {
     const std::string target = deko_ziel(output_root);
-    if (!unterordner_gueltig(output_root, setting_text(kSetDecoPath)))
-        return mkdir_failed(std::make_error_code(std::errc::no_such_file_or_directory), target);
+    if (!unterordner_gueltig(output_root, setting_text(kSetDecoPath))) {
+        meldung(program_title(), MB_ICON_EXCLAMATION, "ErrDecoMkDir",
+                {std::to_string(error_number_from_system(std::make_error_code(std::errc::no_such_file_or_directory))),
+                 target, inq("Msg", "ReasonNoSubfolder")});
+        return false;
+    }
     if (!ausgabeordner_pruefen(output_root, target)) return false;
     const std::string source = dekopool_pfad(setting_text(kSetDecoSource));
     if (!dekoquelle_im_pool(source, folder)) {
@@ -129,7 +130,7 @@ bool deko_zulassen(const std::string& output_root) {
     return deko_pruefen(output_root, folder);
 }
 
-bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) {
+bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, RunPort& port) {
     const std::string target = deko_ziel(output_root);
     fs::path folder;
     if (!deko_pruefen(output_root, folder)) return false;
@@ -143,7 +144,9 @@ bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) 
         record.ordner_einrichten(target);
         fs::create_directory(target, ec);
     }
-    if (ec) return mkdir_failed(ec, target);
+    if (ec)
+        return ordnerfehler_melden(port, "ErrDecoMkDir",
+                                   ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()}, target);
     record.ordner_einrichten(target);
 
     // The names first, so a failing listing copies nothing.
@@ -164,7 +167,10 @@ bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record) 
         const fs::path to = fs::path(target) / name;
         if (!always && fs::exists(to, ec)) continue;
         ec.clear();
-        if (!copy_whole(folder / name, to, ec)) return copy_failed(ec, to.string());
+        if (!copy_whole(folder / name, to, ec)) {
+            schreibfehler_protokollieren(port, ec.value(), to.string());
+            return copy_failed(ec, to.string());
+        }
     }
     return true;
 }

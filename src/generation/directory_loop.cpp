@@ -263,8 +263,11 @@ private:
                     thumbs.LetztesBildDerSeite};
         }
         const std::string thumb_page = run_.ThumbseitenErzeugen ? thumbs.aktueller_seitenname() : std::string();
-        if (bildseite_schreiben(lauf_, i, j, thumb_page, run_.BildZuThumbPraefix, state_.Bildseitenordner, lage, grenzen_) != 1)
+        // A picture page that could not be made stops the run as a fault.
+        if (bildseite_schreiben(lauf_, i, j, thumb_page, run_.BildZuThumbPraefix, state_.Bildseitenordner, lage, grenzen_) != 1) {
             CancelRequested = true;
+            state_.abgebrochen = true;
+        }
         run_.Seitenart = "Thumb";
         run_.Wurzelpraefix = run_.ThumbseitenPraefix;
         kept.restore();

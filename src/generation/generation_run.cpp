@@ -141,11 +141,13 @@ bool seitennamen_pruefen(const Laufzustand& run, const LaufAuftrag& job) {
     return true;
 }
 
-// A base folder that is gone holds no picture to work on; the run stops
-// before it touches the output.
+// A base folder that is gone (or can no longer be read) holds no picture to
+// work on; the run stops before it touches the output, and says which folder
+// and why.
 bool basisverzeichnis_pruefen(const LaufAuftrag& job) {
-    if (verzeichnis_existiert(job.basisverzeichnis, 2)) return true;
-    meldung(program_title(), MB_ICON_INFORMATION, "ErrNothingToDo");
+    const std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis);
+    if (unreadable.empty()) return true;
+    meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone", {anzeigepfad(job.basisverzeichnis), unreadable});
     return false;
 }
 

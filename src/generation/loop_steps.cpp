@@ -54,6 +54,19 @@ std::string picture_error_text(const ErrorInfo& error, const std::string& err_im
 
 }  // namespace
 
+bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder) {
+    const std::string reason = error.system_error != 0 ? schreibgrund(error.system_error) : error.description;
+    const std::string shown = anzeigepfad(folder);
+    meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(error.number), shown, reason});
+    port.log_line(lauftext("InfFolderNotMade", {reason, einzeilig_maskiert(shown)}));
+    return false;
+}
+
+void schreibfehler_protokollieren(RunPort& port, int system_error, const std::string& file) {
+    port.log_line(lauftext("InfPictureNotWritten", {schreibgrund(system_error != 0 ? system_error : EIO),
+                                                    einzeilig_maskiert(anzeigepfad(file))}));
+}
+
 bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* key, std::string& result) {
     if (!ausgabeordner_pruefen(lauf.auftrag.cloneverzeichnis, path)) return false;
     // Known as the run's own before it exists: a picture processed ahead on
@@ -65,8 +78,7 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
         lauf.aufzeichnung.ordner_einrichten(result);
         return true;
     } catch (const GalvoraError& e) {
-        meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(e.number()), anzeigepfad(path)});
-        return false;
+        return ordnerfehler_melden(lauf.port, key, e.info(), path);
     }
 }
 
@@ -152,14 +164,21 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
     // in the way) fails the run like a page that could not be written. One
     // the encoder could not make, or whose name the file system does not
     // take, is this picture's failure alone.
-    if (error.system_error != 0 && error.system_error != ENAMETOOLONG) ++lauf.zustand.Schreibfehler;
+    const bool refused = error.system_error != 0 && error.system_error != ENAMETOOLONG;
+    if (refused) ++lauf.zustand.Schreibfehler;
     // Named in the log either way: the window's log box keeps the name
     // after the question is answered.
     bildfehler_melden(lauf.port, error, err_image);
     if (batchmodus) return false;
+    // A folder that cannot be written or a full disk refuses every picture
+    // after the first alike: the question comes once for the reason, and
+    // the pictures after an OK are named in the log alone.
+    if (refused && !lauf.schreibgruende_gefragt.insert(error.system_error).second) return false;
+    std::string text = picture_error_text(error, err_image, true);
+    if (refused) text += "\r\n\r\n" + lauftext("InfFurtherNotWritten", {});
     // The text is given as the argument, so a "%" in a file name stays as it is.
     const int answer = meldung_text(program_title(), MB_OKCANCEL_STYLE | MB_ICON_EXCLAMATION, "%1",
-                                    {Meldungsargument::mit_zeilen(picture_error_text(error, err_image, true))});
+                                    {Meldungsargument::mit_zeilen(text)});
     return answer == ID_CANCEL;
 }
 

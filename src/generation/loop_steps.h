@@ -25,10 +25,21 @@ void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string&
 // is such a read's, and then the stop is asked for (CancelRequested).
 bool bild_angehalten(const ErrorInfo& error);
 // One picture's failure: named in the log and asked about in the window
-// program ("Image-Error", OK goes on, Cancel stops); in batch mode the run
-// cannot wait for an answer, so the error goes to the log and the run goes on
-// with the next picture. True when the run is to stop.
+// program ("Image-Error", OK goes on, Cancel stops), a picture the file
+// system would not take once for each reason in a run (the next ones are
+// named in the log alone); in batch mode the run cannot wait for an answer,
+// so the error goes to the log and the run goes on with the next picture.
+// True when the run is to stop.
 bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image);
+
+// A folder of the output that could not be made: the message of `key`
+// (%1 the error number, %2 the folder, %3 why, the system's reason where
+// the file system refused it), and a line in the run's log, which the
+// window's messages of the run keep. Returns false.
+bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder);
+// A file of the gallery that could not be written (a page, a decoration
+// file): a line in the run's log, with the system's reason.
+void schreibfehler_protokollieren(RunPort& port, int system_error, const std::string& file);
 
 // Makes a folder of the loop below the output root and clears it of the
 // temporary files a killed run left; false after the message named by key,

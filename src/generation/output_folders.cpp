@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/file_helpers.h"
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
 #include "foundation/string_helpers.h"
@@ -105,20 +106,25 @@ bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& p
     return true;
 }
 
-bool mkdir_fehlgeschlagen(const char* error_key, const std::error_code& ec, const std::string& folder) {
-    meldung(program_title(), MB_ICON_EXCLAMATION, error_key, {std::to_string(error_number_from_system(ec)), folder});
-    return false;
+bool mkdir_fehlgeschlagen(RunPort& port, const char* error_key, const std::error_code& ec, const std::string& folder) {
+    return ordnerfehler_melden(port, error_key, ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()},
+                               folder);
 }
 
 // Whether root/name may be set up: a folder one level below the root,
 // reached without a link, that may be emptied when `clean` asks for it.
 // False after the message (of `error_key` for a name that names no such
 // folder).
-bool unterordner_erlaubt(const LaufAuftrag& job, const std::string& root, const std::string& name, bool clean,
+bool unterordner_erlaubt(const Lauf& lauf, const std::string& root, const std::string& name, bool clean,
                          const char* error_key) {
+    const LaufAuftrag& job = lauf.auftrag;
     const std::string folder = root + "/" + name;
     if (!unterordner_gueltig(root, name))
-        return mkdir_fehlgeschlagen(error_key, std::make_error_code(std::errc::no_such_file_or_directory), folder);
+        return ordnerfehler_melden(
+            lauf.port, error_key,
+            ErrorInfo{error_number_from_system(std::make_error_code(std::errc::no_such_file_or_directory)), "",
+                      inq("Msg", "ReasonNoSubfolder")},
+            folder);
     if (!ausgabeordner_pruefen(root, folder)) return false;
     return !clean || !verzeichnis_existiert(folder, 2) || leeren_erlaubt(job, folder);
 }
@@ -127,7 +133,7 @@ bool unterordner_erlaubt(const LaufAuftrag& job, const std::string& root, const 
 // False after the message of `error_key`.
 bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::string& name, bool clean,
                                const std::string& progress_text, const char* error_key) {
-    if (!unterordner_erlaubt(lauf.auftrag, root, name, clean, error_key)) return false;
+    if (!unterordner_erlaubt(lauf, root, name, clean, error_key)) return false;
     const std::string folder = root + "/" + name;
     if (verzeichnis_existiert(folder, 2)) {
         lauf.aufzeichnung.zwischendateien_entfernen(folder);
@@ -141,7 +147,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
     std::error_code ec;
     fs::create_directory(folder, ec);
     if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) return mkdir_fehlgeschlagen(error_key, ec, folder);
+    if (ec) return mkdir_fehlgeschlagen(lauf.port, error_key, ec, folder);
     lauf.aufzeichnung.ordner_einrichten(folder);
     return true;
 }
@@ -156,11 +162,11 @@ bool ausgabeordner_zulassen(const Lauf& lauf) {
     const std::string& root = job.cloneverzeichnis;
     const RunPicture& picture = *run.AktuellesBild;
     if (picture.ClonenDurchführen() && setting_is_one(kSetCloneDirclean) && !leeren_erlaubt(job, root)) return false;
-    if (picture.ThumbDurchführen() && !unterordner_erlaubt(job, root, setting_text(kSetThumbDirname),
+    if (picture.ThumbDurchführen() && !unterordner_erlaubt(lauf, root, setting_text(kSetThumbDirname),
                                                            setting_is_one(kSetThumbdirClean), "ErrThumbMkDir"))
         return false;
     if (run.HtmlErzeugen) {
-        if (!unterordner_erlaubt(job, root, setting_text(kSetHtmlBase), setting_is_one(kSetHtmlDirclean),
+        if (!unterordner_erlaubt(lauf, root, setting_text(kSetHtmlBase), setting_is_one(kSetHtmlDirclean),
                                  "ErrHTMLBaseMkDir"))
             return false;
         if (setting_is_one(kSetDecoCopy) && !deko_zulassen(root)) return false;
@@ -206,7 +212,7 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     }
     if (setting_is_one(kSetDecoCopy)) {
         lauf.port.status_text(run.texte.InfDecoCopy);
-        if (!deko_kopieren(root, lauf.aufzeichnung)) return false;
+        if (!deko_kopieren(root, lauf.aufzeichnung, lauf.port)) return false;
     }
     run.NavErweitert = setting_is_one(kSetNavExtended);
     run.BildNavErweitert = setting_is_one(kSetHtmlBildNavExtended);

@@ -6,6 +6,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
+#include "generation/loop_steps.h"
 #include "generation/page_file.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
@@ -24,6 +25,7 @@ SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
 
 void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text) {
     ++lauf.zustand.Schreibfehler;
+    schreibfehler_protokollieren(lauf.port, error.info().system_error, error.seitenpfad());
     meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
             {std::to_string(error.number()), page_kind_text, anzeigepfad(error.seitenpfad()),
              schreibgrund(error.info().system_error)});
@@ -48,7 +50,9 @@ void seite_uebernehmen(Lauf& lauf, Seitendatei& page) {
     }
     // A page held back is counted when it takes its place.
     const bool held = lauf.seiten.aktiv;
+    const std::string path = page.pfad();
     if (page.uebernehmen() || (!held && !setting_is_one(kSetHtmlChanged))) ++lauf.zustand.Seitenzaehler;
+    if (!held) lauf.seiten.eingesetzt.insert(path);
 }
 
 bool seite_uebernehmen(Lauf& lauf, Seitendatei& page, const std::string& page_kind_text) {
@@ -99,6 +103,7 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
             continue;
         }
         if (replaced || !page.only_if_changed) ++lauf.zustand.Seitenzaehler;
+        lauf.seiten.eingesetzt.insert(page.page_path);
     }
 }
 

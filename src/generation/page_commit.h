@@ -13,7 +13,7 @@ class SeitendateiFehler;
 struct Lauf;
 
 // Shows "ErrHTMLCreateFile" for the failed page, with the page kind's text,
-// and counts a failed write.
+// names it in the run's log and counts a failed write.
 void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text);
 
 // Opens the page; on failure shows "ErrHTMLCreateFile" with the page kind's

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -119,6 +120,9 @@ public:
 
     bool aktiv = false;
     std::vector<Seite> seiten;
+    // The pages the run put into place (also those it found unchanged):
+    // only such a page is the run's to name or open.
+    std::set<std::string> eingesetzt;
 };
 
 // A free output channel number (the lowest from 1 that no open page holds).

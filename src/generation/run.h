@@ -9,6 +9,7 @@
 // run through a global; each function takes the run, or the part it uses.
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "generation/output_guard.h"
 #include "generation/output_record.h"
@@ -70,6 +71,10 @@ struct Lauf {
     // the pages held back until the files they link to are written.
     Ausgabeaufzeichnung aufzeichnung;
     Seitenrueckhalt seiten;
+    // The reasons (system error numbers) for which the user was asked about
+    // a picture the file system would not take: the next such pictures are
+    // named in the log without another question.
+    std::set<int> schreibgruende_gefragt;
 };
 
 }  // namespace galvora

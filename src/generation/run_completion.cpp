@@ -88,10 +88,14 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // With them in their places no page links to what an earlier run made
     // for a picture that this one makes under another name, or leaves out.
     if (pages && !broken_off && !CancelRequested && run.Schreibfehler == 0) fruehere_dateien_entfernen(lauf);
-    // Only a page that is there is opened and named: a run that could not
-    // write its pages threw them away, and what it noted may be in the way
-    // of a page (a folder of that name) rather than a page.
-    if (run.Schreibfehler > 0 || !seite_vorhanden(run.Browserseite)) run.Browserseite.clear();
+    // Only a page this run put into place is opened and named: a run that
+    // could not write its pages threw them away, a run stopped before its
+    // first page was done left the page an earlier run wrote, and what it
+    // noted may be in the way of a page (a folder of that name) rather than
+    // a page.
+    if (run.Schreibfehler > 0 || lauf.seiten.eingesetzt.count(run.Browserseite) == 0 ||
+        !seite_vorhanden(run.Browserseite))
+        run.Browserseite.clear();
     if (pages && !broken_off && !CancelRequested && run.HtmlErzeugen && setting_is_one(kSetLaunchBrowser))
         browser_oeffnen(run.Browserseite, port);
 
@@ -116,9 +120,12 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     values.seiten = run.Seitenzaehler;
     // A run that stopped early (the stop button, a closed window, an
     // interrupt, a folder or page that could not be made) counts what it
-    // made, not what was chosen, and says that it stopped.
-    const bool stopped = !pages || broken_off || CancelRequested;
+    // made, not what was chosen, and says that it stopped, or, when a fault
+    // stopped it, that it failed.
+    const bool failed = !pages || broken_off;
+    const bool stopped = failed || CancelRequested;
     run.angehalten = stopped;
+    run.gescheitert = failed;
     if (stopped) {
         values.verzeichnisse = run.VerzeichnisseUmgesetzt;
         values.bilder = run.BilderUmgesetzt;
@@ -130,9 +137,9 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     port.path_progress_visible(false);
     port.overall_progress_end();
     const std::string statistics = statistik_text(run.texte.InfLog, values, run.texte.InfLogOne);
-    if (stopped) log_line(run.texte.InfLogStopped);
-    port.status_text(stopped ? platzhalter_ersetzen(run.texte.InfLogStopped + "%n%n", {}) + statistics
-                                   : statistics);
+    const std::string& how = failed ? run.texte.InfLogFailed : run.texte.InfLogStopped;
+    if (stopped) log_line(how);
+    port.status_text(stopped ? platzhalter_ersetzen(how + "%n%n", {}) + statistics : statistics);
     for (const Verzeichnissatz& d : job.verzeichnisse) port.tree_node_image(d.baumknoten, "checked_alle");
 }
 

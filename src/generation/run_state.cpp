@@ -65,6 +65,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.Browserseite = run.Browserseite;
     e.abgeschlossen = run.abgeschlossen;
     e.angehalten = run.angehalten;
+    e.gescheitert = run.gescheitert;
     return e;
 }
 

@@ -155,11 +155,14 @@ struct Laufzustand {
     int64_t BytesUmgesetzt = 0;
     int32_t VerzeichnisseUmgesetzt = 0;
     // Set at the run's completion: the run came to its end (its closing
-    // counts), and whether it stopped before its end (a stop, an interrupt,
-    // a folder or page that could not be made). A run refused before it
-    // touched the output has no completion.
+    // counts), whether it stopped before its end (a stop, an interrupt, a
+    // folder or page that could not be made), and whether a fault stopped
+    // it (a folder or page that could not be made, an error that broke it
+    // off) rather than the user. A run refused before it touched the output
+    // has no completion.
     bool abgeschlossen = false;
     bool angehalten = false;
+    bool gescheitert = false;
 
     // True while a run is between its start and its end.
     Beobachtet<bool> aktiv = false;
@@ -221,6 +224,7 @@ struct Laufergebnis {
     std::string Browserseite;
     bool abgeschlossen = false;
     bool angehalten = false;
+    bool gescheitert = false;
 };
 
 // The outcome of the last run of the program; all zero before the first.

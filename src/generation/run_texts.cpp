@@ -24,6 +24,7 @@ Infotexte infotexte_laden() {
     t.InfLog = text("InfLog");
     t.InfLogOne = text("InfLogOne");
     t.InfLogStopped = text("InfLogStopped");
+    t.InfLogFailed = text("InfLogFailed");
     return t;
 }
 

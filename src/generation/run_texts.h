@@ -26,6 +26,7 @@ struct Infotexte {
     // InfLog's lines in the singular, for the counts of one.
     std::string InfLogOne;
     std::string InfLogStopped;
+    std::string InfLogFailed;
 };
 
 Infotexte infotexte_laden();

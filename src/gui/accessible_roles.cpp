@@ -1,10 +1,12 @@
 #include "gui/accessible_roles.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -29,6 +31,7 @@ namespace {
 constexpr char kTurnedBy[] = "galvoraTurnedBy";
 constexpr char kSpinBox[] = "galvoraSpinBox";
 constexpr char kOpensMenu[] = "galvoraOpensMenu";
+constexpr char kStatusBar[] = "galvoraStatusBar";
 
 // A caption as it shows: "&&" is one "&", a single "&" marks the access key.
 QString shown_caption(const QString& caption) {
@@ -259,12 +262,12 @@ private:
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
 
-// A push button that opens a menu (the kinds of a new effect): a button
-// with a menu, which a press opens, and which holds the menu while it is
-// open.
+// A button that opens a menu (the kinds of a new effect, the recent base
+// folders): a button with a menu, which a press opens, and which holds the
+// menu while it is open.
 class MenuButtonAccessible : public ClickedAccessible {
 public:
-    explicit MenuButtonAccessible(QPushButton* button) : ClickedAccessible(button, QAccessible::ButtonMenu) {}
+    explicit MenuButtonAccessible(QAbstractButton* button) : ClickedAccessible(button, QAccessible::ButtonMenu) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -291,7 +294,7 @@ protected:
     void click() override { button()->click(); }
 
 private:
-    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
     QMenu* open_menu() const {
         auto* menu = button()->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
         return menu != nullptr && menu->isVisible() ? menu : nullptr;
@@ -317,12 +320,18 @@ public:
 
     QVariant currentValue() const override { return model().aktwert(); }
     void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return model().Max(); }
+    // The range of the progress it shows: none while it shows none (between
+    // runs the bar is cleared and its caption tells what is chosen), so a
+    // reader does not hear a cleared bar as a run that stands at nothing.
+    QVariant maximumValue() const override { return shows_progress() ? model().Max() : 0; }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 0; }
 
 private:
     const Fortschrittanzeige& model() const { return static_cast<ProgressBarWidget*>(widget())->model(); }
+    // A run's progress is shown while the percentage is (the whole run) or
+    // pieces of the bar are drawn (a directory).
+    bool shows_progress() const { return model().mit_prozentzahl() || !model().stuecke().empty(); }
 };
 
 // The control-image box: a check box, ticked while the control image is
@@ -478,9 +487,14 @@ QAccessibleInterface* interface_for(const QString& key, QObject* object) {
         auto* label = qobject_cast<ClickLabel*>(object);
         return label != nullptr && label->takes_clicks() ? new PartLabelAccessible(label) : nullptr;
     }
-    if (key == QLatin1String("QPushButton")) {
-        auto* button = qobject_cast<QPushButton*>(object);
+    if (key == QLatin1String("QPushButton") || key == QLatin1String("QToolButton")) {
+        auto* button = qobject_cast<QAbstractButton*>(object);
         return button != nullptr && button->property(kOpensMenu).toBool() ? new MenuButtonAccessible(button) : nullptr;
+    }
+    if (key == QLatin1String("QFrame")) {
+        auto* line = qobject_cast<QWidget*>(object);
+        return line != nullptr && line->property(kStatusBar).toBool() ? new QAccessibleWidget(line, QAccessible::StatusBar)
+                                                                       : nullptr;
     }
     if (key == QLatin1String("QMenu")) {
         auto* menu = qobject_cast<QMenu*>(object);
@@ -518,7 +532,9 @@ void rollen_anmelden() {
     (void)installed;
 }
 
-void tell_as_menu_button(QPushButton& button) { button.setProperty(kOpensMenu, true); }
+void tell_as_menu_button(QAbstractButton& button) { button.setProperty(kOpensMenu, true); }
+
+void tell_as_status_bar(QFrame& line) { line.setProperty(kStatusBar, true); }
 
 void tell_as_spin_box(QLineEdit& box, QAbstractSlider& spinner) {
     box.setProperty(kTurnedBy, QVariant::fromValue<QObject*>(&spinner));

@@ -2,9 +2,10 @@
 // What a screen reader is told of the program's own kinds of controls where
 // Qt's own telling does not fit them.
 
+class QAbstractButton;
 class QAbstractSlider;
+class QFrame;
 class QLineEdit;
-class QPushButton;
 
 namespace galvora::gui {
 
@@ -16,17 +17,22 @@ namespace galvora::gui {
 // (a side of a frame) is a check box, ticked or not; a picture box or a
 // label the keys and a click press (a part of a page layout) is a button.
 // The main window's progress bars are progress bars with their captions and
-// values, its control-image box a check box, ticked while the control image
-// is on, and its notice of a run's end a notification. Called once before
+// values (a range only while they show a run's progress), its control-image
+// box a check box, ticked while the control image is on, and its notice of a
+// run's end a notification. Called once before
 // the first window shows; a second call does nothing.
 void rollen_anmelden();
 
-// A push button whose click opens a pop-up menu, the menu a child of the
-// button (the kinds of a new effect): a button with a menu, which holds the
-// menu in the tree while it is open. Qt tells of a menu that pops up as of
-// no window's: a screen reader finds this one below its button, its
-// entries inside it. Called when the button is made.
-void tell_as_menu_button(QPushButton& button);
+// A button whose click opens a pop-up menu, the menu a child of the button
+// (the kinds of a new effect, the recent base folders): a button with a
+// menu, which holds the menu in the tree while it is open. Qt tells of a
+// menu that pops up as of no window's: a screen reader finds this one below
+// its button, its entries inside it. Called when the button is made.
+void tell_as_menu_button(QAbstractButton& button);
+
+// A frame along a window's bottom edge that holds its status (the main
+// window's status line): a status bar, called as its accessible name.
+void tell_as_status_bar(QFrame& line);
 
 // A number box that a spinner beside it turns (Up and Down in the box turn
 // the spinner, which is no Tab stop of its own): a screen reader hears the

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include "app/options_handoff.h"
 #include "app/run_start.h"
 #include "foundation/language.h"
+#include "gui/accessible_roles.h"
 #include "gui/announcement.h"
 #include "gui/colours.h"
 #include "gui/control_picture_box.h"
@@ -32,6 +34,7 @@
 #include "gui/selection_tree_view.h"
 #include "gui/splitter_bar.h"
 #include "gui/window_limits.h"
+#include "gui/window_manager_close.h"
 #include "gui/window_run_port.h"
 
 namespace galvora::gui {
@@ -94,6 +97,7 @@ Bildschirm screen_of(const QWidget& widget) {
 
 MainWindow::MainWindow(Startdialog& model) : model_(model) {
     build();
+    hear_window_manager_close(*this);
     run_port_ = std::make_unique<WindowRunPort>(*this, model_);
 }
 
@@ -111,7 +115,9 @@ void MainWindow::build() {
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
     rahmen_gesamt_ = frame;
-    statuszeile_ = new QFrame(client_);
+    auto* status_line = new QFrame(client_);
+    tell_as_status_bar(*status_line);
+    statuszeile_ = status_line;
 
     basiswahl_ = new QToolButton(rahmen_gesamt_);
     basiswahl_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -123,6 +129,9 @@ void MainWindow::build() {
     zuletzt_pfeil_->setArrowType(Qt::DownArrow);
     zuletzt_pfeil_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     zuletzt_pfeil_->setFocusPolicy(Qt::StrongFocus);
+    // The list is the arrow's menu for a screen reader too: below it in the
+    // tree while it is open.
+    tell_as_menu_button(*zuletzt_pfeil_);
     zuletzt_ = new QMenu(zuletzt_pfeil_);
     basiswahl_->installEventFilter(this);
     zuletzt_pfeil_->installEventFilter(this);
@@ -136,10 +145,11 @@ void MainWindow::build() {
         aktualisieren();
     });
 
-    clonelabel_ = new QToolButton(rahmen_gesamt_);
-    clonelabel_->setAutoRaise(true);
-    clonelabel_->setFocusPolicy(Qt::NoFocus);
-    clonelabel_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The clone folder's caption only says what the field beside it holds
+    // (the profile gives the folder): a label, which names the field for a
+    // screen reader too.
+    clonelabel_ = new QLabel(rahmen_gesamt_);
+    clonelabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Both folders are shown, not typed: the base folder comes from its
     // button and the recent list, the clone folder from the profile. Without
@@ -148,6 +158,7 @@ void MainWindow::build() {
     // to select and copy the path.
     basisverzeichnis_ = new QLineEdit(rahmen_gesamt_);
     cloneverzeichnis_ = new QLineEdit(rahmen_gesamt_);
+    clonelabel_->setBuddy(cloneverzeichnis_);
     for (QLineEdit* field : {basisverzeichnis_, cloneverzeichnis_}) {
         field->setReadOnly(true);
         field->setFrame(false);
@@ -173,6 +184,8 @@ void MainWindow::build() {
     status_ = new QWidget(rahmen_gesamt_);
     ok_ = new QPushButton(status_);
     ok_->setGeometry(rect_of(entwurf::kStartknopf));
+    // Enter presses the focused start button as Space does, as in a dialog.
+    ok_->setAutoDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] {
         aufbereitung_starten(model_);
         aktualisieren();
@@ -250,6 +263,7 @@ void MainWindow::menu_captions() {
     baum_->setAccessibleName(QString::fromStdString(inq(name(), "DirectoryTree")));
     kontrollbild_->setAccessibleName(QString::fromStdString(inq(name(), "ControlPicture")));
     splitter_->setAccessibleName(QString::fromStdString(inq(name(), "Splitter")));
+    statuszeile_->setAccessibleName(QString::fromStdString(inq(name(), "StatusLine")));
 }
 
 std::string MainWindow::caption() const { return model_.titel; }
@@ -314,8 +328,11 @@ void MainWindow::show_recent_list() {
 
 void MainWindow::show_recent_menu() {
     if (zuletzt_->isEmpty() || !zuletzt_pfeil_->isEnabled()) return;
-    // Below the folder button, as a drop-down of the pair.
-    zuletzt_->exec(basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
+    // Below the folder button, as a drop-down of the pair, with its first
+    // entry chosen: Return takes it, the arrow keys go to the others, and a
+    // screen reader is told the entry the keys are on.
+    zuletzt_->popup(basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
+    zuletzt_->setActiveAction(zuletzt_->actions().front());
 }
 
 void MainWindow::aktualisieren() {
@@ -473,6 +490,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!startdialog_schliessen_pruefen()) {
         event->ignore();
+        // A close during a run stops it and closes the window once it has
+        // stopped: a question the run has open meanwhile is answered as
+        // the stop, not waited for.
+        if (model_.RunInProgress) laufragen_beenden();
         aktualisieren();
         return;
     }
@@ -482,6 +503,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (window_hooks().unload_options_dialog) window_hooks().unload_options_dialog();
     startdialog_entladen();
     event->accept();
+}
+
+void MainWindow::laufragen_beenden() {
+    // During a run every modal window is one the run opened (a message box,
+    // a script's input box): the main window's own are locked meanwhile.
+    while (QWidget* open = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<QDialog*>(open);
+        if (dialog == nullptr) return;
+        const QPointer<QDialog> answered(dialog);
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* answer = box != nullptr ? box->escapeButton() : nullptr;
+        if (answer == nullptr && box != nullptr) answer = box->defaultButton();
+        if (answer != nullptr) {
+            answer->click();
+        } else {
+            dialog->reject();
+        }
+        if (answered != nullptr && answered->isVisible()) answered->hide();
+        if (QApplication::activeModalWidget() == answered.data()) return;
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -96,6 +96,8 @@ public:
     QAction* menue_beenden() const { return beenden_; }
     QMenu* zuletzt_menue() const { return zuletzt_; }
     QToolButton* zuletzt_pfeil() const { return zuletzt_pfeil_; }
+    QLabel* clonelabel() const { return clonelabel_; }
+    QWidget* statuszeile() const { return statuszeile_; }
 
     // Lays the controls out for the current size (the layout of the model).
     void anordnen();
@@ -113,6 +115,8 @@ private:
     void show_recent_list();
     void show_recent_menu();
     void options_clicked();
+    // Answers the questions a run has open as the stop.
+    void laufragen_beenden();
 
     Startdialog& model_;
     std::unique_ptr<WindowRunPort> run_port_;
@@ -122,7 +126,7 @@ private:
     QToolButton* basiswahl_ = nullptr;
     QToolButton* zuletzt_pfeil_ = nullptr;
     QMenu* zuletzt_ = nullptr;
-    QToolButton* clonelabel_ = nullptr;
+    QLabel* clonelabel_ = nullptr;
     QLineEdit* basisverzeichnis_ = nullptr;
     QLineEdit* cloneverzeichnis_ = nullptr;
     SelectionTreeView* baum_ = nullptr;

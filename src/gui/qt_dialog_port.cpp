@@ -2,8 +2,10 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "gui/colours.h"
@@ -23,6 +25,27 @@ QString name_filter(const std::pair<std::string, std::string>& filter) {
     return QString::fromStdString(filter.first) + " (" + patterns + ")";
 }
 
+// A file dialog's name box completes what is typed with the names of the
+// folder typed so far, which the dialog reads apart: a list that had nothing
+// to show opens once the folder is read, also after Return has closed the
+// dialog. A list open while the window below takes the keys back makes the
+// toolkit take that window's activation for a move within the list, so the
+// window is never made active again: no control has the focus there, and a
+// screen reader hears nothing more. The completion goes with the dialog as
+// it hides, before the window system hands the keys back.
+class CompletionEndsWithDialog : public QObject {
+public:
+    explicit CompletionEndsWithDialog(QDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Hide)
+            for (QLineEdit* box : parent()->findChildren<QLineEdit*>())
+                if (box->completer() != nullptr) box->setCompleter(nullptr);
+        return false;
+    }
+};
+
 }  // namespace
 
 // A dialog asked for by a run's thread opens on the window's thread; the
@@ -30,6 +53,7 @@ QString name_filter(const std::pair<std::string, std::string>& filter) {
 std::string QtDialogPort::choose_file(const FileDialogRequest& request) {
     if (!is_window_thread()) return on_window_thread([&] { return choose_file(request); });
     QFileDialog dialog(owner_window(), QString::fromStdString(request.title));
+    new CompletionEndsWithDialog(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters;
@@ -52,6 +76,7 @@ std::string QtDialogPort::choose_folder(const std::string& start, const std::str
     // The prompt stands above the folders: the file dialog sits in a dialog
     // of ours under a label.
     QDialog dialog(owner_window());
+    new CompletionEndsWithDialog(dialog);
     if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(QString::fromStdString(prompt), &dialog);

@@ -1,5 +1,6 @@
 #include "gui/selection_tree_view.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -34,7 +35,8 @@ protected:
 
 }  // namespace
 
-SelectionTreeView::SelectionTreeView(QWidget* parent) : QTreeWidget(parent), pictures_(baumbilder()) {
+SelectionTreeView::SelectionTreeView(QWidget* parent)
+    : FocusTellingView<QTreeWidget>(parent), pictures_(baumbilder()) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -62,7 +64,10 @@ void SelectionTreeView::look(QTreeWidgetItem* item, const AuswahlKnoten& node) {
     // The node's tick: a folder some of whose folders are ticked is ticked
     // itself (its picture shows how far).
     const Qt::CheckState tick = node.ticked ? Qt::Checked : Qt::Unchecked;
-    if (item->checkState(0) != tick || !item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, tick);
+    const bool shown_before = item->data(0, Qt::CheckStateRole).isValid();
+    const bool changed = shown_before && item->checkState(0) != tick;
+    if (changed || !shown_before) item->setCheckState(0, tick);
+    if (changed) tell_tick(item);
     QFont font = item->font(0);
     if (font.bold() != node.bold) {
         font.setBold(node.bold);
@@ -80,7 +85,8 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
         // empty tree shown while the folders are read keeps it too.
         if (const QTreeWidgetItem* top_before = topLevelItem(0)) {
             kept_base_ = top_before->data(0, kKeyRole).toString();
-            kept_current_ = currentItem() != nullptr ? currentItem()->data(0, kKeyRole).toString() : QString();
+            const QTreeWidgetItem* held = itemFromIndex(held_current());
+            kept_current_ = held != nullptr ? held->data(0, kKeyRole).toString() : QString();
         }
         const QString current_before = kept_current_;
         clear();
@@ -111,6 +117,25 @@ void SelectionTreeView::zeigen(const AuswahlBaum& tree) {
     }
 }
 
+// The view tells of a change of its items' data only as a change of the
+// table; a screen reader hears a tick or an untick as the row's change of
+// its checked state, as it hears a check box's.
+void SelectionTreeView::tell_tick(QTreeWidgetItem* item) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = tree != nullptr ? tree->tableInterface() : nullptr;
+    if (table == nullptr) return;
+    // The row as the tree shows it, counted from the top.
+    int row = 0;
+    for (QModelIndex above = indexAbove(indexFromItem(item)); above.isValid(); above = indexAbove(above)) ++row;
+    QAccessibleInterface* cell = table->cellAt(row, 0);
+    if (cell == nullptr) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 QTreeWidgetItem* SelectionTreeView::eintrag(int64_t node) const {
     const auto it = items_.find(node);
     return it == items_.end() ? nullptr : it->second;
@@ -132,12 +157,12 @@ void SelectionTreeView::auswaehlen(int64_t node) {
 }
 
 QRect SelectionTreeView::zeilenrechteck() const {
-    QTreeWidgetItem* item = currentItem();
+    QTreeWidgetItem* item = itemFromIndex(held_current());
     return item == nullptr ? QRect() : visualItemRect(item);
 }
 
 QColor SelectionTreeView::zeilenfarbe() const {
-    const QTreeWidgetItem* item = currentItem();
+    const QTreeWidgetItem* item = itemFromIndex(held_current());
     if (item == nullptr || !item->isSelected()) return palette().color(QPalette::Base);
     const QPalette::ColorGroup group = !isEnabled()      ? QPalette::Disabled
                                        : isActiveWindow() ? QPalette::Active

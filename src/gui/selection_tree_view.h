@@ -10,10 +10,11 @@
 #include <unordered_map>
 
 #include "app/selection_tree.h"
+#include "gui/focus_telling_view.h"
 
 namespace galvora::gui {
 
-class SelectionTreeView : public QTreeWidget {
+class SelectionTreeView : public FocusTellingView<QTreeWidget> {
     Q_OBJECT
 public:
     explicit SelectionTreeView(QWidget* parent = nullptr);
@@ -43,6 +44,7 @@ protected:
 
 private:
     void look(QTreeWidgetItem* item, const AuswahlKnoten& node);
+    void tell_tick(QTreeWidgetItem* item);
 
     std::map<std::string, QIcon> pictures_;
     std::unordered_map<int64_t, QTreeWidgetItem*> items_;

@@ -97,7 +97,9 @@ TEST_F(RunStart, AFolderThatCannotBeMadeIsNamedInTheMessage) {
     aufbereitung_starten(window());
     ASSERT_EQ(port.boxes.size(), 1u);
     const std::string& text = port.boxes[0].text;
-    EXPECT_NE(text.find("Clone-Verzeichnis\r\n" + blocked + "\r\nkonnte nicht erzeugt werden"), std::string::npos)
+    EXPECT_NE(text.find("Clone-Verzeichnis\r\n" + blocked +
+                        "\r\nkonnte nicht erzeugt werden: an seiner Stelle steht etwas, das kein Ordner ist"),
+              std::string::npos)
         << text;
     EXPECT_FALSE(window().RunInProgress);
 }
@@ -327,30 +329,35 @@ TEST_F(RunStart, TheWindowIsLockedWhileARunGoesAndIdleAfterIt) {
     EXPECT_EQ(window().mauszeiger, kZeigerNormal);
 }
 
-// What a screen reader is told at a run's end: that it is over or stopped
-// early, with the gallery's first page where the run left one; nothing for
-// a run refused before its work.
+// What a screen reader is told at a run's end: that it is over, stopped
+// early or failed, with the gallery's first page where the run wrote one;
+// nothing for a run refused before its work.
 TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
     struct Case {
         const char* what;
         bool completed;
         bool stopped;
+        bool failed;
         const char* page;
         const char* told;
     };
     const Case cases[] = {
-        {"made to its end", true, false, "/g/html/index.html",
+        {"made to its end", true, false, false, "/g/html/index.html",
          "Der Lauf ist beendet. Die erste Seite der Galerie: /g/html/index.html"},
-        {"made without pages", true, false, "", "Der Lauf ist beendet."},
-        {"stopped after its first page", true, true, "/g/html/a-1.html",
+        {"made without pages", true, false, false, "", "Der Lauf ist beendet."},
+        {"stopped after its first page", true, true, false, "/g/html/a-1.html",
          "Der Lauf wurde vor seinem Ende angehalten. Die erste Seite der Galerie: /g/html/a-1.html"},
-        {"stopped before a page", true, true, "", "Der Lauf wurde vor seinem Ende angehalten."},
-        {"refused before its work", false, false, "", ""},
+        {"stopped before a page", true, true, false, "", "Der Lauf wurde vor seinem Ende angehalten."},
+        {"failed before a page", true, true, true, "", "Der Lauf ist gescheitert."},
+        {"failed after its first page", true, true, true, "/g/html/a-1.html",
+         "Der Lauf ist gescheitert. Die erste Seite der Galerie: /g/html/a-1.html"},
+        {"refused before its work", false, false, false, "", ""},
     };
     for (const Case& c : cases) {
         Laufergebnis run;
         run.abgeschlossen = c.completed;
         run.angehalten = c.stopped;
+        run.gescheitert = c.failed;
         run.Browserseite = c.page;
         EXPECT_EQ(laufende_ansage(run), c.told) << c.what;
     }

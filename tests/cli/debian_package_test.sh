@@ -82,9 +82,11 @@ head = struct.pack("<10HH", *placeable, checksum)
 head += struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + len(records) // 2, 1, 7, 0)
 open(sys.argv[1], "wb").write(head + records)
 PY
-"$tmp/root/usr/bin/galvora" /Profile=Voreinstellung "/Basedir=$tmp/drawing" /Level=0 /EMF=1 /GENERATE_CLONES=1 \
-  "/CLONE_PATH=$tmp/drawn" >"$tmp/out" 2>"$tmp/err"; rc=$?
+# With clones, which a browser shows (without them a metafile is an
+# original no browser shows, and the run ends with status 4).
+"$tmp/root/usr/bin/galvora" /Profile=Voreinstellung "/Basedir=$tmp/drawing" /Level=0 /EMF=1 \
+  /GENERATE_CLONES=1 /CLONE_PATH=clones >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "the packaged program draws a metafile through its reader" \
-  '[ $rc -eq 0 ] && [ -n "$(find "$tmp/drawn" -path "*thumbs*" -name red.jpg)" ] || shown "$tmp/err"'
+  '[ $rc -eq 0 ] && [ -f "$tmp/drawing/clones/red.jpg" ] && [ -f "$tmp/drawing/clones/thumbs/red.jpg" ] || shown "$tmp/err"'
 
 exit $fail

@@ -88,8 +88,12 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CBildStempel", 1}, {"CBildEffekte", 3},
         // What a screen reader calls the two groups of sort directions, the
         // background's opacity and the box of lines per page, the keys of a
-        // page layout's part, and the two parts of a run's end.
-        {"CHTMLSortierung", 2}, {"CTextStempel", 1}, {"CHTMLThumbnails", 1}, {"Optionen", 1}, {"Startdialog", 2},
+        // page layout's part, the two parts of a run's end and the status
+        // line; a failed run's summary, a folder not made and the pictures
+        // after one the disk refused; a base folder that cannot be read and
+        // the three reasons of a folder not made.
+        {"CHTMLSortierung", 2}, {"CTextStempel", 1}, {"CHTMLThumbnails", 1}, {"Optionen", 1}, {"Startdialog", 2 + 1},
+        {"Erzeugung", 3}, {"Msg", 1 + 3},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -98,14 +102,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 493u);
+    EXPECT_EQ(german_text_table().size(), 501u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 493);
+    EXPECT_EQ(stored, 501);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

@@ -72,7 +72,8 @@ TEST_F(GenerationRun, EarlyExitsShowTheirMessageAndTouchNothingOnDisk) {
         {"negative lines per page", [this] { set(kSetLinesPerPage, "-2"); }, "Ungültiger Wert\r\nLINES_PER_PAGE"},
         {"setting that is no number", [this] { set(kSetGenerateHtml, "yes"); }, "Fehler 13"},
         {"base folder gone", [this] { lauf_auftrag().basisverzeichnis = (tmp.path() / "gone").string(); },
-         "Bei diesen Einstellungen ist kein Bild umzusetzen"},
+         "Das Basisverzeichnis\r\n" + (tmp.path() / "gone").string() +
+             "\r\nkann nicht gelesen werden: es existiert nicht"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +141,8 @@ TEST_F(GenerationRun, OutputFolderThatCannotBeMadeStopsBeforeAnyPage) {
     laufabschnitte() = Laufabschnitte{};
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].text,
-              "Fehler 53\r\n\r\nThumbnail-Pfad\r\n" + (unreachable / "thumbs").string() + "\r\nkonnte nicht erzeugt werden");
+              "Fehler 53\r\n\r\nThumbnail-Pfad\r\n" + (unreachable / "thumbs").string() +
+                  "\r\nkonnte nicht erzeugt werden: der Ordner darüber fehlt");
     EXPECT_FALSE(fs::exists(tmp.path() / "missing"));
     EXPECT_FALSE(completed_with_pages);
 }

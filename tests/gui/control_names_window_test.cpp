@@ -256,6 +256,9 @@ TEST_P(ControlNames, EveryControlOfTheMainWindowAndOfEveryPageHasANameOfItsOwn) 
          english() ? "Divider between the directories and the messages"
                    : "Trennleiste zwischen Verzeichnissen und Meldungen",
          QAccessible::NoRole},
+        {window().statuszeile(), english() ? "Status line" : "Statuszeile", QAccessible::StatusBar},
+        // The clone folder's caption says what its field holds: a text, no button.
+        {window().clonelabel(), english() ? "Clone directory" : "Cloneverzeichnis", QAccessible::StaticText},
     };
     for (const MainWindowControl& c : main_window) {
         QAccessibleInterface* told = QAccessible::queryAccessibleInterface(c.widget);
@@ -264,6 +267,15 @@ TEST_P(ControlNames, EveryControlOfTheMainWindowAndOfEveryPageHasANameOfItsOwn) 
             EXPECT_EQ(told->role(), c.role) << c.name;
         }
     }
+    // It labels the field, and offers nothing to press.
+    QAccessibleInterface* clone_label = QAccessible::queryAccessibleInterface(window().clonelabel());
+    QAccessibleActionInterface* actions = clone_label->actionInterface();
+    EXPECT_TRUE(actions == nullptr || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    bool labelled = false;
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(window().clonefeld())->relations(QAccessible::Label))
+        labelled = labelled || label->object() == window().clonelabel();
+    EXPECT_TRUE(labelled) << "the clone folder's field is not labelled by its caption";
 
     std::set<std::string> seen;
     through_options_menu([&](OptionenDialog& view) {

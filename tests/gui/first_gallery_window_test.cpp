@@ -42,8 +42,6 @@ protected:
             fs::copy_file(fs::path(GALVORA_TESTDATA_DIR) / file, folder / fs::path(file).filename());
     }
 
-    std::string log_box() const { return program->fenster()->logging()->toPlainText().toStdString(); }
-
     fs::path home;
 };
 

@@ -153,26 +153,18 @@ TEST_F(MainWindowState, TheKeyboardOpensTheRecentListAndShowsWhereItIs) {
     EXPECT_NE(unfocused.pixelColor(edge), log->palette().color(QPalette::Highlight));
 
     // Opens the recent list with `key` on `control` and takes its first
-    // entry with Down and Return; false when no list opened.
+    // entry, on which it opens, with Return; false when no list opened.
     auto take_first_entry = [this](QWidget* control, Qt::Key key) {
-        bool listed = false;
-        auto* timer = new QTimer(&window());
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [&] {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (popup != window().zuletzt_menue()) return;
-            timer->stop();
-            listed = true;
-            QTest::keyClick(popup, Qt::Key_Down);
-            QTest::keyClick(popup, Qt::Key_Return);
-        });
-        timer->start();
         QTest::keyClick(control, key);
-        delete timer;
-        return listed;
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr || popup != window().zuletzt_menue()) return false;
+        QTest::keyClick(popup, Qt::Key_Return);
+        // The closed list hands the keys back to the window.
+        made_active_by_window_system(window());
+        return true;
     };
 
-    // The base-directory button: Down opens the recent list, Down and Return take its first entry.
+    // The base-directory button: Down opens the recent list, Return takes its first entry.
     window().basiswahl()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), window().basiswahl());
     ASSERT_TRUE(take_first_entry(window().basiswahl(), Qt::Key_Down)) << "the recent list did not open";

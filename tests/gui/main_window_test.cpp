@@ -338,6 +338,7 @@ TEST_F(WindowTest, EveryControlIsReachedWithTheKeyboard) {
 
     // Space in the tree clicks the current node; F5 builds the tree anew
     // and keeps the ticks.
+    window().baum()->setFocus(Qt::TabFocusReason);
     window().baum()->setCurrentItem(tree_item("gamma"));
     QTest::keyClick(window().baum(), Qt::Key_Space);
     EXPECT_EQ(model().gesamtfortschritt.beschriftung(), "2 Verzeichnisse mit 5 Bildern");

@@ -40,8 +40,6 @@ protected:
         start_over_base();
     }
 
-    std::string log_box() const { return program->fenster()->logging()->toPlainText().toStdString(); }
-
     // The clones the run put into the output: one per picture it made.
     std::vector<std::string> clones() const {
         std::vector<std::string> made;
@@ -174,7 +172,7 @@ TEST_F(WindowTest, TheStopButtonStopsAScriptThatWouldNotEnd) {
 TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMade) {
     // Whenever the window processes its events while the pictures are made
     // (some of their clones are there, not all of them yet), the tree's
-    // current node is the folder of the picture in hand, and the folder bar
+    // chosen node is the folder of the picture in hand, and the folder bar
     // is set for it: the picture in its turn (the run's running number),
     // whose clone may be written already (the window answers also in the
     // middle of a picture), or, between two pictures, the next one, whose
@@ -193,8 +191,10 @@ TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMad
         const size_t made = clones().size();
         const Laufstand run = laufzustand();
         if (!run.aktiv || made == 0 || made >= 8) return;
+        const QList<QTreeWidgetItem*> chosen = window().baum()->selectedItems();
         seen.push_back({made, static_cast<size_t>(std::max(run.BildNummerGesamt, 0)),
-                        window().baum()->currentItem(), model().pfadfortschritt.Text(), model().pfadfortschritt.Max()});
+                        chosen.size() == 1 ? chosen[0] : nullptr, model().pfadfortschritt.Text(),
+                        model().pfadfortschritt.Max()});
     });
     timer->start();
     QTest::mouseClick(window().startknopf(), Qt::LeftButton);

@@ -15,11 +15,12 @@
 // that a worker makes, the window answers a screen reader, and a walk of the
 // window during a run takes about as long as an idle one. The menu of the
 // effects' kinds is in the tree below its button with its first kind
-// focused, and opens at the button when the keys open it; the main window's
-// status line is a progress bar called as the line reads, with the run's
-// progress as its value, a run's end is announced with where the gallery's
-// first page is, and the control image is a check box that says whether it
-// is on.
+// focused, and opens at the button when the keys open it, and so is the list
+// of recent base folders below its arrow; the main window's status line is a
+// status bar holding a progress bar called as the line reads, with the run's
+// progress as its value and no progress between runs, a run's end is
+// announced with where the gallery's first page is, and the control image is
+// a check box that says whether it is on.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCursor>
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -579,15 +581,26 @@ TEST_F(ScreenReader, TheMenuOfTheEffectKindsIsInTheTreeWithItsFirstKindFocusedAn
 
 TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndIsAnnounced) {
     ToldEvents told;
-    // The status line as a screen reader finds it in the window's tree.
+    // The status line as a screen reader finds it in the window's tree: a
+    // status bar that holds a progress bar called as the line reads.
+    QAccessibleInterface* status = accessible(window().statuszeile());
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "Statuszeile");
     QAccessibleInterface* line = accessible(window().gesamtfortschritt());
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(reaches(accessible(&window()), window().gesamtfortschritt()));
+    EXPECT_TRUE(reaches(status, window().gesamtfortschritt()));
     EXPECT_EQ(line->role(), QAccessible::ProgressBar);
     const std::string chosen = "3 Verzeichnisse mit 8 Bildern";
     EXPECT_EQ(line->text(QAccessible::Name).toStdString(), chosen);
     ASSERT_NE(line->valueInterface(), nullptr);
-    EXPECT_EQ(line->valueInterface()->currentValue().toInt(), 0);
+    // Between runs it shows no progress, and has none to tell.
+    auto expect_no_progress = [&] {
+        EXPECT_EQ(line->valueInterface()->currentValue().toInt(), 0);
+        EXPECT_EQ(line->valueInterface()->maximumValue().toInt(), 0);
+    };
+    expect_no_progress();
 
     // During the run: "NN% von ..." with the pictures made as its value.
     std::string during;
@@ -613,6 +626,8 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
     // with where the gallery's first page is, once the window is idle.
     wait_until([&] { return window().ansage()->isVisible(); });
     EXPECT_EQ(line->text(QAccessible::Name).toStdString(), chosen);
+    // The bar is cleared at the run's end: no run stands at 0 of 8.
+    expect_no_progress();
     const std::string first_page = laufergebnis().Browserseite;
     ASSERT_FALSE(first_page.empty());
     const std::string notice = "Der Lauf ist beendet. Die erste Seite der Galerie: " + first_page;
@@ -633,6 +648,70 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
         if (told.events[i].object == window().ansage()) notices.push_back(told.events[i].type);
     EXPECT_NE(std::find(notices.begin(), notices.end(), QAccessible::ObjectHide), notices.end());
     EXPECT_EQ(notices.back(), QAccessible::ObjectShow);
+}
+
+TEST_F(ScreenReader, TheRecentListIsInTheTreeBelowItsArrowWithItsFirstFolderFocused) {
+    const fs::path other = tmp.path() / "other";
+    fs::create_directories(other);
+    choose_base(other);
+    choose_base(base);
+    QApplication::setActiveWindow(&window());
+    QToolButton* arrow = window().zuletzt_pfeil();
+    EXPECT_EQ(accessible(arrow)->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(spoken_name(arrow), "Zuletzt benutzte Basisverzeichnisse");
+    EXPECT_TRUE(accessible(arrow)->state().hasPopup);
+    ToldEvents told;
+    struct Opening {
+        const char* how;
+        QWidget* control;
+        Qt::Key key;
+    };
+    for (const Opening& o : {Opening{"Down on the folder button", window().basiswahl(), Qt::Key_Down},
+                             Opening{"Space on the arrow", arrow, Qt::Key_Space}}) {
+        SCOPED_TRACE(o.how);
+        EXPECT_EQ(accessible(arrow)->childCount(), 0) << "a list told while it is closed";
+        const std::vector<std::string> listed = model().zuletzt;
+        ASSERT_GE(listed.size(), 2u);
+        o.control->setFocus(Qt::TabFocusReason);
+        key_through_window(&window(), o.key);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, window().zuletzt_menue()) << "the list did not open";
+        // Below the folder button, as the pair's drop-down.
+        QToolButton* folder_button = window().basiswahl();
+        EXPECT_EQ(menu->geometry().topLeft(), folder_button->mapToGlobal(QPoint(0, folder_button->height())));
+
+        // In the tree: the arrow's child, with the folders, reached from the
+        // window's top, the first folder the focused one.
+        ASSERT_EQ(accessible(arrow)->childCount(), 1);
+        QAccessibleInterface* told_menu = accessible(arrow)->child(0);
+        ASSERT_NE(told_menu, nullptr);
+        EXPECT_EQ(told_menu->object(), menu);
+        EXPECT_EQ(told_menu->role(), QAccessible::PopupMenu);
+        EXPECT_TRUE(reaches(accessible(&window()), menu));
+        std::vector<std::string> entries;
+        std::vector<bool> focused;
+        for (int i = 0; i < told_menu->childCount(); ++i) {
+            QAccessibleInterface* entry = told_menu->child(i);
+            EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+            entries.push_back(entry->text(QAccessible::Name).toStdString());
+            focused.push_back(entry->state().focused != 0);
+        }
+        EXPECT_EQ(entries, listed);
+        std::vector<bool> first_only(listed.size(), false);
+        first_only[0] = true;
+        EXPECT_EQ(focused, first_only);
+        const ToldEvents::Event* focus = told.last(QAccessible::Focus);
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->role, QAccessible::MenuItem);
+        EXPECT_EQ(focus->name, listed[0]);
+        EXPECT_EQ(focus->parent, menu);
+
+        // Return takes the folder the list opened on.
+        key_through_window(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(model().basisverzeichnis, listed[0]);
+        EXPECT_EQ(accessible(arrow)->childCount(), 0);
+    }
 }
 
 TEST_F(ScreenReader, TheControlImageIsACheckBoxThatSaysWhetherItIsOn) {

@@ -4,7 +4,10 @@
 // send meanwhile; and whether a screen reader walking the tree down from a
 // window finds an object.
 #include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -24,20 +27,32 @@ inline QPlatformAccessibility* accessibility_switch() {
 }
 
 // What a screen reader is told as it happens, while this lives: the events
-// the windows send, each as it stood when it was sent.
+// the windows send, each as it stood when it was sent, and the windows
+// made active.
 class ToldEvents {
 public:
+    // The platform's bridge tells a screen reader that a window became
+    // active ("window:activate") when the toolkit makes one of its top-level
+    // windows active for the window system; kept among the events as one of
+    // this type, of the window.
+    static constexpr auto kWindowActivated = static_cast<QAccessible::Event>(0x7F01);
+
     struct Event {
         QAccessible::Event type;
         QPointer<QObject> object;
         QAccessible::Role role;
         std::string name;
         QPointer<QObject> parent;  // the object of the told one's parent
+        QAccessible::State state;  // the told one's, as it stood
+        QAccessible::State changed;  // what a state change changed
+        QPointer<QObject> source;  // the object that told it (a view, of one of its items)
+        int child = -1;  // the item of the source the event is of, or -1
     };
 
     ToldEvents() {
         current = this;
         before_ = QAccessible::installUpdateHandler(&record);
+        qApp->installEventFilter(&activations_);
         if (QPlatformAccessibility* on = accessibility_switch()) on->setActive(true);
         EXPECT_TRUE(QAccessible::isActive()) << "the accessibility framework cannot be switched on";
     }
@@ -70,13 +85,35 @@ private:
         QAccessibleInterface* told = event->accessibleInterface();
         if (current == nullptr || told == nullptr) return;
         QAccessibleInterface* parent = told->parent();
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
         current->events.push_back({event->type(), told->object(), told->role(),
                                    told->text(QAccessible::Name).toStdString(),
-                                   parent != nullptr ? parent->object() : nullptr});
+                                   parent != nullptr ? parent->object() : nullptr, told->state(), changed,
+                                   event->object(), event->child()});
     }
+
+    class Activations : public QObject {
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::WindowActivate && event->spontaneous() && current != nullptr &&
+                window != nullptr && window->isWindow()) {
+                QAccessibleInterface* told = QAccessible::queryAccessibleInterface(window);
+                current->events.push_back({kWindowActivated, window,
+                                           told != nullptr ? told->role() : QAccessible::Window,
+                                           told != nullptr ? told->text(QAccessible::Name).toStdString() : "",
+                                           nullptr, told != nullptr ? told->state() : QAccessible::State(),
+                                           QAccessible::State(), window, -1});
+            }
+            return false;
+        }
+    };
 
     static inline ToldEvents* current = nullptr;
     QAccessible::UpdateHandler before_ = nullptr;
+    Activations activations_;
 };
 
 // Whether a screen reader walking down from `top` finds `object`.

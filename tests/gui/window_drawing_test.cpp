@@ -123,7 +123,8 @@ TEST_P(Drawing, DuringARunTheFolderBarLiesOnItsRowInTheRowsColour) {
     QTimer* timer = new QTimer(&window());
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [&] {
-        QTreeWidgetItem* current = tree->currentItem();
+        const QList<QTreeWidgetItem*> chosen = tree->selectedItems();
+        QTreeWidgetItem* current = chosen.size() == 1 ? chosen[0] : nullptr;
         if (!laufzustand().aktiv || current == nullptr || bar->width() < 20) return;
         const QRect row = tree->visualItemRect(current);
         if (!row.intersects(bar->geometry())) return;

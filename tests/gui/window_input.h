@@ -13,13 +13,28 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "gui/test_guard.h"
+
 namespace galvora::testing {
+
+// The window system makes a top-level window active and gives it the keys:
+// a window manager does so itself (on an X server the test waits for it);
+// on the offscreen platform the test does what the window system would.
+inline void made_active_by_window_system(QWidget& window) {
+    if (QGuiApplication::platformName() == "xcb") {
+        wait_until([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    } else {
+        QWindowSystemInterface::handleWindowActivated(window.windowHandle(), Qt::ActiveWindowFocusReason);
+        QApplication::processEvents();
+    }
+}
 
 // Clicks a widget at one of its points (its centre when none is given)
 // through its top-level window.

@@ -27,6 +27,7 @@
 #include "foundation/ui_test_support.h"
 #include "generation/browser_launch.h"
 #include "generation/run_state.h"
+#include "gui/log_box.h"
 #include "gui/main_window.h"
 #include "gui/options/options_dialog_view.h"
 #include "gui/qt_dialog_port.h"
@@ -188,6 +189,8 @@ protected:
         program.reset();
     }
     gui::MainWindow& window() { return *program->fenster(); }
+    // What the log box shows.
+    std::string log_box() const { return program->fenster()->logging()->toPlainText().toStdString(); }
     Startdialog& model() { return startdialog(); }
 
     // Chooses a base folder through the base-directory button and the real folder dialog.

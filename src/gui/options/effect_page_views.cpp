@@ -151,7 +151,8 @@ void ImageCombo::show_control(PageControl& control) {
 
 // ---------------------------------------------------------------- EffectList
 
-EffectList::EffectList(PageControl& control, QWidget* parent) : QTreeWidget(parent), control_(control) {
+EffectList::EffectList(PageControl& control, QWidget* parent)
+    : gui::FocusTellingView<QTreeWidget>(parent), control_(control) {
     setColumnCount(1);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -195,7 +196,7 @@ void EffectList::show_control(PageControl& control) {
         }
     }
     QTreeWidgetItem* chosen = s.value >= 0 ? topLevelItem(s.value) : nullptr;
-    if (currentItem() != chosen) {
+    if (itemFromIndex(held_current()) != chosen) {
         setCurrentItem(chosen);
         if (chosen != nullptr) scrollToItem(chosen);
     }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "gui/focus_telling_view.h"
 #include "gui/options/form_view.h"
 #include "gui/options/picture_widget.h"
 
@@ -44,7 +45,7 @@ public:
 // The list of clone effects: one column under its header, rows with their
 // pictures, a double-click, and label editing when the page asks
 // (EditLabel), accepted with Enter.
-class EffectList : public QTreeWidget, public CustomControl {
+class EffectList : public gui::FocusTellingView<QTreeWidget>, public CustomControl {
     Q_OBJECT
 public:
     EffectList(PageControl& control, QWidget* parent);

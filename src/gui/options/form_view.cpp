@@ -28,6 +28,7 @@
 #include <set>
 
 #include "gui/accessible_roles.h"
+#include "gui/focus_telling_view.h"
 #include "gui/options/item_icons.h"
 #include "gui/options/picture_widget.h"
 #include "gui/options/qt_bridge.h"
@@ -826,7 +827,7 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
             return combo;
         }
         case PageControlKind::ListBox: {
-            auto* list = new QListWidget(parent);
+            auto* list = new gui::FocusTellingView<QListWidget>(parent);
             connect(list, &QListWidget::currentRowChanged, this,
                     [this, &control](int row) { forward([&] { page_.user_choose(control, row); }); });
             return list;
@@ -1065,18 +1066,30 @@ void FormView::show_state() {
         apply(*control, widget);
     }
     place_controls(tpp);
-    for (const auto& [control, widget] : order_) {
-        QSignalBlocker blocker(widget);
-        const bool visible = control->state().visible;
-        if (widget->isHidden() == visible) widget->setVisible(visible);
+    // What the page shows now is shown, and the keys go where it asks,
+    // before anything is hidden: a control hidden while it has the keys
+    // hands them to the next one of the window (the dialog's OK), which a
+    // screen reader would be told has the focus.
+    const auto requests = page_.take_view_requests();
+    for (const bool showing : {true, false}) {
+        for (const auto& [control, widget] : order_) {
+            QSignalBlocker blocker(widget);
+            const bool visible = control->state().visible;
+            if (visible == showing && widget->isHidden() == visible) widget->setVisible(visible);
+        }
+        if (!showing) break;
+        for (const auto& [control, request] : requests) {
+            QWidget* widget = widget_of(*control);
+            if (request == ViewRequest::Focus && widget != nullptr && widget->isVisible())
+                widget->setFocus(Qt::OtherFocusReason);
+        }
     }
     set_part_tab_stops();
-    for (const auto& [control, request] : page_.take_view_requests()) {
+    for (const auto& [control, request] : requests) {
         QWidget* widget = widget_of(*control);
         if (widget == nullptr) continue;
         switch (request) {
             case ViewRequest::Focus:
-                if (widget->isVisible()) widget->setFocus(Qt::OtherFocusReason);
                 break;
             case ViewRequest::Undo:
                 if (auto* edit = qobject_cast<QPlainTextEdit*>(widget);
@@ -1225,7 +1238,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
             break;
         }
         case PageControlKind::ListBox: {
-            auto* list = static_cast<QListWidget*>(widget);
+            auto* list = static_cast<gui::FocusTellingView<QListWidget>*>(widget);
             bool same = list->count() == static_cast<int>(state.items.size());
             for (int i = 0; same && i < list->count(); ++i)
                 same = list->item(i)->text() == qs(state.items[static_cast<size_t>(i)].text);
@@ -1233,7 +1246,7 @@ void FormView::apply(PageControl& control, QWidget* widget) {
                 list->clear();
                 for (const ListItem& item : state.items) list->addItem(qs(item.text));
             }
-            if (list->currentRow() != state.value) list->setCurrentRow(state.value);
+            if (list->held_current().row() != state.value) list->setCurrentRow(state.value);
             break;
         }
         case PageControlKind::Slider:

@@ -19,6 +19,7 @@
 #include "app/menu_keys.h"
 #include "app/options_handoff.h"
 #include "foundation/language.h"
+#include "gui/focus_telling_view.h"
 #include "gui/options/effect_page_views.h"
 #include "gui/options/form_view.h"
 #include "gui/options/picture_widget.h"
@@ -52,7 +53,7 @@ OptionenDialog::OptionenDialog(Optionen& model, QWidget* parent) : QDialog(paren
 
     form_ = new FormView(model_, this, [this](PageControl& control, QWidget* parent_widget) -> QWidget* {
         if (control.name() == "Optionen_Baum") {
-            tree_ = new QTreeWidget(parent_widget);
+            tree_ = new gui::FocusTellingView<QTreeWidget>(parent_widget);
             tree_->setHeaderHidden(true);
             tree_->setColumnCount(1);
             return tree_;

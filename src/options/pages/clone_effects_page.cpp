@@ -149,7 +149,9 @@ CClonenEffekte::CClonenEffekte()
         SetzeListenStatus();
         for (const KindInfo& info : kKinds) control(info.editor).state().visible = false;
         control("FrameEffektEdit").state().visible = true;
-        if (WorkingCloneEffects().count() > 0) request(control("ListViewCloneEffekte"), ViewRequest::Focus);
+        // The keys go into the list, or to "Add ..." while it is empty: the
+        // button that had them is hidden.
+        request(control(WorkingCloneEffects().count() > 0 ? "ListViewCloneEffekte" : "Neu"), ViewRequest::Focus);
     });
     on(list, ControlEvent::Click, [this](ControlEventArgs& args) {
         const int32_t row = args.control.state().value;
@@ -176,6 +178,8 @@ CClonenEffekte::CClonenEffekte()
         FuelleEffektCombo();
         if (position_ > 0) control("ComboCloneEffekte").state().value = static_cast<int32_t>(position_ - 1);
         ZeigeEffekt();
+        // The list closes: the keys go back to the button that opened it.
+        request(control("Edit"), ViewRequest::Focus);
     });
     on(show_all, ControlEvent::Click, [this](ControlEventArgs& args) {
         registry_schreiben("LastSession", "showallcloneeffects", std::to_string(args.control.state().value));
