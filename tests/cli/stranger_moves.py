@@ -143,10 +143,11 @@ LEANINGS = [
      ['run', 'edit']),
     ('word', {'older unrecorded': 10, 'world picture': 4, 'picture there': 0.3, 'picture long': 0.2,
               'word given': 1.3}, ['run', 'run', 'picture', 'run']),
-    ('copies', {'kind append': 3, 'kind write': 1.5, 'world empty': 3, 'target album': 5, 'phase oracle': 0.25,
-                'record none': 0, 'trash refuses': 0}, []),
+    ('copies', {'kind append': 3, 'kind write': 0.5, 'world empty': 3, 'world edit': 2, 'target album': 5,
+                'phase oracle': 0.25, 'record none': 0, 'trash refuses': 0, 'append nothing': 0.5, 'named': 2,
+                'cleanup': 0.3}, ['run', 'run']),
     ('folders', {'world settings': 3, 'world folder': 6, 'setting level': 3, 'setting thumbs': 2,
-                 'setting pages': 2}, ['run', 'settings', 'folder']),
+                 'setting pages': 2, 'older unrecorded': 0}, ['run', 'settings', 'folder']),
     ('even', {}, []),
 ]
 
@@ -370,7 +371,7 @@ class Sequence:
             if kind == 'word':
                 lines.append(USERS_WORD)
             for place in in_album:
-                if rng.random() < 0.75:
+                if rng.random() < 0.75 * self.lean('named'):
                     name = os.path.basename(place)
                     lines.append(name)
                     if kind == 'forged':
@@ -530,12 +531,16 @@ class Sequence:
         self.new_picture(name)
         return f"the stranger's picture {self.short_name(name)} is new (variant {self.picture_variant})"
 
-    def world_settings(self):
+    def world_settings(self, name=None):
         names = list(SETTINGS)
-        name = self.pick(names, [SETTINGS[n][1] * self.lean('setting ' + n) for n in names])
-        values = SETTINGS[name][0]
-        self.settings[name] = values[1] if self.settings[name] == values[0] else values[0]
+        name = name or self.pick(names, [SETTINGS[n][1] * self.lean('setting ' + n) for n in names])
+        self.settings = self.flipped(name)
         return f'the settings change: {self.setting_text(name)}'
+
+    def flipped(self, name):
+        """The settings with one of them flipped to its other value."""
+        values = SETTINGS[name][0]
+        return dict(self.settings, **{name: values[1] if self.settings[name] == values[0] else values[0]})
 
     def setting_text(self, name):
         value = self.settings[name]
@@ -557,7 +562,13 @@ class Sequence:
         # Mostly one the next run does not set up (a withdrawn album's, or one
         # of other settings): the next run takes one it sets up as its own.
         if not made or all(d in set_up for d in made) and self.rng.random() < 0.6:
-            return self.world_settings() if self.leaning == 'folders' else self.world_edit()
+            if self.leaning == 'folders':
+                # A change of the settings that leaves one of them aside.
+                changes = [name for name in ('level', 'thumbs', 'pages')
+                           if any(d not in self.folders(self.flipped(name))[3] for d in made)]
+                if changes:
+                    return self.world_settings(self.pick(changes))
+            return self.world_edit()
         folder = self.pick(made, [1 if d in set_up else 8 for d in made])
         old = os.lstat(folder).st_ino
         shutil.rmtree(folder)
@@ -653,7 +664,7 @@ class Sequence:
         elif kind == 'very':
             code = f'write("{target}", "{extra}")'
         elif kind == 'append':
-            text = '' if self.rng.random() < 0.6 else f'+r{run}m{k}'
+            text = '' if self.rng.random() < 0.6 * self.lean('append nothing') else f'+r{run}m{k}'
             code = f'write("{target}", @APPEND, "{text}")'
         elif kind == 'read':
             # Escaped: a picture's bytes on a page would make it no page.
@@ -733,7 +744,7 @@ class Sequence:
         self.runs += 1
         run = self.runs
         cleanups = {name for name in CLEANUPS if self.settings[name]}
-        if rng.random() < 0.1:
+        if rng.random() < 0.1 * self.lean('cleanup'):
             cleanups = set(CLEANUPS)
         kill = rng.random() < 0.2
         # The user's word, for this run alone: mostly when the run before
