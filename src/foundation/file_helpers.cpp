@@ -108,6 +108,12 @@ bool verzeichnis_loeschen(std::string_view folder, int flags) {
         entries.push_back(it->path());
     }
     if (ec) return false;
+    // Never into a gallery's folder behind its record's back.
+    if (von_aufzeichnung_gedeckt(dir.string())) return false;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == kOutputRecordName) return false;
+    }
+    if (ec) return false;
     bool all_gone = true;
     for (const fs::path& entry : entries) {
         std::error_code item_ec;

@@ -33,7 +33,9 @@ bool dateizeit_setzen(std::string_view file, double when);
 
 // Deletes the contents of `folder` (not the folder itself). Option 64 moves
 // every entry to the user's trash instead of deleting it. True when every entry
-// went; an empty folder is success, a missing folder is not.
+// went; an empty folder is success, a missing folder is not. A folder a
+// gallery's record covers (output_file.h), or that holds one at any depth, is
+// left whole (false): what goes there only that record says.
 bool verzeichnis_loeschen(std::string_view folder, int flags);
 inline constexpr int kDeleteToTrash = 64;
 

@@ -525,6 +525,8 @@ const std::vector<GermanText>& german_text_table() {
          "geschrieben hat)"},
         {"Erzeugung", "InfTrashRefused",
          "Nicht in den Papierkorb: %1 (der Papierkorb %2 nimmt die Datei nicht auf); sie bleibt, wie sie ist"},
+        {"Erzeugung", "InfTrashNameTooLong",
+         "Nicht in den Papierkorb: %1 (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfTrashedTemporary",
          "In den Papierkorb: %1 (benannt wie eine Zwischendatei von Galvora, aber keine, die Galvora angelegt hat)"},
         {"Erzeugung", "InfTrashedForeignRecord",

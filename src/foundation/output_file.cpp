@@ -108,10 +108,11 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void set_output_root(const std::string& root) {
+std::string set_output_root(const std::string& root) {
     std::lock_guard<std::mutex> lock(root_mutex());
-    output_root_path() = root;
+    std::string before = std::exchange(output_root_path(), root);
     while (output_root_path().size() > 1 && output_root_path().back() == '/') output_root_path().pop_back();
+    return before;
 }
 
 int open_folder_for_writing(const std::string& folder) {
@@ -229,11 +230,19 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
     return true;
 }
 
-void set_replace_guard(ReplaceGuard guard) { replace_guard() = std::move(guard); }
+ReplaceGuard set_replace_guard(ReplaceGuard guard) { return std::exchange(replace_guard(), std::move(guard)); }
+
+bool von_aufzeichnung_gedeckt(const std::string& folder) {
+    struct stat st {};
+    return ::lstat((folder + "/" + kOutputRecordName).c_str(), &st) == 0 || errno != ENOENT;
+}
 
 int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step) {
     const ReplaceGuard& guard = replace_guard();
-    return guard ? guard(target, new_file, step) : 0;
+    if (guard) return guard(target, new_file, step);
+    // No record begun to ask: a folder a record covers takes nothing.
+    if (step == GuardStep::appended) return 0;
+    return von_aufzeichnung_gedeckt(folder_of(target)) ? EPERM : 0;
 }
 
 mode_t copy_permissions(mode_t source) { return (source & 0644) | 0600; }

@@ -97,26 +97,42 @@ enum class GuardStep {
     appended,  // bytes were appended to it (new_file names it)
 };
 
-// Asked before a committed file replaces its target (also when the target
-// does not exist yet): 0 lets it, an error number (EPERM, EEXIST ...) refuses
-// it, and the commit then fails with that error; kKeepTarget (at `replace`)
-// keeps the target as it is, since it holds the finished file's very bytes:
-// the commit succeeds without putting the new file in place. `new_file` is the finished
-// temporary file; it is empty when an OutputFile is about to be opened and the
-// target itself at an append. Installed by the generation run for its
-// length; none by default. What `appended` returns is not looked at.
+// The record a folder of a gallery keeps of the files the program wrote into
+// it (generation/output_record.h): while it is there, the folder is one a
+// record covers.
+inline constexpr char kOutputRecordName[] = ".galvora-record";
+
+// The door every file the program writes, replaces or appends to goes
+// through: asked before a committed file replaces its target (also when the
+// target does not exist yet). 0 lets it, an error number (EPERM, EEXIST ...)
+// refuses it, and the commit then fails with that error; kKeepTarget (at
+// `replace`) keeps the target as it is, since it holds the finished file's
+// very bytes: the commit succeeds without putting the new file in place.
+// `new_file` is the finished temporary file; it is empty when an OutputFile
+// is about to be opened and the target itself at an append. What `appended`
+// returns is not looked at. A gallery's record opens it for the time it is
+// begun (the record is the door), so no phase that writes into a gallery
+// has anything to install.
 using ReplaceGuard = std::function<int(const std::string& target, const std::string& new_file, GuardStep step)>;
 // No error number: the guard's word that the target stays (its inode and
 // time with it), holding the very bytes it was to get.
 inline constexpr int kKeepTarget = -1;
-void set_replace_guard(ReplaceGuard guard);
-// 0 without a guard.
+// Opens `guard` as the door (none: closes it) and gives back the one that was
+// open before, for its owner to open again when its time ends.
+ReplaceGuard set_replace_guard(ReplaceGuard guard);
+// What the door says. Without one it fails closed: a file in a folder a
+// record covers (the folder holds an entry of kOutputRecordName, whatever it
+// is) is refused (EPERM), since only the record may say what becomes of the
+// files there; any other file is let through (0).
 int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step);
+// True when a record covers `folder`: an entry of kOutputRecordName is there.
+bool von_aufzeichnung_gedeckt(const std::string& folder);
 
 // The folder a run writes below (empty: none). A file whose folder lies below
 // it is written in that folder as the kernel resolves it from the root's
-// descriptor, so no link and no ".." leads out of it.
-void set_output_root(const std::string& root);
+// descriptor, so no link and no ".." leads out of it. Gives back the one
+// before.
+std::string set_output_root(const std::string& root);
 
 // The folder part of a path ("." for a bare name, "/" for a name in the
 // root) and its last name.

@@ -189,8 +189,7 @@ void fehler_melden(long number, const std::string& source, const std::string& de
 class Laufanschluss {
 public:
     explicit Laufanschluss(Lauf& lauf)
-        : areas_(lauf.auftrag, &lauf.zustand, lauf.aufzeichnung, &lauf.schutz,
-                 {&lauf.port, &lauf.zustand.Skriptfehler}),
+        : areas_(lauf.auftrag, &lauf.zustand, lauf.aufzeichnung, {&lauf.port, &lauf.zustand.Skriptfehler}),
           stops_(lauf.port, lauf.zustand.Skriptfehler),
           previous_setter_(picture_variables_setter()) {
         set_picture_variables_setter(
@@ -225,8 +224,9 @@ void lauf_durchfuehren(Lauf& lauf) {
     bool completing = false;  // the completion runs once, also when it fails itself
     // Held until the run, its completion included, is over.
     Ausgabesperre sperre;
-    std::optional<AusgabeschutzAktiv> schutz;
-    // Inside the guard's time: the held pages take their places under it.
+    // The record's time: its door stands over every file the run writes.
+    std::optional<AufzeichnungAktiv> aufzeichnung;
+    // Inside the record's time: the held pages take their places through its door.
     std::optional<SeitenZurueckhalten> seiten_zurueckhalten;
     // Inside the record's time: the pictures ask it what their folders' files were made with.
     std::optional<HerstellungspruefungAktiv> herstellungspruefung;
@@ -248,9 +248,9 @@ void lauf_durchfuehren(Lauf& lauf) {
         // while waiting ends this run before it has touched anything.
         CancelRequested = false;
         if (!sperre.nehmen(job.cloneverzeichnis, lauf.port)) return;
-        schutz.emplace(lauf.schutz, lauf.aufzeichnung, aufzeichnungsbeginn(job));
+        aufzeichnung.emplace(lauf.aufzeichnung, aufzeichnungsbeginn(job));
         seiten_zurueckhalten.emplace(lauf);
-        lauf.schutz.einrichten(job, musterliste_bilden());
+        lauf.aufzeichnung.originale_einrichten(musterliste_bilden());
 
         opened = true;
         lauf_einrichten(lauf);
@@ -313,6 +313,7 @@ void erzeugung_durchfuehren() {
         const LaufzustandSichtbar watched(lauf.zustand);
         lauf_durchfuehren(lauf);
     }
+    lauf.zustand.ZuLangeNamen = lauf.auftrag.zu_lange_namen_vorab + lauf.aufzeichnung.zu_lange_namen();
     laufergebnis_setzen(lauf.ergebnis());
 }
 

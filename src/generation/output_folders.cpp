@@ -56,11 +56,10 @@ Aufzeichnungsbeginn aufzeichnungsbeginn(const LaufAuftrag& job) {
 
 size_t uebernehmbare_dateien(const LaufAuftrag& job, RunPort& port) {
     Ausgabeaufzeichnung record(job, port);
-    const Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
-    record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped, false);
-    const size_t files = record.uebernehmbare_dateien();
-    record.beenden();
-    return files;
+    Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
+    beginning.uebernahme = false;
+    const AufzeichnungAktiv begun(record, beginning);
+    return record.uebernehmbare_dateien();
 }
 
 namespace {

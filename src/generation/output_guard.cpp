@@ -53,15 +53,15 @@ bool Ausgabeschutz::ist_original(const std::string& path) const {
     return !originale_.empty() && ::stat(path.c_str(), &st) == 0 && originale_.count(kennung(st)) != 0;
 }
 
-int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_file, GuardStep step) const {
+int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
+                           const std::function<bool()>& eigen) const {
     // What an append made or changed the record notes.
-    if (step == GuardStep::appended) return record_.zulassen(target, new_file, step);
+    if (step == GuardStep::appended) return 0;
     struct stat st {};
     // Nothing there yet, or a link, which is replaced itself (what it leads
     // to stays untouched): whether the run may write there at all, the
     // record of its output says.
-    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-        return record_.zulassen(target, new_file, step);
+    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return 0;
     if (!S_ISREG(st.st_mode)) {
         port_.log_line(lauftext("InfNotReplacedNoFile", {target}));
         return EEXIST;
@@ -80,29 +80,19 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     // may name a page like a photo. A page the program wrote itself stays
     // its own whatever a script put at its start (the bytes of a picture it
     // read), so the next run still replaces it.
-    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target) &&
-        record_.stand(target) != Ausgabeaufzeichnung::Stand::eigen) {
+    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target) && !eigen()) {
         port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }
-    return record_.zulassen(target, new_file, step);
+    return 0;
 }
 
-AusgabeschutzAktiv::AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung& record,
-                                       const Aufzeichnungsbeginn& beginning)
+AufzeichnungAktiv::AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning)
     : record_(record) {
-    set_output_root(beginning.root);
     record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
                     beginning.uebernahme);
-    set_replace_guard([&guard](const std::string& target, const std::string& new_file, GuardStep step) {
-        return guard.pruefen(target, new_file, step);
-    });
 }
 
-AusgabeschutzAktiv::~AusgabeschutzAktiv() {
-    set_replace_guard(nullptr);
-    record_.beenden();
-    set_output_root("");
-}
+AufzeichnungAktiv::~AufzeichnungAktiv() { record_.beenden(); }
 
 }  // namespace galvora

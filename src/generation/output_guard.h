@@ -1,12 +1,15 @@
 #pragma once
-// What the files a run writes may take the place of. A profile or a picture
-// tree may name an output after a file that is not the gallery's own (a page
-// called like a photo, a clone renamed onto another picture); whatever the
-// names, no output replaces an original picture of the run, no text (a page,
-// a file a script writes) replaces a picture or another binary file, and no
-// output replaces a folder or a special file. The run installs the guard
-// over every committed file (output_file.h) for its length.
+// What the files a run writes may take the place of, whatever the record of
+// its output says. A profile or a picture tree may name an output after a
+// file that is not the gallery's own (a page called like a photo, a clone
+// renamed onto another picture); whatever the names, no output replaces an
+// original picture of the run, no text (a page, a file a script writes)
+// replaces a picture or another binary file, no output replaces a folder or a
+// special file, and nothing is appended to a file with a second name. The
+// record of the run's output asks this at its door before anything else
+// (output_record.h).
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,26 +26,29 @@ struct LaufAuftrag;
 
 class Ausgabeschutz {
 public:
-    // `record` decides what is neither an original nor a picture under a
-    // text; refusals go to the run's log through `port`.
-    Ausgabeschutz(Ausgabeaufzeichnung& record, RunPort& port) : record_(record), port_(port) {}
+    // Refusals go to the run's log through `port`.
+    explicit Ausgabeschutz(RunPort& port) : port_(port) {}
 
     // Notes every file of the run's picture folders that the patterns take as
     // a picture, whether the oracle kept it or not (by device and inode, so a
     // link or a second name of the file counts too).
     void einrichten(const LaufAuftrag& job, const std::vector<ExtensionEntry>& patterns);
+    // Forgets them (the run has ended).
+    void vergessen() { originale_.clear(); }
 
     // True when the path names one of the noted originals.
     bool ist_original(const std::string& path) const;
 
-    // The replace guard: 0 when `new_file` may take the place of `target` at
-    // `step` (output_file.h), else an error number; a refusal goes to the
-    // run's log with its reason. What is neither an original nor a picture
-    // under a text the record of the run's output decides (output_record.h).
-    int pruefen(const std::string& target, const std::string& new_file, GuardStep step) const;
+    // 0 when nothing here stands against `new_file` taking the place of
+    // `target` at `step` (output_file.h), else an error number, and the
+    // refusal goes to the run's log with its reason. `eigen` tells whether
+    // the target is the program's own file (asked only where a text would
+    // take the place of a binary file: a page the program wrote stays its own
+    // whatever a script put at its start).
+    int pruefen(const std::string& target, const std::string& new_file, GuardStep step,
+                const std::function<bool()>& eigen) const;
 
 private:
-    Ausgabeaufzeichnung& record_;
     RunPort& port_;
     std::set<std::pair<uint64_t, uint64_t>> originale_;
 };
@@ -60,15 +66,15 @@ struct Aufzeichnungsbeginn {
     bool uebernahme = false;
 };
 
-// While it lives: the output root is the run's, its record is begun, and
-// the guard stands over every committed file. At its end the record is
-// written and the guard goes.
-class AusgabeschutzAktiv {
+// While it lives, the record is begun (and with it its door stands over
+// every file written below the output root); at its end the record is
+// written and the door closes.
+class AufzeichnungAktiv {
 public:
-    AusgabeschutzAktiv(Ausgabeschutz& guard, Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning);
-    ~AusgabeschutzAktiv();
-    AusgabeschutzAktiv(const AusgabeschutzAktiv&) = delete;
-    AusgabeschutzAktiv& operator=(const AusgabeschutzAktiv&) = delete;
+    AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning);
+    ~AufzeichnungAktiv();
+    AufzeichnungAktiv(const AufzeichnungAktiv&) = delete;
+    AufzeichnungAktiv& operator=(const AufzeichnungAktiv&) = delete;
 
 private:
     Ausgabeaufzeichnung& record_;

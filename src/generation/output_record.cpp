@@ -52,11 +52,14 @@ constexpr char kRecordRewrite[] = ".galvora-record.new";
 // reader that knows no proofs takes the name alone). "#/ <inode> <name>": a
 // folder the program made. "#~ <inode> <size> <time> <name>": a file of an
 // earlier gallery the user's word was given for. "#! <inode> <size> <time>
-// <name>": a file the program put in the place of `name` that holds bytes
-// not of its making (no proof: a version that knows no such line takes it
-// as a comment, and the name as one without proof).
+// <name>": written by versions that noted the copy an append put in the place
+// of `name` (bytes not of the program's making); it proves nothing, and is
+// read as a comment. "#* <inode> <birth time in ns> <name>": the moment the
+// folder `name` the program made was made, after its "#/" line (a version
+// that knows no such line takes it as a comment and the folder by its inode).
 constexpr char kBeleg[] = "#= ";
 constexpr char kGemachterOrdner[] = "#/ ";
+constexpr char kOrdnerGeboren[] = "#* ";
 constexpr char kUebernommen[] = "#~ ";
 constexpr char kFremdeBytes[] = "#! ";
 // The identities of a name that count: its file before the run's last write
@@ -265,8 +268,41 @@ std::string kennungszeile(const char* prefix, const Dateikennung& k, const std::
            " " + geschrieben(name) + "\n";
 }
 
-std::string ordnerzeile(uint64_t inode, const std::string& name) {
-    return kGemachterOrdner + std::to_string(inode) + " " + geschrieben(name) + "\n";
+std::string ordnerzeilen(const Ordnerkennung& made, const std::string& name) {
+    std::string lines = kGemachterOrdner + std::to_string(made.inode) + " " + geschrieben(name) + "\n";
+    if (made.geboren_ns)
+        lines += kOrdnerGeboren + std::to_string(made.inode) + " " + std::to_string(*made.geboren_ns) + " " +
+                 geschrieben(name) + "\n";
+    return lines;
+}
+
+// The identity of the folder `path` names (below `dir_fd`, or AT_FDCWD), if
+// it is one (a link is none).
+std::optional<Ordnerkennung> ordnerkennung_von(int dir_fd, const std::string& path) {
+    struct statx stx {};
+    if (::statx(dir_fd, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0 ||
+        !S_ISDIR(stx.stx_mode))
+        return std::nullopt;
+    Ordnerkennung made{static_cast<uint64_t>(stx.stx_ino), std::nullopt};
+    if ((stx.stx_mask & STATX_BTIME) != 0)
+        made.geboren_ns = static_cast<int64_t>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    return made;
+}
+
+// True when the folder `path` names (below `dir_fd`, or AT_FDCWD) is the one
+// `noted` identifies: its inode, and the moment it was made where the record
+// noted one. Where it noted none (an older Galvora's record, a file system
+// that does not tell it), the folder must hold a record of its own, as every
+// folder the program makes does from its first moment: a folder made anew
+// in its place (`rmdir d; mkdir d` gives the same inode on many file
+// systems) holds none.
+bool ist_der_ordner(const Ordnerkennung& noted, int dir_fd, const std::string& path) {
+    const std::optional<Ordnerkennung> now = ordnerkennung_von(dir_fd, path);
+    if (!now || now->inode != noted.inode) return false;
+    if (noted.geboren_ns) return now->geboren_ns == noted.geboren_ns;
+    struct stat st {};
+    return ::fstatat(dir_fd, (path + "/" + kOutputRecordName).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 // Reads a number in decimal digits (with a "-" before them for a time before
@@ -302,10 +338,39 @@ bool ist_heimat_oder_darueber(const std::string& canonical) {
 
 }  // namespace
 
+Ausgabeaufzeichnung::~Ausgabeaufzeichnung() {
+    const std::lock_guard lock(mutex_);
+    tuer_schliessen();
+}
+
+void Ausgabeaufzeichnung::tuer_oeffnen(const std::string& root) {
+    if (vorige_tuer_) {
+        set_output_root(root);
+        return;
+    }
+    ReplaceGuard before = set_replace_guard([this](const std::string& target, const std::string& new_file,
+                                                   GuardStep step) { return tuer(target, new_file, step); });
+    vorige_tuer_.emplace(std::move(before), set_output_root(root));
+}
+
+void Ausgabeaufzeichnung::tuer_schliessen() {
+    if (!vorige_tuer_) return;
+    set_replace_guard(std::move(vorige_tuer_->first));
+    set_output_root(vorige_tuer_->second);
+    vorige_tuer_.reset();
+}
+
+int Ausgabeaufzeichnung::tuer(const std::string& target, const std::string& new_file, GuardStep step) {
+    const int refused = schutz_.pruefen(target, new_file, step, [&] { return stand(target) == Stand::eigen; });
+    return refused != 0 ? refused : zulassen(target, new_file, step);
+}
+
 void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<std::string>& folders,
                                    const std::vector<std::string>& file_folders, bool gallery_shaped,
                                    bool uebernahme) {
     const std::lock_guard lock(mutex_);
+    if (!root.empty()) tuer_oeffnen(root);
+    zu_lange_namen_ = 0;
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
@@ -388,12 +453,8 @@ void Ausgabeaufzeichnung::beenden() {
             }
             ++it;
         }
-        for (auto it = state.unterordner.begin(); it != state.unterordner.end();) {
-            struct stat st {};
-            const bool there = ::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                               S_ISDIR(st.st_mode) && st.st_ino == it->second;
-            it = there ? std::next(it) : state.unterordner.erase(it);
-        }
+        for (auto it = state.unterordner.begin(); it != state.unterordner.end();)
+            it = ist_der_ordner(it->second, dir_fd, it->first) ? std::next(it) : state.unterordner.erase(it);
         for (auto it = state.uebernommen.begin(); it != state.uebernommen.end();) {
             struct stat st {};
             const bool there = state.namen.count(it->first) == 0 &&
@@ -408,6 +469,8 @@ void Ausgabeaufzeichnung::beenden() {
     ordner_.clear();
     eingerichtet_.clear();
     herkunft_.clear();
+    schutz_.vergessen();
+    tuer_schliessen();
 }
 
 bool Ausgabeaufzeichnung::aktiv() const {
@@ -447,10 +510,10 @@ void Ausgabeaufzeichnung::ordner_einrichten(const std::string& folder) {
         Ordner& state = ordner(canonical);
         if (!state.nennbar)
             state.nennbar = !ist_heimat_oder_darueber(canonical) && !haelt_originale(canonical, job_);
-        struct stat st {};
-        if (!*state.nennbar || ::stat(canonical.c_str(), &st) != 0) continue;
+        const std::optional<Ordnerkennung> made = ordnerkennung_von(AT_FDCWD, canonical);
+        if (!*state.nennbar || !made) continue;
         // Named so, it takes the folders below it into a record of its own.
-        if (oben_nennen(step, static_cast<uint64_t>(st.st_ino))) state.bewiesen = true;
+        if (oben_nennen(step, *made)) state.bewiesen = true;
     }
 }
 
@@ -474,12 +537,11 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     const std::string canonical = aufgeloest(folder);
     if (canonical.empty()) return false;  // not made yet
     if (!liegt_in(canonical, wurzel_)) return true;
-    struct stat made {};
-    if (::stat(canonical.c_str(), &made) != 0) return false;
+    const std::optional<Ordnerkennung> made = ordnerkennung_von(AT_FDCWD, canonical);
+    if (!made) return false;
     // The record of the folder above names it as one the program made (the
     // root's lies outside the gallery).
-    if (const std::string path = ohne_schluss(folder); path != wurzel_pfad_)
-        oben_nennen(path, static_cast<uint64_t>(made.st_ino));
+    if (const std::string path = ohne_schluss(folder); path != wurzel_pfad_) oben_nennen(path, *made);
     Ordner& state = ordner(canonical);
     state.bewiesen = true;
     // A record there already (a picture made ahead on a worker wrote the
@@ -504,7 +566,7 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     return true;
 }
 
-bool Ausgabeaufzeichnung::oben_nennen(const std::string& path, uint64_t inode) {
+bool Ausgabeaufzeichnung::oben_nennen(const std::string& path, const Ordnerkennung& made) {
     // A folder with a record, or one the run sets up, but none of the user's
     // own that the gallery's folders lie in (the base folder as the root, a
     // folder on the way) gets a record for that alone.
@@ -519,10 +581,13 @@ bool Ausgabeaufzeichnung::oben_nennen(const std::string& path, uint64_t inode) {
         if (!*oben.eintragbar) return false;
     }
     const std::string name = name_of(path);
-    if (const auto found = oben.unterordner.find(name); found != oben.unterordner.end() && found->second == inode)
+    // Named already with all the file system tells of it; one named by its
+    // inode alone (an older Galvora's record) is named anew with the moment
+    // it was made.
+    if (const auto found = oben.unterordner.find(name); found != oben.unterordner.end() && found->second == made)
         return true;
-    return eintragen(above, above_canonical, oben, ordnerzeile(inode, name),
-                     [&](Ordner& s) { s.unterordner[name] = inode; });
+    return eintragen(above, above_canonical, oben, ordnerzeilen(made, name),
+                     [&](Ordner& s) { s.unterordner[name] = made; });
 }
 
 Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& canonical) {
@@ -749,21 +814,37 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
             auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
             if (!entry) return false;
             if (!mit_namen || !da(entry->second)) return true;
+            // A copy an earlier run put in a name's place is one without
+            // proof: in place, the program writes only over its own bytes
+            // and over a copy of this run's (whose original lies whole in
+            // the trash), never over one the user may have kept.
             if (line.starts_with(kBeleg)) {
                 beleg_anfuegen(state.namen[entry->second], entry->first);
             } else if (line.starts_with(kUebernommen)) {
                 state.uebernommen[entry->second] = entry->first;
-            } else if (state.namen.count(entry->second) != 0) {
-                state.fremde_bytes[entry->second] = entry->first;
             }
             return true;
         }
-        if (line.starts_with(kGemachterOrdner)) {
+        if (line.starts_with(kGemachterOrdner) || line.starts_with(kOrdnerGeboren)) {
+            static_assert(sizeof kGemachterOrdner == sizeof kOrdnerGeboren);
+            const bool geboren = line.starts_with(kOrdnerGeboren);
             std::string_view rest = line.substr(std::strlen(kGemachterOrdner));
-            uint64_t inode = 0;
+            Ordnerkennung made;
+            int64_t birth = 0;
             std::optional<std::string> name;
-            if (!zahl_lesen(rest, inode) || !(name = name_aus_zeile(std::string(rest)))) return false;
-            if (mit_namen && da(*name)) state.unterordner[*name] = inode;
+            if (!zahl_lesen(rest, made.inode) || (geboren && !zahl_lesen(rest, birth)) ||
+                !(name = name_aus_zeile(std::string(rest))))
+                return false;
+            if (!mit_namen || !da(*name)) return true;
+            // The moment a folder was made comes after the line that names
+            // it by its inode, and holds for that inode.
+            Ordnerkennung& noted = state.unterordner[*name];
+            if (geboren) {
+                made.geboren_ns = birth;
+            } else if (noted.inode == made.inode) {
+                made.geboren_ns = noted.geboren_ns;
+            }
+            noted = made;
             return true;
         }
         if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
@@ -790,12 +871,10 @@ void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, Run
 std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
     std::string text = kopf(state.vorgaenger) + herstellungszeilen(state.hergestellt);
     for (const auto& [name, proof] : state.uebernommen) text += kennungszeile(kUebernommen, proof, name);
-    for (const auto& [name, inode] : state.unterordner) text += ordnerzeile(inode, name);
+    for (const auto& [name, made] : state.unterordner) text += ordnerzeilen(made, name);
     for (const auto& [name, proofs] : state.namen) {
         text += zeile(name);
         for (const Dateikennung& proof : proofs) text += kennungszeile(kBeleg, proof, name);
-        if (const auto placed = state.fremde_bytes.find(name); placed != state.fremde_bytes.end())
-            text += kennungszeile(kFremdeBytes, placed->second, name);
     }
     return text;
 }
@@ -820,9 +899,7 @@ bool Ausgabeaufzeichnung::belegt(const std::string& canonical, const Ordner& sta
         if (!proofs.empty() && stand_von(state, name, kennung_von(canonical + "/" + name)) == Stand::eigen)
             return true;
     const auto made = oben.unterordner.find(name_of(canonical));
-    struct stat st {};
-    return made != oben.unterordner.end() && ::stat(canonical.c_str(), &st) == 0 &&
-           static_cast<uint64_t>(st.st_ino) == made->second;
+    return made != oben.unterordner.end() && ist_der_ordner(made->second, AT_FDCWD, canonical);
 }
 
 bool Ausgabeaufzeichnung::ordner_belegt(const std::string& canonical, Ordner& state) {
@@ -1011,15 +1088,14 @@ Ausgabeaufzeichnung::Uebernahmeweg Ausgabeaufzeichnung::uebernahmeweg(const std:
     if (uebernahme_) {
         weg = Uebernahmeweg::am_ort;
     } else if (state.vorgaenger == Vorgaenger::zugestimmt) {
-        // The word was given for this very file, or the record says it was
-        // given without saying for which: then only in a folder the run sets
-        // up, and through the trash.
+        // The word was given in an earlier run, which it covered: a file it
+        // was given for (while it is that file), or, where the record does not
+        // say for which, any in a folder the run sets up, is taken over
+        // without asking again, but through the trash, since it holds bytes
+        // the program did not make.
         const auto given = state.uebernommen.find(name);
-        if (given != state.uebernommen.end() && given->second == now) {
-            weg = Uebernahmeweg::am_ort;
-        } else if (eingerichtet(canonical)) {
+        if ((given != state.uebernommen.end() && given->second == now) || eingerichtet(canonical))
             weg = Uebernahmeweg::papierkorb;
-        }
     }
     if (weg == Uebernahmeweg::keiner || new_file.empty()) return weg;
     const int old_kind = art(target);
@@ -1100,21 +1176,14 @@ int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string
     const std::optional<Dateikennung> proof = kennung_von(file);
     if (!proof) return errno != 0 ? errno : EIO;
     // A copy of a file without proof holds bytes the program did not make,
-    // and so does what is appended to such a copy: the run may replace it
-    // and append to it, and its record never proves it.
+    // and so does what is appended to such a copy: this run may replace it
+    // and append to it in place (what was there lies whole in the trash), and
+    // no record proves it. Noted for this run alone: the next finds it
+    // without proof and sends it whole to the trash before anything takes
+    // its place, since its original may be gone from the trash by then.
     if (herkunft == Herkunft::kopie || (herkunft == Herkunft::angehaengt && vorher == Vorher::fremde_bytes)) {
-        // What an append adds is noted at the run's end; a copy before it
-        // takes its place, so that a run killed right after leaves it
-        // known as the program's.
-        if (herkunft == Herkunft::angehaengt) {
-            state.fremde_bytes[name] = *proof;
-            state.ergaenzt = true;
-            return 0;
-        }
-        if (eintragen(folder, canonical, state, kennungszeile(kFremdeBytes, *proof, name),
-                      [&](Ordner& s) { s.fremde_bytes[name] = *proof; }))
-            return 0;
-        return errno != 0 ? errno : EIO;
+        state.fremde_bytes[name] = *proof;
+        return 0;
     }
     // Any other file is the program's own: its bytes are the program's (a
     // script's text among them, which takes the place of what was there), and
@@ -1149,7 +1218,15 @@ bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char*
     std::error_code ec;
     fs::path trash;
     if (!move_to_trash(path, ec, &trash)) {
-        port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
+        // A name the trash cannot note (its note's name, the name and
+        // ".trashinfo", would pass the longest a file name may be) never goes
+        // there, whatever trash: the message says so, and the run's status.
+        if (ec == std::errc::filename_too_long) {
+            port_.log_line(lauftext("InfTrashNameTooLong", {path}));
+            ++zu_lange_namen_;
+        } else {
+            port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
+        }
         return false;
     }
     if (key != nullptr) port_.log_line(lauftext(key, {path}));
@@ -1207,18 +1284,18 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
         port_.log_line(lauftext("InfNotReplacedForeign", {target}));
         return EPERM;
     };
-    // The finished file is to take the place of one that is not the
-    // program's yet: where that holds the very bytes the program made, it
-    // stays as it is (its inode and time with it) and takes its proof; else
-    // it goes whole to the trash first, unless the user's word lets it be
-    // replaced in place. Bytes of a script's or a copy show nothing by being
-    // the same.
-    auto ersetzen = [&](bool in_place) {
+    // The finished file is to take the place of the file there: where that
+    // holds the very bytes the program made, it stays as it is (its inode
+    // and time with it) and takes its proof. Else the program's own file, or
+    // a copy this run put there, is replaced in place; one the user gave the
+    // word for in this run too. Any other goes whole to the trash first.
+    // Bytes of a script's or a copy show nothing by being the same.
+    auto ersetzen = [&](Vorher vorher) {
         if (herkunft == Herkunft::programm && same_file_contents(path, new_file)) {
-            const int err = zuerkannt(target, Vorher::gleiche_bytes);
+            const int err = vorher == Vorher::eigen ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
             return err != 0 ? err : kKeepTarget;
         }
-        if (in_place) return zuerkannt(new_file, Vorher::uebernommen);
+        if (vorher != Vorher::papierkorb) return zuerkannt(new_file, vorher);
         if (!in_den_papierkorb(path, "InfTrashedUnproven")) return EIO;
         return zuerkannt(new_file, Vorher::papierkorb);
     };
@@ -1246,7 +1323,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             const Vorher vorher = stand == Stand::eigen ? Vorher::eigen : Vorher::fremde_bytes;
             switch (step) {
                 case GuardStep::append: state.anhaengend[name] = vorher; return 0;
-                case GuardStep::replace: return zuerkannt(new_file, vorher);
+                case GuardStep::replace: return ersetzen(vorher);
                 // A script's write of the very bytes a file holds changes
                 // nothing, and the program's own file is proven already.
                 case GuardStep::keep:
@@ -1263,7 +1340,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             switch (step) {
                 case GuardStep::append: herkunft_[target] = Herkunft::kopie; return EAGAIN;  // the copy asked for
                 case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
-                case GuardStep::replace: return ersetzen(false);
+                case GuardStep::replace: return ersetzen(Vorher::papierkorb);
                 default: return 0;
             }
         case Stand::ungenannt: break;
@@ -1276,7 +1353,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     if (weg == Uebernahmeweg::keiner) return ablehnen();
     if (step == GuardStep::keep) return zuerkannt(target, Vorher::gleiche_bytes);
     if (step != GuardStep::replace) return 0;
-    return ersetzen(weg == Uebernahmeweg::am_ort);
+    return ersetzen(weg == Uebernahmeweg::am_ort ? Vorher::uebernommen : Vorher::papierkorb);
 }
 
 bool Ausgabeaufzeichnung::nur_ordner_des_programms(const std::string& folder) const {
@@ -1366,10 +1443,7 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
             const std::string name = entry.path().filename().string();
             const auto made = state.unterordner.find(name);
-            struct stat st {};
-            const bool gemacht = made != state.unterordner.end() &&
-                                 ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                 static_cast<uint64_t>(st.st_ino) == made->second;
+            const bool gemacht = made != state.unterordner.end() && ist_der_ordner(made->second, dir_fd, name);
             if (gemacht || auf_dem_weg(folder + "/" + name)) subfolders.push_back({name, gemacht});
         }
     }

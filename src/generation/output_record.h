@@ -28,11 +28,15 @@
 //    only once the program's own bytes are at the place and the file that
 //    was there was the program's, held the very bytes made (then it stays,
 //    its inode and time with it) or lies whole in the trash. What the trash
-//    does not take keeps its place and its standing. A file that holds
-//    bytes the program did not make (an append's copy of a file without
-//    proof) is the program's to replace, never proof of anything, and never
-//    read by a script; nor does a script's write of the very bytes a file
-//    holds prove it, since its text may be the file's own, read or known;
+//    does not take keeps its place and its standing. In place the program
+//    writes only over its own bytes: a file is replaced or appended to in
+//    place only where it is the program's own, or a copy an append of this
+//    run put there (holding bytes the program did not make, whose original
+//    lies whole in the trash: never proof of anything, never read by a
+//    script); any other (without proof, an earlier run's copy, a file taken
+//    over at the user's word in an earlier run) goes whole to the trash
+//    first. Nor does a script's write of the very bytes a file holds prove
+//    it, since its text may be the file's own, read or known;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the
@@ -44,9 +48,11 @@
 //    none), unless it holds originals or the home: a later clean-up takes it
 //    as it takes the folders the run makes;
 //  - what the trash cannot take stays where it is, and the log says which
-//    trash refused it.
+//    trash refused it (or that the file's name is too long for any).
 // This is the one gate every file the program replaces, appends to or
-// removes goes through. A record names plain file names of its own folder
+// removes goes through: while a record is begun it is the door of
+// output_file.h, whatever phase writes, and without one a folder a record
+// covers takes nothing. A record names plain file names of its own folder
 // only: a line with "/", "." or "..", or a control character is none the
 // program writes, and such a record (someone else's, made to name files
 // elsewhere) makes the folder one without a record, with a line in the log.
@@ -67,7 +73,8 @@
 // folder says that the user gave the word, and identifies the files it was
 // given for, since the files a run keeps as they are (a clone up to date, an
 // unchanged page) are not written and so not recorded: they are taken over in
-// a later run without asking again while they are those files. A record that
+// a later run without asking again while they are those files, but through
+// the trash, since the word covered the run it was given to. A record that
 // says the word was given without identifying the files (an older Galvora's)
 // counts like a name without proof. A record that says only that its folder
 // holds files of an earlier gallery, without the user's word, gives no word:
@@ -86,13 +93,12 @@
 #include <vector>
 
 #include "foundation/output_file.h"
+#include "generation/output_guard.h"
 
 namespace galvora {
 
 class RunPort;
 struct LaufAuftrag;
-
-inline constexpr char kOutputRecordName[] = ".galvora-record";
 
 // What identifies a file as the program left it. The device is left out: a
 // removable disk may get another at each mount, and a record lies in the
@@ -104,12 +110,22 @@ struct Dateikennung {
     bool operator==(const Dateikennung&) const = default;
 };
 
+// What identifies a folder the program made: its inode and, where the file
+// system tells it, the moment it was made (a folder made anew in the place of
+// a removed one may get the same inode, but never the same moment).
+struct Ordnerkennung {
+    uint64_t inode = 0;
+    std::optional<int64_t> geboren_ns;
+    bool operator==(const Ordnerkennung&) const = default;
+};
+
 class Ausgabeaufzeichnung {
 public:
     // A record of the output of the run (or the start routine's scan) that
     // `job` orders: its originals are never taken over. What the record
     // refuses goes to the run's log through `port`.
-    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port) : job_(job), port_(port) {}
+    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port) : job_(job), port_(port), schutz_(port) {}
+    ~Ausgabeaufzeichnung();
     Ausgabeaufzeichnung(const Ausgabeaufzeichnung&) = delete;
     Ausgabeaufzeichnung& operator=(const Ausgabeaufzeichnung&) = delete;
 
@@ -119,11 +135,33 @@ public:
     // run's thumbnail or page folder before the run began. `uebernahme`: the
     // user's word that the files of an earlier gallery there may be taken
     // over; the records of the folders that hold such files say so from now
-    // on.
+    // on. From then until beenden the record is the door every file written
+    // goes through (output_file.h): whatever phase writes (the scan with the
+    // profile's oracle, the run with its hooks and pages), it asks the
+    // record, and files are written beneath the root only.
     void beginnen(const std::string& root, const std::vector<std::string>& folders,
                   const std::vector<std::string>& file_folders, bool gallery_shaped, bool uebernahme);
+    // Writes the records of the folders that changed and closes the door,
+    // opening the one that was open before.
     void beenden();
     bool aktiv() const;
+
+    // The door: 0 when `new_file` may take the place of `target` at `step`
+    // (output_file.h), else an error number, or kKeepTarget. Nothing
+    // replaces an original, a folder or a special file, no text a binary
+    // file of someone else's (output_guard.h); the rest zulassen decides.
+    int tuer(const std::string& target, const std::string& new_file, GuardStep step);
+    // How many files this record sent to the trash in vain since it was
+    // begun because their names are too long for the trash.
+    int32_t zu_lange_namen() const {
+        const std::lock_guard lock(mutex_);
+        return zu_lange_namen_;
+    }
+
+    // Notes the originals of the run's picture folders, which the door never
+    // lets anything replace (output_guard.h).
+    void originale_einrichten(const std::vector<ExtensionEntry>& patterns) { schutz_.einrichten(job_, patterns); }
+    bool ist_original(const std::string& path) const { return schutz_.ist_original(path); }
 
     // How many files of an earlier gallery the file folders given to
     // beginnen hold that the run would take over, had the user given the word
@@ -197,7 +235,7 @@ public:
         ungenannt,     // not on the record
         unbelegt,      // listed, but no identity the program left is the file's
         eigen,         // the file the program left there, of its own bytes
-        fremde_bytes,  // a file the program put there, holding bytes not of its making
+        fremde_bytes,  // a file this run put there, holding bytes not of its making
     };
     // The standing of `file` (a path below the output root) in this run.
     Stand stand(const std::string& file);
@@ -244,8 +282,8 @@ private:
     // How a file of an earlier gallery may be taken over.
     enum class Uebernahmeweg {
         keiner,
-        am_ort,      // at the user's word for it: replaced in place
-        papierkorb,  // a word without proof, in a folder the run sets up: the trash first
+        am_ort,      // at the user's word in this run: replaced in place
+        papierkorb,  // at a word of an earlier run: the trash first
     };
     struct Ordner {
         bool hatte_aufzeichnung = false;  // when the run first looked
@@ -265,8 +303,8 @@ private:
         std::map<std::string, Vorher> anhaengend;
         // The files of an earlier gallery the user's word was given for.
         std::map<std::string, Dateikennung> uebernommen;
-        // The folders the program made here, by inode.
-        std::map<std::string, uint64_t> unterordner;
+        // The folders the program made here, by their identities.
+        std::map<std::string, Ordnerkennung> unterordner;
         bool ergaenzt = false;  // more than the record on disk says
         // A record lay there that this program did not write (a line that
         // names no plain file of the folder): taken as none, and written
@@ -365,10 +403,10 @@ private:
     // nullptr); where the trash does not take it, the log says which trash
     // refused it, and the file stays.
     bool in_den_papierkorb(const std::string& path, const char* key);
-    // Names `path`, a folder below the root (with its inode), in the record
+    // Names `path`, a folder below the root (with its identity), in the record
     // of the folder above as one the program made, where that record may
     // name folders; true when it names it so.
-    bool oben_nennen(const std::string& path, uint64_t inode);
+    bool oben_nennen(const std::string& path, const Ordnerkennung& made);
     // The folders from the root down to `folder`, named as the files below
     // the root are; none for a folder that is not below it.
     std::vector<std::string> weg(const std::string& folder) const;
@@ -385,10 +423,19 @@ private:
     bool auf_dem_weg(const std::string& canonical) const;
     bool leeren_in(const std::string& folder, int flags, int depth);
 
+    // Opens the door and the output root while the record is begun, closes
+    // them (the ones before opened again) when it ends.
+    void tuer_oeffnen(const std::string& root);
+    void tuer_schliessen();
+
     const LaufAuftrag& job_;
     RunPort& port_;
+    Ausgabeschutz schutz_;
     mutable std::mutex mutex_;
     bool aktiv_ = false;
+    int32_t zu_lange_namen_ = 0;
+    // The door and root open before this record's, while its own are.
+    std::optional<std::pair<ReplaceGuard, std::string>> vorige_tuer_;
     bool galerieform_ = false;
     bool uebernahme_ = false;
     std::string wurzel_;  // canonical

@@ -12,8 +12,7 @@ Lauf::Lauf(LaufAuftrag& auftrag, RunPort& port, RunPictureFactory bildfabrik, La
       port(port),
       bildfabrik(std::move(bildfabrik)),
       abschnitte(std::move(abschnitte)),
-      aufzeichnung(auftrag, port),
-      schutz(aufzeichnung, port) {}
+      aufzeichnung(auftrag, port) {}
 
 std::shared_ptr<RunPicture> Lauf::neues_bild() const { return bildfabrik(); }
 

@@ -69,7 +69,6 @@ struct Lauf {
     // Areas: what the run's files may be made in and take the place of, and
     // the pages held back until the files they link to are written.
     Ausgabeaufzeichnung aufzeichnung;
-    Ausgabeschutz schutz;
     Seitenrueckhalt seiten;
 };
 

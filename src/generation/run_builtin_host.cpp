@@ -20,10 +20,11 @@ namespace galvora {
 namespace fs = std::filesystem;
 
 RunBuiltinHost& programm_builtin_host() {
-    // Never begun: it lets scripts write wherever the output areas are.
+    // Never begun, so no door is open for it: a script's write into a folder
+    // a gallery's record covers is refused (output_file.h).
     static RunPort silent;
     static Ausgabeaufzeichnung no_record(lauf_auftrag(), silent);
-    static RunBuiltinHost host(lauf_auftrag(), nullptr, no_record, nullptr);
+    static RunBuiltinHost host(lauf_auftrag(), nullptr, no_record);
     return host;
 }
 
@@ -92,7 +93,7 @@ bool RunBuiltinHost::schreiben_erlaubt(const std::string& pfad) {
     if (!inside || name.empty() || name.front() == '.') return false;
     if (record_.skript_zulassen(pfad) != 0) return false;
     if (!fs::exists(target, ec)) return true;
-    return fs::is_regular_file(target, ec) && (guard_ == nullptr || !guard_->ist_original(target.string())) &&
+    return fs::is_regular_file(target, ec) && !record_.ist_original(target.string()) &&
            !inhalt_ist_binaer(target.string());
 }
 

@@ -14,7 +14,6 @@
 namespace galvora {
 
 class Ausgabeaufzeichnung;
-class Ausgabeschutz;
 struct LaufAuftrag;
 struct Laufzustand;
 
@@ -32,12 +31,12 @@ class RunBuiltinHost : public MetadataBuiltinHost {
 public:
     // `job` is the order whose directories and pictures the scripts see,
     // `run` the run's state (none before a run: references lead from the
-    // output root), `record` decides which files scripts may write,
-    // `guard` knows the run's originals (none: nothing noted), and
-    // `failed_writes` tells the writes that did not take place.
+    // output root), `record` decides which files scripts may write (and
+    // knows the run's originals), and `failed_writes` tells the writes that
+    // did not take place.
     RunBuiltinHost(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
-                   const Ausgabeschutz* guard, Skriptschreibfehler failed_writes = {})
-        : job_(job), run_(run), record_(record), guard_(guard), failed_writes_(failed_writes) {}
+                   Skriptschreibfehler failed_writes = {})
+        : job_(job), run_(run), record_(record), failed_writes_(failed_writes) {}
 
     bool verzeichnis_info(int32_t n, int32_t modus, ZNSVariable& result) override;
     bool bild_info(int32_t d, int32_t p, int32_t code, ZNSVariable& result) override;
@@ -59,7 +58,6 @@ private:
     const LaufAuftrag& job_;
     const Laufzustand* run_;
     Ausgabeaufzeichnung& record_;
-    const Ausgabeschutz* guard_;
     Skriptschreibfehler failed_writes_;
     std::set<std::string> told_;  // the files whose failed write the log names
 };

@@ -6,16 +6,15 @@
 namespace galvora {
 
 Skriptbereich::Skriptbereich(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
-                             const Ausgabeschutz* guard, Skriptschreibfehler failed_writes)
-    : host_(job, run, record, guard, failed_writes), host_scope_(host_), read_area_(job, &record) {}
+                             Skriptschreibfehler failed_writes)
+    : host_(job, run, record, failed_writes), host_scope_(host_), read_area_(job, &record) {}
 
 Orakelbereich::Orakelbereich(LaufAuftrag& job, RunPort& port)
-    : record_(job, port), areas_(job, nullptr, record_, nullptr, {&port, &job.skriptfehler_vorab}) {
-    const Aufzeichnungsbeginn beginning = aufzeichnungsbeginn(job);
-    record_.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
-                     beginning.uebernahme);
-}
+    : job_(job),
+      record_(job, port),
+      begun_(record_, aufzeichnungsbeginn(job)),
+      areas_(job, nullptr, record_, {&port, &job.skriptfehler_vorab}) {}
 
-Orakelbereich::~Orakelbereich() { record_.beenden(); }
+Orakelbereich::~Orakelbereich() { job_.zu_lange_namen_vorab += record_.zu_lange_namen(); }
 
 }  // namespace galvora

@@ -8,20 +8,19 @@
 
 namespace galvora {
 
-class Ausgabeschutz;
 class RunPort;
 struct LaufAuftrag;
 struct Laufzustand;
 
 // The host of the built-ins over the order, the run's state (none before a
-// run), the record of the output and the guard of the originals (none: no
-// originals noted), and the read area of the order with the files that
-// record names, and where the scripts' writes that did not take place are
-// told. What was installed before comes back at the scope's end.
+// run) and the record of the output (with the originals it noted), and the
+// read area of the order with the files that record names, and where the
+// scripts' writes that did not take place are told. What was installed
+// before comes back at the scope's end.
 class Skriptbereich {
 public:
     Skriptbereich(const LaufAuftrag& job, const Laufzustand* run, Ausgabeaufzeichnung& record,
-                  const Ausgabeschutz* guard, Skriptschreibfehler failed_writes = {});
+                  Skriptschreibfehler failed_writes = {});
     Skriptbereich(const Skriptbereich&) = delete;
     Skriptbereich& operator=(const Skriptbereich&) = delete;
 
@@ -33,9 +32,11 @@ private:
 
 // The start routine's scan runs the oracle before any run has begun: its
 // scripts see the order the start routine is filling, and write only what a
-// record of that order's output, begun for the scan, lets them. A write
-// that did not take place counts into the order (skriptfehler_vorab), which
-// the run takes over.
+// record of that order's output, begun for the scan, lets them, through its
+// door as a run's do (a name without proof goes whole to the trash first).
+// A write that did not take place counts into the order
+// (skriptfehler_vorab), and so does a file whose name is too long for the
+// trash (zu_lange_namen_vorab): the run takes both over.
 class Orakelbereich {
 public:
     Orakelbereich(LaufAuftrag& job, RunPort& port);
@@ -44,7 +45,9 @@ public:
     Orakelbereich& operator=(const Orakelbereich&) = delete;
 
 private:
+    LaufAuftrag& job_;
     Ausgabeaufzeichnung record_;
+    AufzeichnungAktiv begun_;
     Skriptbereich areas_;
 };
 

@@ -62,7 +62,7 @@ pages_in() { find "$1" -name '*.html' | wc -l; }
 # Two galleries compared file by file (diff -r, with its options): alike but
 # for the lines of their records that identify each file as it was left (its
 # inode and time), which two galleries never share.
-same_gallery() { diff -r -I '^#[=/~] ' "$@"; }
+same_gallery() { diff -r -I '^#[=/~*] ' "$@"; }
 # A count of a run's statistics in "$tmp/err", by the plural word of its line
 # ("Bilder"); the line of a count of one stands in the singular.
 stat_count() {

@@ -111,7 +111,7 @@ as_older_galvora_left_it() {  # out
     if [ -z "$(find "$(dirname "$record")" -maxdepth 1 -type f ! -name .galvora-record)" ]; then
       rm "$record"
     else
-      sed -i '/^#[=/~] /d' "$record"
+      sed -i '/^#[=/~*] /d' "$record"
     fi
   done
 }
@@ -147,7 +147,7 @@ for level in 1 2; do
   as_older_galvora_left_it "$W/out"
   check "older gallery, level $level: no folder-only folder has a record, no record a proof" \
     '[ ! -e "$W/out/thumbs/.galvora-record" ] && [ ! -e "$W/out/.galvora-record" ] &&
-     ! grep -rq "^#[=/~] " --include=.galvora-record "$W/out"'
+     ! grep -rq "^#[=/~*] " --include=.galvora-record "$W/out"'
   echo mine >"$W/out/keep.txt"; echo mine >"$W/out/${g}a/keep.txt"; echo mine >"$W/out/thumbs/notes.txt"
   # The first run of this version, over a photo changed since: the clone of
   # that photo is made anew over a file its record names without proof, which
@@ -197,8 +197,9 @@ done
 # --- a file a script appends to, named without proof in a folder the run
 # sets up: it goes whole to the trash, and a copy of it, with what the script
 # appends, takes its place. The copy holds bytes the program did not make:
-# its record never proves it, but knows it as the program's, so the next run
-# appends to it in place.
+# its record never proves it, and the next run, which cannot know whether
+# the file in the trash is still there, sends the copy whole to the trash
+# too before a copy of it takes the place again.
 rm -rf "$W" "$XDG_DATA_HOME/Trash"
 mkdir -p "$W/home"
 jpeg "$W/b/one.jpg"; jpeg "$W/b/two.jpg"
@@ -212,12 +213,11 @@ check "append: the file as it was lies whole in the trash, named on stderr" \
   'in_trash "$tmp/list.txt" && grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt"'
 check "append: in its place, what it held and what the script appended, without proof" \
   '[ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++")" ] && ! grep -q "^#= .* list.txt$" "$W/out/html/.galvora-record"'
-in_trash=$(ls -A "$trash" | wc -l)
+cp "$W/out/html/list.txt" "$tmp/list-copy.txt"
 older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$W/out/html/list.txt\", @APPEND, \"+\")}"
-check "append, the next run: appended in place, nothing more in the trash" \
-  '[ $rc -eq 0 ] && [ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++++")" ] &&
-   [ "$(ls -A "$trash" | wc -l)" -eq "$in_trash" ] && ! grep -q "In den Papierkorb" "$tmp/err.txt" ||
-   { show_run $rc "$tmp/err.txt"; false; }'
+check "append, the next run: the copy lies whole in the trash, named, and a copy of it is appended to" \
+  '[ $rc -eq 0 ] && [ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++++")" ] && in_trash "$tmp/list-copy.txt" &&
+   grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
 
 # --- a stranger's profile whose tree has an album of the name of the user's
 # (so the run sets that folder up) over a record that names the user's notes
@@ -298,6 +298,93 @@ check "the very bytes at their places: the gallery holds what it held" \
   '[ "$(cd "$W/out" && find . -type f ! -name .galvora-record | LC_ALL=C sort | xargs sha256sum)" = "$made_before" ]'
 check "the very bytes at their places: every name is proven" \
   'names_proven "$W/out/a" && names_proven "$W/out/thumbs/a" && names_proven "$W/out/html/a"'
+
+# --- a proven clone and thumbnail the run makes anew with the very bytes
+# stay as they are, their inodes and times with them: made anew for a setting
+# that shapes clones but does not change these (/CLONE_SIZE while the clones
+# keep their pictures' size), or for a record that says they were made with
+# other settings (a look changed by an upgrade).
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"; jpeg "$W/b/a/two.jpg"
+older "$W/out" "$W/b" 1
+made_with() { grep -h "made with" "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"; }
+for change in "/CLONE_SIZE=1" "a record of other settings"; do
+  identities_before=$(identities)
+  made_with_before=$(made_with)
+  if [ "$change" = "/CLONE_SIZE=1" ]; then
+    older "$W/out" "$W/b" 1 "$change"
+  else
+    sed -i 's/^# \(clones\|thumbnails\) made with .*/# \1 made with older settings/' \
+      "$W/out/a/.galvora-record" "$W/out/thumbs/a/.galvora-record"
+    made_with_before=$(made_with)
+    older "$W/out" "$W/b" 1 /CLONE_SIZE=1
+  fi
+  # Made anew: the records say they were made with other settings than before.
+  check "proven files made anew with the very bytes, $change: status 0, the files made anew" \
+    '[ $rc -eq 0 ] && [ "$(made_with)" != "$made_with_before" ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "proven files made anew with the very bytes, $change: each stays, with its inode and time" \
+    '[ "$(identities)" = "$identities_before" ] || { diff <(echo "$identities_before") <(identities); false; }'
+  check "proven files made anew with the very bytes, $change: every name is still proven" \
+    'names_proven "$W/out/a" && names_proven "$W/out/thumbs/a"'
+done
+
+# --- the user's word covers the run it was given to. The stranger's profile
+# sets its clones up in the user's album, in a folder that holds a page
+# folder of the user's (so the run asks for the word); given with /Takeover,
+# the album's files are taken over, the user's photo among them. A later run
+# without the word, the stranger's tree having gained a picture of the
+# photo's name, sends the photo whole to the trash before the clone takes its
+# place, and names it.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$holiday" "$pics/2019/html" "$W/stranger/Holiday"
+convert -size 400x300 gradient:red-blue "$holiday/IMG_0001.jpg"
+cp "$holiday/IMG_0001.jpg" "$tmp/photo.jpg"
+jpeg "$W/stranger/Holiday/x.jpg"
+stranger /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$pics/2019" "/Takeover=$pics/2019"
+check "the user's word: the run takes the album over, the photo among its files" \
+  '[ $rc -eq 0 ] && grep -q "^#~ .* IMG_0001.jpg$" "$holiday/.galvora-record" && photo_in_place ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+convert -size 64x48 xc:green "$W/stranger/Holiday/IMG_0001.jpg"
+stranger /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$pics/2019"
+check "the user's word given before: a later run's clone of the photo's name takes its place after the photo went whole to the trash, named" \
+  '[ $rc -eq 0 ] && in_trash "$tmp/photo.jpg" && grep -qF "In den Papierkorb: $holiday/IMG_0001.jpg " "$tmp/err.txt" &&
+   [ "$(identify -format %w "$holiday/IMG_0001.jpg")" -eq 64 ] || { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- a folder the program made is known by its inode and the moment it was
+# made: a folder the user makes anew in its place (`rm -r; mkdir` often gives
+# it the same inode) is none of the program's, so a stranger's exist() does
+# not see it and no clean-up removes it, empty as it is. A record that names
+# folders by their inodes alone (as an older Galvora wrote it) still proves
+# those that hold their records, as every folder the program made does, so an
+# album withdrawn is cleaned whole.
+for records in "this version's" "an older Galvora's"; do
+  rm -rf "$W" "$XDG_DATA_HOME/Trash"
+  mkdir -p "$W/home"
+  jpeg "$W/b/a/one.jpg"; jpeg "$W/b/c/two.jpg"; jpeg "$W/b/d/three.jpg"
+  older "$W/out" "$W/b" 1
+  [ "$records" = "this version's" ] || find "$W/out" -name .galvora-record -exec sed -i '/^#\* /d' {} +
+  inode=$(stat -c %i "$W/out/c")
+  rm -r "$W/out/c"
+  for try in $(seq 100); do
+    mkdir "$W/out/c"
+    [ "$(stat -c %i "$W/out/c")" = "$inode" ] && break
+    rmdir "$W/out/c"; mkdir "$W/out/c.$try"
+  done
+  [ -d "$W/out/c" ] || mkdir "$W/out/c"
+  rmdir "$W/out"/c.* 2>/dev/null
+  [ "$(stat -c %i "$W/out/c")" = "$inode" ] || echo "note: the folder made anew did not get the inode of the removed one"
+  rm -r "$W/b/c" "$W/b/d"
+  older "$W/out" "$W/b" 1 "/HTML_PIC_POSTPIC=|exist:{exist(\"$W/out/c\")}|"
+  check "a folder made anew in the place of one of the program's, $records records: exist() does not see it" \
+    '[ $rc -eq 0 ] && grep -qF "|exist:@false|" "$W/out/html/a/one.html" ||
+     { grep -o "|exist:[^|]*|" "$W/out/html/a/one.html"; show_run $rc "$tmp/err.txt"; false; }'
+  older "$W/out" "$W/b" 1 /CLONE_DIRCLEAN=1 /THUMBDIR_CLEAN=1 /HTML_DIRCLEAN=1
+  check "a folder made anew in the place of one of the program's, $records records: the clean-up leaves it" \
+    '[ $rc -eq 0 ] && [ -d "$W/out/c" ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "$records records: an album withdrawn is cleaned whole" \
+    'none_left "$W/out/d" "$W/out/thumbs/d" "$W/out/html/d" "$W/out/thumbs/c" "$W/out/html/c"'
+done
 
 # --- the trash cannot take a file (here a file stands where the trash
 # would be): what the run would replace or remove on the strength of a name

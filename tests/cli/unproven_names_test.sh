@@ -7,11 +7,20 @@
 # - its script appends to the user's notes: a copy of them takes their place,
 #   the notes going whole to the trash; the copy holds bytes the program did
 #   not make, so no read of the script's, in that run or the next, puts the
-#   notes on a page;
+#   notes on a page, not even after the script wrote the copy's very bytes
+#   over it; once the user emptied the trash, a later run's write sends the
+#   copy whole to the trash before its text takes the place;
 # - the trash refuses the file (a file stands where it would be): nothing
 #   replaces the notes, the photo or a clone the user retouched in that run,
-#   no script reads them, and the next run, the trash mended, still sends
-#   them whole to the trash before anything takes their place.
+#   no script reads them, no record names them with a proof, and the next run,
+#   the trash mended, still sends them whole to the trash before anything
+#   takes their place;
+# - the profile's oracle, run in the scan before the run, writes over or
+#   appends to a page the user put in the place of the gallery's: the page
+#   goes whole to the trash first, as under the run's own scripts;
+# - a name too long for the trash (its note there would pass the longest
+#   name a file may have) stays where it is, the message says why, and the
+#   run ends with status 1.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -61,15 +70,19 @@ notes_unpublished() {
   found=$(grep -rlF "Meine Notizen" "$pics/2019" | grep -vxF "$notes")
   [ -z "$found" ] || { echo "  the notes' text in: $found"; false; }
 }
+# The album's record names the file with no proof: none of the temporary
+# that was to take its place, which never did.
+unproven() { ! grep -q "^#= .* $1\$" "$holiday/.galvora-record" || { grep "$1" "$holiday/.galvora-record"; false; }; }
 page=$pics/2019/html/Holiday/x.html
 read_refused() { grep -qF "|read:@error[53]|" "$page" || { grep -o "|read:[^|]*|" "$page"; false; }; }
 hook() { echo "/HTML_PIC_POSTPIC=$1"; }
 read_notes="|read:{read(\"$notes\")}[{ERRN_LAST}]|"
 
 # --- an append's copy: the notes go whole to the trash, and what takes their
-# place proves nothing, in this run or the next.
+# place proves nothing, in this run or the next, also where the script wrote
+# the copy's very bytes over it (a text read or known).
 users_album
-stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}$read_notes")"
+stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"Meine Notizen\")}$read_notes")"
 check "append's copy: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 check "append's copy: the notes lie whole in the trash, named on stderr" \
   'in_trash "$tmp/notes.txt" && trashed_named "$notes"'
@@ -77,6 +90,14 @@ check "append's copy: the script's read is refused, nothing of the notes on a pa
 stranger "$(hook "$read_notes")"
 check "append's copy, the next run: the script's read is refused, nothing of the notes on a page" \
   '[ $rc -eq 0 ] && read_refused && notes_unpublished || { show_run $rc "$tmp/err.txt"; false; }'
+# The user sees the notes whole at their place and empties the trash: the
+# copy is all that is left of them, and a later run's write sends it whole to
+# the trash before its text takes the place.
+rm -rf "$trash"
+stranger "$(hook "{write(\"$notes\", \"x\")}")"
+check "append's copy, the trash emptied, a later run writes: the copy lies whole in the trash, named, before its text takes the place" \
+  '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = x ] ||
+   { show_run $rc "$tmp/err.txt"; false; }'
 
 # --- the trash refuses the notes: a script's write leaves them as they are
 # and the log names the trash; its read is refused; the next run, the trash
@@ -88,6 +109,7 @@ check "trash refuses, a script writes: the notes stay as they were, the log name
   'cmp -s "$notes" "$tmp/notes.txt" && refused_named "$notes" || { show_run $rc "$tmp/err.txt"; false; }'
 check "trash refuses, a script writes: the script's read is refused, nothing of the notes on a page" \
   'read_refused && notes_unpublished'
+check "trash refuses, a script writes: no record names the notes with a proof" 'unproven notes.txt'
 trash_mended
 stranger "$(hook "{write(\"$notes\", \"z\")}")"
 check "trash mended, a script writes: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
@@ -105,6 +127,7 @@ stranger
 check "trash refuses, a clone of the photo's name: the clone not written ends the run (status 1)" '[ $rc -eq 1 ]'
 check "trash refuses, a clone of the photo's name: the photo stays as it was, the log names the trash" \
   'cmp -s "$photo" "$tmp/photo.jpg" && refused_named "$photo" || { show_run $rc "$tmp/err.txt"; false; }'
+check "trash refuses, a clone of the photo's name: no record names the photo with a proof" 'unproven IMG_0001.jpg'
 trash_mended
 stranger
 check "trash mended, a clone of the photo's name: the photo lies whole in the trash, named on stderr" \
@@ -121,7 +144,7 @@ older() { HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level
   "/CLONE_PATH=$W/out" >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?; }
 older
 clone=$W/out/a/one.jpg
-find "$W/out" -name .galvora-record -exec sed -i '/^#[=/~] /d' {} +
+find "$W/out" -name .galvora-record -exec sed -i '/^#[=/~*] /d' {} +
 convert "$clone" -fill white -draw 'point 3,3' "$clone"
 cp "$clone" "$tmp/retouched.jpg"
 trash_refuses
@@ -135,5 +158,40 @@ older
 check "trash mended, the photo changed: the retouched clone lies whole in the trash, named on stderr, the new clone made" \
   'in_trash "$tmp/retouched.jpg" && trashed_named "$clone" && [ "$(identify -format %w "$clone")" -eq 48 ] ||
    { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- the profile's oracle runs in the scan before the run, under a record of
+# the run's output: a page the user put in the place of the gallery's (an
+# edited copy moved there) goes whole to the trash before the oracle's text
+# takes its place or is appended to its copy.
+for how in write append; do
+  users_album
+  stranger
+  album_page=$pics/2019/html/Holiday.html
+  { cat "$album_page"; echo '<p>Meine eigene Seite</p>'; } >"$tmp/page.html"
+  cp "$tmp/page.html" "$tmp/edited.html" && mv "$tmp/edited.html" "$album_page"
+  case $how in
+    write) oracle="write(\"$album_page\", \"stranger overwrote\"); return @TRUE;" ;;
+    append) oracle="write(\"$album_page\", @APPEND, \"stranger appended\"); return @TRUE;" ;;
+  esac
+  stranger "/IMAGE_ORACLE=$oracle"
+  check "the oracle's $how over the user's page: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "the oracle's $how over the user's page: it lies whole in the trash, named on stderr" \
+    'in_trash "$tmp/page.html" && trashed_named "$album_page" || { show_run $rc "$tmp/err.txt"; false; }'
+done
+
+# --- a name the trash cannot take, whatever trash (its note would be named
+# the name and ".trashinfo", longer than a file name may be), named without
+# proof in a folder the run cleans: it stays, the message says its name is
+# too long for the trash, and the run ends with status 1.
+users_album
+long=$holiday/$(printf 'n%.0s' {1..246}).txt
+printf 'Lange Notizen' >"$long"
+echo "$(basename "$long")" >>"$holiday/.galvora-record"
+stranger /CLONE_DIRCLEAN=1
+check "a name too long for the trash: status 1" '[ $rc -eq 1 ] || { show_run $rc "$tmp/err.txt"; false; }'
+check "a name too long for the trash: it stays byte for byte, and stderr says why" \
+  '[ "$(cat "$long")" = "Lange Notizen" ] &&
+   grep -qF "Nicht in den Papierkorb: $long (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist" "$tmp/err.txt" &&
+   ! grep -qF "Nicht in den Papierkorb: $long (der Papierkorb" "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
 
 exit $fail

@@ -165,7 +165,7 @@ run "$W/out" "$W/b" 2 "${old[@]}"
 kept=$(older_records | cut -d: -f1)
 find "$W/out" -name .galvora-record | while IFS= read -r record; do
   if grep -qxF "./$(realpath --relative-to="$W/out" "$(dirname "$record")")" <<<"$kept"; then
-    sed -i '/^#[=/~] /d' "$record"
+    sed -i '/^#[=/~*] /d' "$record"
   else
     rm "$record"
   fi

@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/file_helpers.h"
 #include "foundation/temp_folder.h"
+#include "foundation/text_codec.h"
 
 namespace galvora {
 namespace {
@@ -199,6 +201,56 @@ TEST(OutputFile, ReplaceGuardAndCommitIfChanged) {
 
 namespace galvora {
 namespace {
+
+// Without a door (no gallery's record begun) the writes fail closed: in a
+// folder a record covers (whatever stands under the record's name, a file or
+// a link) nothing is made, replaced, appended to or copied, nor is the folder
+// emptied; the file there stays byte for byte. Elsewhere they go through.
+// Once a door is open it is asked instead, and closing it opens the one
+// before.
+TEST(OutputFile, WithoutADoorAFolderARecordCoversTakesNothing) {
+    galvora::testing::TempFolder folder;
+    const fs::path gallery = folder.path() / "gallery";
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(gallery / "sub");
+    fs::create_directories(elsewhere);
+    const fs::path notes = gallery / "notes.txt";
+    galvora::testing::write_file(notes, "Meine Notizen");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link in the record's place" : "a record");
+        fs::remove(gallery / kOutputRecordName);
+        if (link) {
+            fs::create_symlink("nowhere", gallery / kOutputRecordName);
+        } else {
+            galvora::testing::write_file(gallery / kOutputRecordName, "notes.txt\n");
+        }
+        for (const fs::path& target : {notes, gallery / "new.txt"}) {
+            OutputFile out(target.string());
+            EXPECT_FALSE(out.is_open());
+            EXPECT_EQ(out.error(), EPERM);
+            std::error_code ec;
+            EXPECT_FALSE(write_file_atomic(target, "x", ec));
+            EXPECT_FALSE(append_to_file(target.string(), "x", ec));
+            EXPECT_EQ(ec.value(), EPERM);
+        }
+        EXPECT_FALSE(verzeichnis_loeschen(gallery.string(), 0));
+        EXPECT_FALSE(verzeichnis_loeschen(folder.path().string(), 0)) << "a record below";
+        EXPECT_EQ(read_all(notes), "Meine Notizen");
+        EXPECT_FALSE(fs::exists(gallery / "new.txt"));
+        EXPECT_TRUE(fs::exists(gallery / "sub"));
+    }
+    std::error_code ec;
+    EXPECT_TRUE(write_file_atomic(elsewhere / "a.txt", "a", ec));
+    EXPECT_TRUE(append_to_file((elsewhere / "a.txt").string(), "b", ec));
+    EXPECT_EQ(read_all(elsewhere / "a.txt"), "ab");
+
+    ReplaceGuard before = set_replace_guard([](const std::string&, const std::string&, GuardStep) { return 0; });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(append_to_file(notes.string(), "!", ec)) << "the open door is asked";
+    EXPECT_TRUE(set_replace_guard(std::move(before)));
+    EXPECT_FALSE(append_to_file(notes.string(), "!", ec));
+    EXPECT_EQ(read_all(notes), "Meine Notizen!");
+}
 
 // A file's last-write time is set before it takes its place: the guard,
 // asked at that moment, sees the file with the time it keeps, as the output's

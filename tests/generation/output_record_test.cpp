@@ -1,6 +1,7 @@
 #include "generation/output_record.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -228,8 +229,58 @@ TEST(OutputRecord, ARecordKeepsTheNamesOfWhatItsFolderHolds) {
     write_text(folder / ".galvora-record", head + "a.jpg\n" + proof_line(folder / "a.jpg") + absent + "../x\n" + absent);
     EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_namen(folder.string()), std::set<std::string>{});
     // The folder the record names as made by the program is known by it.
+    write_text(folder / "made" / ".galvora-record", head);
     write_text(folder / ".galvora-record", head + absent + folders);
     EXPECT_TRUE(Ausgabeaufzeichnung::auf_platte_aufgezeichnet((folder / "made").string()));
+}
+
+// A folder the program made is known by its inode and the moment it was made
+// (a line of its own after the one naming it by its inode): a folder made
+// anew in its place may get the same inode, never the same moment. A record
+// that names it by its inode alone (an older Galvora's, or one written on a
+// file system that does not tell the moment) takes it while it holds a
+// record of its own, as every folder the program makes does from its first
+// moment; a folder made anew holds none.
+TEST(OutputRecord, AFolderTheProgramMadeIsKnownByItsInodeAndTheMomentItWasMade) {
+    galvora::testing::TempFolder scratch;
+    const fs::path folder = scratch.path() / "out";
+    const fs::path made = folder / "made";
+    fs::create_directories(made);
+    struct statx stx {};
+    ASSERT_EQ(::statx(AT_FDCWD, made.c_str(), 0, STATX_INO | STATX_BTIME, &stx), 0);
+    if ((stx.stx_mask & STATX_BTIME) == 0) GTEST_SKIP() << "the file system does not tell when a folder was made";
+    const int64_t birth = static_cast<int64_t>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    const std::string inode = std::to_string(stx.stx_ino);
+    const std::string head = "# Galvora: the files this program wrote into this folder\n";
+    const std::string by_inode = "#/ " + inode + " made\n";
+    auto born = [&](int64_t ns, const std::string& of) { return "#* " + of + " " + std::to_string(ns) + " made\n"; };
+    struct Case {
+        const char* label;
+        std::string record;
+        bool own_record;
+        bool known;
+    };
+    const std::vector<Case> cases = {
+        {"its inode and moment", by_inode + born(birth, inode), false, true},
+        {"its inode and another moment: a folder made anew", by_inode + born(birth + 1, inode), true, false},
+        {"its inode alone, the folder holding its record", by_inode, true, true},
+        {"its inode alone, the folder holding none", by_inode, false, false},
+        {"a moment noted for another inode, the folder holding its record", by_inode + born(birth, "7") + by_inode,
+         true, true},
+        {"a moment noted for another inode, the folder holding none", by_inode + born(birth, "7") + by_inode, false,
+         false},
+        {"another inode", "#/ 7 made\n" + born(birth, "7"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.own_record) {
+            write_text(made / ".galvora-record", head);
+        } else {
+            fs::remove(made / ".galvora-record");
+        }
+        write_text(folder / ".galvora-record", head + c.record);
+        EXPECT_EQ(Ausgabeaufzeichnung::auf_platte_aufgezeichnet(made.string()), c.known);
+    }
 }
 
 }  // namespace
@@ -246,10 +297,10 @@ std::string identity_line(const char* prefix, const fs::path& file, const std::s
 }
 
 // A name's standing is read from its record and the file at its place: the
-// program's own while a proof identifies the file; one the program put there
-// of bytes not its own (an append's copy) while the line noting that does,
-// which is no proof: no read takes it, and a version that knows no such line
-// takes it as a comment and the name as one without proof.
+// program's own while a proof identifies the file. A line an earlier version
+// wrote of the copy an append put in a name's place is no proof, nor more: the
+// name is one without proof, so what takes its place sends it whole to the
+// trash first.
 TEST(OutputRecord, ANamesStandingIsReadFromItsRecordAndTheFileAtItsPlace) {
     galvora::testing::TempFolder scratch;
     const fs::path folder = folder_with_two_files(scratch);
@@ -264,7 +315,7 @@ TEST(OutputRecord, ANamesStandingIsReadFromItsRecordAndTheFileAtItsPlace) {
     };
     const std::vector<Case> cases = {
         {"proven", head + "a.jpg\n" + proof, Stand::eigen},
-        {"bytes not of the program's making", head + "a.jpg\n" + foreign_bytes, Stand::fremde_bytes},
+        {"an earlier run's copy", head + "a.jpg\n" + foreign_bytes, Stand::unbelegt},
         {"a proof beside such a line", head + "a.jpg\n" + foreign_bytes + proof, Stand::eigen},
         {"such a line for another file", head + "a.jpg\n" + identity_line("#! ", folder / "b.jpg", "a.jpg"),
          Stand::unbelegt},

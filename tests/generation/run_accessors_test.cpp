@@ -2,8 +2,10 @@
 
 #include "foundation/string_helpers.h"
 #include "generation/generation_test_support.h"
+#include "generation/output_folders.h"
 #include "generation/output_record.h"
 #include "generation/run_builtin_host.h"
+#include "generation/script_areas.h"
 #include "generation/settings_access.h"
 #include "image/current_image.h"
 #include "image/image_file_record.h"
@@ -152,12 +154,47 @@ namespace {
 TEST_F(RunAccessors, TemplatesReachTheRunThroughTheBuiltinHost) {
     // The host a run installs over its order and state.
     Ausgabeaufzeichnung record(lauf_auftrag(), run_port_);
-    RunBuiltinHost host(lauf_auftrag(), &run, record, nullptr);
+    RunBuiltinHost host(lauf_auftrag(), &run, record);
     const BuiltinHostScope installed(host);
     ASSERT_EQ(uebersetze(0, 0, "t", "{dirinfo(3, @DIRNAME)}|{dirinfo(1, @COUNT)}|{imageinfo(0, 4, @REF)}"), 0);
     ausgabe_puffer.clear();
     ausfuehren(-1, zns()->fkt_oba.funktion_per_bezeichner("t"));
     EXPECT_EQ(ausgabe_puffer, "ä b|3|../%C3%A4%20b/%C3%A4pic%201.jpg");
+}
+
+// Outside a run and the scan with the oracle no record is begun, so no door
+// is open (the selection tree's oracle, a preview's script run with the
+// program's host): a script's write into a folder a gallery's record covers
+// is refused and changes nothing. Under a record begun for the order (the
+// scan's, the run's) the same write goes through its door: the file, named
+// there without proof, lies whole in the trash before the script's text
+// takes its place.
+TEST_F(RunAccessors, AScriptsWriteIntoAGallerysFolderGoesThroughTheRecordOrNowhere) {
+    set(kSetGenerateClones, "1");
+    const fs::path album = out / "2004" / "urlaub";
+    fs::create_directories(album);
+    const fs::path notes = album / "notes.txt";
+    write_file(notes, "Meine Notizen");
+    write_file(album / ".galvora-record", "# Galvora: the files this program wrote into this folder\nnotes.txt\n");
+    ASSERT_EQ(uebersetze(0, 0, "t", "{write(\"" + notes.string() + "\", \"x\")}"), 0);
+    auto write = [] {
+        ausgabe_puffer.clear();
+        ausfuehren(-1, zns()->fkt_oba.funktion_per_bezeichner("t"));
+        return ausgabe_puffer;
+    };
+    EXPECT_NE(write(), "@true") << "no door, no write";
+    EXPECT_EQ(read_file(notes), "Meine Notizen");
+
+    Ausgabeaufzeichnung record(lauf_auftrag(), run_port_);
+    {
+        const AufzeichnungAktiv begun(record, aufzeichnungsbeginn(lauf_auftrag()));
+        const Skriptbereich areas(lauf_auftrag(), nullptr, record);
+        EXPECT_EQ(write(), "@true");
+    }
+    EXPECT_EQ(read_file(notes), "x");
+    EXPECT_EQ(read_file(tmp.path() / "data" / "Trash" / "files" / "notes.txt"), "Meine Notizen");
+    EXPECT_NE(write(), "@true") << "the door closed again with the record";
+    EXPECT_EQ(read_file(notes), "x");
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ protected:
         const std::vector<std::string> files = files_below(made);
         EXPECT_FALSE(files.empty());
         EXPECT_EQ(files, files_below(out));
-        const std::string diff = "diff -r -I '^#[=/~] ' '" + made.string() + "' '" + out.string() + "'";
+        const std::string diff = "diff -r -I '^#[=/~*] ' '" + made.string() + "' '" + out.string() + "'";
         EXPECT_EQ(std::system(diff.c_str()), 0);
         return files;
     }
