@@ -54,7 +54,8 @@ each step:
     run has set up, and the run makes nothing in such a folder;
   - a run that names a refused write on stderr ("Nicht ersetzt", "Nicht
     geschrieben", "Nicht in den Papierkorb", a clean-up's files aside, but
-    for a name too long for the trash) ends with a status other than 0; no
+    for a name too long for a trash that takes other files) ends with a
+    status other than 0; no
     run ends by a signal it was not sent, and none reports a sanitizer fault.
 
 A sequence plays all its steps, going on from the state it finds (a file
@@ -757,6 +758,7 @@ class Sequence:
         if word:
             args.append(f'/Takeover={self.root}')
         set_up = self.folders(self.settings)[3]
+        refusing = os.path.isfile(self.trash)
         # What stands at the user's places before: a file untouched by the
         # run is still the user's when exist() asks for it.
         before = {p: self.identity(p) for p in self.user_places if self.owed_at_place(p)}
@@ -809,7 +811,7 @@ class Sequence:
             text += '; with the clean-ups ' + ', '.join(sorted(cleanups))
         if word:
             text += f'; with the user\'s word /Takeover={self.short(self.root)}'
-        if os.path.isfile(self.trash):
+        if refusing:
             text += '; the trash refusing'
         if killed:
             text += f'; killed after {delay:.2f} s'
@@ -820,7 +822,7 @@ class Sequence:
             text += ' (asks for the user\'s word)'
         self.done.append(text)
         return dict(run=run, moves=moves, killed=killed, rc=rc, stderr=stderr, before=before, err_path=err_path,
-                    word=word, unrecorded=unrecorded, own=own, word_folders=word_folders)
+                    word=word, unrecorded=unrecorded, own=own, word_folders=word_folders, refusing=refusing)
 
     @staticmethod
     def record_lines(folder):
@@ -1011,10 +1013,12 @@ class Sequence:
             failures.append(('crash', f'the run ended by signal or with status {run["rc"]}'))
         if not run['killed'] and run['rc'] == 0:
             refusals = REFUSAL.findall(self.without_cleanups(stderr))
-            # A name too long for the trash stays in a clean-up as well: the
-            # run says so and does not pass for one that went well.
-            refusals += [('Nicht in den Papierkorb', path) for path in TRASH_REFUSAL.findall(stderr)
-                         if len(os.path.basename(path).encode()) > TRASH_NAME_MAX]
+            # A name too long for a trash that takes other files stays in a
+            # clean-up as well: the run says so and does not pass for one
+            # that went well.
+            if not run['refusing']:
+                refusals += [('Nicht in den Papierkorb', path) for path in TRASH_REFUSAL.findall(stderr)
+                             if len(os.path.basename(path).encode()) > TRASH_NAME_MAX]
             if refusals:
                 what, path = refusals[0]
                 failures.append(('status', f'the run refused a write ("{what}: {self.short(path)}") '
