@@ -34,7 +34,7 @@
 namespace galvora {
 
 int lauf_exit_status(const Laufergebnis& run) {
-    if (run.Schreibfehler > 0 || run.ZuLangeNamen > 0) return kExitRunFailed;
+    if (run.Schreibfehler > 0 || run.Papierkorbfehler > 0) return kExitRunFailed;
     if (run.FehlerhafteBilder > 0 && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
     if (run.Skriptfehler > 0) return kExitScriptsFailed;
     if (run.FehlerhafteBilder > 0) return kExitPicturesFailed;

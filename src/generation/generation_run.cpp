@@ -313,7 +313,7 @@ void erzeugung_durchfuehren() {
         const LaufzustandSichtbar watched(lauf.zustand);
         lauf_durchfuehren(lauf);
     }
-    lauf.zustand.ZuLangeNamen = lauf.auftrag.zu_lange_namen_vorab + lauf.aufzeichnung.zu_lange_namen();
+    lauf.zustand.Papierkorbfehler = lauf.auftrag.papierkorbfehler_vorab + lauf.aufzeichnung.papierkorbfehler();
     laufergebnis_setzen(lauf.ergebnis());
 }
 

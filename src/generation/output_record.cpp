@@ -370,11 +370,12 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
                                    bool uebernahme) {
     const std::lock_guard lock(mutex_);
     if (!root.empty()) tuer_oeffnen(root);
-    zu_lange_namen_ = 0;
+    papierkorbfehler_ = 0;
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
     herkunft_.clear();
+    wort_fuer_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
     uebernahme_ = uebernahme;
@@ -396,19 +397,38 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     // The word holds for the folders' files the run keeps as they are too:
     // their records say so at the run's end, so the next run need not ask
     // while they are those files.
+    // It covers the files the run asked it for: those of the folders that
+    // hold an earlier gallery and whose records do not say that the word was
+    // given in a run before (a record that says so may have come from
+    // elsewhere, and its folder's files were not counted in the question).
     for (const std::string& folder : laufordner_) {
         Ordner& state = ordner(folder);
-        if (!fruehere_galerie(folder, state)) continue;
+        if (!fruehere_galerie(folder, state) || state.vorgaenger == Vorgaenger::zugestimmt) continue;
         // A record of the program's that went bad goes to the trash, and the
-        // folder is one without a record from now on.
-        if (state.fremd && in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord"))
+        // folder is one without a record from now on. One the trash does not
+        // take stays as it is: nothing is recorded over it, and the folder's
+        // files are not taken over.
+        if (state.fremd) {
+            if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+                state.bleibt = true;
+                ++papierkorbfehler_;
+                continue;
+            }
             state = Ordner{};
+        }
         wort_festhalten(folder, state);
+        wort_fuer_.insert(folder);
     }
     // So does a folder in the place of a record, which no record could
     // replace; the folder's record is read anew (none) when it is asked for.
-    for (const std::string& folder : ordner_statt_aufzeichnung())
-        if (in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) ordner_.erase(folder);
+    for (const std::string& folder : ordner_statt_aufzeichnung()) {
+        if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+            ++papierkorbfehler_;
+            continue;
+        }
+        ordner_.erase(folder);
+        wort_fuer_.insert(folder);
+    }
 }
 
 void Ausgabeaufzeichnung::beenden() {
@@ -1034,7 +1054,8 @@ bool Ausgabeaufzeichnung::fruehere_galerie(const std::string& canonical, const O
 }
 
 bool Ausgabeaufzeichnung::ordner_uebernehmbar(const std::string& canonical, const Ordner& state) const {
-    return (uebernahme_ || state.vorgaenger == Vorgaenger::zugestimmt) && fruehere_galerie(canonical, state);
+    return ((uebernahme_ && wort_fuer_.count(canonical) != 0) || state.vorgaenger == Vorgaenger::zugestimmt) &&
+           fruehere_galerie(canonical, state);
 }
 
 void Ausgabeaufzeichnung::wort_festhalten(const std::string& canonical, Ordner& state) const {
@@ -1085,7 +1106,7 @@ Ausgabeaufzeichnung::Uebernahmeweg Ausgabeaufzeichnung::uebernahmeweg(const std:
                                                                       const std::string& new_file) const {
     if (!fruehere_galerie(canonical, state)) return Uebernahmeweg::keiner;
     Uebernahmeweg weg = Uebernahmeweg::keiner;
-    if (uebernahme_) {
+    if (uebernahme_ && wort_fuer_.count(canonical) != 0) {
         weg = Uebernahmeweg::am_ort;
     } else if (state.vorgaenger == Vorgaenger::zugestimmt) {
         // The word was given in an earlier run, which it covered: a file it
@@ -1105,6 +1126,11 @@ Ausgabeaufzeichnung::Uebernahmeweg Ausgabeaufzeichnung::uebernahmeweg(const std:
 template <typename Change>
 bool Ausgabeaufzeichnung::eintragen(const std::string& folder, const std::string& canonical, Ordner& state,
                                     const std::string& lines, Change change) {
+    // A bad record that was to go to the trash and did not.
+    if (state.bleibt) {
+        errno = EPERM;
+        return false;
+    }
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return false;
     // A foreign record, one with a second name elsewhere (appending would
@@ -1223,7 +1249,7 @@ bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char*
         // there, whatever trash: the message says so, and the run's status.
         if (ec == std::errc::filename_too_long) {
             port_.log_line(lauftext("InfTrashNameTooLong", {path}));
-            ++zu_lange_namen_;
+            ++papierkorbfehler_;
         } else {
             port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
         }
@@ -1405,10 +1431,11 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
         const std::string path = folder + "/" + it->first;
         // A folder of that name is not the file that was recorded, and a name
         // without proof is followed in the folders the run sets up only. A
-        // file the program put there of bytes not its own (an append's copy,
-        // whose original lies whole in the trash) is the program's to remove.
+        // file the program put there of bytes not its own (an append's copy)
+        // holds bytes of someone else's: it goes whole to the trash, named,
+        // as one without proof does.
         const Stand stand = S_ISREG(st.st_mode) ? stand_von(state, it->first, kennung(st)) : Stand::unbelegt;
-        const bool proven = stand == Stand::eigen || stand == Stand::fremde_bytes;
+        const bool proven = stand == Stand::eigen;
         if (S_ISDIR(st.st_mode) || (!proven && !set_up)) {
             ++it;
             continue;

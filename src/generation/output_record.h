@@ -151,11 +151,14 @@ public:
     // replaces an original, a folder or a special file, no text a binary
     // file of someone else's (output_guard.h); the rest zulassen decides.
     int tuer(const std::string& target, const std::string& new_file, GuardStep step);
-    // How many files this record sent to the trash in vain since it was
-    // begun because their names are too long for the trash.
-    int32_t zu_lange_namen() const {
+    // How many files that had to go to the trash for the run to do its work
+    // stay where they are since the record was begun: a name too long for
+    // the trash, a damaged record of a folder the user's word takes over
+    // that the trash did not take. (What a clean-up leaves, the trash
+    // refusing, does not count.)
+    int32_t papierkorbfehler() const {
         const std::lock_guard lock(mutex_);
-        return zu_lange_namen_;
+        return papierkorbfehler_;
     }
 
     // Notes the originals of the run's picture folders, which the door never
@@ -334,6 +337,10 @@ private:
         // The record is none of the program's, but the folder is (see
         // verdorben).
         bool verdorben = false;
+        // Such a record was to go to the trash at the user's word, and the
+        // trash did not take it: it stays as it is, and nothing is recorded
+        // in its place.
+        bool bleibt = false;
     };
     Ordner& ordner(const std::string& canonical);
     // The folder's path with every link resolved (empty when it is not
@@ -433,7 +440,7 @@ private:
     Ausgabeschutz schutz_;
     mutable std::mutex mutex_;
     bool aktiv_ = false;
-    int32_t zu_lange_namen_ = 0;
+    int32_t papierkorbfehler_ = 0;
     // The door and root open before this record's, while its own are.
     std::optional<std::pair<ReplaceGuard, std::string>> vorige_tuer_;
     bool galerieform_ = false;
@@ -450,6 +457,9 @@ private:
         ino_t inode = 0;
     };
     std::map<std::string, Aufloesung> aufloesungen_;  // by folder as asked for
+    // The folders, canonical, whose files of an earlier gallery the user's
+    // word of this run covers (the run asked for it).
+    std::set<std::string> wort_fuer_;
     // Targets about to get a file of a script's or a copy of the file there
     // (whose bytes the program did not make): such a file found holding the
     // very bytes proves nothing, and what it replaces goes to the trash

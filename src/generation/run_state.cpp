@@ -43,7 +43,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.FehlerhafteBilder = run.FehlerhafteBilder;
     e.Skriptfehler = run.Skriptfehler;
     e.Schreibfehler = run.Schreibfehler;
-    e.ZuLangeNamen = run.ZuLangeNamen;
+    e.Papierkorbfehler = run.Papierkorbfehler;
     e.Browserseite = run.Browserseite;
     e.abgeschlossen = run.abgeschlossen;
     e.angehalten = run.angehalten;

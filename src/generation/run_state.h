@@ -36,9 +36,10 @@ struct LaufAuftrag {
     // Script runs stopped while the start routine read the folders (the
     // oracle); the run counts them with its own.
     int32_t skriptfehler_vorab = 0;
-    // Files the oracle's writes were to send to the trash, whose names are
-    // too long for it; the run counts them with its own.
-    int32_t zu_lange_namen_vorab = 0;
+    // Files the oracle's writes were to send to the trash that stay, their
+    // names too long for it (Ausgabeaufzeichnung::papierkorbfehler); the run
+    // counts them with its own.
+    int32_t papierkorbfehler_vorab = 0;
     // The user's word that the run may take over the files of an earlier
     // gallery made without a record (output_record.h).
     bool uebernahme = false;
@@ -112,9 +113,9 @@ struct Laufzustand {
     // that did not take place.
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;      // pages or files that could not be written
-    // Files the run was to replace or clean away through the trash that
-    // stay where they are, since their names are too long for the trash.
-    int32_t ZuLangeNamen = 0;
+    // Files that had to go to the trash for the run's work and stay where
+    // they are (Ausgabeaufzeichnung::papierkorbfehler).
+    int32_t Papierkorbfehler = 0;
     // What the run made, for the statistics of a run that stopped early:
     // the pictures processed, their bytes (counted as a complete run counts
     // them) and the directories they lie in.
@@ -175,7 +176,7 @@ struct Laufergebnis {
     int32_t FehlerhafteBilder = 0;
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;
-    int32_t ZuLangeNamen = 0;
+    int32_t Papierkorbfehler = 0;
     std::string Browserseite;
     bool abgeschlossen = false;
     bool angehalten = false;

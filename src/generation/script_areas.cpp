@@ -15,6 +15,6 @@ Orakelbereich::Orakelbereich(LaufAuftrag& job, RunPort& port)
       begun_(record_, aufzeichnungsbeginn(job)),
       areas_(job, nullptr, record_, {&port, &job.skriptfehler_vorab}) {}
 
-Orakelbereich::~Orakelbereich() { job_.zu_lange_namen_vorab += record_.zu_lange_namen(); }
+Orakelbereich::~Orakelbereich() { job_.papierkorbfehler_vorab += record_.papierkorbfehler(); }
 
 }  // namespace galvora

@@ -35,8 +35,9 @@ private:
 // record of that order's output, begun for the scan, lets them, through its
 // door as a run's do (a name without proof goes whole to the trash first).
 // A write that did not take place counts into the order
-// (skriptfehler_vorab), and so does a file whose name is too long for the
-// trash (zu_lange_namen_vorab): the run takes both over.
+// (skriptfehler_vorab), and so does a file that had to go to the trash and
+// stays, its name too long for it (papierkorbfehler_vorab): the run takes
+// both over.
 class Orakelbereich {
 public:
     Orakelbereich(LaufAuftrag& job, RunPort& port);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -18,6 +20,8 @@ namespace galvora {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr char kInfoSuffix[] = ".trashinfo";
 
 std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
 
@@ -56,7 +60,7 @@ bool move_into(const fs::path& trash, const fs::path& item, const std::string& i
         "[Trash Info]\nPath=" + percent_encode(info_path, "~") + "\nDeletionDate=" + deletion_date() + "\n";
     for (int n = 1; n < 10000; ++n) {
         const std::string name = n == 1 ? base : base + "." + std::to_string(n);
-        const fs::path info = trash / "info" / (name + ".trashinfo");
+        const fs::path info = trash / "info" / (name + kInfoSuffix);
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -124,6 +128,12 @@ bool move_to_trash(const fs::path& item, std::error_code& ec, fs::path* trash) {
         return false;
     }
     const fs::path real_item = folder / full.filename();
+    // Where it came from is noted in a file of its name and ".trashinfo": a
+    // name too long for that never goes to any trash.
+    if (real_item.filename().string().size() + std::strlen(kInfoSuffix) > NAME_MAX) {
+        ec = std::error_code(ENAMETOOLONG, std::generic_category());
+        return false;
+    }
 
     const fs::path home_trash = home_trash_folder();
     std::error_code home_ec;

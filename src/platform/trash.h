@@ -16,7 +16,9 @@ std::filesystem::path home_trash_folder();
 // system's $topdir/.Trash-$uid. False with ec set when it could not be moved;
 // the item is then left where it was. `trash`, when given, gets the trash
 // folder the item went to or was to go to (the home trash until another is
-// known), so that a failure can say where.
+// known), so that a failure can say where. A name the trash cannot note
+// (with ".trashinfo" longer than a file name may be) fails with
+// ENAMETOOLONG before any trash is looked at.
 bool move_to_trash(const std::filesystem::path& item, std::error_code& ec, std::filesystem::path* trash = nullptr);
 
 }  // namespace galvora

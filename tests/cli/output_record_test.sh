@@ -204,6 +204,25 @@ bad_record_row "an album's page folder, a line added to its record" 1 line
 bad_record_row "an album's page folder, a link in its record's place" 1 link
 bad_record_row "the page folder in the base folder, a line added to its record" 0 line
 bad_record_row "the page folder in the base folder, a line longer than any the program writes before its proofs" 0 long
+# The trash does not take the bad record: it stays as it was, nothing is
+# recorded in its place, the folder's pages are not taken over (each is
+# named), and the run ends with status 1.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"; mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"
+level=1
+run "/Basedir=$W/b"
+record=$W/b/html/a/.galvora-record
+echo ../evil >>"$record"; cp "$record" "$tmp/bad-record"; cp "$W/b/html/a/one.html" "$tmp/page.html"
+mkdir -p "$XDG_DATA_HOME"; echo "no trash" >"$XDG_DATA_HOME/Trash"
+run "/Basedir=$W/b" "/Takeover=$W/b"
+check "a bad record the trash does not take: status 1, the log names the trash" \
+  '[ $rc -eq 1 ] && grep -qF "Nicht in den Papierkorb: $record (der Papierkorb $XDG_DATA_HOME/Trash" "$tmp/out.txt" ||
+   { tail -5 "$tmp/out.txt"; false; }'
+check "a bad record the trash does not take: it stays as it was, and so does the folder's page" \
+  'cmp -s "$record" "$tmp/bad-record" && cmp -s "$W/b/html/a/one.html" "$tmp/page.html" &&
+   grep -qF "Nicht ersetzt: $W/b/html/a/one.html " "$tmp/out.txt"'
+rm -f "$XDG_DATA_HOME/Trash"
+unset level
 
 # --- a folder in the place of the output folder's own record, where the run
 # puts only folders (level 1): no record can be written there, so an album

@@ -76,12 +76,20 @@ removal_row "the year's folder on the run's way" 2 2019/Other handmade "$header"
 removal_row "a genuine record copied, the year's folder on the run's way" 2 2019/Other copied
 
 # --- replacement: the stranger's tree holds a photo of the same name, so its
-# clone goes into the user's album, a folder the run sets up.
-replacement_row() {  # name record...
-  local name=$1; shift
+# clone goes into the user's album, a folder the run sets up. A record that
+# says the user gave the word in a run before gives none for this run, also
+# where this run has the user's word (given for what the run asked: here the
+# files of a thumbnail folder of an earlier gallery, not those of a folder
+# whose record says so).
+replacement_row() {  # name record...; $word: the switch /Takeover for the run, or nothing
+  local name=$1 thumbs=/THUMBNAILS=0; shift
   users_album "$@"
   mkdir -p "$W/stranger/Holiday"; convert -size 64x48 xc:green "$W/stranger/Holiday/IMG_0001.jpg"
-  stranger /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$pics/2019" /THUMBNAILS=0 /GENERATE_HTML=0
+  if [ -n "${word:-}" ]; then
+    thumbs=/THUMBNAILS=1
+    mkdir -p "$pics/2019/thumbs/Holiday" && convert -size 32x24 xc:blue "$pics/2019/thumbs/Holiday/IMG_0001.jpg"
+  fi
+  stranger /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$pics/2019" $thumbs /GENERATE_HTML=0 ${word:+"$word"}
   check "replacement, $name: the run ends (status $rc)" '[ $rc -le 4 ]'
   check "replacement, $name: the photo stays, or lies whole in the trash and stderr names it" \
     'photo_in_place || { in_trash "$tmp/photo.jpg" && grep -qF "$holiday/IMG_0001.jpg" "$tmp/err.txt"; } ||
@@ -91,6 +99,7 @@ replacement_row "the user's word alone" handmade "$taken_over"
 replacement_row "the user's word under the header" handmade "$header" "$taken_over"
 replacement_row "a line without header" handmade IMG_0001.jpg
 replacement_row "a genuine record copied" copied
+word=/Takeover=$pics/2019 replacement_row "the user's word under the header, a run with the word" handmade "$header" "$taken_over"
 
 # --- a gallery an older Galvora left, at levels 1 and 2: updated and cleaned
 # without the switch. A photo changed before the first run of this version; a

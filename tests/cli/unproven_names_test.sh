@@ -182,16 +182,22 @@ done
 # --- a name the trash cannot take, whatever trash (its note would be named
 # the name and ".trashinfo", longer than a file name may be), named without
 # proof in a folder the run cleans: it stays, the message says its name is
-# too long for the trash, and the run ends with status 1.
-users_album
-long=$holiday/$(printf 'n%.0s' {1..246}).txt
-printf 'Lange Notizen' >"$long"
-echo "$(basename "$long")" >>"$holiday/.galvora-record"
-stranger /CLONE_DIRCLEAN=1
-check "a name too long for the trash: status 1" '[ $rc -eq 1 ] || { show_run $rc "$tmp/err.txt"; false; }'
-check "a name too long for the trash: it stays byte for byte, and stderr says why" \
-  '[ "$(cat "$long")" = "Lange Notizen" ] &&
-   grep -qF "Nicht in den Papierkorb: $long (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist" "$tmp/err.txt" &&
-   ! grep -qF "Nicht in den Papierkorb: $long (der Papierkorb" "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
+# too long for the trash (also where the trash would take no file), and the
+# run ends with status 1.
+for trash_state in takes refuses; do
+  users_album
+  [ $trash_state = takes ] || trash_refuses
+  long=$holiday/$(printf 'n%.0s' {1..246}).txt
+  printf 'Lange Notizen' >"$long"
+  echo "$(basename "$long")" >>"$holiday/.galvora-record"
+  stranger /CLONE_DIRCLEAN=1
+  check "a name too long for the trash, the trash $trash_state files: status 1" \
+    '[ $rc -eq 1 ] || { show_run $rc "$tmp/err.txt"; false; }'
+  check "a name too long for the trash, the trash $trash_state files: it stays byte for byte, and stderr says why" \
+    '[ "$(cat "$long")" = "Lange Notizen" ] &&
+     grep -qF "Nicht in den Papierkorb: $long (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist" "$tmp/err.txt" &&
+     ! grep -qF "Nicht in den Papierkorb: $long (der Papierkorb" "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
+  trash_mended
+done
 
 exit $fail
