@@ -138,7 +138,9 @@ CLEANUPS = ('CLONE_DIRCLEAN', 'THUMBDIR_CLEAN', 'HTML_DIRCLEAN')
 # the program's; a gallery of the user's without a record, taken over at
 # their word, and the stranger's picture coming and going; appends and the
 # trash emptied; the settings changed and a folder of the user's made where
-# the program's was; or none.
+# the program's was; a photo named too long for the trash's info under runs
+# that clean up, seldom killed, whose scripts mostly read (so that nothing
+# else gives the run a status other than 0).
 LEANINGS = [
     ('oracle', {'phase oracle': 5, 'world edit': 2.5, 'edit pages': 4, 'target output': 3},
      ['run', 'edit']),
@@ -149,7 +151,9 @@ LEANINGS = [
                 'cleanup': 0.3}, ['run', 'run']),
     ('folders', {'world settings': 3, 'world folder': 6, 'setting level': 3, 'setting thumbs': 2,
                  'setting pages': 2, 'older unrecorded': 0}, ['run', 'settings', 'folder']),
-    ('even', {}, []),
+    ('names', {'long names': 4, 'cleanup': 3, 'kill': 0.3, 'trash refuses': 0.3, 'world trash': 0.3,
+               'setting level': 0.3, 'kind write': 0.05, 'kind very': 0.05, 'kind append': 0.05, 'kind copy': 0.05,
+               'world picture': 0.3, 'picture long': 0.2, 'long picture there': 0.2}, ['run', 'run']),
 ]
 
 
@@ -334,7 +338,7 @@ class Sequence:
             in_album.append(diary)
         # A photo whose name is too long for the trash's info, and the
         # stranger's picture of that name.
-        self.long_names = rng.random() < 0.25
+        self.long_names = rng.random() < 0.25 * self.lean('long names')
         if self.long_names:
             self.write_user_file(os.path.join(self.album, LONG_NAME), "a photo of the user with a long name", False)
             in_album.append(os.path.join(self.album, LONG_NAME))
@@ -388,7 +392,7 @@ class Sequence:
             f.write(jpeg('the stranger\'s x'))
         if rng.random() < (0.6 if older == 'unrecorded' else 0.8) * self.lean('picture there'):
             self.new_picture('IMG_0001.jpg')
-        if self.long_names and rng.random() < 0.6:
+        if self.long_names and rng.random() < 0.6 * self.lean('long picture there'):
             self.new_picture(LONG_NAME)
         refusing = rng.random() < 0.25 * self.lean('trash refuses')
         if refusing:
@@ -695,6 +699,8 @@ class Sequence:
                 if result:
                     results[phase].append((result, k))
         args = [f'/{TEMPLATES[phase]}={text}' for phase, text in templates.items() if text]
+        if templates['index'] or any(results.values()):
+            args.append('/GENERATE_INDEX=1')
         if bodies['oracle']:
             args.append('/IMAGE_ORACLE=' + ' '.join(bodies['oracle']) + ' return @TRUE;')
         # The index page shows what the oracle and the hooks found, last.
@@ -747,13 +753,13 @@ class Sequence:
         cleanups = {name for name in CLEANUPS if self.settings[name]}
         if rng.random() < 0.1 * self.lean('cleanup'):
             cleanups = set(CLEANUPS)
-        kill = rng.random() < 0.2
+        kill = rng.random() < 0.2 * self.lean('kill')
         # The user's word, for this run alone: mostly when the run before
         # asked for it.
         word = rng.random() < (0.7 * self.lean('word given') if self.asked else 0.03)
         moves = self.script_moves(bool(cleanups))
-        args = [self.galvora, f'/Profile={PROFILE}', '/GENERATE_CLONES=1', f'/CLONE_PATH={self.root}',
-                '/GENERATE_INDEX=1'] + self.settings_args() + self.scripts(run, moves)
+        args = [self.galvora, f'/Profile={PROFILE}', '/GENERATE_CLONES=1', f'/CLONE_PATH={self.root}'] + \
+            self.settings_args() + self.scripts(run, moves)
         args += [f'/{name}=1' for name in sorted(cleanups)]
         if word:
             args.append(f'/Takeover={self.root}')
@@ -1087,7 +1093,7 @@ class Sequence:
         for i in range(self.step_count):
             run = None
             kind = self.opening[i] if i < len(self.opening) else None
-            if kind == 'run' or kind is None and self.rng.random() < 0.55:
+            if kind == 'run' or kind is None and self.rng.random() < 0.5:
                 run = self.move_run()
             else:
                 self.done.append(self.move_world(kind))
