@@ -9,7 +9,7 @@ BUILD ?= build/release
 TESTBUILD ?= build/test
 TSANBUILD ?= build/tsan
 # What the race checks run (scripts/run-tsan-tests.sh chooses their tests).
-TSAN_TARGETS = galvora foundation_tests generation_tests image_tests effect_tests
+TSAN_TARGETS = galvora foundation_tests generation_tests image_tests owncodec_tests effect_tests gui_tests
 
 .PHONY: all deps deps-test build demo test tsan testdata clean bench package
 
@@ -36,12 +36,12 @@ testdata: deps-test
 	@bash scripts/fetch-testdata.sh $(TESTBUILD)/testdata
 
 # The ThreadSanitizer build: optimised (the sanitizer slows a program many
-# times over), without the window program, only the programs its tests run;
+# times over), only the programs its tests run (the window's tests among them);
 # the test pictures are those of the test build, as hard links (exiftool names
 # a file by its real path: behind a link to the folder the tests that compare
 # with it would not find their files).
 define tsan_steps
-	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALVORA_TSAN=ON -DGALVORA_TESTS=ON -DGALVORA_GUI=OFF
+	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALVORA_TSAN=ON -DGALVORA_TESTS=ON -DGALVORA_GUI=ON
 	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_TARGETS)
 	rm -rf $(TSANBUILD)/testdata && cp -al $(TESTBUILD)/testdata $(TSANBUILD)/testdata
 	@bash scripts/run-tsan-tests.sh $(TSANBUILD) $(JOBS)

@@ -30,7 +30,8 @@
 # beside other work show it.
 #   scripts/bench-runs.sh <galvora of a Release build> [galvora to compare]
 # Environment: RUNS_PICTURES (default 20000; 0 leaves the spread runs out)
-# pictures of the spread runs, RUNS (default 5) runs of each kind, RUNS_DIR
+# pictures of the spread runs, RUNS_RECORD_ONLY=1 (with another build) the
+# record's part alone, after the spread runs, RUNS (default 5) runs of each kind, RUNS_DIR
 # (default build/bench-runs) where the pictures are made: synthetic JPEGs of
 # 120 to 320 pixels, made once with ImageMagick and kept, and the photos.
 set -euo pipefail
@@ -41,6 +42,8 @@ galvora=${1:?the galvora program to measure}
 other=${2:-}
 runs=${RUNS:-5}
 pictures=${RUNS_PICTURES:-20000}
+record_only=${RUNS_RECORD_ONLY:-0}
+[ "$record_only" != 1 ] || [ -n "$other" ] || { echo "RUNS_RECORD_ONLY=1 wants another build to compare" >&2; exit 1; }
 for program in "$galvora" $other; do
   [ -x "$program" ] || { echo "$program is no program" >&2; exit 1; }
 done
@@ -130,6 +133,7 @@ if [ "$pictures" -gt 0 ]; then
 fi
 
 # The photos: galerie and album of each program in turn.
+if [ "$record_only" != 1 ]; then
 make_photos "$data/photos"
 echo "40 copies of sony-alpha-6000.jpg (24 megapixels) in two albums, median of $runs runs each, in turn, $(nproc) processors"
 programs=("$galvora")
@@ -161,6 +165,9 @@ awk -v w="${med[0.galerie.walls]}" -v W="${med[0.album.walls]}" -v c="${med[0.ga
     c / C <= 1.15 ? "met" : "NOT met", m / M <= 1.5 ? "met" : "NOT met" }'
 
 [ -n "$other" ] || { echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"; exit 0; }
+fi
+
+if [ "$record_only" != 1 ]; then
 make_pictures "$data/few" 1000
 echo
 echo "1000 pictures, median of $runs runs each, the two programs in turn"
@@ -195,6 +202,8 @@ for row in "${rows[@]}"; do
   awk -v l="$label" -v a="$a" -v b="$b" -v c="$c" -v d="$d" \
     'BEGIN { printf "%-34s %12.2f s %12.2f s %8.2f %12.2f s %12.2f s %8.2f\n", l, a, b, a / b, c, d, c / d }'
 done
+
+fi
 
 # The record's checks: 10000 pictures in two albums of 5000, a first run and a
 # rerun of each program, in turn.

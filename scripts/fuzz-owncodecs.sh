@@ -31,6 +31,7 @@ seeds=$out/seeds
 if [ ! -d "$seeds" ]; then
   "${SEED_CXX:-c++}" -std=c++20 -O1 -I"$image_root" "$root/fuzz/owncodecs/make_seeds.cpp" "$codec"/*.cpp \
     "$root/src/image/picture_buffer.cpp" "$root/src/image/large_block.cpp" "$root/src/image/codecs/png_codec.cpp" \
+    "$root/src/foundation/stop_check.cpp" \
     $(pkg-config --cflags --libs libwmf libpng) -o "$out/make_seeds"
   "$out/make_seeds" "$seeds"
 fi

@@ -22,12 +22,13 @@ sources=("$root"/src/image/metadata/{exif_reader,iptc_reader,picture_metadata,re
          "$root"/src/foundation/{text_codec,bounded_read,beneath_root,stop_check,output_file,worker_threads}.cpp)
 
 status=0
-# The copies of a picture without its metadata and the orientation readers,
-# in the picture object's layer, seeded with the test pictures of every kind.
+# The copies of a picture without its metadata, the orientation readers and
+# the JPEG markers of a TIFF structure, in the picture object's layer, seeded
+# with the test pictures of every kind.
 picture_root=$(layer_root picture "$out")
 echo "fuzz: building metadata_free"
 "$CXX" "${flags[@]/#-I$image_root/-I$picture_root}" "$root/fuzz/metadata_free_fuzzer.cpp" \
-  "$root"/src/picture/metadata_free_{copy,tiff,gif_psd_tga}.cpp \
+  "$root"/src/picture/{metadata_free_copy,metadata_free_tiff,metadata_free_gif_psd_tga,tiff_directory,jpeg_markers_of}.cpp \
   "$root"/src/image/{orientation,picture_buffer,large_block}.cpp "$root/src/image/pixel/transform.cpp" \
   "$root"/src/foundation/{bounded_read,beneath_root,stop_check,worker_threads}.cpp -o "$out/metadata_free_fuzzer"
 corpus="$out/corpus-metadata_free"

@@ -2,7 +2,7 @@
 """Loads generated gallery pages in headless Chromium, driven through the
 DevTools protocol on a pipe (no network port, no extra packages).
 
-  gallery-browser.py check [--details] <base folder> <output folder> <level>
+  gallery-browser.py check [--details] [--place] <base folder> <output folder> <level>
       Loads every page of the gallery at a phone size (390x844, touch) and a
       desktop size (1280x800): every picture must load and every link,
       stylesheet and script must reach a file; no page may scroll sideways or
@@ -19,15 +19,18 @@ DevTools protocol on a pipe (no network port, no extra packages).
       the original, shown no larger than the original was taken, and the
       arrow keys and Escape must open the next, previous and overview page.
       With --details the picture pages must also show the EXIF values that
-      exiftool reads from the original and its IPTC texts as text (escaped).
+      exiftool reads from the original and its IPTC texts as text (escaped);
+      the place it was taken only with --place (the run kept the photo's
+      data, /CLONE_METADATA=1), and no place without it.
       Prints one line per fault and a summary; exits 1 when something failed.
 
-  gallery-browser.py details <base folder> <output folder> <level>
+  gallery-browser.py details [--place] <base folder> <output folder> <level>
       Without a browser: every picture page shows the details of its
       original that exiftool reads, as check --details asks: the date taken
       (from EXIF, else from IPTC), the place as a map link with signed
-      coordinates, camera, lens, exposure, photographer, copyright, title,
-      caption, and each keyword as a list item of its own.
+      coordinates (with --place; without, no place), camera, lens, exposure,
+      photographer, copyright, title, caption, and each keyword as a list
+      item of its own.
 
   gallery-browser.py shoot <page> <out.png> <width>x<height>[m][:<w>x<h>] [<page> <out.png> <size> ...]
       Writes screenshots of the pages' windows; "m" emulates a phone. With
@@ -366,10 +369,10 @@ def degrees_stored(original):
     return len(formats) == 2 and all(f.startswith("rational") and n == "3" for f, n in formats)
 
 
-def expected_details(original):
+def expected_details(original, place):
     """What a picture page must show for its original, from exiftool: pairs
-    of where ("text" shown, "html" written, "item" a list item of its own)
-    and what."""
+    of where ("text" shown, "html" written, "item" a list item of its own,
+    "no html" not written) and what. The place only with `place`."""
     out = subprocess.run(["exiftool", "-j", "-n", "-G"] + ["-EXIF:" + t for t in EXIF_TAGS] +
                          ["-IPTC:" + t for t in IPTC_TAGS] +
                          ["-Composite:GPSLatitude", "-Composite:GPSLongitude",
@@ -399,9 +402,12 @@ def expected_details(original):
         taken = iso_time(day[0:4], day[4:6], day[6:8], time_of_day[0:2], time_of_day[2:4])
     if taken:
         found.append(("html", 'datetime="%s"' % taken))
-    # The place, where the photo holds it in degrees, minutes and seconds.
+    # The place, where the photo holds it in degrees, minutes and seconds
+    # and the run kept the photo's data; else none.
     lat, lon = data.get("Composite:GPSLatitude"), data.get("Composite:GPSLongitude")
-    if isinstance(lat, (int, float)) and isinstance(lon, (int, float)) and (lat, lon) != (0, 0) \
+    if not place:
+        found.append(("no html", "openstreetmap.org"))
+    elif isinstance(lat, (int, float)) and isinstance(lon, (int, float)) and (lat, lon) != (0, 0) \
             and degrees_stored(original):
         found.append(("html", 'href="https://www.openstreetmap.org/?mlat=%s&amp;mlon=%s#map='
                       % (degrees_text(lat), degrees_text(lon))))
@@ -420,18 +426,22 @@ def expected_details(original):
     return found
 
 
-def detail_faults(original, text, page_html, items):
+def detail_faults(original, text, page_html, items, place):
     """The details of the original that a page with this text, HTML and list
-    items lacks."""
+    items lacks, or shows though it must not."""
     faults = []
-    for where, wanted in expected_details(original):
+    for where, wanted in expected_details(original, place):
+        if where == "no html":
+            if wanted in page_html:
+                faults.append("details show " + repr(wanted))
+            continue
         if (where == "item" and wanted not in items) or (where == "html" and wanted not in page_html) \
                 or (where == "text" and wanted not in text):
             faults.append("details lack " + repr(wanted) + ("" if where == "text" else " (" + where + ")"))
     return faults
 
 
-def check_details(base, output, level):
+def check_details(base, output, level, place):
     """The details of every picture page, read from the page files."""
     faults = []
     pages = picture_pages(base, output, level)
@@ -444,7 +454,7 @@ def check_details(base, output, level):
         items = [html.unescape(re.sub(r"<[^>]+>", "", i)).strip()
                  for i in re.findall(r"<li[^>]*>(.*?)</li>", page_html, re.S)]
         faults.extend("%s: %s" % (page.relative_to(Path(output).resolve()), f)
-                      for f in detail_faults(original, text, page_html, items))
+                      for f in detail_faults(original, text, page_html, items, place))
     for f in faults:
         print(f)
     print("%s %d picture pages" % ("FAILED" if faults else "CHECKED", len(pages)))
@@ -468,7 +478,7 @@ def picture_pages(base, output, level):
     return pages
 
 
-def check(base, output, level, details):
+def check(base, output, level, details, place):
     base, output = Path(base).resolve(), Path(output).resolve()
     pages = sorted(output.rglob("*.html"))
     pictures = picture_pages(base, output, level)
@@ -520,7 +530,7 @@ def check(base, output, level, details):
                                       (largest["shown"], longer_sides[original]))
                 if details:
                     faults.extend(where + f for f in detail_faults(original, facts["text"], facts["html"],
-                                                                   facts["items"]))
+                                                                   facts["items"], place))
                 if phone or not facts["script"]:
                     continue
                 # The arrow keys and Escape follow the page's own links.
@@ -583,13 +593,15 @@ def shoot(shots):
 
 
 def main(argv):
-    if len(argv) in (5, 6) and argv[1] == "check":
-        details = argv[2] == "--details"
-        args = argv[3:] if details else argv[2:]
-        if len(args) == 3:
-            return check(args[0], args[1], int(args[2]), details)
-    if len(argv) == 5 and argv[1] == "details":
-        return check_details(argv[2], argv[3], int(argv[4]))
+    if len(argv) >= 2 and argv[1] in ("check", "details"):
+        args = argv[2:]
+        options = set()
+        while args and args[0] in ("--details", "--place"):
+            options.add(args.pop(0))
+        if len(args) == 3 and (argv[1] == "check" or "--details" not in options):
+            if argv[1] == "details":
+                return check_details(args[0], args[1], int(args[2]), "--place" in options)
+            return check(args[0], args[1], int(args[2]), "--details" in options, "--place" in options)
     if len(argv) >= 5 and len(argv) % 3 == 2 and argv[1] == "shoot":
         return shoot([argv[i:i + 3] for i in range(2, len(argv), 3)])
     sys.exit(__doc__)

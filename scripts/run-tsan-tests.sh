@@ -13,12 +13,21 @@
 # stamps, text stamps, clones made anew when what shapes them changes, the
 # pictures read on the workers before a run whose clones run scripts, the
 # proof the records keep of what was written, an older gallery's pictures
-# turned into sRGB and frames and stamps drawn in proportion on small photos).
-# The races found in these parts so far showed only in the batch program, so
-# it runs here too, with four workers whatever the machine has and every
-# picture that can be taken ahead taken ahead (GALVORA_SERIAL=0; the pipeline
-# test sets its own). The build needs galvora, foundation_tests,
-# generation_tests, image_tests and effect_tests.
+# turned into sRGB and frames and stamps drawn in proportion on small photos);
+# a metafile read while a run is stopped; and the window's tests of a run,
+# whose pictures and pages are made on a thread of their own while the
+# window's thread answers the user and a screen reader and shows what the run
+# hands it (runs stopped, closed, interrupted, asked about a picture or a
+# gallery, a screen reader's walks during a run). The races found in these parts so far showed only in
+# whole runs, so the programs run here too, with four workers whatever the
+# machine has and every picture that can be taken ahead taken ahead
+# (GALVORA_SERIAL=0; the pipeline test sets its own). The build needs
+# galvora, foundation_tests, generation_tests, image_tests, owncodec_tests,
+# effect_tests and gui_tests.
+#
+# Qt's libraries are not built with ThreadSanitizer: what their own threads
+# do is left out (tsan.supp says how, and why no more is), while the
+# program's own code is checked on every thread.
 #
 # A race, a lock-order inversion or any other report stops the process that
 # finds it (exit status 66). The reports go to files below the build folder,
@@ -31,11 +40,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 tests='^(OleDate|OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
 tests+='|/DamagedJpeg\.'
 tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order|record_proof|older_gallery_looks|small_photos_look)_test$'
+tests+='|^Metafile\.AStop'
+tests+='|^(RunOutcome|WindowTest|GalleryTakeover|DecorationFolder|FirstGallery|SingularSummary|Interrupted)\.'
+tests+='|^ScreenReader\.(TheStatusLine|TheWindowAnswers|AWalkOfTheWindow|TheControlImage)'
+tests+='|^Languages/Drawing\.DuringARun'
 
 reports=$build/tsan-reports
 rm -rf "$reports"
 mkdir -p "$reports"
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 log_path=$reports/report"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 log_path=$reports/report suppressions=$here/tsan.supp"
 export GALVORA_THREADS=4 GALVORA_SERIAL=0
 
 # GCC 12's ThreadSanitizer expects the program and its libraries where a

@@ -1,5 +1,10 @@
 #include "app/base_directory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -24,6 +29,31 @@ bool auswahl_merken() {
     return text_to_number(registry_lesen("LastSession", "profilelastselection", "0"), value) && value == 1.0;
 }
 
+std::string basisverzeichnis_grund(const std::string& path) {
+    if (path.empty()) return inq("Msg", "ReasonBaseMissing");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        switch (error) {
+            case ENOENT: return inq("Msg", "ReasonBaseMissing");
+            case ENOTDIR: return inq("Msg", "ReasonBasePathNoFolder");
+            case EACCES: return inq("Msg", "ReasonBaseUnreadable");
+            case ELOOP: return inq("Msg", "ReasonBaseLinks");
+            default:
+                return platzhalter_ersetzen(inq("Msg", "ReasonOther"), {std::to_string(error), std::strerror(error)});
+        }
+    }
+    if (S_ISREG(st.st_mode)) return inq("Msg", "ReasonBaseFile");
+    if (!S_ISDIR(st.st_mode)) return inq("Msg", "ReasonBaseNoFolder");
+    // A folder whose names cannot be read would show as one without pictures.
+    if (::access(path.c_str(), R_OK | X_OK) != 0) return inq("Msg", "ReasonBaseUnreadable");
+    return {};
+}
+
+void basisverzeichnis_nicht_verfuegbar(const std::string& path) {
+    meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {path, basisverzeichnis_grund(path)});
+}
+
 bool BasisverzeichnisSetzen(Startdialog& window, const std::string& path) {
     // What the log box shows (a run's summary, the entries the tree left out)
     // belongs to the folder before.
@@ -35,7 +65,7 @@ bool BasisverzeichnisSetzen(Startdialog& window, const std::string& path) {
     window.gesamtfortschritt.Text(inq("Startdialog", "DirRead"));
     window.mauszeiger = kZeigerSanduhr;
     if (window.ansicht != nullptr) window.ansicht->aktualisieren();
-    const bool exists = !path.empty() && verzeichnis_existiert(path, 2);
+    const bool exists = basisverzeichnis_grund(path).empty();
     window.basisverzeichnis_farbe = exists ? kSystemButtonFace : kMissingFolderColour;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos) window.basisverzeichnis_tag = path.substr(slash + 1);
@@ -81,8 +111,7 @@ void basisverzeichnis_waehlen(Startdialog& window) {
 
 void zuletzt_gewaehlt(Startdialog& window, const std::string& entry) {
     bool exists = false;
-    if (change_base(window, entry, exists) && !exists)
-        meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {entry});
+    if (change_base(window, entry, exists) && !exists) basisverzeichnis_nicht_verfuegbar(entry);
 }
 
 void BasisverzeichnisMerken(Startdialog& window, const std::string& path) {

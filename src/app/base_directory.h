@@ -7,8 +7,14 @@ namespace galvora {
 struct Startdialog;
 class AuswahlBaum;
 
+// Why the path cannot be the base directory, in the user's words ("it does
+// not exist", "it is a file, not a directory", "no permission to read it");
+// empty when it can: a folder whose names can be read.
+std::string basisverzeichnis_grund(const std::string& path);
+// Says that the base directory could not be set, and why.
+void basisverzeichnis_nicht_verfuegbar(const std::string& path);
 // Sets the base-directory field, derives the clone directory and rebuilds the
-// tree; true when the path is an existing folder.
+// tree; true when the path can be the base directory (basisverzeichnis_grund).
 bool BasisverzeichnisSetzen(Startdialog& window, const std::string& path);
 // The folder browser chose a folder (empty: cancelled): a folder other than
 // the current base directory (any case) becomes the base directory, the one
@@ -18,7 +24,7 @@ void basisverzeichnis_gewaehlt(Startdialog& window, const std::string& folder);
 // directory, then as above.
 void basisverzeichnis_waehlen(Startdialog& window);
 // An entry of the recent list was chosen: as above, and a folder that is not
-// there is reported with "ErrBasedirNotAvailable". The entry keeps its place.
+// there is reported with "ErrBasedirNotAvailable" and why. The entry keeps its place.
 void zuletzt_gewaehlt(Startdialog& window, const std::string& entry);
 // Puts a path on top of the recent list unless it is there already (any case).
 void BasisverzeichnisMerken(Startdialog& window, const std::string& path);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/main_window.h"
+#include "app/run_start.h"
 #include "foundation/command_arguments.h"
 #include "foundation/language.h"
 #include "foundation/messages.h"
@@ -196,12 +197,21 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
     args.remove("Controlimage");
 
     const auto takeover = args.Argument("Takeover");
+    if (takeover && takeover->empty()) command_line_fault("ErrBatchTakeoverEmpty");
     batch_uebernahme = takeover ? base_folder_path(*takeover) : std::string();
     args.remove("Takeover");
 
     if (!batch_unterbrochen && args.count() > 0 && overrides_setzen(args)) profil_anwenden();
     arguments.reset();
     return base;
+}
+
+void batch_uebernahme_pruefen(const Startdialog& window) {
+    if (batch_uebernahme.empty()) return;
+    const std::string output = ausgabeordner_des_laufs(window);
+    // A run without an output folder says so itself when it starts.
+    if (output.empty() || same_folder(batch_uebernahme, output)) return;
+    command_line_fault("ErrBatchTakeoverElsewhere", {batch_uebernahme, output});
 }
 
 }  // namespace galvora

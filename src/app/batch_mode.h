@@ -21,6 +21,12 @@ extern bool batch_kommandozeile_fehlerhaft;
 // the command line gives it; it is no setting, so no profile can.
 extern std::string batch_uebernahme;
 
+// The switch Takeover names the output folder of the run, once the base
+// directory is set, or the command line counts as faulty: the user's word
+// stands for that folder alone, and a word for another one (a folder not
+// there, a slip of the pen) is said, not ignored.
+void batch_uebernahme_pruefen(const Startdialog& window);
+
 // Switches batch mode on, loads the profile, sets level and control image,
 // applies the overrides (only while no message has appeared) and releases
 // the command line. Returns the base directory to set.

@@ -1,43 +1,14 @@
 #include "app/headless_runner.h"
 
-#include <atomic>
-#include <csignal>
 #include <ostream>
 
+#include "app/interrupts.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
-#include "foundation/stop_check.h"
 #include "platform/terminal_text.h"
 #include "platform/ui_port.h"
 
 namespace galvora {
-
-namespace {
-
-// The interrupts caught so far, and of them those a run has taken: one
-// taken stops the making of the pictures, and the pages of what was made
-// still follow; one more stops those too. Counted by the handler and read by
-// every test of the stop, on any thread.
-std::atomic<long> interrupted{0};
-std::atomic<long> taken{0};
-static_assert(std::atomic<long>::is_always_lock_free, "the interrupt handler needs a lock-free counter");
-
-extern "C" void on_interrupt(int) { interrupted.fetch_add(1); }
-
-// An interrupt the run has not taken yet: whatever works long gives way.
-bool unterbrechung_offen() { return interrupted.load(std::memory_order_relaxed) > taken.load(std::memory_order_relaxed); }
-
-}  // namespace
-
-void unterbrechung_abfangen() {
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
-    // Whatever works long (a file read, a script, a pattern search, a
-    // query) gives way too, between its steps.
-    set_stop_check(unterbrechung_offen);
-}
-
-bool unterbrechung_empfangen() { return interrupted.load(std::memory_order_relaxed) != 0; }
 
 HeadlessRunPort::HeadlessRunPort(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {
     headless_ui_port().set_line_closer([this] { end_progress_line(); });
@@ -117,6 +88,6 @@ void HeadlessRunPort::process_events() {
     batch_unterbrochen = true;
 }
 
-void HeadlessRunPort::stop_taken() { taken.store(interrupted.load()); }
+void HeadlessRunPort::stop_taken() { unterbrechung_genommen(); }
 
 }  // namespace galvora

@@ -1,7 +1,7 @@
 #pragma once
 // The run without windows: progress and the run's log go to stderr (one
 // updating line on a terminal, plain lines otherwise) and into the log file;
-// an interrupt (Ctrl+C, SIGTERM) asks the run to stop.
+// an interrupt (Ctrl+C, SIGTERM; interrupts.h) asks the run to stop.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -39,11 +39,5 @@ private:
     // shown as lines of its own, on a terminal as well.
     bool progress_ended_ = false;
 };
-
-// Installs the interrupt handlers; a caught signal is turned into a cancel
-// request at the run's next yield, until the run has taken it.
-void unterbrechung_abfangen();
-// True once an interrupt arrived.
-bool unterbrechung_empfangen();
 
 }  // namespace galvora

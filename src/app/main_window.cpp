@@ -198,7 +198,9 @@ void startdialog_laden(CommandArguments* arguments) {
         // The base folder a batch run names is not there: a fault of its
         // command line. One it does not name at all it has reported already.
         if (batch) batch_kommandozeile_fehlerhaft = true;
-        if (!batch || !base.empty()) meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirNotAvailable", {base});
+        if (!batch || !base.empty()) basisverzeichnis_nicht_verfuegbar(base);
+    } else if (batch && !batch_kommandozeile_fehlerhaft) {
+        batch_uebernahme_pruefen(window);
     }
     window.bedienbar = true;
     window.auswahl_aktiv = true;

@@ -55,21 +55,24 @@ constexpr const char* kCompilerTitle = "ZantoScript Compiler";
 // Frame kind that draws a picture around the clone.
 constexpr int32_t kPictureFrame = 2;
 
+// The folder without the "/" at its end ("/" stays).
+std::string ohne_schraegstrich_am_ende(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
 
-// The same folder, whatever the spelling: "/pics", "/pics/", "/x/../pics" or a link to it.
+}  // namespace
+
 bool same_folder(const std::string& a, const std::string& b) {
     std::error_code ec1;
     std::error_code ec2;
     const auto ca = std::filesystem::weakly_canonical(a, ec1);
     const auto cb = std::filesystem::weakly_canonical(b, ec2);
     if (ec1 || ec2) return a == b;
-    auto strip = [](std::filesystem::path p) {
-        std::string s = p.string();
-        while (s.size() > 1 && s.back() == '/') s.pop_back();
-        return s;
-    };
-    return strip(ca) == strip(cb);
+    return ohne_schraegstrich_am_ende(ca.string()) == ohne_schraegstrich_am_ende(cb.string());
 }
+
+namespace {
 
 struct Stop {};
 
@@ -439,6 +442,14 @@ bool fensterlauf_anhalten() {
 void fensterstopp_einrichten() {
     fensterfaden = std::this_thread::get_id();
     set_stop_check(fensterlauf_anhalten);
+    // A wait that can give up at once (a metafile's reader, the oracle's
+    // next picture) gives up for the stop button whatever runs.
+    set_stop_asked_check([] { return lauf_laeuft && CancelRequested; });
+}
+
+std::string ausgabeordner_des_laufs(const Startdialog& window) {
+    return setting_is_one(kSetGenerateClones) ? window.cloneverzeichnis
+                                              : ohne_schraegstrich_am_ende(window.basisverzeichnis);
 }
 
 void aufbereitung_starten(Startdialog& window) {
@@ -464,15 +475,14 @@ void aufbereitung_starten(Startdialog& window) {
     LaufAuftrag& job = lauf_auftrag();
     RunPort& port = run_port();
     job = LaufAuftrag{};
-    job.basisverzeichnis = window.basisverzeichnis;
-    while (job.basisverzeichnis.size() > 1 && job.basisverzeichnis.back() == '/') job.basisverzeichnis.pop_back();
+    job.basisverzeichnis = ohne_schraegstrich_am_ende(window.basisverzeichnis);
     job.auswertelevel = DirectoryLevel;
     lock_window(window);
     port.process_events();
     MadeFolders made;
     try {
         const bool clones = setting_is_one(kSetGenerateClones);
-        job.cloneverzeichnis = clones ? window.cloneverzeichnis : job.basisverzeichnis;
+        job.cloneverzeichnis = ausgabeordner_des_laufs(window);
         // Before anything is made or a script runs.
         if (!ausgabeordner_sichtbar_pruefen(job)) throw Stop{};
         if (clones) clone_checks(job, made);
@@ -494,8 +504,16 @@ void aufbereitung_starten(Startdialog& window) {
                 if (oracle) oracle_area.emplace(job, port);
                 selected = directory_walk(window, job, oracle, unticked);
             }
-            // Stopped while the oracle chose the pictures: no run follows.
-            if (CancelRequested) throw Stop{};
+            // Stopped while the oracle chose the pictures (the pictures after
+            // the stop were not shown to it): no run follows, and the run
+            // says so once, as a run stopped later does.
+            if (CancelRequested || stop_asked()) {
+                CancelRequested = true;
+                const std::string stopped = inq("Erzeugung", "InfLogStopped");
+                port.status_text(stopped);
+                log_line(stopped);
+                throw Stop{};
+            }
             // The folders another gallery wrote among the albums (its thumbnails,
             // its clones) are no albums: named, also when nothing is left to do.
             for (const std::string& folder :
@@ -506,10 +524,18 @@ void aufbereitung_starten(Startdialog& window) {
             // untick are named with the switch that takes them.
             std::vector<std::string> folders = ordner_der_ebene(window, job.auswertelevel);
             std::erase_if(folders, [&](const std::string& folder) { return unticked.count(folder) > 0; });
-            for (const auto& [type_code, file] : ausgelassene_bildarten(folders))
-                port.log_line(lauftext(
-                    "InfKindLeftOut",
-                    {Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key, anzeigepfad(file)}));
+            // A kind no browser shows, under a profile that links the
+            // originals, is named with the switches that make clones of it;
+            // a kind the program does not read with how it is taken.
+            for (const AusgelasseneArt& kind : ausgelassene_bildarten(folders)) {
+                const std::string file = anzeigepfad(kind.datei);
+                if (kind.type_code == 0)
+                    port.log_line(lauftext("InfKindNotRead", {kind.art, file}));
+                else if (original_ungezeigt(kind.type_code))
+                    port.log_line(lauftext("InfKindLeftOutNotShown", {kind.art, file, klonschalter()}));
+                else
+                    port.log_line(lauftext("InfKindLeftOut", {kind.art, file}));
+            }
             if (selected < 1) {
                 // A folder of photos without albums, run at a level for albums:
                 // the message names the level that takes its pictures.

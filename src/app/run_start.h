@@ -47,6 +47,12 @@ bool orakel_uebersetzen();
 // below the base directory when it is a relative path, with the base folder's
 // name appended when CLONE_APPEND_BASENAME asks for it; empty without clones.
 void CloneverzeichnisEinstellen(Startdialog& window);
+// The output folder of a run over the window's selection: the clone
+// directory when the profile makes clones, else the base directory.
+std::string ausgabeordner_des_laufs(const Startdialog& window);
+// The same folder, whatever the spelling: "/pics", "/pics/", "/x/../pics" or
+// a link to it.
+bool same_folder(const std::string& a, const std::string& b);
 // Where the folder dialog of the clone directory opens for the path the
 // clone page shows: in that folder below the base directory (a relative
 // path) or as given, else in the nearest folder above it that exists; in the

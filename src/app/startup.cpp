@@ -11,6 +11,7 @@
 #include "app/component_test.h"
 #include "app/environment_report.h"
 #include "app/headless_runner.h"
+#include "app/interrupts.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "app/run_start.h"
@@ -34,10 +35,13 @@
 namespace galvora {
 
 int lauf_exit_status(const Laufergebnis& run) {
+    // A picture left out and one on its pages that no browser shows are
+    // both pictures the gallery does not show.
+    const bool pictures = run.FehlerhafteBilder > 0 || run.UngezeigteBilder > 0;
     if (run.Schreibfehler > 0 || run.Papierkorbfehler > 0) return kExitRunFailed;
-    if (run.FehlerhafteBilder > 0 && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
+    if (pictures && run.Skriptfehler > 0) return kExitPicturesAndScriptsFailed;
     if (run.Skriptfehler > 0) return kExitScriptsFailed;
-    if (run.FehlerhafteBilder > 0) return kExitPicturesFailed;
+    if (pictures) return kExitPicturesFailed;
     return kExitDone;
 }
 
@@ -78,51 +82,51 @@ int im_fenster(Fensterprogramm& fenster, std::unique_ptr<CommandArguments> argum
     return batch_kommandozeile_fehlerhaft ? kExitFaultyCommandLine : kExitRunFailed;
 }
 
-// Why the system could not make the log, in both languages' words (no
-// language is loaded yet).
+// An interrupted run says so on stderr and in the log.
+void unterbrochen_melden() {
+    terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
+    log_line(inq("Erzeugung", "InfRunInterrupted"));
+}
+
+// Why the system could not make the log.
 std::string log_systemfehler(int error) {
     switch (error) {
-        case ENOENT: return "ihr Ordner existiert nicht%nUnable to create Logfile: its folder does not exist";
-        case ENOTDIR: return "ein Teil ihres Pfads ist kein Ordner%nUnable to create Logfile: a part of its path is no folder";
-        case EACCES:
-        case EPERM: return "keine Berechtigung, dort zu schreiben%nUnable to create Logfile: no permission to write there";
-        case EROFS: return "das Dateisystem ist schreibgeschützt%nUnable to create Logfile: the file system is read-only";
-        case ENOSPC:
-        case EDQUOT: return "kein Platz mehr auf dem Datenträger%nUnable to create Logfile: no space left on the disk";
-        case ENAMETOOLONG: return "der Name ist zu lang%nUnable to create Logfile: the name is too long";
-        case ELOOP:
-            return "zu viele symbolische Links auf ihrem Pfad%nUnable to create Logfile: too many symbolic links on its path";
-        default: {
-            const std::string number = std::to_string(error);
-            return "Systemfehler " + number + "%nUnable to create Logfile: system error " + number;
-        }
+        case ENOENT: return inq("Msg", "ReasonLogFolderMissing");
+        case ENOTDIR: return inq("Msg", "ReasonLogPathNoFolder");
+        case ENAMETOOLONG: return inq("Msg", "ReasonLogNameTooLong");
+        case ELOOP: return inq("Msg", "ReasonLogTooManyLinks");
+        default: return schreibgrund(error);
     }
 }
 
-// The message of a log that was not made, with "%1" for the file tried.
-std::string log_verweigert(const LogClass& log) {
+// Shows why the log was not made, naming the file tried.
+void log_verweigern(const LogClass& log) {
+    const char* key = nullptr;
     switch (log.Refused()) {
         // A log switch naming the key list or the shell's start file would
-        // overwrite it with text.
-        case LogClass::Refusal::hidden:
-            return "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n"
-                   "The log file may be neither hidden nor in a hidden folder%n%n%1";
+        // overwrite it with text ...
+        case LogClass::Refusal::hidden: key = "ErrLogfileHidden"; break;
         // ... and one naming a photo would replace it.
-        case LogClass::Refusal::not_a_log:
-            return "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n"
-                   "The log file would replace a file that is no log of Galvora's%n%n%1";
-        case LogClass::Refusal::link:
-            return "LOG-Datei ist ein symbolischer Link; ein Log wird nie durch einen Link geschrieben%n"
-                   "The log file is a symbolic link; a log is never written through a link%n%n%1";
-        case LogClass::Refusal::not_a_file:
-            return "LOG-Datei ist keine gewöhnliche Datei, sondern ein Ordner, eine FIFO, ein Gerät oder ein Socket%n"
-                   "The log file is not a regular file but a folder, a FIFO, a device or a socket%n%n%1";
-        case LogClass::Refusal::second_name:
-            return "LOG-Datei hat einen zweiten Namen (einen harten Link), der das Log ebenso zeigen würde%n"
-                   "The log file has a second name (a hard link), which would show the log as well%n%n%1";
+        case LogClass::Refusal::not_a_log: key = "ErrLogfileNotALog"; break;
+        case LogClass::Refusal::link: key = "ErrLogfileLink"; break;
+        case LogClass::Refusal::not_a_file: key = "ErrLogfileNotAFile"; break;
+        case LogClass::Refusal::second_name: key = "ErrLogfileSecondName"; break;
         case LogClass::Refusal::none: break;
     }
-    return "LOG-Datei kann nicht erzeugt werden: " + log_systemfehler(log.Error()) + "%n%n%1";
+    if (key != nullptr) {
+        meldung(program_title(), MB_ICON_STOP, key, {log.LogFile()});
+    } else {
+        meldung(program_title(), MB_ICON_STOP, "ErrLogfileCreate", {log.LogFile(), log_systemfehler(log.Error())});
+    }
+}
+
+// A start refused before its log speaks the user's language: the one they
+// chose, at a first start the locale's. A refused start stores nothing, not
+// even the language of a first start.
+void sprache_der_absage_waehlen() {
+    RegistryHold nothing_stored;
+    sprachdateien_laden();
+    sprache_waehlen(sprache_beim_start());
 }
 
 }  // namespace
@@ -134,9 +138,8 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     auto arguments = std::make_unique<CommandArguments>();
     arguments->CommandLine(join_command_line(argc, argv));
     if (arguments->Error()) {
-        // No language is loaded yet, so the text is fixed and bilingual.
-        meldung_text(program_title(), MB_ICON_STOP, "Kommandozeile fehlerhaft%nError in Commandline%n%n%n%1",
-                     {arguments->CommandLine()});
+        sprache_der_absage_waehlen();
+        meldung(program_title(), MB_ICON_STOP, "ErrCommandLineWord", {arguments->FaultyWord()});
         return kExitFaultyCommandLine;
     }
 
@@ -147,7 +150,8 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
             // The messages name the file tried, as the program chose it: a
             // name without a leading "/" lies beside the program or in the
             // user's state folder, not in the current folder.
-            meldung_text(program_title(), MB_ICON_STOP, log_verweigert(*log), {log->LogFile()});
+            sprache_der_absage_waehlen();
+            log_verweigern(*log);
             return kExitFaultyCommandLine;
         }
         // Where the log went, which a name without a folder does not tell.
@@ -196,7 +200,11 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
     };
     if (fenster != nullptr) {
         fensterstopp_einrichten();
-        return im_fenster(*fenster, std::move(arguments), held);
+        const int status = im_fenster(*fenster, std::move(arguments), held);
+        // A run an interrupt stopped ends as interrupted, as without a display.
+        if (!fensterlauf_unterbrochen()) return status;
+        unterbrochen_melden();
+        return kExitRunFailed;
     }
 
     unterbrechung_abfangen();
@@ -211,8 +219,7 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         // An interrupt ends the run as failed, also one that came after the
         // last picture (during the index or frame page).
         if (unterbrechung_empfangen()) {
-            terminal_schreiben(std::cerr, "galvora: " + inq("Erzeugung", "InfRunInterrupted") + "\n");
-            log_line(inq("Erzeugung", "InfRunInterrupted"));
+            unterbrochen_melden();
             return kExitRunFailed;
         }
         // No browser opens without a display; the page it would show goes to

@@ -9,8 +9,10 @@ enum ExitStatus : int {
     kExitRunFailed = 1,        // a message stopped the batch run, or it was interrupted
     kExitFaultyCommandLine = 2,
     kExitComponentMissing = 3,
-    // The gallery is complete, but some pictures could not be read or made:
-    // they are left out of pages and counts and named in the log.
+    // The gallery is complete, but some pictures are not shown: those that
+    // could not be read or made are left out of pages and counts, those whose
+    // pages show originals of a kind no browser shows stay; each is named in
+    // the log.
     kExitPicturesFailed = 4,
     // The gallery is complete, but a script stopped with a run-time error or
     // at a limit: the page parts it should have written are missing.

@@ -1,5 +1,7 @@
 #include "foundation/command_arguments.h"
 
+#include <algorithm>
+
 #include "foundation/string_helpers.h"
 
 namespace galvora {
@@ -39,6 +41,7 @@ int CommandArguments::next_token(std::string& text) {
                 default: cls = kOther; break;
             }
         }
+        if (state == kStart && cls != kBlank) token_start_ = position_;
         switch (state) {
             case kStart:
                 switch (cls) {
@@ -88,6 +91,7 @@ int CommandArguments::next_token(std::string& text) {
 
 void CommandArguments::parse() {
     error_ = false;
+    faulty_word_.clear();
     switches_.clear();
     position_ = 0;
     std::string name;
@@ -95,22 +99,49 @@ void CommandArguments::parse() {
     for (;;) {
         const int first = next_token(name);
         if (first == kEnd) return;
+        const std::size_t begin = token_start_;
         if (first != kName) {
-            error_ = true;
+            fault(begin, word_end(begin));
             continue;
         }
-        if (next_token(token) != kEquals) {
-            error_ = true;
-            continue;
+        // A name without "=" or without a value is faulty up to the switch or
+        // word that follows it; one that runs into a fault of its own (a quote
+        // left open) to the end of its word.
+        int kind = next_token(token);
+        if (kind == kEquals) {
+            kind = next_token(token);
+        } else if (kind != kError) {
+            kind = kName;  // anything but "=": the name stands alone
         }
-        if (next_token(token) != kValue) {
-            error_ = true;
+        if (kind != kValue) {
+            fault(begin, kind == kError ? word_end(begin) : token_start_);
             continue;
         }
         // The last repetition of a name wins, with its own letter case.
         remove(name);
         switches_.push_back(CommandArgument{name, token});
     }
+}
+
+void CommandArguments::fault(std::size_t begin, std::size_t end) {
+    if (!error_) {
+        end = std::max(begin, std::min(end, command_line_.size()));
+        faulty_word_ = std::string(trim_blanks(std::string_view(command_line_).substr(begin, end - begin)));
+    }
+    error_ = true;
+}
+
+std::size_t CommandArguments::word_end(std::size_t at) const {
+    bool quoted = false;
+    for (; at < command_line_.size(); ++at) {
+        const char c = command_line_[at];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ' ' && !quoted) {
+            break;
+        }
+    }
+    return at;
 }
 
 std::vector<CommandArgument>::iterator CommandArguments::find(std::string_view name) {

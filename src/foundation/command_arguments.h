@@ -22,6 +22,11 @@ public:
 
     // True when the last parse met any syntax error.
     bool Error() const { return error_; }
+    // The first stretch of the line that is no switch, as it stands there: a
+    // word without the slash ("word"), a name without "=" and a value
+    // ("/Level"), a name whose value is missing ("/Level="). Empty when the
+    // line holds none.
+    const std::string& FaultyWord() const { return faulty_word_; }
     long count() const { return static_cast<long>(switches_.size()); }
     // The name of the switch at the 1-based place; nullopt outside 1..count.
     std::optional<std::string> Switch(long index) const;
@@ -35,13 +40,20 @@ public:
 private:
     int next_token(std::string& text);
     void parse();
+    // Notes the stretch from `begin` to `end` as the faulty word, unless an
+    // earlier one was noted.
+    void fault(std::size_t begin, std::size_t end);
+    // Where the word that begins at `at` ends: at the next blank outside quotes.
+    std::size_t word_end(std::size_t at) const;
     std::vector<CommandArgument>::iterator find(std::string_view name);
     std::vector<CommandArgument>::const_iterator find(std::string_view name) const;
 
     std::string command_line_;
     std::vector<CommandArgument> switches_;
-    std::size_t position_ = 0;  // 0-based reading position
+    std::size_t position_ = 0;     // 0-based reading position
+    std::size_t token_start_ = 0;  // where the last token began
     bool error_ = false;
+    std::string faulty_word_;
 };
 
 // Joins the program's arguments (without the program name) into one command

@@ -261,7 +261,14 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrHelpMissing", "Hilfedatei%n%1%nnicht vorhanden"},
         {"Msg", "ErrOpenFailed",
          "Es konnte nicht geöffnet werden:%n%n%1%n%nBitte von Hand öffnen, zum Beispiel im Browser."},
-        {"Msg", "ErrBasedirNotAvailable", "Gewünschtes Basisverzeichnis%n%1%nkonnte nicht eingestellt werden"},
+        {"Msg", "ErrBasedirNotAvailable", "Gewünschtes Basisverzeichnis%n%1%nkonnte nicht eingestellt werden: %2"},
+        // Why a base directory could not be set (the end of the message above).
+        {"Msg", "ReasonBaseMissing", "es existiert nicht"},
+        {"Msg", "ReasonBaseFile", "es ist eine Datei, kein Verzeichnis"},
+        {"Msg", "ReasonBaseNoFolder", "es ist kein Verzeichnis"},
+        {"Msg", "ReasonBasePathNoFolder", "ein Teil seines Pfads ist kein Verzeichnis"},
+        {"Msg", "ReasonBaseUnreadable", "keine Berechtigung, es zu lesen"},
+        {"Msg", "ReasonBaseLinks", "zu viele symbolische Links auf seinem Pfad"},
         {"Msg", "ErrProfileMissingLastBasedir",
          "Das vom Profil%n%1%nzuletzt benutzte Verzeichnis%n%2%nkonnte nicht eingestellt werden"},
         {"Msg", "ErrHTMLNothingToDo",
@@ -380,6 +387,28 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrBatchSettingEmpty",
          "Einstellung%n%1%nbraucht einen Wert: sie nennt die Endung der Seiten, eine Seite oder einen Ordner der Galerie"},
         {"Msg", "ErrBatchCommandline", "Kommandozeile enthält Fehler%n%n%1"},
+        // A command line refused before a run: a word that is no switch, a
+        // log that cannot be made (with why), a /Takeover that names no
+        // folder or not the run's output folder.
+        {"Msg", "ErrCommandLineWord",
+         "Kommandozeile fehlerhaft: „%1“ ist kein Schalter; ein Schalter wird /SCHLÜSSEL=Wert geschrieben, "
+         "etwa /Level=1"},
+        {"Msg", "ErrLogfileHidden", "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n%n%1"},
+        {"Msg", "ErrLogfileNotALog", "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n%n%1"},
+        {"Msg", "ErrLogfileLink", "LOG-Datei ist ein symbolischer Link; ein Log wird nie durch einen Link geschrieben%n%n%1"},
+        {"Msg", "ErrLogfileNotAFile",
+         "LOG-Datei ist keine gewöhnliche Datei, sondern ein Ordner, eine FIFO, ein Gerät oder ein Socket%n%n%1"},
+        {"Msg", "ErrLogfileSecondName",
+         "LOG-Datei hat einen zweiten Namen (einen harten Link), der das Log ebenso zeigen würde%n%n%1"},
+        {"Msg", "ErrLogfileCreate", "LOG-Datei kann nicht erzeugt werden: %2%n%n%1"},
+        {"Msg", "ReasonLogFolderMissing", "ihr Ordner existiert nicht"},
+        {"Msg", "ReasonLogPathNoFolder", "ein Teil ihres Pfads ist kein Ordner"},
+        {"Msg", "ReasonLogNameTooLong", "der Name ist zu lang"},
+        {"Msg", "ReasonLogTooManyLinks", "zu viele symbolische Links auf ihrem Pfad"},
+        {"Msg", "ErrBatchTakeoverEmpty", "Name des zu übernehmenden Ordners ist leer: /Takeover= nennt keinen Ordner"},
+        {"Msg", "ErrBatchTakeoverElsewhere",
+         "Der Schalter /Takeover nennt%n%1%nund damit nicht den Ausgabeordner dieses Laufs%n%2%n%nÜbernehmen kann der Lauf nur "
+         "eine Galerie in seinem Ausgabeordner"},
         {"Msg", "MsgInfoNotAvailable", "Es können keine Update-Informationen ermittelt werden"},
         {"Msg", "MsgInfoUpdate", "Downloadbare Version: %1%n%nVerfügbare Beta-Version: %2"},
         {"Msg", "MsgInfoNoBeta", "Keine"},
@@ -535,9 +564,21 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfProfileNotUsed",
          "Farbprofil nicht verwendet: %1 (nicht lesbar, oder es gibt mehr an, als es enthält); das Bild behält seine "
          "gespeicherten Farben"},
-        {"Erzeugung", "InfCloneAsJpegPrivate",
-         "Clone als JPG erstellt: %1 (eine Kamera-Rohdatei lässt sich nicht ohne ihre Exif-Daten kopieren, und "
-         "\"Exif/IPTC-Informationen und Kommentare erhalten\" ist aus)"},
+        {"Erzeugung", "InfEarlierClone",
+         "Aus der Galerie genommen: %1 (ein Clone, den ein früherer Lauf für das Bild unter einem anderen Namen "
+         "gemacht hat)"},
+        {"Erzeugung", "InfEarlierLeftOut",
+         "Aus der Galerie genommen: %1 (von einem früheren Lauf für ein Bild gemacht, das jetzt auf keiner Seite "
+         "steht)"},
+        // Clones made as JPEGs while "Clone as JPG" is off, for a kind no
+        // browser shows; a picture the pages show as it is, of such a kind;
+        // a clone of a kind Galvora does not write.
+        {"Erzeugung", "InfCloneAsJpeg", "Als JPG geclont: Bilder der Art %1, die kein Browser zeigt (etwa %2)"},
+        {"Erzeugung", "InfOriginalNotShown",
+         "Zeigt kein Browser: %1 (ein Bild der Art %2, das die Seiten zeigen, wie es ist, da das Profil keine Clones "
+         "macht); %3 macht Clones, die jeder Browser zeigt"},
+        {"Erzeugung", "InfCloneKindNotWritten",
+         "Kein Clone: Galvora schreibt Bilder dieser Art nicht; /CLONE_CONVERT=1 macht ihn als JPG"},
 
         // The run's summary for counts of one and a picture whose data is
         // damaged; one album chosen as the base folder of a profile for
@@ -547,6 +588,7 @@ const std::vector<GermanText>& german_text_table() {
          "%n%4 Bytes umfassen das umgesetzte Bild%n%n%5 Clone wurde erstellt"
          "%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt"},
         {"Erzeugung", "InfImageDamaged", "Die Bilddaten sind beschädigt"},
+        {"Erzeugung", "InfImageTooSlow", "Das Lesen des Bildes dauerte zu lange"},
         {"Startdialog", "PicturesInBaseFolder",
          "Bilder im Basisverzeichnis: Ordner darüber oder Profil für einen Ordner"},
         {"Global", "ProfileDefaultDescription",
@@ -589,6 +631,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfHTMLPagesCreate", "HTML-Seiten erstellen"},
         {"Erzeugung", "InfKindLeftOut",
          "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 nimmt sie"},
+        {"Erzeugung", "InfKindLeftOutNotShown",
+         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 %3 nimmt sie, mit Clones, die "
+         "ein Browser zeigt"},
+        {"Erzeugung", "InfKindNotRead",
+         "Nicht genommen: Bilder der Art %1, die Galvora nicht liest (etwa %2); als JPG gespeichert nimmt das Profil "
+         "sie"},
         {"Erzeugung", "InfScriptNotWritten", "Nicht geschrieben: %1 (was ein Skript schreiben wollte)"},
         // A folder of photos run at a level for albums; a clean-up refused
         // for a folder above the base folder or one holding originals; why

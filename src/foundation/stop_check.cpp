@@ -7,6 +7,7 @@ namespace galvora {
 namespace {
 
 std::atomic<bool (*)()> installed{nullptr};
+std::atomic<bool (*)()> installed_asked{nullptr};
 // The steady clock's count when the work after a taken stop ends; 0: none.
 std::atomic<std::chrono::steady_clock::rep> deadline{0};
 
@@ -17,6 +18,13 @@ void set_stop_check(bool (*check)()) { installed.store(check); }
 bool stop_requested() {
     bool (*check)() = installed.load(std::memory_order_relaxed);
     return (check != nullptr && check()) || stop_deadline_passed();
+}
+
+void set_stop_asked_check(bool (*check)()) { installed_asked.store(check); }
+
+bool stop_asked() {
+    bool (*check)() = installed_asked.load(std::memory_order_relaxed);
+    return (check != nullptr && check()) || stop_requested();
 }
 
 void set_stop_deadline(std::chrono::steady_clock::duration spare) {

@@ -16,6 +16,15 @@ void set_stop_check(bool (*check)());
 // passed.
 bool stop_requested();
 
+// Where the program's test lets the run's own work finish before the run
+// stops (the window's stop button ends a script at once, a picture only
+// after it is made), work that can give up at any moment without leaving
+// a picture or page cut short asks this one: a wait for another process (a
+// metafile's reader) or the next call of the scan's oracle. Installed like
+// the test above; stop_asked() is true where either is.
+void set_stop_asked_check(bool (*check)());
+bool stop_asked();
+
 // A stop the run has taken still lets it finish some work (the pages of the
 // pictures made): that work gets `spare` from now, then stop_requested()
 // answers true as if the stop had been asked for again, so that a stop ends

@@ -83,7 +83,11 @@ bool match(const std::u32string& s, const std::u32string& pat) {
 }  // namespace
 
 bool muster_passt(std::string_view name, std::string_view pattern) {
-    return match(utf8_decode(utf8_to_lower(name)), utf8_decode(utf8_to_lower(pattern)));
+    return match(muster_form(name), muster_form(pattern));
 }
+
+std::u32string muster_form(std::string_view text) { return utf8_decode(utf8_to_lower(text)); }
+
+bool muster_passt_in_form(const std::u32string& name, const std::u32string& pattern) { return match(name, pattern); }
 
 }  // namespace galvora

@@ -12,6 +12,7 @@
 #include "generation/script_variables.h"
 #include "generation/settings_access.h"
 #include "image/imaging_error.h"
+#include "image/picture_io.h"
 #include "platform/terminal_text.h"
 
 namespace galvora {
@@ -20,9 +21,13 @@ namespace {
 
 // What went wrong with a picture, between its number and its file: the
 // failing step and the library call, or for a picture whose data is damaged
-// (a cut-off or corrupt file) the words that say so.
+// (a cut-off or corrupt file), one read too slowly and a clone of a kind no
+// encoder writes the words that say so.
 std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
     if (error.number == imaging_error_number(ImagingFault::bad_data)) return {lauftext("InfImageDamaged", {})};
+    if (is_unwritable_type_error(error)) return {lauftext("InfCloneKindNotWritten", {})};
+    // A reader that did not finish says nothing of the data: it may be whole.
+    if (error.number == imaging_error_number(ImagingFault::timed_out)) return {lauftext("InfImageTooSlow", {})};
     return {error.source, error.description};
 }
 
@@ -134,6 +139,12 @@ void bildzaehler_setzen(const Lauf& lauf, int32_t i, int32_t n, int32_t j, int32
     variable_setzen(v.count_cur_row, zelle.zeile);
     variable_setzen(v.count_cur_file_in_row, zelle.in_zeile);
     variable_setzen(v.count_cur_file_in_page, zelle.auf_seite);
+}
+
+bool bild_angehalten(const ErrorInfo& error) {
+    if (error.number != imaging_error_number(ImagingFault::stopped)) return false;
+    CancelRequested = true;
+    return true;
 }
 
 bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image) {

@@ -19,6 +19,11 @@ struct Lauf;
 
 // Names a picture that failed in the run's log (the port shows the line too).
 void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image);
+// A picture whose read gave up for a stop of the run (a metafile's reader
+// ended for it): no fault of the picture's, so it is neither counted nor
+// named nor asked about; the run stops at its next test. True when `error`
+// is such a read's, and then the stop is asked for (CancelRequested).
+bool bild_angehalten(const ErrorInfo& error);
 // One picture's failure: named in the log and asked about in the window
 // program ("Image-Error", OK goes on, Cancel stops); in batch mode the run
 // cannot wait for an answer, so the error goes to the log and the run goes on

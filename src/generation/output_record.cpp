@@ -1273,8 +1273,12 @@ int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& 
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     const std::lock_guard lock(mutex_);
+    // A script runs where no record is begun (the window reading the
+    // folders with the oracle, the options' previews): nothing says what the
+    // files there are, so it writes nothing, wherever it aims.
+    if (!aktiv_) return EPERM;
     const int err = pruefen(target, "", GuardStep::ask, false);
-    if (err == 0 && aktiv_) herkunft_[target] = Herkunft::skript;
+    if (err == 0) herkunft_[target] = Herkunft::skript;
     return err;
 }
 
@@ -1414,6 +1418,45 @@ bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
         return false;
     }
     return leeren_in(canonical, flags, 0);
+}
+
+bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const char* key) {
+    const std::lock_guard lock(mutex_);
+    if (!aktiv_) return false;
+    const std::string name = name_of(file);
+    if (name == kOutputRecordName || name == kRecordRewrite) return false;
+    const std::string canonical = aufgeloest(folder_of(file));
+    if (canonical.empty() || !liegt_in(canonical, wurzel_)) return false;
+    Ordner& state = ordner(canonical);
+    const auto named = state.namen.find(name);
+    if (named == state.namen.end()) return false;
+    // The folder as the kernel reaches it now, and the file in it without
+    // following a link.
+    const int dir_fd = ::open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir_fd < 0) return false;
+    struct stat st {};
+    bool gone = false;
+    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+        const Stand stand = stand_von(state, name, kennung(st));
+        const bool proven = stand == Stand::eigen || stand == Stand::fremde_bytes;
+        const std::string path = canonical + "/" + name;
+        if (!proven) {
+            gone = eingerichtet(canonical) && in_den_papierkorb(path, key);
+        } else if ((flags & kDeleteToTrash) != 0) {
+            gone = in_den_papierkorb(path, key);
+        } else {
+            gone = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
+            if (gone && key != nullptr) port_.log_line(lauftext(key, {path}));
+        }
+    }
+    ::close(dir_fd);
+    if (gone) {
+        // The record names it no longer once the run ends.
+        state.fremde_bytes.erase(name);
+        state.namen.erase(named);
+        state.ergaenzt = true;
+    }
+    return gone;
 }
 
 bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int depth) {

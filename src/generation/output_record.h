@@ -194,7 +194,8 @@ public:
     // The same for a file a script is about to write: that never takes over
     // a file of an earlier gallery, since a script may name any file there.
     // What the script writes there proves nothing of the file it finds:
-    // its text may be the file's own.
+    // its text may be the file's own. A record not begun refuses every
+    // file (EPERM): a script writes only where a begun record is asked.
     int skript_zulassen(const std::string& target);
 
     // Removes the temporaries a killed run left in `folder`, a folder the run
@@ -209,6 +210,14 @@ public:
     // run's log; of its own files nothing is removed then, only the program's
     // sub-folders are cleaned.
     bool leeren(const std::string& folder, int flags);
+
+    // Takes `file`, a file an earlier run made that this run no longer
+    // makes, out of the gallery as a clean-up takes a file: a proven one
+    // goes (`flags` as for leeren: into the trash), one its record names
+    // without proof only into the trash and only in a folder the run sets
+    // up. A file the record does not name, a folder and a link stay. The log
+    // names the file with the line `key` once it went; true then.
+    bool entfernen(const std::string& file, int flags, const char* key);
 
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`
     // were made with other settings than `merkmal` (their fingerprint), so

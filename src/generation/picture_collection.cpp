@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <span>
 
 #include "foundation/error.h"
+#include "foundation/messages.h"
 #include "foundation/read_gate.h"
 #include "foundation/sorting.h"
 #include "foundation/string_helpers.h"
 #include "generation/loop_steps.h"
 #include "generation/output_paths.h"
+#include "generation/picture_scanner.h"
 #include "generation/run_accessors.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
@@ -71,6 +74,8 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
             if (p->OBildtyp != picture_type::jpeg || jpeg_vollstaendig(file.name())) return false;
             throw imaging_error(ImagingFault::bad_data, "ReadImage", "IS_ReadXXX");
         } catch (const GalvoraError& e) {
+            // Read as far as a stop let it: the run stops, the picture is no fault.
+            if (bild_angehalten(e.info())) return false;
             if (bildfehler_fragen(lauf, e.info(), path)) CancelRequested = true;
         }
         ++run.FehlerhafteBilder;
@@ -118,12 +123,11 @@ void passend_kuerzen(const RunPicture& picture, std::span<std::shared_ptr<ZNImag
     }
 }
 
-// A clone that keeps its original's format while the photo's metadata is not
-// kept, of a kind whose data cannot be left out of it (a camera RAW file,
-// which is neither rewritten nor written), is made as a JPEG instead, as
-// with "Clone as JPG": its original is named in the log.
-bool roh_als_jpeg(const Bildkonfiguration& config, const ZNImageFile& p) {
-    return config.format_behalten && !config.metadaten_behalten && p.OBildtyp == picture_type::camera_raw;
+// A clone that would keep its original's kind (CLONE_CONVERT off) is made
+// as a JPEG, as with "Clone as JPG", where no browser shows that kind (a
+// TIFF, a Photoshop file, a camera RAW file): its page shows a picture.
+bool als_jpeg_geklont(const Bildkonfiguration& config, const ZNImageFile& p) {
+    return config.format_behalten && !browser_shows(p.OBildtyp);
 }
 
 void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::shared_ptr<ZNImageFile>> pictures) {
@@ -141,7 +145,7 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
             // may bring a "/": the clone stays a file in its own clone folder,
             // named like its page.
             std::replace(p->CDateiname.begin(), p->CDateiname.end(), '/', '_');
-            if (run.bildkonfiguration.format_behalten && !roh_als_jpeg(run.bildkonfiguration, *p)) {
+            if (run.bildkonfiguration.format_behalten && !als_jpeg_geklont(run.bildkonfiguration, *p)) {
                 p->CDateiart = p->ODateiart;
                 p->CBildtyp = p->OBildtyp;
             } else {
@@ -168,6 +172,8 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
 void bilder_zusammenstellen(Lauf& lauf) {
     Laufzustand& run = lauf.zustand;
     std::vector<Verzeichnissatz>& directories = lauf.auftrag.verzeichnisse;
+    // The first picture of each kind whose clones are made as JPEGs.
+    std::map<int32_t, std::string> as_jpeg;
     for (Verzeichnissatz& d : directories) {
         lauf.port.tree_node_image(d.baumknoten, "checked_rot");
         unlesbare_aussortieren(lauf, d);
@@ -178,12 +184,21 @@ void bilder_zusammenstellen(Lauf& lauf) {
         std::span<std::shared_ptr<ZNImageFile>> pictures(d.bilddateien.data(), n);
         ordnen(run, pictures);
         benennen(run, d, pictures);
-        if (run.AktuellesBild->ClonenDurchführen()) {
-            for (const auto& p : pictures)
-                if (roh_als_jpeg(run.bildkonfiguration, *p))
-                    lauf.port.log_line(lauftext("InfCloneAsJpegPrivate", {originalpfad(lauf.auftrag, d, *p)}));
+        for (const auto& p : pictures) {
+            if (run.AktuellesBild->ClonenDurchführen()) {
+                if (als_jpeg_geklont(run.bildkonfiguration, *p))
+                    as_jpeg.emplace(p->OBildtyp, originalpfad(lauf.auftrag, d, *p));
+            } else if (original_ungezeigt(p->OBildtyp)) {
+                // Its pages link the original itself, which no browser
+                // shows: named with the switches that make it a clone.
+                ++run.UngezeigteBilder;
+                lauf.port.log_line(lauftext("InfOriginalNotShown", {anzeigepfad(originalpfad(lauf.auftrag, d, *p)),
+                                                                    bildart_name(p->OBildtyp), klonschalter()}));
+            }
         }
     }
+    for (const auto& [type_code, path] : as_jpeg)
+        lauf.port.log_line(lauftext("InfCloneAsJpeg", {bildart_name(type_code), anzeigepfad(path)}));
     // A directory left without pictures (all of them unreadable) stays in
     // the run: its hook runs and it is counted, but it gets no page and no
     // page links to it.

@@ -65,6 +65,7 @@ void nicht_machbare_auslassen(Lauf& lauf, const std::vector<std::vector<size_t>>
         Verzeichnissatz& d = job.verzeichnisse[i];
         d.bilddateien.resize(static_cast<size_t>(bilder_im_verzeichnis(d)));
         for (auto at = failed[i].rbegin(); at != failed[i].rend(); ++at) {
+            run.Ausgelassen.emplace_back(i, d.bilddateien[*at]);
             const int64_t bytes = d.bilddateien[*at]->OBytes;
             d.bilddateien.erase(d.bilddateien.begin() + static_cast<std::ptrdiff_t>(*at));
             d.bildbytes -= bytes;
@@ -142,6 +143,7 @@ bool Bildmacher::machen(int32_t i, int32_t j) {
         ok = pipeline_->DoIt(erste_[static_cast<size_t>(i) - 1] + static_cast<size_t>(j) - 1, job, error);
     }
     if (!ok) {
+        if (bild_angehalten(error)) return false;
         ++run.FehlerhafteBilder;
         if (bildfehler_fragen(lauf_, error, picture.ErrImage())) CancelRequested = true;
         return false;
@@ -262,7 +264,6 @@ public:
 
     void run() {
         const std::vector<Verzeichnissatz>& dirs = lauf_.auftrag.verzeichnisse;
-        const RunPicture& picture = *lauf_.zustand.AktuellesBild;
         const size_t workers = worker_count();
         budget_ = budget_share_.pictures();
         // The pixels of every picture are kept for its turn, from the first
@@ -280,9 +281,7 @@ public:
                 const Place place{i, j, keeping_ && kept() < keep_budget_};
                 const Job job = job_of(place);
                 std::shared_ptr<RunPicture> object;
-                if (workers > 0 &&
-                    !may_read_a_metafile(*job.record, picture.ClonenDurchführen(), picture.ThumbDurchführen()))
-                    object = take_object(job);
+                if (workers > 0) object = take_object(job);
                 if (!object) {
                     here.push_back(place);
                     continue;
@@ -390,8 +389,9 @@ private:
         // Once the pixels of a picture do not fit, those after it are not made.
         if (ok && pixels && pixels->bytes() > 0 && !keep_->put(record, std::move(pixels), keep_budget_))
             keeping_ = false;
-        // A picture that ran out of memory beside others may be made alone.
-        if (!ok && memory_ran_out(error)) ok = true;
+        // A picture that ran out of memory beside others may be made alone;
+        // one whose read gave up for a stop is not made at all.
+        if (!ok && (memory_ran_out(error) || bild_angehalten(error))) ok = true;
         const std::string err_image = ok ? std::string() : object->ErrImage();
         object->release_buffers();
         std::lock_guard<std::mutex> lock(mutex_);

@@ -52,7 +52,10 @@ Laufgrenzen laufgrenzen(const std::vector<Verzeichnissatz>& directories) {
 }
 
 std::string bildseitenname(const Laufzustand& run, int32_t level, const Verzeichnissatz& dir, int32_t p) {
-    const ZNImageFile& record = *dir.bilddateien[static_cast<size_t>(p) - 1];
+    return bildseitenname(run, level, *dir.bilddateien[static_cast<size_t>(p) - 1]);
+}
+
+std::string bildseitenname(const Laufzustand& run, int32_t level, const ZNImageFile& record) {
     std::string name = record.Seitenname.empty() ? record.CDateiname : record.Seitenname;
     // A renamed clone may carry its folder's path; its page stays in the page folder.
     std::replace(name.begin(), name.end(), '/', '_');

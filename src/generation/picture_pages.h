@@ -37,6 +37,8 @@ Laufgrenzen laufgrenzen(const std::vector<Verzeichnissatz>& directories);
 // A "/" in the clone's name becomes "_", so that no page lands in another folder.
 // `run` tells which pages the run makes, `level` is the order's directory level.
 std::string bildseitenname(const Laufzustand& run, int32_t level, const Verzeichnissatz& directory, int32_t p);
+// The same for the picture of `record`.
+std::string bildseitenname(const Laufzustand& run, int32_t level, const ZNImageFile& record);
 
 // The prefix from a picture page to the picture pages of `directory`.
 std::string bildseiten_verzeichnispraefix(int32_t level, const Verzeichnissatz& directory,

@@ -53,11 +53,6 @@ std::string normal_path(const std::string& path) { return std::filesystem::path(
 
 }  // namespace
 
-bool may_read_a_metafile(const ZNImageFile& r, bool clones, bool thumbs) {
-    const auto may_be = [](int32_t type) { return type == picture_type::metafile || type == picture_type::undetermined; };
-    return may_be(r.OBildtyp) || (clones && may_be(r.CBildtyp)) || (thumbs && may_be(r.TBildtyp));
-}
-
 bool memory_ran_out(const ErrorInfo& error) {
     return error.number == 7 || error.number == imaging_error_number(ImagingFault::out_of_memory) ||
            error.description == "GlobalAlloc";
@@ -298,8 +293,7 @@ void PicturePipeline::take_ahead(size_t index, size_t at_most, uint64_t turn_nee
     // whole picture no further than one worker's worth ahead.
     while (in_flight_.size() < std::min(at_most, ahead_limit_) && (only_pixels_ || next_ <= index + ahead_limit_)) {
         std::optional<PictureJob> job = job_at_(next_);
-        if (!job || job->record == nullptr || may_read_a_metafile(*job->record, clones, thumbs))
-            return;
+        if (!job || job->record == nullptr) return;
         // Its pixels were made already (while the run learnt which pictures
         // can be made).
         if (only_pixels_ && prepared_ && prepared_->has(job->record)) {
@@ -414,8 +408,7 @@ bool PicturePipeline::DoIt(size_t index, const PictureJob& job, ErrorInfo& error
     // The workers go on with the pictures after this one meanwhile, as far
     // as the memory this one takes leaves room.
     most_judged_ = std::max(most_judged_, need + in_flight_need_);
-    if (!may_read_a_metafile(*job.record, picture_.ClonenDurchführen(), picture_.ThumbDurchführen()))
-        take_ahead(index, decision_.in_flight(index, ahead_limit_), need);
+    take_ahead(index, decision_.in_flight(index, ahead_limit_), need);
     if (only_pixels_) return make_in_turn(index, job, mine, error);
     if (mine) {
         const bool unchanged = mine->job == job && *job.record == mine->record_then;

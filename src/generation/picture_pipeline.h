@@ -31,8 +31,7 @@
 //   (PreparedPictures) are not made again;
 // - a picture is not taken ahead while it would read a file that a picture
 //   before it, not yet done, writes (two pictures with one clone name, a
-//   clone that is another picture's original); a metafile (read by a helper
-//   process) is processed in its turn with no other picture in flight;
+//   clone that is another picture's original);
 // - what a worker did is put aside, and the picture processed anew in its
 //   turn, when the picture's folders or record are no longer what they were
 //   when it was taken ahead;
@@ -84,12 +83,6 @@ struct PictureJob {
 bool clones_run_scripts(const RunPicture& picture, const CCloneEffekte& effects);
 // The same, whether or not the run makes clones.
 bool clone_making_runs_scripts(const CCloneEffekte& effects);
-
-// Reading a metafile starts a helper process. A process started while
-// another thread holds a lock (fontconfig's, drawing a text stamp) would
-// wait for it for ever, so such a picture is read on the run's thread with
-// no other picture in flight. A type left to be found by content may be one.
-bool may_read_a_metafile(const ZNImageFile& record, bool clones, bool thumbs);
 
 // True when a picture's step failed for want of memory (an allocation of the
 // picture pipeline or of a codec): a picture that ran out beside others is

@@ -12,6 +12,7 @@
 #include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
+#include "foundation/stop_check.h"
 #include "foundation/string_helpers.h"
 #include "generation/file_pattern.h"
 #include "generation/metadata_accessors.h"
@@ -23,6 +24,7 @@
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
 #include "image/picture_type.h"
+#include "profile/settings_table.h"
 #include "script/engine.h"
 #include "script/operators.h"
 
@@ -48,6 +50,9 @@ struct Candidate {
 template <class Visit>
 void passende_dateien(const std::string& folder, const std::vector<ExtensionEntry>& patterns, bool melden,
                       Visit visit) {
+    std::vector<std::u32string> forms;
+    forms.reserve(patterns.size());
+    for (const ExtensionEntry& e : patterns) forms.push_back(muster_form(e.mask));
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
@@ -56,15 +61,11 @@ void passende_dateien(const std::string& folder, const std::vector<ExtensionEntr
         c.name = it->path().filename().string();
         if (versteckter_name(c.name)) continue;
         if (it->is_symlink(type_ec) && !baumeintrag_nehmen(it->path().string(), melden)) continue;
-        const ExtensionEntry* hit = nullptr;
-        for (const ExtensionEntry& e : patterns) {
-            if (muster_passt(c.name, e.mask)) {
-                hit = &e;
-                break;
-            }
-        }
-        if (hit == nullptr) continue;
-        c.type_code = hit->type_code;
+        const std::u32string name = muster_form(c.name);
+        size_t hit = 0;
+        while (hit < forms.size() && !muster_passt_in_form(name, forms[hit])) ++hit;
+        if (hit == forms.size()) continue;
+        c.type_code = patterns[hit].type_code;
         std::error_code info_ec;
         const auto when = it->last_write_time(info_ec);
         if (!info_ec) {
@@ -112,6 +113,13 @@ bool orakel_sagt_ja(const std::string& folder, const std::shared_ptr<ZNImageFile
     return now && gleich_ohne_gross_klein(ausgabe_text(*now), ausgabe_text(*engine->sym_wahr));
 }
 
+// The oracle's answer for a picture of the scan. Once a stop is asked for
+// (the stop button, an interrupt) no run follows: the pictures left are not
+// shown to the oracle, whose every call would be cut short at once.
+bool orakel_nimmt(const std::string& folder, const std::shared_ptr<ZNImageFile>& r) {
+    return !stop_asked() && orakel_sagt_ja(folder, r);
+}
+
 }  // namespace
 
 // A picture's type code is the index of its type's switch.
@@ -141,17 +149,57 @@ std::vector<ExtensionEntry> muster_der_arten(bool switched_on) {
 
 std::vector<ExtensionEntry> musterliste_bilden() { return muster_der_arten(true); }
 
-std::vector<std::pair<int32_t, std::string>> ausgelassene_bildarten(const std::vector<std::string>& folders) {
-    std::vector<ExtensionEntry> patterns;
-    // JPEG 2000 is read by no switch.
-    for (ExtensionEntry& e : muster_der_arten(false))
-        if (e.type_code != picture_type::jpeg2000) patterns.push_back(std::move(e));
+namespace {
+
+// Kinds of pictures the program does not read, by their usual extensions;
+// no switch takes them. (JPEG 2000 has a switch, which takes its files to
+// name each as unreadable.)
+struct UngeleseneArt {
+    const char* art;
+    std::vector<const char*> endungen;
+};
+const UngeleseneArt kUngelesen[] = {{"HEIC", {"HEIC", "HEIF"}}, {"WEBP", {"WEBP"}}};
+// Their codes follow the type codes, in the order above.
+constexpr int32_t kUngelesenErster = kSetTypeSwitchLast + 1;
+
+}  // namespace
+
+std::vector<AusgelasseneArt> ausgelassene_bildarten(const std::vector<std::string>& folders) {
+    std::vector<ExtensionEntry> patterns = muster_der_arten(false);
+    const std::vector<std::string> terms = split_trimmed_list(setting_text(kSetFilter));
+    for (size_t i = 0; i < std::size(kUngelesen); ++i)
+        for (const std::string& term : terms)
+            for (const char* extension : kUngelesen[i].endungen)
+                patterns.push_back({term + "." + extension, kUngelesenErster + static_cast<int32_t>(i)});
     std::map<int32_t, std::string> first;
-    if (patterns.empty()) return {};
     for (const std::string& folder : folders)
         passende_dateien(folder, patterns, false,
                          [&](const Candidate& c) { first.emplace(c.type_code, folder + "/" + c.name); });
-    return {first.begin(), first.end()};
+    std::vector<AusgelasseneArt> kinds;
+    for (auto& [code, file] : first) {
+        if (code >= kUngelesenErster) {
+            kinds.push_back({kUngelesen[static_cast<size_t>(code - kUngelesenErster)].art, std::move(file), 0});
+        } else {
+            // JPEG 2000 is not read, whatever its switch says.
+            kinds.push_back({bildart_name(code), std::move(file), code == picture_type::jpeg2000 ? 0 : code});
+        }
+    }
+    return kinds;
+}
+
+std::string bildart_name(int32_t type_code) {
+    return Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key;
+}
+
+bool original_ungezeigt(int32_t type_code) {
+    return !setting_is_one(kSetGenerateClones) && setting_is_one(kSetGenerateHtml) && !browser_shows(type_code);
+}
+
+std::string klonschalter() {
+    const Profiltabelle& table = Profileinstellungen();
+    std::string switches = "/" + table[static_cast<size_t>(kSetGenerateClones)].key + "=1";
+    if (setting_text(kSetClonePath).empty()) switches += " /" + table[static_cast<size_t>(kSetClonePath)].key + "=clones";
+    return switches;
 }
 
 bool baumeintrag_nehmen(const std::string& path, bool melden) {
@@ -188,7 +236,7 @@ void bilddateien_einlesen(const std::string& folder, const std::vector<Extension
         if (count == std::numeric_limits<int32_t>::max()) return;
         auto r = record_for(c);
         r->OBytes = static_cast<int32_t>(c.size);
-        if (oracle && !orakel_sagt_ja(folder, r)) return;
+        if (oracle && !orakel_nimmt(folder, r)) return;
         if (count % 500 == 0) list.resize(static_cast<size_t>(count) + 500);
         list[static_cast<size_t>(count)] = std::move(r);
         ++count;
@@ -203,7 +251,7 @@ int32_t bilddateien_zaehlen(const std::string& folder, const std::vector<Extensi
     passende_dateien(folder, patterns, false, [&](const Candidate& c) {
         if (c.size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) return;
         if (count == std::numeric_limits<int32_t>::max()) return;
-        if (oracle && !orakel_sagt_ja(folder, record_for(c))) return;
+        if (oracle && !orakel_nimmt(folder, record_for(c))) return;
         ++count;
     });
     return count;

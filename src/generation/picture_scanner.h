@@ -39,10 +39,33 @@ struct ExtensionEntry {
 // type, the pattern term.extension.
 std::vector<ExtensionEntry> musterliste_bilden();
 
-// Of the picture types the working settings leave out (their switch off;
-// JPEG 2000, which no switch reads, aside), the first file of each found in
-// the folders, by type code: what a run that takes none of them names.
-std::vector<std::pair<int32_t, std::string>> ausgelassene_bildarten(const std::vector<std::string>& folders);
+// A kind of pictures a run leaves out, and the first file of it found.
+struct AusgelasseneArt {
+    // The kind as the run names it (bildart_name, or "HEIC" for a kind the
+    // program does not read).
+    std::string art;
+    std::string datei;
+    // The picture type code, or 0 for a kind the program does not read
+    // (JPEG 2000, HEIC, WebP), which no switch takes.
+    int32_t type_code = 0;
+};
+
+// Of the picture types the working settings leave out (their switch off)
+// and the kinds the program does not read, the first file of each found in
+// the folders, by kind: what a run that takes none of them names.
+std::vector<AusgelasseneArt> ausgelassene_bildarten(const std::vector<std::string>& folders);
+
+// A picture type as the run names it: the key of the switch that takes it ("TIF").
+std::string bildart_name(int32_t type_code);
+
+// True when the pages the working settings make would show pictures of the
+// type as they are, which no browser shows: no clones are made, and the
+// pages link the originals (a TIFF under the built-in profile).
+bool original_ungezeigt(int32_t type_code);
+
+// The switches that make clones a browser shows for a profile that makes
+// none: "/GENERATE_CLONES=1", with a clone folder where the profile names none.
+std::string klonschalter();
 
 // Lists the picture files of one folder (sub-folders and hidden files are not
 // taken) into

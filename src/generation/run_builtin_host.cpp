@@ -20,8 +20,8 @@ namespace galvora {
 namespace fs = std::filesystem;
 
 RunBuiltinHost& programm_builtin_host() {
-    // Never begun, so no door is open for it: a script's write into a folder
-    // a gallery's record covers is refused (output_file.h).
+    // Never begun, so no door is open for it: a script that runs outside a
+    // run and its scan writes nothing (Ausgabeaufzeichnung::skript_zulassen).
     static RunPort silent;
     static Ausgabeaufzeichnung no_record(lauf_auftrag(), silent);
     static RunBuiltinHost host(lauf_auftrag(), nullptr, no_record);

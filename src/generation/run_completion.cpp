@@ -9,6 +9,7 @@
 #include "foundation/string_helpers.h"
 #include "generation/browser_launch.h"
 #include "generation/directory_loop.h"
+#include "generation/earlier_outputs.h"
 #include "generation/frame_page.h"
 #include "generation/index_page.h"
 #include "generation/page_commit.h"
@@ -84,6 +85,9 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // and pages are written (a stopped run's pages may link to pages the next
     // run makes); after a failed write the pages of the run before stay.
     zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0);
+    // With them in their places no page links to what an earlier run made
+    // for a picture that this one makes under another name, or leaves out.
+    if (pages && !broken_off && !CancelRequested && run.Schreibfehler == 0) fruehere_dateien_entfernen(lauf);
     // Only a page that is there is opened and named: a run that could not
     // write its pages threw them away, and what it noted may be in the way
     // of a page (a folder of that name) rather than a page.

@@ -1,5 +1,7 @@
 #include "generation/run_state.h"
 
+#include <mutex>
+
 namespace galvora {
 
 LaufAuftrag& lauf_auftrag() {
@@ -8,6 +10,13 @@ LaufAuftrag& lauf_auftrag() {
 }
 
 namespace {
+
+// The run laufzustand() shows; the lock keeps it from ending while a
+// watcher reads it.
+std::mutex& sichtbar_sperre() {
+    static std::mutex lock;
+    return lock;
+}
 
 const Laufzustand*& sichtbarer_lauf() {
     static const Laufzustand* run = nullptr;
@@ -21,14 +30,22 @@ Laufergebnis& letztes_ergebnis() {
 
 }  // namespace
 
-const Laufzustand& laufzustand() {
-    static const Laufzustand idle;
+Laufstand laufzustand() {
+    const std::lock_guard<std::mutex> hold(sichtbar_sperre());
     const Laufzustand* run = sichtbarer_lauf();
-    return run != nullptr ? *run : idle;
+    if (run == nullptr) return {};
+    return {run->aktiv, run->BildNummerGesamt};
 }
 
-LaufzustandSichtbar::LaufzustandSichtbar(const Laufzustand& run) { sichtbarer_lauf() = &run; }
-LaufzustandSichtbar::~LaufzustandSichtbar() { sichtbarer_lauf() = nullptr; }
+LaufzustandSichtbar::LaufzustandSichtbar(const Laufzustand& run) {
+    const std::lock_guard<std::mutex> hold(sichtbar_sperre());
+    sichtbarer_lauf() = &run;
+}
+
+LaufzustandSichtbar::~LaufzustandSichtbar() {
+    const std::lock_guard<std::mutex> hold(sichtbar_sperre());
+    sichtbarer_lauf() = nullptr;
+}
 
 const Laufergebnis& laufergebnis() { return letztes_ergebnis(); }
 
@@ -41,6 +58,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.Thumbzaehler = run.Thumbzaehler;
     e.Seitenzaehler = run.Seitenzaehler;
     e.FehlerhafteBilder = run.FehlerhafteBilder;
+    e.UngezeigteBilder = run.UngezeigteBilder;
     e.Skriptfehler = run.Skriptfehler;
     e.Schreibfehler = run.Schreibfehler;
     e.Papierkorbfehler = run.Papierkorbfehler;

@@ -3,10 +3,12 @@
 // hands over before it calls the run, the values the run keeps while it works
 // and what it leaves for its caller when it ends. The run holds its state in
 // its run object (run.h), made afresh for every run.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/directory_record.h"
@@ -51,6 +53,29 @@ struct LaufAuftrag {
 // it once, at its start, and works on it through its run object.
 LaufAuftrag& lauf_auftrag();
 
+// A value of the run that a watcher on another thread reads while the run
+// changes it (laufzustand() below): each read and write is whole. Copied as
+// the value it holds.
+template <class T>
+class Beobachtet {
+public:
+    Beobachtet(T value = T{}) : value_(value) {}
+    Beobachtet(const Beobachtet& other) : value_(other.value_.load()) {}
+    Beobachtet& operator=(const Beobachtet& other) {
+        value_.store(other.value_.load());
+        return *this;
+    }
+    Beobachtet& operator=(T value) {
+        value_.store(value);
+        return *this;
+    }
+    operator T() const { return value_.load(); }
+    T operator++() { return ++value_; }
+
+private:
+    std::atomic<T> value_;
+};
+
 struct Laufzustand {
     Infotexte texte;
 
@@ -75,7 +100,7 @@ struct Laufzustand {
     Bildkonfiguration bildkonfiguration;
 
     int32_t BilderGesamt = 0;
-    int32_t BildNummerGesamt = 0;
+    Beobachtet<int32_t> BildNummerGesamt = 0;
     // Where the pictures are made before their pages: the running number of
     // the last picture whose turn in the pages has reached its making. The
     // records of the pictures after it show scripts no clone or thumbnail
@@ -109,6 +134,13 @@ struct Laufzustand {
     // Faults that do not stop the run but leave the gallery short of
     // something; the batch run's exit status reports them.
     int32_t FehlerhafteBilder = 0;  // pictures left out: unreadable or not writable
+    // The pictures the run named and then left out of its pages (their clone
+    // or thumbnail could not be made), each with the index of its directory:
+    // what an earlier run made for them leaves the gallery at the run's end.
+    std::vector<std::pair<size_t, std::shared_ptr<ZNImageFile>>> Ausgelassen;
+    // Pictures the pages show as they are, of a kind no browser shows (a
+    // profile that makes no clones, over TIFFs).
+    int32_t UngezeigteBilder = 0;
     // Scripts stopped by a run-time error or a limit, and writes of scripts
     // that did not take place.
     int32_t Skriptfehler = 0;
@@ -130,13 +162,21 @@ struct Laufzustand {
     bool angehalten = false;
 
     // True while a run is between its start and its end.
-    bool aktiv = false;
+    Beobachtet<bool> aktiv = false;
 };
 
-// The state of the run in progress, for whoever watches it from outside (a
-// window test waiting for a picture); an idle state between runs. No part of
-// the run reads it: each is handed its run.
-const Laufzustand& laufzustand();
+// What a watcher sees of the run in progress.
+struct Laufstand {
+    bool aktiv = false;
+    int32_t BildNummerGesamt = 0;
+};
+
+// Where the run in progress stands, for whoever watches it from outside (a
+// window test waiting for a picture, on the window's thread while the run
+// goes on its own): taken whole at the moment of asking, from any thread;
+// an idle state between runs. No part of the run reads it: each is handed
+// its run.
+Laufstand laufzustand();
 
 // While it lives, `run` is the state laufzustand() shows.
 class LaufzustandSichtbar {
@@ -174,6 +214,7 @@ struct Laufergebnis {
     int32_t Thumbzaehler = 0;
     int32_t Seitenzaehler = 0;
     int32_t FehlerhafteBilder = 0;
+    int32_t UngezeigteBilder = 0;
     int32_t Skriptfehler = 0;
     int32_t Schreibfehler = 0;
     int32_t Papierkorbfehler = 0;

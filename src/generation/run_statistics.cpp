@@ -1,5 +1,7 @@
 #include "generation/run_statistics.h"
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <vector>
 
@@ -10,44 +12,52 @@
 
 namespace galvora {
 
+Zahlzeichen zahlzeichen_lesen() {
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    Zahlzeichen signs;
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+        signs.dezimal = nl_langinfo(RADIXCHAR);
+        signs.tausender = nl_langinfo(THOUSEP);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    if (signs.dezimal.empty()) signs.dezimal = ".";
+    // Without a grouping of its own the locale still gets a readable number.
+    if (signs.tausender.empty()) signs.tausender = signs.dezimal == "," ? "." : ",";
+    return signs;
+}
+
+const Zahlzeichen& zahlzeichen() {
+    static const Zahlzeichen signs = zahlzeichen_lesen();
+    return signs;
+}
+
 namespace {
 
-std::string thousands_separator() {
-    const std::lconv* conv = std::localeconv();
-    if (conv != nullptr && conv->thousands_sep != nullptr && conv->thousands_sep[0] != '\0') return conv->thousands_sep;
-    // Without a grouping of its own the locale still gets a readable number.
-    const std::string decimal = conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point : ".";
-    return decimal == "," ? "." : ",";
-}
-
-std::string decimal_sign() {
-    const std::lconv* conv = std::localeconv();
-    if (conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0') return conv->decimal_point;
-    return ".";
-}
+// Read before main, while the program runs one thread.
+[[maybe_unused]] const Zahlzeichen& zahlzeichen_beim_start = zahlzeichen();
 
 }  // namespace
 
-std::string zahl_gruppiert(int64_t number) {
+std::string zahl_gruppiert(int64_t number, const Zahlzeichen& signs) {
     const bool negative = number < 0;
     // Works on the unsigned magnitude, so the smallest value has one too.
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
     const std::string digits = std::to_string(magnitude);
-    const std::string separator = thousands_separator();
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += signs.tausender;
         out += digits[i];
     }
     return negative ? "-" + out : out;
 }
 
-std::string sekunden_text(int64_t milliseconds) {
+std::string sekunden_text(int64_t milliseconds, const Zahlzeichen& signs) {
     // Rounded to tenths, halves away from zero.
     const int64_t tenths = (milliseconds >= 0 ? milliseconds + 50 : milliseconds - 50) / 100;
     const int64_t whole = tenths / 10;
     const int64_t fraction = tenths % 10;
-    std::string text = std::to_string(whole < 0 ? -whole : whole) + decimal_sign() +
+    std::string text = std::to_string(whole < 0 ? -whole : whole) + signs.dezimal +
                        std::to_string(fraction < 0 ? -fraction : fraction);
     return tenths < 0 ? "-" + text : text;
 }

@@ -8,10 +8,26 @@ namespace galvora {
 
 class ZNImageFile;
 
+// The signs the user's locale writes numbers with (its numeric category:
+// LC_ALL, LC_NUMERIC or LANG): "," and "." under de_DE, "." and "," under
+// en_US. A locale without a thousands separator of its own (C, POSIX) gets
+// the one that is not its decimal sign.
+struct Zahlzeichen {
+    std::string dezimal;
+    std::string tausender;
+};
+// Those of the locale the environment names now. The program's own numbers
+// (scripts, pages, files) keep the C locale's: the numeric category is
+// switched only for the moment and back.
+Zahlzeichen zahlzeichen_lesen();
+// Those read once as the program started, while it had one thread (the
+// moment's switch would reach what other threads write).
+const Zahlzeichen& zahlzeichen();
+
 // A whole number with the locale's thousands separator ("#,##0").
-std::string zahl_gruppiert(int64_t number);
+std::string zahl_gruppiert(int64_t number, const Zahlzeichen& signs = zahlzeichen());
 // Milliseconds as seconds with one decimal ("0.0"), the locale's decimal sign.
-std::string sekunden_text(int64_t milliseconds);
+std::string sekunden_text(int64_t milliseconds, const Zahlzeichen& signs = zahlzeichen());
 
 // InfImageLog filled from a picture-file record: name, date, size in pixels,
 // size in bytes.

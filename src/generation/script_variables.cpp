@@ -7,6 +7,7 @@
 #include "foundation/ole_date.h"
 #include "generation/settings_access.h"
 #include "image/image_file_record.h"
+#include "profile/number_text.h"
 #include "script/date_text.h"
 #include "script/engine.h"
 
@@ -57,6 +58,13 @@ void skriptvariablen_anlegen() {
     skriptvariable_anlegen(fixed, "html", TYP_STRING, ZNSWert(setting_text(kSetHtmlExtension)));
     skriptvariable_anlegen(fixed, "html_path", TYP_STRING, ZNSWert(setting_text(kSetHtmlBase)));
     skriptvariable_anlegen(fixed, "thumb_path", TYP_STRING, ZNSWert(setting_text(kSetThumbDirname)));
+    // 1 while "Keep Exif/IPTC information and comments" is on, else 0: a
+    // profile's pages publish what the photo tells of where it was taken
+    // only then. Also made before a profile is there (a value that is no
+    // number stops the run where the run reads the switch).
+    double kept = 0;
+    if (!text_to_number(setting_text(kSetCloneMetadata), kept)) kept = 0;
+    skriptvariable_anlegen(fixed, "clone_metadata", TYP_INTEGER, ZNSWert(int32_t{kept == 1.0 ? 1 : 0}));
 }
 
 void variable_setzen(const ZNSWertRef& variable, std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The predefined script variables through which templates and hooks see a
-// run: 85 read-only globals of the script engine. The engine keeps a
-// reference to the first 80 and sets them directly; the last five are fixed
+// run: 86 read-only globals of the script engine. The engine keeps a
+// reference to the first 80 and sets them directly; the last six are fixed
 // when the variables are created.
 #include <cstdint>
 #include <optional>
@@ -51,7 +51,7 @@ const Skriptvariablen& skriptvariablen();
 void skriptvariable_anlegen(ZNSWertRef& slot, std::string_view name, int32_t typ,
                             const std::optional<ZNSWert>& initial = std::nullopt);
 
-// Creates all 85 predefined variables in the current engine (a second call
+// Creates all 86 predefined variables in the current engine (a second call
 // finds them and resets type and value). Does nothing without an engine.
 void skriptvariablen_anlegen();
 

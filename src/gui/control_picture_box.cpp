@@ -18,11 +18,15 @@ ControlPictureBox::ControlPictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
+// From another thread (the run's, a worker drawing the picture in hand) the
+// box is repainted when the window's thread next looks at its events: the
+// picture lies behind the lock, and the toolkit's own call of update()
+// carries nothing else over (nor is made when the box is gone).
 void ControlPictureBox::repaint_later() {
     if (QThread::currentThread() == thread()) {
         update();
     } else {
-        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
     }
 }
 

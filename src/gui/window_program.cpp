@@ -1,9 +1,15 @@
 #include "gui/window_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <iostream>
 
 #include "app/help.h"
+#include "app/interrupts.h"
 #include "app/main_window.h"
 #include "foundation/language.h"
 #include "foundation/program_info.h"
@@ -18,6 +24,7 @@
 #include "gui/qt_translations.h"
 #include "gui/qt_ui_port.h"
 #include "gui/window_run_port.h"
+#include "gui/window_thread.h"
 #include "options/hand_off.h"
 #include "options/options_dialog.h"
 #include "options/page_services.h"
@@ -55,12 +62,18 @@ WindowProgram::WindowProgram() {
     // A browser that fails after it started is heard of on another thread;
     // the message is shown on the window's.
     set_launch_failure_reporter([](const std::string& target) {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [target] { seite_nicht_geoeffnet(target); }, Qt::QueuedConnection);
+        if (QCoreApplication::instance() != nullptr) later_on_window_thread([target] { seite_nicht_geoeffnet(target); });
     });
 }
 
 WindowProgram::~WindowProgram() {
+    if (interrupts_ != nullptr) {
+        unterbrechung_freigeben();
+        interrupt_waits_.reset();
+        interrupts_.reset();
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
     if (window_ != nullptr) {
         port_installed_.reset();
         if (startdialog().ansicht == window_.get()) startdialog().ansicht = nullptr;
@@ -83,6 +96,38 @@ void WindowProgram::startdialog_zeigen(CommandArguments* arguments) {
     startdialog().ansicht = window_.get();
     port_installed_.emplace(window_->run_port());
     startdialog_laden(arguments);
+}
+
+void WindowProgram::unterbrechungen_annehmen() {
+    if (interrupts_ != nullptr || ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // The handler only counts and writes a byte; what an interrupt does is
+    // done here, on the window's thread, when it next looks at its events
+    // (during a run too, and while a message box waits).
+    interrupts_ = std::make_unique<QSocketNotifier>(wake_[0], QSocketNotifier::Read);
+    interrupt_waits_ = std::make_unique<QTimer>();
+    interrupt_waits_->setInterval(100);
+    QObject::connect(interrupts_.get(), &QSocketNotifier::activated, [this] {
+        char bytes[64];
+        while (::read(wake_[0], bytes, sizeof bytes) > 0) {
+        }
+        unterbrechung_ausfuehren();
+    });
+    QObject::connect(interrupt_waits_.get(), &QTimer::timeout, [this] { unterbrechung_ausfuehren(); });
+    fensterunterbrechung_abfangen(wake_[1]);
+}
+
+// Between runs a dialog of the user's (the options, a profile's name, the
+// save question of a close) is finished first: the close asks about unsaved
+// changes, and a close under an open dialog would take the dialog away
+// from under its user. A run stops at once, whatever is open.
+void WindowProgram::unterbrechung_ausfuehren() {
+    if (window_ == nullptr) return;
+    if (!startdialog().RunInProgress && QApplication::activeModalWidget() != nullptr) {
+        interrupt_waits_->start();
+        return;
+    }
+    interrupt_waits_->stop();
+    fenster_unterbrechen(startdialog());
 }
 
 bool WindowProgram::startdialog_schliessen() { return window_ == nullptr || window_->close(); }
@@ -116,6 +161,7 @@ int fensterprogramm_ausfuehren(int argc, char** argv) {
     int status = kExitDone;
     {
         WindowProgram program;
+        program.unterbrechungen_annehmen();
         status = Main(qt_argc, argv, &program);
     }
     set_dialog_port(nullptr);

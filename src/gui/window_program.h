@@ -7,6 +7,9 @@
 #include "app/startup.h"
 #include "generation/run_port.h"
 
+class QSocketNotifier;
+class QTimer;
+
 namespace galvora::gui {
 
 class MainWindow;
@@ -24,8 +27,20 @@ public:
 
     MainWindow* fenster() const { return window_.get(); }
 
+    // From now on, while the program lives, an interrupt (SIGTERM, SIGINT)
+    // closes the window as its close box does; a run stops first and ends
+    // as interrupted (interrupts.h).
+    void unterbrechungen_annehmen();
+
 private:
     std::unique_ptr<MainWindow> window_;
+    // The pipe the interrupt handler writes into, and what watches its
+    // other end on the window's thread.
+    int wake_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> interrupts_;
+    // An interrupt that waits for a dialog of the user's to close.
+    std::unique_ptr<QTimer> interrupt_waits_;
+    void unterbrechung_ausfuehren();
     // The window's run port, installed while the window is open.
     std::optional<RunPortScope> port_installed_;
 };

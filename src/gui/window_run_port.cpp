@@ -225,7 +225,7 @@ void WindowRunPort::run_apart(const std::function<void()>& work) {
         }
         done = true;
         // Wakes the window's thread from its wait for events.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        later_on_window_thread([] {});
     });
     thread->setStackSize(kRunStackBytes);
     thread->start();

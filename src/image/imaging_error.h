@@ -21,6 +21,8 @@ enum class ImagingFault : long {
     out_of_memory = 6,      // allocation failed
     write_failed = 7,       // an encoder or the file system refused the write
     bad_argument = 8,       // dimensions or buffer that do not fit together
+    timed_out = 9,          // the reader took too long (a metafile's drawing)
+    stopped = 10,           // the read gave up for a stop of the run
 };
 
 inline constexpr long kImagingErrorBase = 1000;

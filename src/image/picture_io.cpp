@@ -528,4 +528,8 @@ bool writes_type(int32_t type_code) {
 
 ErrorInfo unwritable_type_error() { return imaging_error(ImagingFault::general, "WriteImage", kUnwritableType).info(); }
 
+bool is_unwritable_type_error(const ErrorInfo& error) {
+    return error.number == imaging_error_number(ImagingFault::general) && error.description == kUnwritableType;
+}
+
 }  // namespace galvora

@@ -127,5 +127,6 @@ void WriteImage(const std::string& path, int32_t type_code, const PictureBuffer&
 // (JPEG 2000, Photo CD, camera RAW) with unwritable_type_error().
 bool writes_type(int32_t type_code);
 ErrorInfo unwritable_type_error();
+bool is_unwritable_type_error(const ErrorInfo& error);
 
 }  // namespace galvora

@@ -97,6 +97,11 @@ bool type_is_readable(int32_t type_code) {
     }
 }
 
+bool browser_shows(int32_t type_code) {
+    return type_code == picture_type::jpeg || type_code == picture_type::png || type_code == picture_type::gif ||
+           type_code == picture_type::bmp;
+}
+
 int32_t photo_cd_resolution() { return g_photo_cd_resolution; }
 void set_photo_cd_resolution(int32_t code) { g_photo_cd_resolution = code; }
 

@@ -54,6 +54,11 @@ int32_t type_code_for_guess(int32_t guess);
 // Types that the readers handle now (others give the read error).
 bool type_is_readable(int32_t type_code);
 
+// Types that every browser shows on a page: JPEG, PNG, GIF and BMP. A page
+// naming a picture of another type (a TIFF, a Photoshop file, a camera RAW
+// file) shows a broken picture.
+bool browser_shows(int32_t type_code);
+
 // The program-wide Photo CD resolution code handed to the Photo CD reader
 // (taken from the settings when the selection tree is built; default 5).
 int32_t photo_cd_resolution();

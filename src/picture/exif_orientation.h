@@ -12,6 +12,12 @@ namespace galvora {
 // stay as they are.
 void reset_orientation(CapturedMetadata& meta);
 
+// Takes the camera's preview out of the first EXIF segment of the markers
+// (its second directory, with the small picture it names): a clone made
+// from the photo's pixels is turned, resized, stamped or framed, and a file
+// manager would show the preview, as the photo was taken, for the clone.
+void drop_exif_preview(CapturedMetadata& meta);
+
 // The markers of a photo stood upright: an orientation of 2 to 8 becomes 1,
 // any other value (one that turns nothing) stays as it is.
 void show_upright(CapturedMetadata& meta);

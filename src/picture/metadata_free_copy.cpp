@@ -263,7 +263,7 @@ bool copy_tells_more(const std::string& path, int32_t type) {
     const std::optional<std::string> bytes = read_file_bounded(path, kCopiedPictureLimit, ec);
     if (!bytes) return false;
     const std::optional<std::string> copy = metadata_free_rewrite(type)(*bytes);
-    return copy && *copy != *bytes;
+    return !copy || *copy != *bytes;
 }
 
 }  // namespace galvora

@@ -3,7 +3,7 @@
 // photographer: the clone copied unchanged while "keep EXIF/IPTC" is off.
 // What makes the picture stays byte for byte (a JPEG's compressed data, a
 // PNG's chunks of the picture, a TIFF's strips, a GIF's frames, a PSD's
-// layers and composite, a TGA's pixels), and so does what it needs to look
+// composite, a TGA's pixels), and so does what it needs to look
 // as it does (its colour profile, the colour transform, the JFIF header);
 // the EXIF (GPS position, camera, author), XMP, IPTC, comments, texts,
 // embedded previews and whatever follows the picture go. A photo whose
@@ -43,10 +43,15 @@ std::optional<std::string> tiff_without_metadata(std::string_view file);
 // cannot be walked to the trailer.
 std::optional<std::string> gif_without_metadata(std::string_view file);
 
-// A PSD without the image resources that tell of the photo (EXIF but for the
-// orientation, XMP, IPTC, the thumbnail, captions, paths, URLs, print
-// settings), the kept ones without their names; none when its sections or
-// resources cannot be walked.
+// A PSD as the flat picture it shows: its composite's colour channels, byte
+// for byte, without its layers (a hidden one, its pixels and its name among
+// them), extra channels and the image resources that tell of the photo or
+// its layers (EXIF but for the orientation, XMP, IPTC, the thumbnail,
+// captions, paths, URLs, print settings, layer and channel names), the kept
+// ones without their names; none when its sections, resources or composite
+// cannot be walked, when the composite is compressed as a whole, and when its
+// transparency lies in an extra channel that only its layers say is one
+// (such a picture is made from its pixels).
 std::optional<std::string> psd_without_metadata(std::string_view file);
 
 // A TGA without its identification field and the developer and extension
@@ -63,8 +68,9 @@ std::function<std::optional<std::string>(std::string_view)> metadata_free_rewrit
 // True when the file at path, a clone of type code that was copied, holds
 // more than its copy without metadata keeps, for the kinds whose copies are
 // judged by their whole file (TIFF, GIF, PSD, TGA; JPEG and PNG copies are
-// judged by their head, carries_photo_metadata). Reads the file; false when
-// it cannot be read or rewritten.
+// judged by their head, carries_photo_metadata), or cannot be rewritten so
+// (a copy an earlier version made of a picture that is now made from its
+// pixels). Reads the file; false when it cannot be read.
 bool copy_tells_more(const std::string& path, int32_t type);
 
 // An EXIF block (its TIFF structure) holding the orientation tag alone.

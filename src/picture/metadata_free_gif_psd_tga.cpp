@@ -1,8 +1,9 @@
 // GIF, PSD and TGA files without what they tell of the picture's making: a
 // GIF keeps its frames, their timing and its looping, and loses its
 // comments, XMP and other application blocks; a PSD keeps its composite,
-// layers and channels with the resources that say how they are read, and
-// loses its EXIF (but for the orientation), XMP, IPTC, thumbnail, captions
+// the picture it shows, with the resources that say how it is read, and
+// loses its layers (hidden ones with their names among them), extra
+// channels, EXIF (but for the orientation), XMP, IPTC, thumbnail, captions
 // and paths; a TGA keeps its picture and loses its identification field and
 // the extension area with the author's name and comments.
 #include <cstddef>
@@ -43,17 +44,28 @@ size_t end_of_sub_blocks(std::string_view file, size_t at) {
     return std::string_view::npos;
 }
 
-// A PSD's image resources that say how its pixels, channels and layers are
-// read and shown: resolution, alpha channel names and identifiers, display
-// information, background colour, layer state and groups, the global light
-// of layer effects, the colour profile (and that there is none), version
-// information, pixel aspect ratio.
+// A PSD's image resources that say how its composite is read and shown:
+// resolution, background colour, the colour profile (and that there is
+// none), the clear colour of an indexed picture, version information (which
+// says the composite is the whole picture), pixel aspect ratio. Those of
+// layers and of extra channels go with them.
 bool kept_resource(uint32_t id) {
     switch (id) {
-        case 1005: case 1006: case 1007: case 1010: case 1024: case 1026: case 1037: case 1039: case 1041:
-        case 1045: case 1049: case 1053: case 1057: case 1064: case 1069: case 1072: case 1077:
+        case 1005: case 1010: case 1039: case 1041: case 1047: case 1057: case 1064:
             return true;
         default: return false;
+    }
+}
+
+// The channels of a PSD's composite that make the picture by its colour
+// mode: three of RGB and Lab, four of CMYK, every one of a multichannel
+// picture, else one.
+uint32_t colour_channels(uint32_t mode, uint32_t channels) {
+    switch (mode) {
+        case 3: case 9: return 3;
+        case 4: return 4;
+        case 7: return channels;
+        default: return 1;
     }
 }
 
@@ -116,10 +128,18 @@ std::optional<std::string> gif_without_metadata(std::string_view file) {
 std::optional<std::string> psd_without_metadata(std::string_view file) {
     // The header, then the colour mode data.
     if (file.size() < 30 || !file.starts_with("8BPS") || be16(file, 4) != 1) return std::nullopt;
+    const uint32_t channels = be16(file, 12), height = be32(file, 14), width = be32(file, 18);
+    const uint32_t depth = be16(file, 22), mode = be16(file, 24);
+    const uint32_t kept_channels = colour_channels(mode, channels);
+    if (width == 0 || height == 0 || channels == 0 || channels < kept_channels ||
+        (depth != 1 && depth != 8 && depth != 16 && depth != 32))
+        return std::nullopt;
     const uint32_t mode_bytes = be32(file, 26);
     if (mode_bytes > file.size() - 30 || file.size() - 30 - mode_bytes < 4) return std::nullopt;
     size_t at = 30 + size_t{mode_bytes};
-    std::string out(file.substr(0, at));
+    std::string out(file.substr(0, 12));
+    put_be16(out, kept_channels);
+    out += file.substr(14, at - 14);
     const uint32_t resource_bytes = be32(file, at);
     at += 4;
     if (resource_bytes > file.size() - at) return std::nullopt;
@@ -162,8 +182,43 @@ std::optional<std::string> psd_without_metadata(std::string_view file) {
     }
     put_be32(out, static_cast<uint32_t>(resources.size()));
     out += resources;
-    // Layers and masks and the composite stay as they are: they are the picture.
-    out += file.substr(resources_end);
+
+    // The layers and masks: none in the copy. A negative count of layers
+    // says that the composite's first extra channel is its transparency,
+    // which a file without layers cannot say: such a picture is made from
+    // its pixels instead.
+    if (file.size() - resources_end < 4) return std::nullopt;
+    const uint32_t layer_bytes = be32(file, resources_end);
+    if (layer_bytes > file.size() - resources_end - 4) return std::nullopt;
+    if (layer_bytes >= 6 && be32(file, resources_end + 4) >= 2 &&
+        static_cast<int16_t>(be16(file, resources_end + 8)) < 0)
+        return std::nullopt;
+    at = resources_end + 4 + layer_bytes;
+    put_be32(out, 0);
+
+    // The composite: its colour channels, raw or packed row by row (a table
+    // of each row's packed length first, for every channel); extra channels
+    // (saved selections, spot colours) and whatever follows them go.
+    if (file.size() - at < 2) return std::nullopt;
+    const uint32_t compression = be16(file, at);
+    at += 2;
+    const uint64_t row_bytes = depth == 1 ? (uint64_t{width} + 7) / 8 : uint64_t{width} * (depth / 8);
+    const uint64_t kept_rows = uint64_t{kept_channels} * height;
+    uint64_t table = 0, data = 0;
+    if (compression == 0) {
+        data = kept_rows * row_bytes;
+    } else if (compression == 1) {
+        const uint64_t all_rows = uint64_t{channels} * height;
+        if (all_rows * 2 > file.size() - at) return std::nullopt;
+        table = all_rows * 2;
+        for (uint64_t row = 0; row < kept_rows; ++row) data += be16(file, static_cast<size_t>(at + row * 2));
+    } else {
+        return std::nullopt;  // compressed as a whole: its channels cannot be told apart
+    }
+    if (data > file.size() - at - table) return std::nullopt;
+    put_be16(out, compression);
+    out += file.substr(at, static_cast<size_t>(kept_rows * (compression == 1 ? 2 : 0)));
+    out += file.substr(static_cast<size_t>(at + table), static_cast<size_t>(data));
     return out;
 }
 

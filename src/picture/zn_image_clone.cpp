@@ -19,6 +19,7 @@
 #include "image/resize_image.h"
 #include "picture/exif_orientation.h"
 #include "picture/file_facts.h"
+#include "picture/jpeg_markers_of.h"
 #include "picture/metadata_free_copy.h"
 #include "picture/scale_factor.h"
 #include "picture/script_hooks.h"
@@ -161,7 +162,12 @@ uint64_t ZNImage::memory_need(bool shared) const {
     // are judged by it).
     const uint64_t profile =
         r.OFarbprofilBytes > 0 ? colour_profile_memory(static_cast<size_t>(r.OFarbprofilBytes)) : 0;
-    return kBase + profile + std::max(reading, original + std::max(clone_peak, thumb_peak));
+    // A JPEG clone that keeps the data of a TIFF or camera RAW file takes it
+    // from the file's leading bytes (up to 16 MB), read with its head.
+    const bool tiff_head = clone_on_ && copy_metadata_ && r.CBildtyp == picture_type::jpeg &&
+                           (r.OBildtyp == picture_type::tiff || r.OBildtyp == picture_type::camera_raw);
+    const uint64_t head = tiff_head ? std::min<uint64_t>(static_cast<uint64_t>(std::max(r.OBytes, 0)), 16u << 20) : 0;
+    return kBase + profile + std::max({head, reading, original + std::max(clone_peak, thumb_peak)});
 }
 
 bool ZNImage::fail(Run&, const std::string& path, ErrorInfo error) {
@@ -221,10 +227,10 @@ bool ZNImage::can_be_made(PreparedPixels* keep) {
         clone_decoded = run.remake_clone && !run.copy_only;
     }
     // A clone to be written in a kind no encoder writes (a camera RAW or a
-    // Photo CD kept in its kind) fails at its write: known here, so the
-    // picture leaves the pages before they are planned.
+    // Photo CD kept in its kind) would fail at its write: known here, so the
+    // picture, which is named, leaves the pages before they are planned.
     if (clone_decoded && !writes_type(record_->CBildtyp))
-        return fail(run, run.clone_path, unwritable_type_error());
+        return fail(run, run.original_path, unwritable_type_error());
     if (clone_decoded) {
         const PixelSize need = clone_read_size(run);
         if (!read_original(run, need.width, need.height)) return false;
@@ -333,6 +339,10 @@ bool ZNImage::read_original_facts(Run& run) {
     ErrorInfo error;
     if (!query_file_facts(run.original_file, facts, error)) return fail(run, run.original_path, error);
     const bool has_metadata = r.OBildtyp == picture_type::jpeg || r.OBildtyp == picture_type::png;
+    // A JPEG clone of a picture of another kind made with the photo's data
+    // carries what its head tells (picture/jpeg_markers_of.h).
+    const bool data_for_jpeg = clone_on_ && copy_metadata_ && r.CBildtyp == picture_type::jpeg &&
+                               r.OBildtyp != picture_type::jpeg;
     // The head the collection read, of the file as it still is: its sizes
     // and orientation are taken over (once), and the metadata markers are
     // read when something asks for them. Metafiles and Photo CDs are
@@ -358,11 +368,13 @@ bool ZNImage::read_original_facts(Run& run) {
     if (!run_guarded(
             [&] {
                 GetImageDims(run.original_file, r.OBildtyp, r.ODimX, r.ODimY, &original_,
-                             has_metadata ? meta.get() : nullptr, &r.ODekoderBytes, &r.OFarbprofilBytes, &orientation);
+                             has_metadata || data_for_jpeg ? meta.get() : nullptr, &r.ODekoderBytes,
+                             &r.OFarbprofilBytes, &orientation);
             },
             error, "GetImageDims")) {
         return fail(run, run.original_path, error);
     }
+    if (data_for_jpeg) run.jpeg_data = std::make_shared<CapturedMetadata>(jpeg_markers_of(*meta));
     r.OKopieZeigtAusrichtung = orientation.copy_shows_turned;
     take_orientation(run, orientation.value);
     if (has_metadata) {
@@ -565,6 +577,13 @@ bool ZNImage::make_clone(Run& run) {
         if (same_file(run.original_file, run.clone_path)) {
             return fail(run, run.clone_path, ErrorInfo{75, "DoIt", "The clone would replace its original"});
         }
+        // A kind no encoder writes fails as its write would, before the
+        // original is decoded; it names the picture.
+        if (!writes_type(r.CBildtyp)) {
+            r.CDimX = 0;
+            r.CDimY = 0;
+            return fail(run, run.original_path, unwritable_type_error());
+        }
         bool prepared = false;
         if (original_.empty()) {
             const PixelSize need = clone_read_size(run);
@@ -610,15 +629,18 @@ bool ZNImage::make_clone(Run& run) {
 
         int32_t used_quality = 0;
         // Only this picture's own markers are ever copied, never another's;
-        // the clone is written upright, so its orientation tag says so, and
-        // in sRGB, so a profile its colours were turned from goes.
+        // the clone is written upright, so its orientation tag says so,
+        // without the camera's preview of the photo as it was taken, and in
+        // sRGB, so a profile its colours were turned from goes.
+        const std::shared_ptr<CapturedMetadata>& data = run.jpeg_data ? run.jpeg_data : original_meta_;
         CapturedMetadata upright;
-        if (copy_metadata_ && original_meta_) {
-            upright = *original_meta_;
+        if (copy_metadata_ && data) {
+            upright = *data;
             reset_orientation(upright);
+            drop_exif_preview(upright);
             if (!kept_with_srgb_pixels(jpeg_colour_profile(upright))) drop_colour_profile(upright);
         }
-        const CapturedMetadata* markers = copy_metadata_ && original_meta_ ? &upright : nullptr;
+        const CapturedMetadata* markers = copy_metadata_ && data ? &upright : nullptr;
         if (!run_guarded(
                 [&] {
                     WriteImage(run.clone_path, r.CBildtyp, clone_, clone_quality_, clone_max_size_, clone_progressive_,

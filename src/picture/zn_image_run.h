@@ -8,6 +8,7 @@
 
 #include "foundation/error.h"
 #include "foundation/read_gate.h"
+#include "image/captured_metadata.h"
 #include "image/imaging_error.h"
 #include "picture/file_facts.h"
 #include "picture/scale_factor.h"
@@ -51,6 +52,9 @@ struct ZNImage::Run {
     std::shared_ptr<PreparedPixels> prepared;
     long items_done = 0;
     bool items_turned = false;
+    // What a JPEG clone of a picture of another kind carries of the photo's
+    // data while it is kept (jpeg_markers_of), else none.
+    std::shared_ptr<CapturedMetadata> jpeg_data;
     // Whether a read gives the original another look than its stored
     // colours (asked once, where a folder's files were made by another reading).
     std::optional<bool> look_changed;

@@ -3,6 +3,12 @@
 // the tree's click and key, the layout and its failure, the options hand-off.
 #include "app/main_window.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <utility>
+#include <vector>
+
 #include "app/app_test_support.h"
 #include "app/base_directory.h"
 #include "app/help.h"
@@ -102,9 +108,27 @@ TEST_F(MainWindowModel, AMissingStartFolderIsReportedAndLeftRed) {
     registry_schreiben("LastSession", "startpath", (tmp.path() / "gone").string());
     startdialog_laden(nullptr);
     ASSERT_EQ(port.boxes.size(), 1u);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrBasedirNotAvailable", {(tmp.path() / "gone").string()}));
+    EXPECT_EQ(port.boxes[0].text,
+              msg("ErrBasedirNotAvailable", {(tmp.path() / "gone").string(), inq("Msg", "ReasonBaseMissing")}));
     EXPECT_EQ(window().basisverzeichnis_farbe, kMissingFolderColour);
     EXPECT_TRUE(window().bedienbar);
+}
+
+// Why a path cannot be the base directory, in the user's words.
+TEST_F(MainWindowModel, ABaseFolderThatCannotBeSetSaysWhy) {
+    const fs::path file = tmp.path() / "notes.txt";
+    const fs::path fifo = tmp.path() / "pipe";
+    const fs::path loop = tmp.path() / "loop";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(loop, loop);
+    const std::vector<std::pair<fs::path, const char*>> cases = {
+        {tmp.path() / "gone", "ReasonBaseMissing"},     {file, "ReasonBaseFile"},
+        {fifo, "ReasonBaseNoFolder"},                   {file / "sub", "ReasonBasePathNoFolder"},
+        {loop, "ReasonBaseLinks"},
+    };
+    for (const auto& [path, reason] : cases) EXPECT_EQ(basisverzeichnis_grund(path.string()), inq("Msg", reason)) << path;
+    EXPECT_EQ(basisverzeichnis_grund(tmp.path().string()), "");
 }
 
 TEST_F(MainWindowModel, TheCloseIsRefusedDuringARunAndStoresTheSessionOtherwise) {

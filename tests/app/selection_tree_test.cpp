@@ -313,7 +313,7 @@ TEST_F(SelectionTreeFiles, ChoosingFromTheRecentListKeepsItsOrder) {
     window.zuletzt.push_back(gone);
     zuletzt_gewaehlt(window, gone);
     ASSERT_EQ(port.boxes.size(), 1u);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrBasedirNotAvailable", {gone}));
+    EXPECT_EQ(port.boxes[0].text, msg("ErrBasedirNotAvailable", {gone, inq("Msg", "ReasonBaseMissing")}));
     EXPECT_EQ(window.basisverzeichnis, gone);
     EXPECT_EQ(window.basisverzeichnis_farbe, kMissingFolderColour);
 }

@@ -16,9 +16,30 @@ faulty_row() {  # name message-pattern switches...
   check "$name: message" 'grep -q -- "$message" "$tmp/err" || { tail -3 "$tmp/err"; false; }'
   check "$name: no page, no override" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/never" ]'
 }
-faulty_row "missing base folder" "Gewünschtes Basisverzeichnis" \
-  /Profile=Voreinstellung "/Basedir=$tmp/nope" /Level=1
-check "missing base folder: the message names it" 'grep -q "$tmp/nope" "$tmp/err"'
+# A base folder that cannot be set: the message names it and says why. A
+# folder whose names cannot be read is refused as well (run without the
+# powers that let root read any folder), rather than found without pictures.
+unprivileged() {
+  if [ "$(id -u)" -eq 0 ]; then setpriv --bounding-set=-dac_override,-dac_read_search "$@"; else "$@"; fi
+}
+: >"$tmp/a-file"
+mkdir -p "$tmp/locked/inside"
+chmod 000 "$tmp/locked"
+while IFS='|' read -r what base reason; do
+  unprivileged "$galvora" /Profile=Voreinstellung "/Basedir=$base" /Level=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "base folder $what: status 2" '[ $rc -eq 2 ] || { echo "status $rc"; tail -3 "$tmp/err"; false; }'
+  check "base folder $what: the message names it and says why" \
+    'grep -q "Gewünschtes Basisverzeichnis" "$tmp/err" && grep -qxF "$base" "$tmp/err" &&
+     tr -d "\r" <"$tmp/err" | grep -qxF "konnte nicht eingestellt werden: $reason" || { cat "$tmp/err"; false; }'
+  check "base folder $what: no page" '[ "$(pages_in "$tmp/base")" -eq 0 ]'
+done <<ROWS
+not there|$tmp/nope|es existiert nicht
+a file|$tmp/a-file|es ist eine Datei, kein Verzeichnis
+below a file|$tmp/a-file/sub|ein Teil seines Pfads ist kein Verzeichnis
+whose names cannot be read|$tmp/locked|keine Berechtigung, es zu lesen
+below a folder that cannot be searched|$tmp/locked/inside|keine Berechtigung, es zu lesen
+ROWS
+chmod 755 "$tmp/locked"
 # The level is one of the digits 0, 1 and 2 as it stands: a value that a
 # script got wrong is never rounded to one of them.
 for level in 3 7 -1 one 1.4 0.5 1.5 2.5 1.0 01 +1 " 1"; do
@@ -57,6 +78,31 @@ faulty_row "empty base folder" "Name des Basisverzeichnisses ist leer: /Basedir=
 check "empty base folder: nothing else said" '! grep -q "kein Bild umzusetzen\|Gewünschtes Basisverzeichnis" "$tmp/err"'
 faulty_row "empty level" "Auswerte-Level ist leer: /Level= braucht 0, 1 oder 2" \
   /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=
+# /Takeover is the user's word for the run's output folder alone: empty, or
+# naming another folder (one not there among them), it is refused before
+# anything is written; the output folder itself is taken in any spelling,
+# also before it exists.
+faulty_row "empty takeover" "Name des zu übernehmenden Ordners ist leer: /Takeover= nennt keinen Ordner" \
+  /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /Takeover=
+for given in /nonexistent "$tmp" "$tmp/base/never"; do
+  faulty_row "takeover of $given" "und damit nicht den Ausgabeordner dieses Laufs" \
+    /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 "/Takeover=$given"
+  check "takeover of $given: the message names it and the output folder" \
+    'grep -qxF "$given" "$tmp/err" && grep -qxF "$tmp/base" "$tmp/err"'
+done
+faulty_row "takeover of the base folder where the clones go elsewhere" "nicht den Ausgabeordner dieses Laufs" \
+  /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /GENERATE_CLONES=1 /CLONE_PATH=never "/Takeover=$tmp/base"
+check "takeover of the base folder where the clones go elsewhere: the message names the clone folder" \
+  'grep -qxF "$tmp/base/never" "$tmp/err"'
+for given in "$tmp/tk/" "$tmp/tk/alpha/.." "web|$tmp/tk/web/"; do
+  rm -rf "$tmp/tk"
+  cp -r "$tmp/base" "$tmp/tk"
+  clones=(); [ "${given%%|*}" = web ] && clones=(/GENERATE_CLONES=1 /CLONE_PATH=web)
+  "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/tk" /Level=1 "${clones[@]}" "/Takeover=${given#*|}" \
+    >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "takeover of the output folder as ${given#*|}: taken" \
+    '[ $rc -eq 0 ] && [ "$(pages_in "$tmp/tk")" -gt 0 ] || { show_run $rc "$tmp/err"; false; }'
+done
 faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
   /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never
 check "unknown profile: the message names it" 'grep -q "NoSuchProfile" "$tmp/err"'
@@ -67,7 +113,7 @@ faulty_row "missing level switch" "Auswerte-Level muss" /Profile=Voreinstellung 
 
 "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 notaswitch >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "faulty command line: status 2" '[ $rc -eq 2 ]'
-check "faulty command line: message" 'grep -q "Error in Commandline" "$tmp/err"'
+check "faulty command line: the message names the word" 'grep -qF "„notaswitch“ ist kein Schalter" "$tmp/err"'
 check "faulty command line: no page" '[ "$(pages_in "$tmp/base")" -eq 0 ]'
 "$galvora" bareword "/Logfile=$tmp/faulty.log" >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "faulty command line with a log switch: status 2, no log" '[ $rc -eq 2 ] && [ ! -e "$tmp/faulty.log" ]'
@@ -117,7 +163,8 @@ check "log name without a folder: stderr names its full path" 'grep -qxF "galvor
   >"$tmp/out" 2>"$tmp/err"); rc=$?
 check "log name with a folder not beside the program: status 2" '[ $rc -eq 2 ]'
 check "log name with a folder not beside the program: the message names the path tried" \
-  'grep -q "Unable to create Logfile" "$tmp/err" && grep -qxF "$prog/logs/run.log" "$tmp/err"'
+  'grep -q "LOG-Datei kann nicht erzeugt werden: ihr Ordner existiert nicht" "$tmp/err" &&
+   grep -qxF "$prog/logs/run.log" "$tmp/err"'
 check "log name with a folder not beside the program: nothing in the current folder" '[ -z "$(ls -A "$tmp/cwd/logs")" ]'
 
 exit $fail

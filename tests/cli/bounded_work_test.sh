@@ -13,10 +13,14 @@
 # limit would take hours to reach, a replacement, a query without end, a
 # long read): the run ends with status 1 although its work never would (and
 # says so on stderr and in the log), no page of it takes the place of the run
-# before's, and no temporary file is left. Last, a stop while the pictures
-# are made, followed by pages whose template never ends: they get a few
-# seconds, then the run ends, and its closing bytes count the clones made,
-# as a complete run counts them.
+# before's, and no temporary file is left; the same with a display, where the
+# run takes place in the window, and the window program without a run, which
+# closes on SIGTERM as its close box closes it (status 0, its session
+# stored). Then a stop while the profile's oracle chooses the pictures: the
+# script it cut short is named once, and the run says once that it stopped.
+# Last, a stop while the pictures are made, followed by pages whose template
+# never ends: they get a few seconds, then the run ends, and its closing
+# bytes count the clones made, as a complete run counts them.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 command -v python3 >/dev/null || { echo "FAILED: python3 is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -166,6 +170,10 @@ stop() {  # name signal pid: sends the signal and waits for the run's end; rc it
   done
   wait "$3"; rc=$?
 }
+# The window program's rows run with a display (the offscreen one), the
+# others without.
+shown=()
+on_display=(env DISPLAY=:99 QT_QPA_PLATFORM=offscreen)
 stop_row() {  # name signal statements-before statement-that-works-long
   local name=$1 signal=$2 before=$3 work=$4 pages_before marker=$W/b/gal/html/marker.txt
   fresh
@@ -179,7 +187,8 @@ stop_row() {  # name signal statements-before statement-that-works-long
   check "$name: the run before ends well" '[ "$rc" -eq 0 ]'
   pages_before=$(pages_state)
   touch "$W/b/go"
-  HOME=$W/home "$galvora" "$profile" "/Basedir=$W/b" /Level=0 "/Logfile=$tmp/stop.log" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  HOME=$W/home ${shown[@]+"${shown[@]}"} "$galvora" "$profile" "/Basedir=$W/b" /Level=0 "/Logfile=$tmp/stop.log" \
+    >"$tmp/out.txt" 2>"$tmp/err.txt" &
   local pid=$!
   wait_until '[ -e "$marker" ]' "$pid"
   stop "$name" "$signal" "$pid"
@@ -199,6 +208,52 @@ stop_row "a loop of a long built-in" TERM "" 'rotate(90)'
 stop_row "a replacement" INT "$(text_of 20)" 'r = replace(@REGEXP, s, "a(?=[^z]*z)?", "b")'
 stop_row "a query without end" TERM "" "x = $(query "max(x)")"
 stop_row "a long read" INT "" "x = read(\"$W/b/big.txt\")"
+# With a display the batch run takes place in the window, whose thread hands
+# the interrupt to the run as its close box would, and then closes.
+shown=("${on_display[@]}")
+stop_row "in the window, a loop of a long built-in" TERM "" 'rotate(90)'
+stop_row "in the window, a query without end" INT "" "x = $(query "max(x)")"
+shown=()
+
+# --- the window program without a run: SIGTERM closes it as its close box
+# does, and it ends as a closed window ends, its session stored.
+row="the window without a run"
+fresh
+HOME=$W/home "${on_display[@]}" "$galvora" "/Logfile=$tmp/idle.log" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+pid=$!
+wait_until 'grep -q "Startdialog LOAD END" "$tmp/idle.log" 2>/dev/null' "$pid"
+touch "$tmp/loaded"
+stop "$row" TERM "$pid"
+check "$row: status 0" '[ "$rc" -eq 0 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+check "$row: nothing was interrupted" '! grep -q "Lauf unterbrochen" "$tmp/err.txt"'
+check "$row: its session is stored as it closed" '[ "$XDG_CONFIG_HOME/galvora/registry.ini" -nt "$tmp/loaded" ]'
+
+# --- a stop while the profile's oracle chooses the pictures: the oracle
+# of the first picture never ends; the stop cuts it short, and the pictures
+# after it are not shown to the oracle (each call would be cut short at
+# once, one line each): the script is named once at most (not at all when
+# the stop came between the tree and the run's own scan, whose oracle
+# alone works long: the tree's does not find the marker it writes), the
+# stop said once.
+fresh
+for n in 1 2 3 4 5 6 7 8 9; do jpeg "$W/b/p$n.jpg"; done
+printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\n' >"$profiles/plain.qvp"
+batch /Profile=plain /Level=0
+marker=$W/b/gal/html/oracle-began.txt
+HOME=$W/home "$galvora" /Profile=plain "/Basedir=$W/b" /Level=0 "/Logfile=$tmp/stop.log" \
+  "/IMAGE_ORACLE=write(\"$marker\", \"x\"); if (exist(\"$marker\")) while (!exist(\"$W/never\")) x = 1; return @TRUE;" \
+  >"$tmp/out.txt" 2>"$tmp/err.txt" &
+pid=$!
+row="a stop while the oracle chooses"
+wait_until '[ -e "$marker" ]' "$pid"
+stop "$row" TERM "$pid"
+check "$row: status 1" '[ "$rc" -eq 1 ] || { show_run "$rc" "$tmp/err.txt"; false; }'
+check "$row: the oracle is named once at most" \
+  '[ "$(grep -c "^ZantoScript _oracle: " "$tmp/err.txt")" -le 1 ] || { grep "^ZantoScript _oracle: " "$tmp/err.txt"; false; }'
+check "$row: the run says once that it stopped, and that it was interrupted" \
+  '[ "$(grep -c "Der Lauf wurde vor seinem Ende angehalten\." "$tmp/err.txt")" -eq 1 ] && grep -q "Lauf unterbrochen" "$tmp/err.txt" ||
+   { tail -5 "$tmp/err.txt"; false; }'
+check "$row: no temporary file left" '[ "$(temporaries)" -eq 0 ]'
 
 # --- a stop while the pictures are made: the pages of the pictures made
 # follow it, and get a few seconds. Here the picture page's template never

@@ -2,7 +2,8 @@
 # The Debian package made by cpack from this build: named by version and
 # architecture, it holds the program and everything its install gives the
 # desktop below /usr, depends on the packages of the libraries the program is
-# linked with, and its program runs where the package puts it.
+# linked with, and its program runs where the package puts it, with the
+# metafile reader it starts for a drawing.
 source "$(dirname "$0")/batch_support.sh" "$1"
 shown() { cat "$1"; false; }
 id=org.mervadon.Galvora
@@ -41,7 +42,7 @@ check "every package in Depends exists" '
   [ $ok -eq 1 ]'
 
 dpkg-deb --contents "$deb" | awk '{print $6}' >"$tmp/contents"
-for file in ./usr/bin/galvora ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+for file in ./usr/bin/galvora ./usr/libexec/galvora/galvora-metafile ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/man/man1/galvora.1 ./usr/share/man/de/man1/galvora.1 ./usr/share/icons/hicolor/scalable/apps/$id.svg \
             ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
             ./usr/share/galvora/languages/english.lng ./usr/share/galvora/profiles/album.qvp \
@@ -62,5 +63,28 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp
 make_base
 "$tmp/root/usr/bin/galvora" /Profile=galerie "/Basedir=$tmp/base" /Level=1 >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "the packaged program makes a gallery with a shipped profile" '[ $rc -eq 0 ] && [ "$(pages_in "$tmp/base")" -gt 0 ] || shown "$tmp/err"'
+
+# A metafile that is a drawing (a red rectangle of 100 x 50) is drawn by the
+# reader the package puts beside the program's own folders, into the JPEG
+# clone and thumbnail every browser shows.
+mkdir -p "$tmp/drawing"
+python3 - "$tmp/drawing/red.wmf" <<'PY'
+import struct, sys
+records = b""
+for function, params in ((0x020B, (0, 0)), (0x020C, (50, 100)), (0x02FC, (0, 0x00FF, 0, 0)),
+                         (0x012D, (0,)), (0x041B, (50, 100, 0, 0)), (0x0000, ())):
+    records += struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dH" % len(params), *params)
+placeable = (0xCDD7, 0x9AC6, 0, 0, 0, 100, 50, 96, 0, 0)
+checksum = 0
+for word in placeable:
+    checksum ^= word
+head = struct.pack("<10HH", *placeable, checksum)
+head += struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + len(records) // 2, 1, 7, 0)
+open(sys.argv[1], "wb").write(head + records)
+PY
+"$tmp/root/usr/bin/galvora" /Profile=Voreinstellung "/Basedir=$tmp/drawing" /Level=0 /EMF=1 /GENERATE_CLONES=1 \
+  "/CLONE_PATH=$tmp/drawn" >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "the packaged program draws a metafile through its reader" \
+  '[ $rc -eq 0 ] && [ -n "$(find "$tmp/drawn" -path "*thumbs*" -name red.jpg)" ] || shown "$tmp/err"'
 
 exit $fail

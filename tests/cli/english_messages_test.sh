@@ -93,11 +93,42 @@ row_base_empty() {
   sw=(/Profile=Default /Basedir= /Level=1); want="The name of the base directory is empty: /Basedir= names no folder"
 }
 row_kind_left_out() {
+  convert -size 8x8 xc:red "$W/b/alpha/x.png"; sw=("${default[@]}")
+  want="Not taken: pictures of the kind PNG, which the profile leaves out (such as $W/b/alpha/x.png); /PNG=1 takes them"
+}
+row_kind_left_out_no_browser_shows() {
   convert -size 8x8 xc:red "$W/b/alpha/x.tif"; sw=("${default[@]}")
-  want="Not taken: pictures of the kind TIF, which the profile leaves out (such as $W/b/alpha/x.tif); /TIF=1 takes them"
+  want="Not taken: pictures of the kind TIF, which the profile leaves out (such as $W/b/alpha/x.tif);"
+  want+=" /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones takes them, with clones a browser shows"
+}
+row_kind_not_read() {
+  printf 'ftypheic' >"$W/b/alpha/x.heic"; sw=("${default[@]}")
+  want="Not taken: pictures of the kind HEIC, which Galvora does not read (such as $W/b/alpha/x.heic); saved as JPG, the profile takes them"
+}
+row_original_no_browser_shows() {
+  convert -size 8x8 xc:red "$W/b/alpha/x.tif"; sw=("${default[@]}" /TIF=1)
+  want="No browser shows: $W/b/alpha/x.tif (a picture of the kind TIF, which the pages show as it is, since the profile"
+  want+=" makes no clones); /GENERATE_CLONES=1 /CLONE_PATH=clones makes clones every browser shows"
+}
+row_cloned_as_jpeg() {
+  convert -size 8x8 xc:red "$W/b/alpha/x.tif"; sw=("${default[@]}" /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=web /CLONE_CONVERT=0)
+  want="Cloned as JPG: pictures of the kind TIF, which no browser shows (such as $W/b/alpha/x.tif)"
 }
 row_level_empty() { sw=(/Profile=Default "/Basedir=$W/b" /Level=); want="The directory level is empty: /Level= needs 0, 1 or 2"; }
-row_base_absent() { sw=(/Profile=Default "/Basedir=$W/nowhere" /Level=1); want="could not be set"; }
+row_base_absent() { sw=(/Profile=Default "/Basedir=$W/nowhere" /Level=1); want="could not be set: it does not exist"; }
+row_base_a_file() {
+  : >"$W/notes.txt"; sw=(/Profile=Default "/Basedir=$W/notes.txt" /Level=1)
+  want="could not be set: it is a file, not a directory"
+}
+row_word_no_switch() {
+  sw=("${default[@]}" bareword); want='Error in the command line: "bareword" is not a switch; a switch is written /KEY=value'
+}
+# The log switch the loop adds names a link.
+row_log_refused() { ln -s "$W/elsewhere.log" "$W/run.log"; sw=("${default[@]}"); want="The log file is a symbolic link"; }
+row_takeover_empty() {
+  sw=("${default[@]}" /Takeover=); want="The name of the folder to take over is empty: /Takeover= names no folder"
+}
+row_takeover_elsewhere() { sw=("${default[@]}" /Takeover=/nonexistent); want="which is not the output folder of this run"; }
 row_profile_upgrade_fails() {
   printf 'VERSION=2.09.09\nCLONE_COPY=abc\n' | profile old
   sw=(/Profile=old "/Basedir=$W/b" /Level=1); want="while reading the profile file"

@@ -104,13 +104,13 @@ while IFS='|' read -r target tried message; do
   check "log at $target: the home as it was" '[ "$(home_state)" = "$before" ]'
   check "log at $target: nothing written" '[ ! -e "$base/album" ]'
 done <<ROWS
-$places/dangling.log|$places/dangling.log|The log file is a symbolic link
+$places/dangling.log|$places/dangling.log|LOG-Datei ist ein symbolischer Link
 $places/bashrc.log|$places/bashrc.log|$hidden
-$places/fifo.log|$places/fifo.log|The log file is not a regular file
-$places/lonely-fifo.log|$places/lonely-fifo.log|The log file is not a regular file
-$places/second.log|$places/second.log|The log file has a second name
-$tmp/nowhere/run.log|$tmp/nowhere/run.log|Unable to create Logfile: its folder does not exist
-$missing_folder/run.log|$(dirname "$galvora")/$missing_folder/run.log|Unable to create Logfile: its folder does not exist
+$places/fifo.log|$places/fifo.log|LOG-Datei ist keine gewöhnliche Datei
+$places/lonely-fifo.log|$places/lonely-fifo.log|LOG-Datei ist keine gewöhnliche Datei
+$places/second.log|$places/second.log|LOG-Datei hat einen zweiten Namen
+$tmp/nowhere/run.log|$tmp/nowhere/run.log|LOG-Datei kann nicht erzeugt werden: ihr Ordner existiert nicht
+$missing_folder/run.log|$(dirname "$galvora")/$missing_folder/run.log|LOG-Datei kann nicht erzeugt werden: ihr Ordner existiert nicht
 ROWS
 kill "$fifo_reader" 2>/dev/null
 wait "$fifo_reader" 2>/dev/null

@@ -3,14 +3,15 @@
 # gallery, as a JPEG turned by its EXIF does: TIFFs (the tag), PNGs (their
 # eXIf chunk), PSDs (their EXIF resource) and JPEGs whose orientation is in
 # their XMP alone, each stored in the eight ways that the orientations 1 to 8
-# stand upright. Their clones resized in their own kind, converted to JPEG
-# and copied, and the thumbnails made from the original and from a copied
-# clone, all show the upright picture; the pages and the scripts get its
-# upright size. A copy keeps its tag where every viewer that shows its kind
-# follows it (TIFF, PSD); a PNG and a JPEG turned by its XMP, whose turn
-# browsers draw differently, are made from their pixels, turned, without a
-# tag. A profile whose _clone hook turns photos itself gets them as stored,
-# and its clones stand upright once. A second run rewrites nothing.
+# stand upright. Their clones resized in their own kind (a JPEG for a TIFF
+# and a PSD, which no browser shows), converted to JPEG and copied, and the
+# thumbnails made from the original and from a copied clone, all show the
+# upright picture; the pages and the scripts get its upright size. A PNG and
+# a JPEG turned by its XMP, whose turn browsers draw differently, are made
+# from their pixels, turned, without a tag, and so are the JPEG clones of
+# the TIFFs and PSDs. A profile whose _clone hook turns photos itself gets
+# them as stored, and its clones stand upright once. A second run rewrites
+# nothing.
 source "$(dirname "$0")/batch_support.sh" "$1"
 command -v exiftool >/dev/null || { echo "FAILED: exiftool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 
@@ -49,6 +50,11 @@ check "xmp-6.jpg carries its orientation in its XMP alone" \
 originals=$(sha256sum "$b"/*)
 
 kind_of() { echo "${1%%-*}"; }
+# The clone of a picture while "Clone as JPG" is off: a TIFF's and a PSD's is
+# a JPEG, as no browser shows their kinds.
+clone_of() {  # name
+  case $(kind_of "$1") in tif | psd) echo "${1%.*}.jpg" ;; *) echo "$1" ;; esac
+}
 orientation_of() { local n=${1#*-}; echo "${n%%.*}"; }
 size() { identify -format '%wx%h' "$1[0]"; }
 # The picture a file shows: its pixels stood upright by its own orientation
@@ -93,7 +99,7 @@ out=$tmp/resized
 run "$out" /CLONE_CONVERT=0 /CLONE_SELECTED_SIDE=1 /CLONE_SIZE=48
 check "resized: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err"'
 for name in $pictures; do
-  clone=$out/$name thumb=$out/thumbs/${name%.*}.jpg
+  clone=$out/$(clone_of "$name") thumb=$out/thumbs/${name%.*}.jpg
   check "resized $name: clone 48x30, upright" '[ "$(size "$clone")" = 48x30 ] && upright "$clone"'
   check "resized $name: thumbnail 32x20, upright" '[ "$(size "$thumb")" = 32x20 ] && upright "$thumb"'
   page_sizes "$out" "$name"
@@ -116,22 +122,17 @@ for metadata in 0 1; do
   run "$out" /CLONE_CONVERT=0 /THUMB_CLONE=1 /CLONE_METADATA=$metadata
   check "copied ($metadata): status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err"'
   for name in $pictures; do
-    clone=$out/$name thumb=$out/thumbs/${name%.*}.jpg n=$(orientation_of "$name")
+    clone=$out/$(clone_of "$name") thumb=$out/thumbs/${name%.*}.jpg n=$(orientation_of "$name")
     check "copied ($metadata) $name: the clone shows the upright picture" 'upright "$clone"'
     check "copied ($metadata) $name: thumbnail 32x20 from the clone, upright" \
       '[ "$(size "$thumb")" = 32x20 ] && upright "$thumb"'
-    case $(kind_of "$name") in
-      tif | psd)
-        check "copied ($metadata) $name: the clone keeps its pixels and its tag" \
-          '[ "$(size "$clone")" = "$(size "$b/$name")" ] &&
-           o=$(exiftool -s3 -n -EXIF:Orientation "$clone") && [ "${o:-1}" = $n ]' ;;
-      *)
-        [ $n = 1 ] ||
-          check "copied ($metadata) $name: the clone is made upright, with no turn left in it" \
-            '[ "$(size "$clone")" = 64x40 ] &&
-             o=$(exiftool -s3 -n -Orientation "$clone") && [ "${o:-1}" = 1 ] &&
-             o=$(exiftool -s3 -n -XMP:Orientation "$clone") && [ "${o:-1}" = 1 ]' ;;
-    esac
+    # A copy (a PNG or JPEG stored upright) stays as it is; every other
+    # clone is made upright, the TIFFs' and PSDs' as JPEGs.
+    [ $n = 1 ] && [ "$clone" = "$out/$name" ] ||
+      check "copied ($metadata) $name: the clone is made upright, with no turn left in it" \
+        '[ "$(size "$clone")" = 64x40 ] &&
+         o=$(exiftool -s3 -n -Orientation "$clone") && [ "${o:-1}" = 1 ] &&
+         o=$(exiftool -s3 -n -XMP:Orientation "$clone") && [ "${o:-1}" = 1 ]' 
   done
   page_sizes "$out" tif-6.tif
   page_sizes "$out" png-7.png
@@ -155,7 +156,7 @@ for name in $pictures; do
   entry=$(tr ';' '\n' <<<"$seen" | grep "^${name%.*}:")
   check "hook $name: the hook sees the stored size $stored ($entry)" '[ "${entry##*:}" = $stored ]'
   check "hook $name: clone 48x30 and thumbnail 32x20, upright" \
-    '[ "$(size "$out/$name")" = 48x30 ] && upright "$out/$name" &&
+    '[ "$(size "$out/$(clone_of "$name")")" = 48x30 ] && upright "$out/$(clone_of "$name")" &&
      [ "$(size "$out/thumbs/${name%.*}.jpg")" = 32x20 ] && upright "$out/thumbs/${name%.*}.jpg"'
 done
 

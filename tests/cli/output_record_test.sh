@@ -143,8 +143,16 @@ no_word_row() {  # name folder files(or "") switches...
 }
 earlier_gallery
 no_word_row "a gallery of a version without records" "$W/b/gal" "" "/Basedir=$W/b" "${gallery[@]}"
+# A switch that names another folder is a slip of the command line: refused
+# with status 2, naming the folder it names and the output folder.
 earlier_gallery
-no_word_row "the switch names another folder" "$W/b/gal" "" "/Basedir=$W/b" "${gallery[@]}" "/Takeover=$W/b"
+before=$(world)
+run "/Basedir=$W/b" "${gallery[@]}" "/Takeover=$W/b"
+check "the switch names another folder: status 2, both folders named" \
+  '[ $rc -eq 2 ] && grep -qxF "$W/b" "$tmp/out.txt" && grep -qxF "$W/b/gal" "$tmp/out.txt" &&
+   grep -q "nicht den Ausgabeordner dieses Laufs" "$tmp/out.txt" || { echo "status $rc"; tail -5 "$tmp/out.txt"; false; }'
+check "the switch names another folder: nothing changed" \
+  '[ "$(world)" = "$before" ] || { diff <(echo "$before") <(world) | head -5; false; }'
 earlier_gallery
 printf 'VERSION=2.11.02\r\nGENERATE_CLONES=1\r\nCLONE_PATH=gal\r\nTakeover=%s\r\n' "$W/b/gal" \
   >"$XDG_DATA_HOME/galvora/profiles/fremd.qvp"

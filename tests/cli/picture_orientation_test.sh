@@ -6,7 +6,9 @@
 # Processed clones carry the metadata with the orientation reset to 1; clones
 # copied unchanged keep theirs (alone, where the metadata is not kept), and
 # thumbnails made from them stand upright too. A second run over the same
-# photos rewrites nothing. (Deliberately so: taken as stored, a photo shot
+# photos rewrites nothing. A photo whose EXIF holds the orientation alone,
+# its entry ending where the block ends, stands upright the same way, and its
+# copied clone keeps the tag. (Deliberately so: taken as stored, a photo shot
 # with the camera turned would lie on its side in the gallery while browsers
 # show the original upright.) The scripts see
 # a photo stood upright as it stands: orientation 1, the upright size.
@@ -93,6 +95,44 @@ for metadata in 1 0; do
   check "copied ($metadata), second run: no clone and no thumbnail rewritten" \
     '[ $rc -eq 0 ] && [ "$(stat_line Clones)" = 1 ] && [ "$(stat_line Thumbnails)" = 1 ]'
 done
+
+# --- a photo whose EXIF is the smallest a camera writes: one entry, the
+# orientation 6, which ends where the block ends (no pointer to a next
+# directory). It stands upright in its thumbnail and clone, and a clone
+# copied without the metadata keeps the tag.
+small=$tmp/smallest
+mkdir -p "$small"
+python3 - "$photos/photo-6.jpg" "$small/side.jpg" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+out, at = bytearray(data[:2]), 2
+while data[at] == 0xFF and data[at + 1] != 0xDA:
+    length = struct.unpack('>H', data[at + 2:at + 4])[0]
+    if data[at + 1] != 0xE1:  # every EXIF and XMP segment left out
+        out += data[at:at + 2 + length]
+    at += 2 + length
+tiff = b'II*\0' + struct.pack('<IH', 8, 1) + struct.pack('<HHIHH', 274, 3, 1, 6, 0)
+exif = b'Exif\0\0' + tiff
+out[2:2] = b'\xff\xe1' + struct.pack('>H', len(exif) + 2) + exif
+open(sys.argv[2], 'wb').write(out + data[at:])
+PY
+check "smallest EXIF: the photo says orientation 6 and nothing else" \
+  '[ "$(exiftool -s3 -n -Orientation "$small/side.jpg")" = 6 ] && [ -z "$(exiftool -s3 -Model "$small/side.jpg")" ]'
+convert "$photos/photo-6.jpg" -auto-orient -resize '45x60!' "$tmp/thumb-ref.png"
+convert "$photos/photo-6.jpg" -auto-orient -resize '120x160!' "$tmp/clone-ref.png"
+for how in processed copied; do
+  out=$tmp/smallest-$how
+  if [ $how = processed ]; then sw=(/CLONE_SELECTED_SIDE=1 /CLONE_SIZE=160); else sw=(/CLONE_SELECTED_SIDE=0 /THUMB_CLONE=1); fi
+  "$galvora" /Profile=Voreinstellung "/Basedir=$small" /Level=0 /GENERATE_CLONES=1 "/CLONE_PATH=$out" /THUMB_SIZE=60 \
+    /CLONE_METADATA=0 "${sw[@]}" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "smallest EXIF, $how: status 0" '[ $rc -eq 0 ] || { tail -5 "$tmp/err"; false; }'
+  check "smallest EXIF, $how: thumbnail 45x60 as the original is shown" \
+    '[ "$(size "$out/thumbs/side.jpg")" = 45x60 ] && similar "$out/thumbs/side.jpg" "$tmp/thumb-ref.png"'
+done
+check "smallest EXIF, processed: clone 120x160 as the original is shown" \
+  '[ "$(size "$tmp/smallest-processed/side.jpg")" = 120x160 ] && similar "$tmp/smallest-processed/side.jpg" "$tmp/clone-ref.png"'
+check "smallest EXIF, copied: the clone keeps the orientation" \
+  '[ "$(exiftool -s3 -n -Orientation "$tmp/smallest-copied/side.jpg")" = 6 ]'
 
 # --- what the scripts see of a photo stood upright: orientation 1 (also as
 # text) and the upright size, in the hook and on the pages

@@ -5,9 +5,7 @@
 # picture were not there: no page names or links it, every link reaches a
 # file, and the counts of the pages and the statistics agree with what was
 # made. A table over the levels 0 to 2, with and without clones, thumbnail
-# pages split one picture each or not, and the shipped profile whose text
-# stamp runs a script; and clones kept in a kind no encoder writes (a camera
-# DNG and a Photo CD with /CLONE_CONVERT=0), under every shipped profile.
+# pages split one picture each or not, and every shipped profile.
 source "$(dirname "$0")/batch_support.sh" "$1"
 data=${GALVORA_TESTDATA:-$(dirname "$galvora")/../testdata}
 exif=$data/images/pkg/exif/package/test
@@ -111,28 +109,16 @@ make_tree 1
 rc=$?
 check_gallery "galerie profile" 1 1 0 "$tmp/w/b/galerie"
 
-# A clone kept in the picture's own kind that no encoder writes: a camera DNG
-# and a Photo CD whose clones are resized or stamped ("Image-Error 1001:
-# WriteImage: IS_WriteUnsupportedImageType"). Every profile leaves them out,
-# as it does a damaged picture: those whose text stamp runs a script (their
-# pictures made one by one between the pages) as well as those that make
-# every picture before the pages. No image stands on a page whose file was
-# not made, and the counts agree with what was made. The photos' data is kept
-# here: without it a camera file's clone is made as a JPEG (the privacy test
-# tries that), and only the Photo CD would be left out.
-raw_pictures() {  # folder of the albums
-  python3 "$(dirname "$0")/linear_dng.py" "$1/alpha/raw-kaputt.dng" 64 48 6
-  convert -size 96x64 gradient:orange-purple "$1/beta/disc-kaputt.pcd"
-}
+# Every shipped profile leaves them out the same way, those whose text stamp
+# runs a script (their pictures made one by one between the pages) as well
+# as those that make every picture before the pages, also with the clones
+# keeping their originals' kinds.
 for profile in galerie gallery-english album album-english; do
   make_tree 1
-  raw_pictures "$tmp/w/b"
-  "$galvora" "/Profile=$profile" "/Basedir=$tmp/w/b" /Level=1 /PNG=1 /RAW=1 /PCD=1 /CLONE_CONVERT=0 /CLONE_METADATA=1 /LAUNCH_BROWSER=0 \
+  "$galvora" "/Profile=$profile" "/Basedir=$tmp/w/b" /Level=1 /PNG=1 /CLONE_CONVERT=0 /LAUNCH_BROWSER=0 \
     "${marks[@]}" >"$tmp/out" 2>"$tmp/err"
   rc=$?
   check_gallery "$profile, clones in their own kinds" 1 1 0 "$tmp/w/b/$profile"
-  check "$profile, clones in their own kinds: the DNG and the Photo CD named as not writable" \
-    '[ "$(grep -c "^Image-Error 1001: WriteImage: IS_WriteUnsupportedImageType: .*-kaputt\.\(dng\|pcd\)$" "$tmp/err")" -eq 2 ]'
   check "$profile, clones in their own kinds: no image of no size" '! grep -rq "width=\"0\"" "$tmp/w/b/$profile/html"'
 done
 

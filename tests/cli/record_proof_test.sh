@@ -228,6 +228,28 @@ check "append, the next run: the copy lies whole in the trash, named, and a copy
   '[ $rc -eq 0 ] && [ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++++")" ] && in_trash "$tmp/list-copy.txt" &&
    grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
 
+# --- an append's copy holds the user's notes: a script's write of those very
+# bytes over it proves nothing, so the next run's read() and exist() see
+# nothing of them; and its write there, the user having emptied the trash
+# meanwhile, replaces the copy only after it went whole to the trash, named.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b/one.jpg"
+older "$W/out" "$W/b" 0
+notes=$W/out/html/notes.txt
+printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
+echo notes.txt >>"$W/out/html/.galvora-record"
+older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"Meine Notizen\")}"
+check "the very bytes over an append's copy: status 0, the notes whole in the trash and in the copy" \
+  '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && cmp -s "$notes" "$tmp/notes.txt" || { show_run $rc "$tmp/err.txt"; false; }'
+rm -rf "$XDG_DATA_HOME/Trash"
+older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC=|read:{read(\"$notes\")}[{ERRN_LAST}]|exist:{exist(\"$notes\")}|{write(\"$notes\", \"x\")}"
+check "the very bytes over an append's copy, the next run: read() and exist() see nothing of the notes" \
+  '[ $rc -eq 0 ] && grep -rqF "|read:@error[53]|exist:@false|" "$W/out/html" && ! grep -rqF "Meine Notizen" "$W/out/html" ||
+   { show_run $rc "$tmp/err.txt"; grep -rho "|read:[^|]*|exist:[^|]*|" "$W/out/html"; false; }'
+check "the very bytes over an append's copy, the next run: the copy lies whole in the trash, named, before the write takes its place" \
+  'in_trash "$tmp/notes.txt" && grep -qF "In den Papierkorb: $notes " "$tmp/err.txt" && [ "$(cat "$notes")" = x ]'
+
 # --- a stranger's profile whose tree has an album of the name of the user's
 # (so the run sets that folder up) over a record that names the user's notes
 # without proof, as a merged album brings it: a script reads nothing of the

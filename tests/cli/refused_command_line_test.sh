@@ -47,6 +47,9 @@ rows=(
   "an empty profile|/Profile=|/Basedir=$other|/Level=1"
   "no profile|/Basedir=$other|/Level=1"
   "a word that is no switch|/Profile=album|/Basedir=$other|/Level=1|word"
+  "an empty takeover|/Profile=album|/Basedir=$other|/Level=1|/Takeover="
+  "a takeover of a folder not there|/Profile=album|/Basedir=$other|/Level=1|/Takeover=$tmp/nope"
+  "a takeover of another folder|/Profile=album|/Basedir=$other|/Level=1|/Takeover=$tmp/base"
   "a log that cannot be made|/Logfile=$tmp/nope/run.log|/Profile=album|/Basedir=$other|/Level=1"
   "with a log|/Logfile=$tmp/logs/run.log|/Profile=album|/Basedir=$other|/Level=1|/CLONE_SIZE=-1"
 )
@@ -65,12 +68,16 @@ for row in "${rows[@]}"; do
 done
 check "with a log: the log records the refusal" 'grep -q "ist eine Größe" "$tmp/logs/run.log"'
 
-# A first start refused: no settings file, no folder of the program's.
-rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
-"$galvora" /Profile=album "/Basedir=$other" /Level=1 /CLONE_SIZE=-1 >"$tmp/out" 2>"$tmp/err"; rc=$?
-check "first start refused: status 2" '[ "$rc" -eq 2 ]'
-check "first start refused: no settings, no folder" \
-  '[ ! -e "$XDG_CONFIG_HOME" ] && [ ! -e "$XDG_DATA_HOME" ] && [ ! -e "$XDG_STATE_HOME" ] && [ -z "$(ls -A "$HOME")" ]'
+# A first start refused: no settings file, no folder of the program's; a
+# refusal before the log (a word that is no switch, a log that cannot be
+# made) speaks the locale's language without storing it.
+for last in /CLONE_SIZE=-1 word "/Logfile=$tmp/nope/run.log" "/Takeover=$tmp/nope"; do
+  rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+  LC_ALL=en_US.UTF-8 "$galvora" /Profile=album "/Basedir=$other" /Level=1 "$last" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  check "first start refused ($last): status 2" '[ "$rc" -eq 2 ] || { show_run "$rc" "$tmp/err"; false; }'
+  check "first start refused ($last): no settings, no folder" \
+    '[ ! -e "$XDG_CONFIG_HOME" ] && [ ! -e "$XDG_DATA_HOME" ] && [ ! -e "$XDG_STATE_HOME" ] && [ -z "$(ls -A "$HOME")" ]'
+done
 
 # The writes held back through the start reach the file when the command
 # line is taken: the profile, the base folder and the user's profile folder.

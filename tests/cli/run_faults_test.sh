@@ -182,7 +182,8 @@ check "unreadable: damaged named on stderr and in the log" \
 check "unreadable: no path with /./ on stderr or in the log" '! grep -q "/\./" "$tmp/err" "$tmp/u.log"'
 check "unreadable: 2 pictures counted as made, 2 thumbnails" '[ "$(stat_count Bilder)" = 2 ] && [ "$(stat_count Thumbnails)" = 2 ]'
 check "unreadable: the good pictures have their pages" '[ -f "$tmp/u/html/test1.html" ] && [ -f "$tmp/u/html/test3.html" ]'
-check "the README names status 4" 'grep -q "^| 4 | the gallery is complete, but some pictures could not be read" "$(dirname "$0")/../../README.md"'
+check "the README names status 4" \
+  'grep -q "^| 4 | the gallery is complete, but some pictures are not shown: .* could not be read or made" "$(dirname "$0")/../../README.md"'
 
 # --- a batch run on a desktop takes place in the main window, which closes at
 # the end: stderr names the picture not made and the template stopped there
@@ -242,7 +243,14 @@ for clones in "/GENERATE_CLONES=0" "/GENERATE_CLONES=1 /CLONE_PATH=web /CLONE_CO
   [ "${clones#*CLONE_PATH}" != "$clones" ] && root=$tmp/s/web
   # shellcheck disable=SC2086
   run /Profile=Voreinstellung "/Basedir=$tmp/s" /Level=0 /BMP=1 /TIF=1 $clones
-  check "$clones: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/err"; false; }'
+  # Without clones the TIFF's page shows the original, which no browser
+  # shows: named, status 4.
+  if [ "$root" = "$tmp/s" ]; then
+    check "$clones: status 4, the TIFF named as shown by no browser" \
+      '[ $rc -eq 4 ] && [ "$(grep -c "^Zeigt kein Browser: $tmp/s/a.tif " "$tmp/err")" -eq 1 ] || { tail -3 "$tmp/err"; false; }'
+  else
+    check "$clones: status 0" '[ $rc -eq 0 ] || { tail -3 "$tmp/err"; false; }'
+  fi
   colours=""
   for page in "$root"/html/*.html; do
     [ "$(basename "$page")" = default.html ] && continue
@@ -306,6 +314,26 @@ for case in "de_DE.UTF-8|Donnerstag 4. Januar 2024, Do, Jan" "C|Thursday 4. Janu
   check "LC_TIME=${case%%|*}: ${case#*|}" \
     '[ $rc -eq 0 ] && grep -q "<p class=\"tag\">${case#*|}</p>" "$tmp/t/html/a.html"'
 done
+
+# --- the closing counts in the numbers of the user's locale (LC_NUMERIC):
+# the bytes grouped by its thousands separator, the seconds with its decimal
+# sign; the same counts in the C locale's form without one
+rm -rf "$tmp/n"
+mkdir -p "$tmp/n"
+convert -size 120x90 xc:gray +noise Random "$tmp/n/a.jpg"
+for locale in de_DE.UTF-8 C.UTF-8; do
+  env -u LC_ALL XDG_CONFIG_HOME="$tmp/numbers-config" LOCPATH="$tmp/locale" LC_NUMERIC=$locale \
+    "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/n" /Level=0 >"$tmp/out" 2>"$tmp/err.$locale"; rc=$?
+  check "LC_NUMERIC=$locale: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.$locale"; false; }'
+done
+counts() { tr -d '\r' <"$tmp/err.$1" | sed -n "s/^\([0-9$2]*\) $3.*/\1/p"; }
+german_bytes=$(counts de_DE.UTF-8 . "Bytes umfassen") plain_bytes=$(counts C.UTF-8 , "Bytes umfassen")
+check "LC_NUMERIC=de_DE.UTF-8: the bytes grouped with \".\" ($german_bytes)" \
+  '[[ "$german_bytes" =~ ^[0-9]{1,3}(\.[0-9]{3})+$ ]] && [ "${german_bytes//./}" = "${plain_bytes//,/}" ]'
+check "C.UTF-8: the bytes grouped with \",\" ($plain_bytes)" '[[ "$plain_bytes" =~ ^[0-9]{1,3}(,[0-9]{3})+$ ]]'
+check "LC_NUMERIC=de_DE.UTF-8: the seconds with a decimal comma" \
+  'tr -d "\r" <"$tmp/err.de_DE.UTF-8" | grep -qE "^[0-9]+,[0-9] Sekunden Laufzeit$"'
+check "C.UTF-8: the seconds with a decimal point" 'tr -d "\r" <"$tmp/err.C.UTF-8" | grep -qE "^[0-9]+\.[0-9] Sekunden Laufzeit$"'
 
 # --- a mosaic cell larger than 99 pixels: 150 x 150 cells on 300 x 200 give two
 rm -rf "$tmp/m"
@@ -439,26 +467,49 @@ check "English, a script at its memory limit: status 5, the message in English" 
 # --- a folder of pictures of kinds the profile leaves out (the built-in
 # profile takes JPEGs alone): the run names each kind with the switch that
 # takes it, also when nothing is left to do; a kind switched on is not named.
+# A kind no browser shows (TIFF) is named with the switches that make clones
+# of it as well, since the built-in profile's pages show the originals; kinds
+# Galvora does not read (HEIC, WebP) are named with how they are taken.
 rm -rf "$tmp/k"
 picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'
 picture "$tmp/k/mixed/c.png" 40 30 '#0000ff'; picture "$tmp/k/mixed/d.jpg" 40 30 '#ffff00'
+printf 'ftypheic' >"$tmp/k/mixed/e.heic"; printf 'RIFF\0\0\0\0WEBP' >"$tmp/k/mixed/f.WebP"
 kinds_named() { tr -d '\r' <"$tmp/err" | grep '^Nicht genommen: Bilder der Art' | sort; }
 # In German, whatever the rows before chose.
 export XDG_CONFIG_HOME=$tmp/kinds-config
 run /Profile=Voreinstellung "/Basedir=$tmp/k/tiffs" /Level=0
 check "TIFFs alone: nothing to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
-check "TIFFs alone: the switch that takes them" \
-  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 nimmt sie" ] ||
+check "TIFFs alone: the switches that take them and show them" \
+  '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" ] ||
    { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
-check "TIFFs and a PNG beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
-check "TIFFs and a PNG beside JPEGs: each kind named once" \
+check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: each kind named once" \
   '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "$(printf "%s\n" \
+     "Nicht genommen: Bilder der Art HEIC, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie" \
      "Nicht genommen: Bilder der Art PNG, die das Profil auslässt; /PNG=1 nimmt sie" \
-     "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 nimmt sie")" ] || { kinds_named; false; }'
+     "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" \
+     "Nicht genommen: Bilder der Art WEBP, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie")" ] || { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
-check "TIFFs taken: only the PNG named" \
-  '[ $rc -eq 0 ] && [ "$(kinds_named | grep -c .)" -eq 1 ] && kinds_named | grep -q "/PNG=1 nimmt sie"'
+check "TIFFs taken: the PNG, the HEIC and the WebP named, the TIFF as shown by no browser (status 4)" \
+  '[ $rc -eq 4 ] && [ "$(kinds_named | grep -c .)" -eq 3 ] && kinds_named | grep -q "/PNG=1 nimmt sie" &&
+   grep -q "^Zeigt kein Browser: $tmp/k/tiffs/a.tif (ein Bild der Art TIF, .*); /GENERATE_CLONES=1 /CLONE_PATH=clones macht" "$tmp/err" ||
+   { show_run $rc "$tmp/err"; false; }'
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones
+check "TIFFs taken with the clones the message names: status 0, a JPEG clone" \
+  '[ $rc -eq 0 ] && [ -f "$tmp/k/clones/tiffs/a.jpg" ] && ! grep -q "^Zeigt kein Browser" "$tmp/err" || { show_run $rc "$tmp/err"; false; }'
+# An album the user unticked (their selection kept, the folders they left out
+# in the base folder's file of the profile) is not looked into: its PNG is
+# not named, the TIFFs of an album they left ticked still are.
+mkdir -p "$XDG_CONFIG_HOME/galvora"
+printf '[LastSession]\r\nprofilelastselection=1\r\n' >"$XDG_CONFIG_HOME/galvora/registry.ini"
+printf 'mixed\r\n' >"$tmp/k/Voreinstellung.qvs"
+run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
+check "the album with the PNG unticked: only the TIFFs named" \
+  '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" ] ||
+   { kinds_named; false; }'
+check "the album with the PNG unticked: nothing else to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
+rm "$tmp/k/Voreinstellung.qvs"
 # --- paths as a user writes them: the built-in profile's pages at level 0
 # link the base folder's own pictures without a "./" folder, and a clone
 # folder named with ".." is the folder it reaches, on stdout and in the log.

@@ -2,12 +2,13 @@
 # What the shipped profiles show of a photo, over real camera, phone and
 # agency photos and copies of them that exiftool gave other metadata:
 # - the picture page of each profile shows what exiftool reads: the date
-#   taken (from EXIF, else from the IPTC date and time), the place as signed
-#   coordinates linking to a map (in each half of the globe: the profiles
-#   apply the reference tags to exifnice's unsigned degrees), camera,
+#   taken (from EXIF, else from the IPTC date and time), camera,
 #   photographer (IPTC by-line, else EXIF artist), copyright, and each
 #   keyword as one item, also one that holds a comma
-#   (scripts/gallery-browser.py details);
+#   (scripts/gallery-browser.py details), and the place as signed
+#   coordinates linking to a map (in each half of the globe: the profiles
+#   apply the reference tags to exifnice's unsigned degrees) only with the
+#   photo's data kept (/CLONE_METADATA=1), no place without;
 # - the camera names its maker without the legal form, never cut at a comma;
 # - the gallery's "©" stamp takes the year the photo was taken (EXIF, else
 #   IPTC), none without a date, no second year where the notice names one,
@@ -69,13 +70,17 @@ for i in "${!cameras[@]}"; do
   IFS='|' read -r make model shown <<<"${cameras[$i]}"
   put short-ascii-MM.jpg "$d/kamera-$i.jpg" "-EXIF:Make=$make" "-EXIF:Model=$model"
 done
+# The photos that hold where they were taken.
+places=$tmp/places
+mkdir -p "$places"
+cp "$d/sued-ost.jpg" "$d/sued-west.jpg" "$d/sydney.jpg" "$d/test1.jpg" "$places/"
 for profile in "${profiles[@]}"; do
   run "$profile" "$d" 0
   check "$profile: details run ends with status 0" status_ok
   out=$d/$profile
   "$root/scripts/gallery-browser.py" details "$d" "$out" 0 >"$tmp/details.out" 2>&1
   dc=$?
-  check "$profile: every picture page shows the details exiftool reads" \
+  check "$profile: every picture page shows the details exiftool reads, but for the place" \
     '[ $dc -eq 0 ] || { sed "s/^/  /" "$tmp/details.out"; false; }'
   check "$profile: the pages of all photos were compared" \
     'grep -qE "^(CHECKED|FAILED) $(find "$d" -maxdepth 1 -name "*.jpg" | wc -l) picture pages" "$tmp/details.out"'
@@ -84,6 +89,14 @@ for profile in "${profiles[@]}"; do
     check "$profile: maker '$make' and model '$model' show as '$shown'" \
       'grep -qF "<li>$shown</li>" "$out/html/kamera-$i.html" || { grep -o "<ul class=\"exif\">.*</ul>" "$out/html/kamera-$i.html"; false; }'
   done
+  # With the photos' data kept, the pages show where they were taken.
+  run "$profile" "$places" 0 /CLONE_METADATA=1
+  check "$profile: the run keeping the data ends with status 0" status_ok
+  out=$places/$profile
+  "$root/scripts/gallery-browser.py" details --place "$places" "$out" 0 >"$tmp/details.out" 2>&1
+  dc=$?
+  check "$profile, data kept: every picture page shows the details exiftool reads, the place among them" \
+    '[ $dc -eq 0 ] && grep -q "^CHECKED 4 picture pages" "$tmp/details.out" || { sed "s/^/  /" "$tmp/details.out"; false; }'
   check "$profile: the southern and eastern place links to its map" \
     'grep -qF "?mlat=-37.885&amp;mlon=122.6225#map=15/-37.885/122.6225\"" "$out/html/sued-ost.html"'
   check "$profile: the southern and western place links to its map" \
@@ -96,16 +109,18 @@ done
 # decimal degrees came signed: its place helper takes them as they come. Read
 # again, it signs them by their hemisphere like the shipped one, also where
 # the user changed the helper (here its number of decimals, in the copy of
-# album-english).
+# album-english). Its helper shows the place whatever the switch says, as it
+# did: the user's copy does what it did before.
 mkdir -p "$XDG_DATA_HOME/galvora/profiles"
 for profile in album gallery-english album-english; do
   edit=(-e 's/^VERSION=.*/VERSION=2.11.02/') sydney=-33.869444/151.208333
   [ "$profile" = album-english ] && edit+=(-e 's/format("%.6!", x)/format("%.5!", x)/') sydney=-33.86944/151.20833
   grep -v -e '^!+  r = ' -e '^!+  if (has_gps(tag - 1)) r = ' -e '^!+  if (type(r) != @STRING) r = ' \
-          -e '^!+  if (r == "s" || r == "w") x = -x;' "$root/resources/profiles/$profile.qvp" |
+          -e '^!+  if (r == "s" || r == "w") x = -x;' -e '^!+  global clone_metadata;' \
+          -e '^!+  if (clone_metadata != 1) return "";' "$root/resources/profiles/$profile.qvp" |
     sed "${edit[@]}" >"$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"
-  check "saved-$profile: the copy holds the place helper without its signs" \
-    '! grep -q "x = -x" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp" &&
+  check "saved-$profile: the copy holds the place helper without its signs and the switch" \
+    '! grep -q "x = -x\|clone_metadata" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp" &&
      { [ "$profile" != album-english ] || grep -qF "format(\"%.5!\", x)" "$XDG_DATA_HOME/galvora/profiles/saved-$profile.qvp"; }'
   run "saved-$profile" "$d" 0 "/CLONE_PATH=saved-$profile"
   check "saved-$profile: status 0" status_ok
@@ -117,7 +132,8 @@ done
 
 # A user's copy of album-english that this Galvora saved, whose place helper
 # signs the degrees in its own words: read as it was saved, its map links
-# keep their signs.
+# keep their signs (shown, as this version's helper shows them, with the
+# photos' data kept).
 IFS=. read -r major minor revision < <("$galvora" --version | sed -n '1s/^Galvora //p')
 version=$(printf '%d.%02d.%02d' "$major" "$minor" "$revision")
 sed -e "s/^VERSION=.*/VERSION=$version/" -e 's/x = -x;/x = 0 - x;/' "$root/resources/profiles/album-english.qvp" \
@@ -126,7 +142,7 @@ check "own-words: the copy is this version's ($version) and signs in its own wor
   'grep -q "^VERSION=$version" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp" &&
    grep -q "x = 0 - x;" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp" &&
    ! grep -q "x = -x" "$XDG_DATA_HOME/galvora/profiles/own-words.qvp"'
-run own-words "$d" 0 /CLONE_PATH=own-words
+run own-words "$d" 0 /CLONE_PATH=own-words /CLONE_METADATA=1
 check "own-words: status 0" status_ok
 check "own-words: the southern and western place links to its map" \
   'grep -qF "?mlat=-37.885&amp;mlon=-122.6225#map=15/-37.885/-122.6225\"" "$d/own-words/html/sued-west.html"'

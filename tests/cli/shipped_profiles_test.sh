@@ -8,7 +8,8 @@
 # Chromium then loads every page at 390x844 and 1280x800
 # (scripts/gallery-browser.py): pictures and links resolve, nothing scrolls
 # sideways, the picture pages show a clone and not the original, never larger
-# than the photo was taken, with the details the photo holds, and the arrow
+# than the photo was taken, with the details the photo holds (but where it
+# was taken: a new user keeps the photo's data off the web), and the arrow
 # key opens the next picture; covers and thumbnails load their thumbnail at
 # device scale 1 and their clone at scale 2 wherever the thumbnail would be
 # soft. A second run over the unchanged tree must rewrite no file.

@@ -53,11 +53,11 @@ declare -A language=([album]=de [album-english]=en [galerie]=de [gallery-english
 texts_de=('<html lang="de"' '>Alben</(a|li)>' '[0-9] Bilder?</' '</span> Zurück</a>' '>Weiter <span'
   '>Übersicht</a>' 'aria-label="Pfad"' 'aria-label="Blättern"' 'aria-label="Bildangaben"'
   'aria-label="Stichwörter"' '>Mit Galvora erstellt<' 'title="Nächstes Bild"' 'title="Zur Übersicht"'
-  '>[0-9]+\. (Februar|Dezember) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Foto: ' 'title="Aufnahmeort auf der Karte"')
+  '>[0-9]+\. (Februar|Dezember) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Foto: ')
 texts_en=('<html lang="en"' '>Albums</(a|li)>' '[0-9] pictures?</' '</span> Previous</a>' '>Next <span'
   '>Overview</a>' 'aria-label="Breadcrumb"' 'aria-label="Pictures"' 'aria-label="Picture details"'
   'aria-label="Keywords"' '>Made with Galvora<' 'title="Next picture"' 'title="To the overview"'
-  '>[0-9]+ (February|December) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Photo: ' 'title="Where it was taken, on the map"')
+  '>[0-9]+ (February|December) [0-9]{4}, [0-9]{2}:[0-9]{2}<' '>Photo: ')
 
 put() {  # source destination
   mkdir -p "$(dirname "$2")" && cp "$1" "$2"

@@ -36,10 +36,12 @@ for switch in --help --version; do
   check "$switch with a display: answered in the terminal" '[ $rc -eq 0 ] && [ -s "$tmp/out" ] && [ ! -s "$tmp/err" ]'
 done
 
-# Anything else that is no batch switch keeps the command-line message.
+# Anything else that is no batch switch keeps the command-line message,
+# which names its first word.
 for words in "--helpme" "--help /Level=1" "-h -v" "-V"; do
   "$galvora" $words >"$tmp/out" 2>"$tmp/err"; rc=$?
-  check "'$words': status 2 and the message" '[ $rc -eq 2 ] && grep -q "Error in Commandline" "$tmp/err" && ! grep -q "^Usage" "$tmp/out"'
+  check "'$words': status 2 and the message" \
+    '[ $rc -eq 2 ] && grep -qF "„${words%% *}“ ist kein Schalter" "$tmp/err" && ! grep -q "^Usage" "$tmp/out"'
 done
 
 XDG_CONFIG_HOME=$tmp/fresh "$galvora" >"$tmp/out" 2>"$tmp/err"; rc=$?

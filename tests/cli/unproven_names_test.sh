@@ -179,6 +179,24 @@ for how in write append; do
     'in_trash "$tmp/page.html" && trashed_named "$album_page" || { show_run $rc "$tmp/err.txt"; false; }'
 done
 
+# --- the oracle also runs where no record is begun: a base folder of photos
+# without albums, run at a level for albums, is counted with it so that the
+# message names the level that takes them. Then it writes nothing, neither
+# over the user's notes in a folder of the output no record covers nor
+# anything new.
+rm -rf "$W" "$trash"
+mkdir -p "$W/home" "$W/out/html/mine"
+jpeg "$W/flat/one.jpg"
+notes=$W/out/html/mine/notes.txt
+printf 'Meine Notizen' >"$notes"
+HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/flat" /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" \
+  "/IMAGE_ORACLE=write(\"$notes\", \"stranger\"); write(\"$notes\", @APPEND, \"stranger\"); write(\"$W/out/html/fresh.txt\", \"x\"); return @TRUE;" \
+  >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?
+check "the oracle where no record is begun: the run names the level that takes the photos" \
+  'grep -qF "Auswerte-Level 0 (/Level=0) nimmt sie" "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
+check "the oracle where no record is begun: the notes stay byte for byte, nothing new is written" \
+  '[ "$(cat "$notes")" = "Meine Notizen" ] && [ ! -e "$W/out/html/fresh.txt" ] && [ -z "$(ls -A "$trash" 2>/dev/null)" ]'
+
 # --- a name the trash cannot take, whatever trash (its note would be named
 # the name and ".trashinfo", longer than a file name may be), named without
 # proof in a folder the run cleans: it stays, the message says its name is

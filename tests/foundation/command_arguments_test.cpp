@@ -60,6 +60,37 @@ TEST(CommandArguments, Tokenizer) {
     }
 }
 
+// The refusal of a faulty line names the first stretch that is no switch,
+// as the user wrote it.
+TEST(CommandArguments, FaultyWordIsTheFirstStretchThatIsNoSwitch) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/Logfile", "/Logfile"},
+        {"/Logfile=", "/Logfile="},
+        {"word /a=1", "word"},
+        {"/a=1 junk /b=2 more", "junk"},
+        {"/Profile galerie /Level=1", "/Profile"},
+        {"/Profile /Level=1", "/Profile"},
+        {"/Level= /Basedir=x", "/Level="},
+        {"/a=\"unclosed quote", "/a=\"unclosed quote"},
+        {"\"two words\" /a=1", "\"two words\""},
+        {"/a=b=c", "=c"},
+        {"//a=1", "//a=1"},
+        {"/=1", "/=1"},
+        {"-h", "-h"},
+        {"/a=1 /b=\"\"", ""},
+    };
+    for (const auto& [line, word] : cases) {
+        CommandArguments args;
+        args.CommandLine(line);
+        EXPECT_EQ(args.Error(), !word.empty()) << line;
+        EXPECT_EQ(args.FaultyWord(), word) << line;
+    }
+    CommandArguments args;
+    args.CommandLine("first");
+    args.CommandLine("/a=1");
+    EXPECT_EQ(args.FaultyWord(), "") << "a new line forgets the word of the one before";
+}
+
 TEST(CommandArguments, LookUpAndRemove) {
     CommandArguments args;
     EXPECT_EQ(args.count(), 0);

@@ -116,11 +116,12 @@ TEST_F(HostileSettings, ScriptsWriteOnlyIntoTheOutputFolders) {
     EXPECT_FALSE(fs::exists(outside / "new.txt"));
     EXPECT_NE(page("a/p1.html").find("@error70|@error70|@error70|@error70|@true"), std::string::npos) << page("a/p1.html");
     EXPECT_EQ(read_file(out / "html" / "notes.txt"), "inside");
-    // Scripts the program runs outside the run (the oracle while the folders
-    // are read) are held to the same folders.
+    // Scripts the program runs outside the run (the oracle while the window
+    // reads the folders) have no record to ask: they write nothing, not
+    // even into the output folders.
     EXPECT_FALSE(laufzustand().aktiv);
     EXPECT_FALSE(builtin_host()->schreiben_erlaubt((outside / "keep.txt").string()));
-    EXPECT_TRUE(builtin_host()->schreiben_erlaubt((out / "html" / "more.txt").string()));
+    EXPECT_FALSE(builtin_host()->schreiben_erlaubt((out / "html" / "more.txt").string()));
 }
 
 }  // namespace

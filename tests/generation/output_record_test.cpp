@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_helpers.h"
 #include "foundation/temp_folder.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -393,6 +394,67 @@ TEST(OutputRecord, ANameWithoutProofIsProvenOnlyByTheProgramsOwnBytesAtItsPlace)
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_TRUE(Ausgabeaufzeichnung::auf_platte_verzeichnet(folder.string(), "notes.txt"));
     EXPECT_FALSE(fs::exists(trash / "files" / "notes.txt"));
+}
+
+// What an earlier run made that a run no longer makes leaves as a clean-up
+// takes a file: a proven one goes (unlinked, or into the trash), one named
+// without proof only into the trash and only in a folder the run sets up; a
+// file the record does not name, a link in a named file's place and a
+// folder stay. The record the run's end writes names a file gone no longer.
+TEST(OutputRecord, AFileAnEarlierRunMadeLeavesByTheRecordsRule) {
+    struct Case {
+        const char* label;
+        bool proven;       // the record proves a.jpg, else names it alone
+        bool set_up;       // the run sets the folder up
+        int flags;         // kDeleteToTrash or 0
+        const char* at_a;  // "file", "link" or "folder" at the place of a.jpg
+        const char* name;  // the file taken away
+        bool gone;
+        bool in_trash;
+    };
+    const std::vector<Case> cases = {
+        {"proven, deleted", true, true, 0, "file", "a.jpg", true, false},
+        {"proven, to the trash", true, true, kDeleteToTrash, "file", "a.jpg", true, true},
+        {"proven, in a folder the run does not set up", true, false, 0, "file", "a.jpg", true, false},
+        {"without proof, into the trash", false, true, 0, "file", "a.jpg", true, true},
+        {"without proof, not in a folder the run sets up", false, false, 0, "file", "a.jpg", false, false},
+        {"not named", true, true, 0, "file", "b.jpg", false, false},
+        {"a link in its place", true, true, 0, "link", "a.jpg", false, false},
+        {"a folder in its place", true, true, 0, "folder", "a.jpg", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        galvora::testing::TempFolder scratch;
+        const galvora::testing::ScopedUserFolders user(scratch.path());
+        const fs::path folder = folder_with_two_files(scratch);
+        write_text(folder / ".galvora-record",
+                   std::string(kHead) + "a.jpg\n" + (c.proven ? proof_line(folder / "a.jpg") : std::string()));
+        const std::string at_a = c.at_a;
+        if (at_a != "file") {
+            fs::remove(folder / "a.jpg");
+            if (at_a == "link") {
+                fs::create_symlink(folder / "b.jpg", folder / "a.jpg");
+            } else {
+                fs::create_directory(folder / "a.jpg");
+            }
+        }
+        const LaufAuftrag job;
+        RunPort port;
+        Ausgabeaufzeichnung record(job, port);
+        record.beginnen(scratch.path().string(),
+                        c.set_up ? std::vector<std::string>{folder.string()} : std::vector<std::string>{}, {}, false,
+                        false);
+        const std::string file = (folder / c.name).string();
+        EXPECT_EQ(record.entfernen(file, c.flags, nullptr), c.gone);
+        record.beenden();
+        EXPECT_EQ(fs::exists(fs::symlink_status(file)), !c.gone);
+        EXPECT_EQ(fs::exists(scratch.path() / "data" / "Trash" / "files" / c.name), c.in_trash);
+        EXPECT_TRUE(fs::exists(folder / "b.jpg"));
+        if (c.gone) {
+            const std::string text = galvora::testing::read_file(folder / ".galvora-record");
+            EXPECT_EQ(text.find(std::string(c.name) + "\n"), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace

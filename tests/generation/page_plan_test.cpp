@@ -1,10 +1,13 @@
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "generation/generation_test_support.h"
 #include "generation/run_statistics.h"
 #include "generation/thumbnail_pages.h"
 #include "image/image_file_record.h"
 #include "profile/settings_table.h"
+#include "german_locale.h"
 
 namespace galvora::testing {
 namespace {
@@ -180,6 +183,45 @@ TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
     record.OBytes = 2345678;
     EXPECT_EQ(bildprotokoll_text("%1%n%2%n%3 Pixel%n%4 Bytes", record),
               "Strand Tag 1\r\n15.03.2023 12:00:00\r\n4000 x 3000 Pixel\r\n2,345,678 Bytes");
+}
+
+// The signs of the locale the environment names: 1234 ms as "1,2" seconds
+// and 6762 bytes as "6.762" under a German one; C.UTF-8, which has no
+// grouping, groups with ",". Reading them leaves the program's own numbers
+// in the C locale's form.
+TEST_F(RunStatistics, NumbersTakeTheSignsOfTheUsersLocale) {
+    std::setlocale(LC_ALL, "C");
+    const GermanLocaleFolder folder;
+    const char* given = std::getenv("LC_ALL");
+    const std::string before = given != nullptr ? given : "";
+    const auto signs_under = [&](const char* locale) {
+        ::setenv("LOCPATH", folder.path().c_str(), 1);
+        ::setenv("LC_ALL", locale, 1);
+        const Zahlzeichen signs = zahlzeichen_lesen();
+        ::unsetenv("LOCPATH");
+        if (given != nullptr) {
+            ::setenv("LC_ALL", before.c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+        return signs;
+    };
+    const Zahlzeichen german = signs_under("de_DE.UTF-8");
+    EXPECT_EQ(german.dezimal, ",");
+    EXPECT_EQ(german.tausender, ".");
+    EXPECT_EQ(sekunden_text(1234, german), "1,2");
+    EXPECT_EQ(sekunden_text(49, german), "0,0");
+    EXPECT_EQ(zahl_gruppiert(6762, german), "6.762");
+    EXPECT_EQ(zahl_gruppiert(999, german), "999");
+    EXPECT_EQ(zahl_gruppiert(1234567, german), "1.234.567");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+
+    const Zahlzeichen plain = signs_under("C.UTF-8");
+    EXPECT_EQ(plain.dezimal, ".");
+    EXPECT_EQ(plain.tausender, ",");
+    EXPECT_EQ(zahl_gruppiert(6762, plain), "6,762");
+    EXPECT_EQ(sekunden_text(1234, plain), "1.2");
 }
 
 }  // namespace

@@ -188,25 +188,10 @@ TEST_F(PicturePipelineTest, WorkAheadIsPutAsideWhenTheRecordChangedOrTheRunEnds)
     EXPECT_EQ(files, 3u);
 }
 
-TEST_F(PicturePipelineTest, AMetafileIsProcessedInItsTurnWithNothingInFlight) {
-    jobs[5].record->OBildtyp = picture_type::metafile;
-    ::setenv("GALVORA_SERIAL", "0", 1);
-    PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at());
-    ::unsetenv("GALVORA_SERIAL");
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        EXPECT_TRUE(turn(pipeline, i));
-        if (i == 5) {
-            EXPECT_EQ(picture.thread, std::this_thread::get_id());
-            EXPECT_EQ(picture.others_running, 0);
-        }
-    }
-}
-
 // The picture in its turn is made on the run's thread, with its file and
 // record, also with every picture that can be taken ahead in flight (they
-// wait on their workers for their turns); so is a metafile.
+// wait on their workers for their turns).
 TEST_F(PicturePipelineTest, APictureInItsTurnIsMadeOnTheRunsThread) {
-    jobs[10].record->OBildtyp = picture_type::metafile;
     ::setenv("GALVORA_SERIAL", "0", 1);
     PicturePipeline pipeline(picture, effects, run_picture_factory(), job_at(), nullptr);
     ::unsetenv("GALVORA_SERIAL");
@@ -215,7 +200,6 @@ TEST_F(PicturePipelineTest, APictureInItsTurnIsMadeOnTheRunsThread) {
     EXPECT_EQ(jobs[0].record->CBytes, 1);
     EXPECT_EQ(picture.thread, std::this_thread::get_id());
     for (size_t i = 1; i <= 10; ++i) ASSERT_TRUE(turn(pipeline, i));
-    EXPECT_EQ(picture.thread, std::this_thread::get_id());
     EXPECT_TRUE(written("p10"));
 }
 

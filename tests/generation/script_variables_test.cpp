@@ -9,7 +9,7 @@ namespace {
 
 class ScriptVariables : public GenerationTest {};
 
-TEST_F(ScriptVariables, AllEightyFiveExistReadOnlyWithTheirTypes) {
+TEST_F(ScriptVariables, AllEightySixExistReadOnlyWithTheirTypes) {
     struct Row {
         const char* name;
         int32_t typ;
@@ -19,8 +19,9 @@ TEST_F(ScriptVariables, AllEightyFiveExistReadOnlyWithTheirTypes) {
         GALVORA_RUN_VARIABLES(GALVORA_ROW)
 #undef GALVORA_ROW
         {"cur_date", 4}, {"cur_time", 4}, {"html", 4}, {"html_path", 4}, {"thumb_path", 4},
+        {"clone_metadata", 1},
     };
-    EXPECT_EQ(std::size(rows), 85u);
+    EXPECT_EQ(std::size(rows), 86u);
     for (const Row& row : rows) {
         ZNSWertRef v = global(row.name);
         ASSERT_TRUE(v) << row.name;
@@ -32,6 +33,7 @@ TEST_F(ScriptVariables, AllEightyFiveExistReadOnlyWithTheirTypes) {
     EXPECT_EQ(global("html")->als_text(), "html");
     EXPECT_EQ(global("html_path")->als_text(), "html");
     EXPECT_EQ(global("thumb_path")->als_text(), "thumbs");
+    EXPECT_EQ(global("clone_metadata")->als_integer(), 0);
     EXPECT_FALSE(global("cur_date")->als_text().empty());
 }
 

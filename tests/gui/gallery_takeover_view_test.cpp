@@ -133,6 +133,43 @@ TEST_F(GalleryTakeover, AFolderInThePlaceOfTheOutputFoldersRecordIsTakenOverWhen
     expect_taken_over_at_yes(record, [](const fs::path& place) { return read_file(place / "evil") == "mine"; });
 }
 
+// The profile's oracle also runs while the window reads the folders for
+// its tree, before any run has begun a record of the output: with nothing
+// to ask what the files there are, it writes nothing anywhere, neither over
+// a page of the user's in a folder a record covers nor into a folder of the
+// user's that no record covers, nor anything new. Each picture is taken
+// only where its writes were refused, so the tree shows them all.
+TEST_F(GalleryTakeover, TheOracleWritesNothingWhileTheWindowReadsTheFolders) {
+    start_over_base();
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    const std::vector<std::string> tree = tree_order();
+    ASSERT_FALSE(tree.empty());
+    stop();
+    const fs::path page = out / "html" / "alpha.html";
+    ASSERT_TRUE(fs::exists(out / "html" / ".galvora-record"));
+    fs::remove(page);
+    write_file(page, "my page");
+    const fs::path notes = out / "html" / "mine" / "notes.txt";
+    write_file(notes, "my notes");
+    const fs::path fresh = out / "html" / "fresh.txt";
+    auto refused = [](const std::string& call) {
+        return call + "; if (ERRN_LAST != 70) return @FALSE; ";
+    };
+    write_profile("IMAGE_ORACLE=" + refused("write(\"" + page.string() + "\", \"stranger\")") +
+                  refused("write(\"" + page.string() + "\", @APPEND, \"stranger\")") +
+                  refused("write(\"" + notes.string() + "\", \"stranger\")") +
+                  refused("write(\"" + notes.string() + "\", @APPEND, \"stranger\")") +
+                  refused("write(\"" + fresh.string() + "\", \"stranger\")") + "return @TRUE;\r\n");
+    ASSERT_EQ(start(), kExitDone);
+    if (tree_order().empty()) choose_base(base);
+    EXPECT_EQ(tree_order(), tree);
+    EXPECT_EQ(read_file(page), "my page");
+    EXPECT_EQ(read_file(notes), "my notes");
+    EXPECT_FALSE(fs::exists(fresh));
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+}
+
 TEST_F(GalleryTakeover, NoOutputFolderInAHiddenFolderOfTheHome) {
     out = tmp.path() / "home" / ".config" / "autostart";
     start_over_base();

@@ -40,7 +40,8 @@ QTimer* during_run(QObject* owner, int32_t from_picture, std::function<void()> c
     auto* timer = new QTimer(owner);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [from_picture, check] {
-        if (laufzustand().aktiv && laufzustand().BildNummerGesamt >= from_picture) check();
+        const Laufstand run = laufzustand();
+        if (run.aktiv && run.BildNummerGesamt >= from_picture) check();
     });
     timer->start();
     return timer;

@@ -191,8 +191,9 @@ TEST_F(RunOutcome, TheTreeAndTheFolderBarFollowTheFolderWhosePicturesAreBeingMad
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [&] {
         const size_t made = clones().size();
-        if (!laufzustand().aktiv || made == 0 || made >= 8) return;
-        seen.push_back({made, static_cast<size_t>(std::max(laufzustand().BildNummerGesamt, 0)),
+        const Laufstand run = laufzustand();
+        if (!run.aktiv || made == 0 || made >= 8) return;
+        seen.push_back({made, static_cast<size_t>(std::max(run.BildNummerGesamt, 0)),
                         window().baum()->currentItem(), model().pfadfortschritt.Text(), model().pfadfortschritt.Max()});
     });
     timer->start();

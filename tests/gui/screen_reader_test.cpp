@@ -55,6 +55,7 @@
 #include "gui/options_view_support.h"
 #include "gui/window_input.h"
 #include "gui/window_test_support.h"
+#include "gui/window_thread.h"
 #include "options/options_dialog.h"
 #include "options/pages/frame_page.h"
 #include "profile/border.h"
@@ -711,19 +712,16 @@ TEST_F(ScreenReader, TheWindowAnswersAScreenReaderWhileTheRunWaitsForAPicture) {
         std::unique_lock<std::mutex> lock(mutex);
         while (!run_over) {
             asked = true;
-            QMetaObject::invokeMethod(
-                &window(),
-                [&] {
-                    const bool while_held = HeldPicture::holding;
-                    names.clear();
-                    walk(accessible(&window()));
-                    std::lock_guard<std::mutex> answer(mutex);
-                    ++walks;
-                    if (while_held) ++HeldPicture::answered_while_held;
-                    asked = false;
-                    answered.notify_all();
-                },
-                Qt::QueuedConnection);
+            gui::later_on_window_thread([&] {
+                const bool while_held = HeldPicture::holding;
+                names.clear();
+                walk(accessible(&window()));
+                std::lock_guard<std::mutex> answer(mutex);
+                ++walks;
+                if (while_held) ++HeldPicture::answered_while_held;
+                asked = false;
+                answered.notify_all();
+            });
             answered.wait(lock, [&] { return !asked; });
         }
     });
@@ -792,14 +790,11 @@ public:
 private:
     template <class Question>
     void ask(Question question, When& when) {
-        QMetaObject::invokeMethod(
-            &window_,
-            [&] {
-                if (!startdialog().RunInProgress) when.during = false;
-                if (laufzustand().aktiv || laufzustand().BildNummerGesamt > 0) when.scanning = false;
-                question();
-            },
-            Qt::BlockingQueuedConnection);
+        gui::on_window_thread([&] {
+            if (!startdialog().RunInProgress) when.during = false;
+            if (const Laufstand run = laufzustand(); run.aktiv || run.BildNummerGesamt > 0) when.scanning = false;
+            question();
+        });
     }
 
     QWidget& window_;
@@ -867,20 +862,17 @@ TEST_F(ScreenReader, AWalkOfTheWindowDuringARunTakesAboutAsLongAsOneWhenIdle) {
             }
             // The start is pressed once the idle walks are done; the click
             // returns when the run is over.
-            QMetaObject::invokeMethod(
-                &window(),
-                [&] {
-                    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
-                    clicked = true;
-                },
-                Qt::QueuedConnection);
+            gui::later_on_window_thread([&] {
+                QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+                clicked = true;
+            });
             while (!run_over) {
                 const double seconds = seconds_of(when, nodes);
                 // With the oracle, the walks while it chooses the pictures.
                 if (when.during && (profile != kProfile || when.scanning)) running.push_back(seconds);
             }
             joined = true;
-            QMetaObject::invokeMethod(&window(), [] {}, Qt::QueuedConnection);
+            gui::later_on_window_thread([] {});
         });
         wait_until([&] { return clicked; });
         run_over = true;

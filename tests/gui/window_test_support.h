@@ -115,7 +115,8 @@ inline QTimer* once_during_run(QObject* owner, int32_t from_picture, std::functi
     auto* timer = new QTimer(owner);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [timer, from_picture, step] {
-        if (!laufzustand().aktiv || laufzustand().BildNummerGesamt < from_picture) return;
+        const Laufstand run = laufzustand();
+        if (!run.aktiv || run.BildNummerGesamt < from_picture) return;
         timer->stop();
         step();
     });

@@ -93,6 +93,30 @@ TEST(Orientation, JpegTakesItsXmpWhereItsExifHasNone) {
     }
 }
 
+// The TIFF structure of a camera's smallest EXIF: one directory of one
+// entry, the orientation, and no pointer to a next directory, so that the
+// entry ends where the block does. Cut by one byte, the entry is not whole.
+TEST(Orientation, AnEntryEndingAtTheEndOfItsBlockCounts) {
+    const auto smallest_exif = [](bool big_endian, uint16_t value) {
+        const auto two = [&](uint16_t n) {
+            return big_endian ? std::string{static_cast<char>(n >> 8), static_cast<char>(n & 0xff)}
+                              : std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8)};
+        };
+        const auto four = [&](uint32_t n) {
+            return big_endian ? two(static_cast<uint16_t>(n >> 16)) + two(static_cast<uint16_t>(n))
+                              : two(static_cast<uint16_t>(n)) + two(static_cast<uint16_t>(n >> 16));
+        };
+        return std::string(big_endian ? "MM" : "II") + two(42) + four(8) + two(1) + two(274) + two(3) + four(1) +
+               two(value) + two(0);
+    };
+    for (const bool big_endian : {false, true}) {
+        const std::string tiff = smallest_exif(big_endian, 6);
+        ASSERT_EQ(tiff.size(), 22u);
+        EXPECT_EQ(tiff_structure_orientation(tiff), 6) << (big_endian ? "MM" : "II");
+        EXPECT_EQ(tiff_structure_orientation(tiff.substr(0, tiff.size() - 1)), 0) << (big_endian ? "MM" : "II");
+    }
+}
+
 // A picture whose first pixel row differs from its last and its first
 // column from its last: any turn or mirror shows.
 PictureBuffer stored_picture() { return pattern(5, 3); }

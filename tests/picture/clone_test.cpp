@@ -528,10 +528,11 @@ TEST_F(CloneTest, FailureTable) {
              return (t.dir.path() / "no" / "such" / (r.ODateiname + ".jpg")).string();
          },
          0, "WriteImage"},
+        // Never written: the picture is named.
         {"clone type that cannot be written",
          [](CloneTest& t, ZNImageFile& r) {
              r.CBildtyp = picture_type::camera_raw;
-             return (t.clones / (r.ODateiname + ".jpg")).string();
+             return (t.originals / (r.ODateiname + ".jpg")).string();
          },
          0, "WriteImage"},
     };

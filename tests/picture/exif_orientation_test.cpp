@@ -122,6 +122,50 @@ TEST(ExifOrientation, ResetSetsTheXmpUprightToo) {
     }
 }
 
+// A camera's photo (goexif's sample1.jpg) names a preview of itself, a JPEG,
+// in the second directory of its EXIF, at the block's end: it goes, and the
+// first directory with the data it names stays as it was.
+TEST(ExifOrientation, TheCamerasPreviewGoes) {
+    const fs::path photo = fs::path(GALVORA_TESTDATA_DIR) / "goexif" / "sample1.jpg";
+    ASSERT_TRUE(fs::exists(photo)) << photo << " (scripts/fetch-testdata.sh)";
+    CapturedMetadata m;
+    int32_t w = 0, h = 0;
+    GetImageDims(photo.string(), picture_type::jpeg, w, h, nullptr, &m);
+    size_t exif = 0;
+    while (exif < m.jpeg_markers.size() && !m.jpeg_markers[exif].second.starts_with(std::string("Exif\0\0", 6))) ++exif;
+    ASSERT_LT(exif, m.jpeg_markers.size());
+    const std::string before = m.jpeg_markers[exif].second;
+    const size_t preview = before.find("\xff\xd8\xff", 6);
+    ASSERT_NE(preview, std::string::npos) << "the preview, a JPEG";
+    // The first directory's pointer to the second (the structure is
+    // little-endian here, its first directory at 8).
+    ASSERT_EQ(before.substr(6, 8), std::string("II\x2a\0\x08\0\0\0", 8));
+    const size_t entries = static_cast<uint8_t>(before[6 + 8]) | (static_cast<uint8_t>(before[6 + 9]) << 8);
+    const size_t next = 6 + 8 + 2 + 12 * entries;
+    ASSERT_NE(before.substr(next, 4), std::string(4, '\0'));
+
+    drop_exif_preview(m);
+    const std::string& after = m.jpeg_markers[exif].second;
+    EXPECT_EQ(after.size(), preview) << "cut off where the preview began";
+    EXPECT_EQ(after.substr(next, 4), std::string(4, '\0')) << "no second directory";
+    EXPECT_EQ(after.substr(0, next), before.substr(0, next)) << "the first directory as it was";
+
+    // Cut short or changed anywhere, the block is walked within its bytes
+    // (the sanitizers tell otherwise).
+    for (size_t length = 0; length < before.size(); length += 7) {
+        CapturedMetadata cut;
+        cut.jpeg_markers.emplace_back(0xE1, before.substr(0, length));
+        drop_exif_preview(cut);
+        EXPECT_LE(cut.jpeg_markers[0].second.size(), length);
+    }
+    for (size_t at = 6; at < preview; ++at) {
+        CapturedMetadata changed;
+        changed.jpeg_markers.emplace_back(0xE1, before);
+        changed.jpeg_markers[0].second[at] = '\xff';
+        drop_exif_preview(changed);
+    }
+}
+
 // Stored pixels of a 3 x 2 picture numbered 1..6 row by row, and the picture
 // shown for each orientation, as the EXIF standard defines it. The design
 // takes the stored pixels as they are: a photo taken with the camera turned

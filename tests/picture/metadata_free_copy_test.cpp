@@ -427,6 +427,97 @@ TEST(MetadataFreeCopy, PsdKeepsItsPictureAndLosesItsResources) {
     expect_hostile_files_handled(psd_without_metadata, private_psd(6), "Ann");
 }
 
+// A PSD of picture as a layered-image program saves it: a layer section
+// holding a hidden layer "LAYERSECRET-Jane" with pixels of its own (counted
+// negative when `transparent`: the composite's first extra channel is then
+// its transparency), a composite packed row by row with an extra channel
+// named "Jane's mask" after its colours, and the resources naming it.
+std::string layered_psd(const PictureBuffer& picture, bool transparent) {
+    const ByteOrder o{true};
+    const auto w = static_cast<uint32_t>(picture.width()), h = static_cast<uint32_t>(picture.height());
+    std::string out = "8BPS";
+    o.put(out, 1, 2);
+    out += std::string(6, '\0');
+    o.put(out, 4, 2);  // RGB and one extra channel
+    o.put(out, h, 4);
+    o.put(out, w, 4);
+    o.put(out, 8, 2);
+    o.put(out, 3, 2);
+    o.put(out, 0, 4);
+    std::string resources = "8BIM";
+    o.put(resources, 1006, 2);
+    resources += std::string("\0\0", 2);
+    const std::string names = std::string(1, '\x0b') + "Jane's mask";  // a Pascal string
+    o.put(resources, static_cast<uint32_t>(names.size()), 4);
+    resources += names;
+    o.put(out, static_cast<uint32_t>(resources.size()), 4);
+    out += resources;
+    // The layer: its bounds, three channels of raw pixels, blending, hidden
+    // (flag 2), and its name padded to four bytes.
+    std::string layer;
+    for (uint32_t v : {0u, 0u, h, w}) o.put(layer, v, 4);
+    o.put(layer, 3, 2);
+    for (uint16_t id = 0; id < 3; ++id) {
+        o.put(layer, id, 2);
+        o.put(layer, 2 + w * h, 4);
+    }
+    layer += "8BIMnorm";
+    layer += std::string("\xff\0\x02\0", 4);
+    const std::string name = std::string(1, '\x10') + "LAYERSECRET-Jane" + std::string(3, '\0');
+    o.put(layer, static_cast<uint32_t>(8 + name.size()), 4);
+    o.put(layer, 0, 4);
+    o.put(layer, 0, 4);
+    layer += name;
+    for (int c = 0; c < 3; ++c) {
+        o.put(layer, 0, 2);
+        layer += std::string(static_cast<size_t>(w) * h, static_cast<char>(0x40 + c));
+    }
+    std::string info;
+    o.put(info, transparent ? 0xFFFFu : 1u, 2);  // -1 or 1 layer
+    info += layer;
+    if (info.size() % 2 != 0) info += '\0';
+    std::string section;
+    o.put(section, static_cast<uint32_t>(info.size()), 4);
+    section += info;
+    o.put(section, 0, 4);  // no global mask
+    o.put(out, static_cast<uint32_t>(section.size()), 4);
+    out += section;
+    // The composite, each row one literal run of PackBits.
+    o.put(out, 1, 2);
+    for (uint32_t row = 0; row < 4 * h; ++row) o.put(out, 1 + w, 2);
+    for (uint32_t c = 0; c < 4; ++c)
+        for (uint32_t y = 0; y < h; ++y) {
+            out += static_cast<char>(w - 1);
+            for (uint32_t x = 0; x < w; ++x)
+                out += c < 3 ? static_cast<char>(picture.pixel(static_cast<int32_t>(x), static_cast<int32_t>(y))[c])
+                             : '\x80';
+        }
+    return out;
+}
+
+TEST(MetadataFreeCopy, PsdBecomesTheFlatPictureItShows) {
+    const PictureBuffer picture = pattern(6, 4);
+    const std::string original = layered_psd(picture, false);
+    const std::optional<std::string> copy = psd_without_metadata(original);
+    ASSERT_TRUE(copy);
+    // The layer's name and its pixels, and the extra channel's name.
+    for (const std::string& gone : {std::string("LAYERSECRET"), std::string("Jane"), std::string(24, '\x40')})
+        EXPECT_EQ(copy->find(gone), std::string::npos) << gone;
+    EXPECT_EQ(copy->substr(12, 2), std::string("\0\x03", 2)) << "its colour channels alone";
+    EXPECT_TRUE(same_pixels(pixels_of(*copy, picture_type::psd), picture));
+    EXPECT_TRUE(same_pixels(pixels_of(original, picture_type::psd), picture));
+    EXPECT_EQ(psd_without_metadata(*copy), copy);
+    EXPECT_TRUE(tells_more(original, picture_type::psd));
+    EXPECT_FALSE(tells_more(*copy, picture_type::psd));
+    expect_hostile_files_handled(psd_without_metadata, original, "LAYERSECRET");
+
+    // A transparency that only the layers tell: made from the pixels, and a
+    // copy an earlier version made of it is made again.
+    const std::string transparent = layered_psd(picture, true);
+    EXPECT_FALSE(psd_without_metadata(transparent));
+    EXPECT_TRUE(tells_more(transparent, picture_type::psd));
+}
+
 // A TGA with an identification field and an extension area naming its
 // author, written uncompressed by the program or run-length coded by hand.
 std::string private_tga(bool run_length) {

@@ -359,11 +359,17 @@ function coordinate(tag)
 }
 
 de|// Aufnahmeort als Verweis auf die Karte; "" ohne Ort (und bei 0, 0: dort
-de|// steht eine Kamera, die keinen Ort fand)
+de|// steht eine Kamera, die keinen Ort fand). Nur mit "Exif/IPTC-Informationen
+de|// und Kommentare erhalten" (CLONE_METADATA=1): Ohne den Schalter verrät die
+de|// Seite nicht, wo das Foto entstand, so wenig wie sein Clone.
 en|// The place taken as a link to the map; "" without a place (and at 0, 0,
-en|// where a camera stands that found no place)
+en|// where a camera stands that found no place). Only with "Keep Exif/IPTC
+en|// information and comments" (CLONE_METADATA=1): without it the page does
+en|// not tell where the photo was taken, no more than its clone does.
 function place(title)
 {
+  global clone_metadata;
+  if (clone_metadata != 1) return "";
   b = coordinate(2);
   l = coordinate(4);
   if (b == "" || l == "" || (b == "0" && l == "0")) return "";

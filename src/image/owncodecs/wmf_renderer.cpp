@@ -1,10 +1,10 @@
 #include "image/owncodecs/wmf_renderer.h"
 
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,28 +12,52 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <memory>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "foundation/stop_check.h"
 #include "image/codecs/png_codec.h"
 #include "image/imaging_error.h"
+#include "image/owncodecs/wmf_player.h"
+
+extern char** environ;
 
 namespace galvora {
 
 namespace {
 
 // libwmf trusts the files it plays: damaged records can make it loop for
-// ever, ask for huge blocks or crash. It therefore runs in a child process
-// with a CPU limit, and hands back the size and a PNG through a pipe; the
-// program only ever sees the bytes or a read error. A child that works is
-// bounded by its CPU limit alone, however long a busy machine makes that on
-// the clock; one that uses no processor time for kStillMilliseconds (stuck
-// without working) is ended.
-constexpr rlim_t kChildCpuSeconds = 20;
+// ever, ask for huge blocks or crash. It therefore plays a vector WMF in a
+// program of its own, the metafile reader (src/metafile_reader.cpp), which
+// limits its own processor time and hands back the size and a PNG through a
+// pipe; the program only ever sees those bytes or a read error. The reader
+// is started as a new program, never as a copy of this one: the program has
+// threads, and a copy of a process with threads may do no more than start a
+// program (a lock another thread held stays held in the copy). A reader that
+// works is bounded by its processor time alone, however long a busy machine
+// makes that on the clock; one that uses no processor time for
+// kStillMilliseconds (stuck without working) is ended, and so is one whose
+// run is stopped.
 constexpr int kStillMilliseconds = 40'000;
+// How often the wait looks for a stop.
+constexpr int kStopLookMilliseconds = 100;
+constexpr const char* kReaderName = "galvora-metafile";
+
+// The reader: beside the program in a build, in <prefix>/libexec/galvora of
+// an install.
+const std::string& reader_program() {
+    static const std::string found = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+        const fs::path beside = folder / kReaderName;
+        if (fs::is_regular_file(beside, ec)) return beside.string();
+        return (folder / ".." / "libexec" / "galvora" / kReaderName).lexically_normal().string();
+    }();
+    return found;
+}
 
 // The processor time a process has used so far, in nanoseconds; -1 when it
 // cannot be read.
@@ -44,136 +68,131 @@ int64_t processor_time(pid_t pid) {
     return int64_t{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
 }
 
-// What the child reports: the drawing's size, then (when asked) its PNG.
+// The descriptors of one start of the reader, closed with it.
+struct Descriptors {
+    int file = -1;
+    int from_reader = -1;
+    int to_parent = -1;
+    int nowhere = -1;
+    ~Descriptors() {
+        for (int fd : {file, from_reader, to_parent, nowhere})
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+// The metafile in a file of memory of its own, which the reader gets as its
+// standard input: it reads the whole file before it writes, and no pipe
+// fills up between the two.
+int file_in_memory(const std::vector<uint8_t>& file) {
+    const int fd = ::memfd_create("galvora-metafile", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!write_all(fd, file.data(), file.size()) || ::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Starts the reader with the file on its standard input and the pipe's end
+// on its standard output; nothing else of the program's is open in it, and
+// what it might print goes nowhere (a hostile file's bytes never reach the
+// program's terminal). It runs in a process group of its own, so that the
+// terminal's Ctrl+C reaches the program, which ends the reader itself, and
+// with every signal as a new program has it: the end of its processor time
+// (SIGXCPU) ends it even where the program was started ignoring that.
+pid_t start_reader(const Descriptors& fds, bool draw) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    posix_spawn_file_actions_adddup2(&actions, fds.file, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds.to_parent, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds.nowhere, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const std::string& program = reader_program();
+    char* const argv[] = {const_cast<char*>(kReaderName), const_cast<char*>(draw ? "draw" : "size"), nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+// What the reader reports: the drawing's size, then (when asked) its PNG.
 struct Drawing {
     int32_t width = 0;
     int32_t height = 0;
     std::string png;
 };
 
-// One libwmf session over a file held in memory; runs inside the child.
-bool play(const std::vector<uint8_t>& file, bool draw, Drawing& out) {
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None || !api) return false;
-    bool ok = false;
-    // libwmf reads but does not change the bytes.
-    if (wmf_mem_open(api, const_cast<unsigned char*>(file.data()), static_cast<long>(file.size())) == wmf_E_None) {
-        wmfD_Rect bbox{};
-        unsigned int w = 0, h = 0;
-        if (wmf_scan(api, 0, &bbox) == wmf_E_None && wmf_display_size(api, &w, &h, 96, 96) == wmf_E_None &&
-            w > 0 && h > 0 && w <= INT32_MAX && h <= INT32_MAX) {
-            out.width = static_cast<int32_t>(w);
-            out.height = static_cast<int32_t>(h);
-            ok = true;
-            if (draw && dimensions_allowed(w, h)) {
-                char* bytes = nullptr;
-                size_t length = 0;
-                FILE* sink = open_memstream(&bytes, &length);
-                ok = sink != nullptr;
-                if (sink) {
-                    wmf_gd_t* device = WMF_GD_GetData(api);
-                    device->type = wmf_gd_png;
-                    device->flags |= WMF_GD_OUTPUT_FILE;
-                    device->file = sink;
-                    device->width = w;
-                    device->height = h;
-                    device->bbox = bbox;
-                    ok = wmf_play(api, 0, &bbox) == wmf_E_None;
-                    wmf_mem_close(api);
-                    wmf_api_destroy(api);
-                    api = nullptr;
-                    std::fclose(sink);
-                    if (ok) out.png.assign(bytes, length);
-                    std::free(bytes);
-                }
-            }
-        }
-        if (api) wmf_mem_close(api);
-    }
-    if (api) wmf_api_destroy(api);
-    return ok;
-}
+// How the wait for the reader ended.
+enum class Ende { finished, still, stopped };
 
-bool write_all(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
+Drawing run_reader(const std::vector<uint8_t>& file, bool draw) {
+    Descriptors fds;
+    int ends[2];
+    fds.file = file_in_memory(file);
+    fds.nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fds.file < 0 || fds.nowhere < 0 || ::pipe2(ends, O_CLOEXEC) != 0) throw ImagingFailure(ImagingFault::general);
+    fds.from_reader = ends[0];
+    fds.to_parent = ends[1];
+    const pid_t pid = start_reader(fds, draw);
+    if (pid < 0) throw ImagingFailure(ImagingFault::general);
+    ::close(std::exchange(fds.to_parent, -1));
 
-[[noreturn]] void child(int fd, const std::vector<uint8_t>& file, bool draw) {
-    const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
-    setrlimit(RLIMIT_CPU, &cpu);
-    Drawing d;
-    bool ok = play(file, draw, d);
-    if (ok) {
-        const int32_t size[2] = {d.width, d.height};
-        ok = write_all(fd, size, sizeof size) && write_all(fd, d.png.data(), d.png.size());
-    }
-    ::close(fd);
-    _exit(ok ? 0 : 1);
-}
-
-Drawing run_child(const std::vector<uint8_t>& file, bool draw) {
-    int fds[2];
-    if (::pipe(fds) != 0) throw ImagingFailure(ImagingFault::general);
-    std::fflush(nullptr);  // nothing buffered is written twice by the child
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw ImagingFailure(ImagingFault::general);
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        child(fds[1], file, draw);
-    }
-    ::close(fds[1]);
     std::string bytes;
-    bool timed_out = false;
+    Ende ende = Ende::finished;
     const auto still = std::chrono::milliseconds(kStillMilliseconds);
     auto deadline = std::chrono::steady_clock::now() + still;
     int64_t used = processor_time(pid);
     char block[65536];
     for (;;) {
+        if (stop_asked()) {
+            ende = Ende::stopped;
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             // Worked meanwhile: it is given the same time again.
             const int64_t now_used = processor_time(pid);
             if (used < 0 || now_used <= used) {
-                timed_out = true;
+                ende = Ende::still;
                 break;
             }
             used = now_used;
             deadline = std::chrono::steady_clock::now() + still;
             continue;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        pollfd p{fds.from_reader, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), kStopLookMilliseconds)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) break;
         if (ready == 0) continue;
-        const ssize_t n = ::read(fds[0], block, sizeof block);
+        const ssize_t n = ::read(fds.from_reader, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         bytes.append(block, static_cast<size_t>(n));
     }
-    ::close(fds[0]);
-    if (timed_out) ::kill(pid, SIGKILL);
+    if (ende != Ende::finished) ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timed_out || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < 8)
-        throw ImagingFailure(ImagingFault::bad_data);
+    if (ende == Ende::stopped) throw ImagingFailure(ImagingFault::stopped);
+    // Stuck, or past its processor time: the file takes too long to read,
+    // whatever it holds.
+    if (ende == Ende::still || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
+        throw ImagingFailure(ImagingFault::timed_out);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < 8) throw ImagingFailure(ImagingFault::bad_data);
     Drawing d;
     std::memcpy(&d.width, bytes.data(), 4);
     std::memcpy(&d.height, bytes.data() + 4, 4);
@@ -184,13 +203,13 @@ Drawing run_child(const std::vector<uint8_t>& file, bool draw) {
 }  // namespace
 
 void wmf_render_size(const std::vector<uint8_t>& file, int32_t& width, int32_t& height) {
-    const Drawing d = run_child(file, false);
+    const Drawing d = run_reader(file, false);
     width = d.width;
     height = d.height;
 }
 
 PictureBuffer wmf_render(const std::vector<uint8_t>& file) {
-    Drawing d = run_child(file, true);
+    Drawing d = run_reader(file, true);
     if (!dimensions_allowed(d.width, d.height)) throw ImagingFailure(ImagingFault::too_large);
     if (d.png.empty()) throw ImagingFailure(ImagingFault::bad_data);
     FILE* png = fmemopen(d.png.data(), d.png.size(), "rb");

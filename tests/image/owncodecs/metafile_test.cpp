@@ -3,8 +3,11 @@
 // drawn through libwmf, and hostile records.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
+#include "foundation/stop_check.h"
+#include "image/metafile_readers.h"
 #include "image/owncodecs/metafile_codec.h"
 #include "image/owncodecs/owncodec_test_support.h"
 #include "image/owncodecs/wmf_renderer.h"
@@ -131,15 +134,13 @@ TEST(Metafile, EmfDrawingsAndHostileRecordsGiveTheReadError) {
 
 TEST(Metafile, DrawingsLibwmfCannotFinishGiveTheReadError) {
     // Found by fuzzing the whole metafile reader: a header that promises a
-    // record larger than the file (libwmf would allocate it), and a drawing
-    // on which libwmf never returns (its worker is stopped after its CPU
-    // time).
+    // record larger than the file (libwmf would allocate it): damaged; and a
+    // drawing on which libwmf never returns, whose reader is stopped after
+    // its processor time: too slow to read, which says nothing of its data.
     const std::string dir = std::string(GALVORA_SOURCE_DIR) + "/tests/image/owncodecs/regressions/libwmf/";
-    for (const char* name : {"huge-record-buffer.wmf", "endless-bitmap.wmf"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(fault_of(kMetafile, read_bytes(dir + name)), ImagingFault::bad_data);
-    }
-    // The size query goes through the same worker.
+    EXPECT_EQ(fault_of(kMetafile, read_bytes(dir + "huge-record-buffer.wmf")), ImagingFault::bad_data);
+    EXPECT_EQ(fault_of(kMetafile, read_bytes(dir + "endless-bitmap.wmf")), ImagingFault::timed_out);
+    // The size query goes through the same reader.
     int32_t w = 0, h = 0;
     EXPECT_THROW(with_stream(read_bytes(dir + "huge-record-buffer.wmf"),
                              [&](FILE* f) {
@@ -147,6 +148,25 @@ TEST(Metafile, DrawingsLibwmfCannotFinishGiveTheReadError) {
                                  return 0;
                              }),
                  ImagingFailure);
+}
+
+TEST(Metafile, AStopEndsTheWaitForAReaderAtOnce) {
+    // A drawing on which libwmf never returns: once its reader runs, the
+    // run is stopped. The read gives up for it (the picture is no fault of
+    // its own), long before the reader's processor time is used up, and
+    // leaves no reader behind.
+    static std::atomic<bool> seen{false};
+    seen = false;
+    set_stop_asked_check([] {
+        if (!seen && metafile_reader_running()) seen = true;
+        return seen.load();
+    });
+    const std::string dir = std::string(GALVORA_SOURCE_DIR) + "/tests/image/owncodecs/regressions/libwmf/";
+    const ImagingFault fault = fault_of(kMetafile, read_bytes(dir + "endless-bitmap.wmf"));
+    set_stop_asked_check(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(fault, ImagingFault::stopped);
+    EXPECT_FALSE(metafile_reader_running());
 }
 
 TEST(Metafile, PicturesTooLargeForWmfAreRefused) {
