@@ -5,7 +5,8 @@
 #   scripts/stranger-moves.sh [COUNT [FIRST-SEED]] [OPTION...]
 #       COUNT sequences (default 500) from FIRST-SEED (default 1000)
 #   scripts/stranger-moves.sh --seed SEED [OPTION...]
-#       one sequence again, every step printed, its folder kept
+#       one sequence again, every step printed (failing or not), its folder
+#       kept
 # An option goes to stranger_moves.py: --steps K (steps a sequence, default 12).
 # BUILD names the build whose program runs (default build/test, the
 # sanitizers' build of make test). The folders of failing sequences are kept

@@ -1440,8 +1440,11 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
         const Stand stand = stand_von(state, name, kennung(st));
         const bool proven = stand == Stand::eigen || stand == Stand::fremde_bytes;
         const std::string path = canonical + "/" + name;
+        // One without proof may be anything (the user's own file in the
+        // place of the program's): the log says what the trash got as it
+        // says it of any such file, not that an earlier run made it.
         if (!proven) {
-            gone = eingerichtet(canonical) && in_den_papierkorb(path, key);
+            gone = eingerichtet(canonical) && in_den_papierkorb(path, "InfTrashedUnproven");
         } else if ((flags & kDeleteToTrash) != 0) {
             gone = in_den_papierkorb(path, key);
         } else {

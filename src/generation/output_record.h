@@ -216,7 +216,8 @@ public:
     // goes (`flags` as for leeren: into the trash), one its record names
     // without proof only into the trash and only in a folder the run sets
     // up. A file the record does not name, a folder and a link stay. The log
-    // names the file with the line `key` once it went; true then.
+    // names the file once it went (a proven one with the line `key`, one
+    // without proof as the trash's of any such file); true then.
     bool entfernen(const std::string& file, int flags, const char* key);
 
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`

@@ -326,9 +326,13 @@ for proof in yes no; do
   cp "$b/raw.dng" "$out/raw.dng"
   older_record "$out" $proof raw.dng
   run "$out"
+  # Without proof the file may be anything (the user's own in the copy's
+  # place): the log says it went to the trash as one without proof.
+  said="Aus der Galerie genommen: $out/raw.dng (ein Clone"
+  [ $proof = no ] && said="In den Papierkorb: $out/raw.dng (eine Aufzeichnung nennt die Datei, belegt aber nicht"
   check "older gallery, proof $proof: the raw file's copy left for its JPEG clone, into the trash" \
     '[ $rc -eq 0 ] && [ ! -e "$out/raw.dng" ] && [ -f "$out/raw.jpg" ] && trashed "$out/raw.dng" &&
-     grep -q "^Aus der Galerie genommen: $out/raw.dng (ein Clone" "$tmp/err" || show_run $rc "$tmp/err"'
+     grep -qF "$said" "$tmp/err" || show_run $rc "$tmp/err"'
   check "older gallery, proof $proof: nothing of the photos' data in the gallery" 'keeps_nothing "$out"'
 done
 
