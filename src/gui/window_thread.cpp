@@ -30,9 +30,9 @@ void handed_over(void* event) {
 #endif
 }
 
-void taken_over(void* event) {
+void taken_over(const void* event) {
 #ifdef GALVORA_RACE_CHECKER
-    __tsan_acquire(event);
+    __tsan_acquire(const_cast<void*>(event));
 #else
     (void)event;
 #endif
@@ -79,9 +79,13 @@ QObject& window_door() {
 }  // namespace
 
 void later_on_window_thread(std::function<void()> work) {
+    // The door first: the window's thread sees it made once it takes the event.
+    QObject& door = window_door();
     auto* event = new WindowWork(std::move(work));
     handed_over(event);
-    QCoreApplication::postEvent(&window_door(), event);
+    QCoreApplication::postEvent(&door, event);
 }
+
+void seen_on_window_thread(const QEvent* event) { taken_over(event); }
 
 }  // namespace galvora::gui

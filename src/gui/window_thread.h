@@ -12,6 +12,7 @@
 // (which does not see inside the toolkit's libraries) is told so at the one
 // place the work changes hands.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <condition_variable>
 #include <exception>
@@ -33,6 +34,12 @@ inline bool is_window_thread() {
 // at its events, and returns at once (also on the window's thread). Work is
 // done in the order it was handed over. It must not throw.
 void later_on_window_thread(std::function<void()> work);
+
+// For a filter of every event of the application, which looks at an event
+// before the object it is for: called first, it lets the race checker know
+// that an event handed over from another thread is the window's thread's
+// now (nothing in other builds).
+void seen_on_window_thread(const QEvent* event);
 
 // Runs `work` on the window's thread and gives what it returns; from
 // another thread it waits until the window's thread has done it. What

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/window_thread.h"
+
 namespace galvora::testing {
 
 // The platform's switch of the accessibility framework, which a screen
@@ -97,6 +99,8 @@ private:
     class Activations : public QObject {
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
+            // It sees the work a run's thread hands the window's thread too.
+            gui::seen_on_window_thread(event);
             auto* window = qobject_cast<QWidget*>(watched);
             if (event->type() == QEvent::WindowActivate && event->spontaneous() && current != nullptr &&
                 window != nullptr && window->isWindow()) {
