@@ -1437,20 +1437,11 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
     struct stat st {};
     bool gone = false;
     if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-        const Stand stand = stand_von(state, name, kennung(st));
-        const bool proven = stand == Stand::eigen || stand == Stand::fremde_bytes;
-        const std::string path = canonical + "/" + name;
         // One without proof may be anything (the user's own file in the
         // place of the program's): the log says what the trash got as it
         // says it of any such file, not that an earlier run made it.
-        if (!proven) {
-            gone = eingerichtet(canonical) && in_den_papierkorb(path, "InfTrashedUnproven");
-        } else if ((flags & kDeleteToTrash) != 0) {
-            gone = in_den_papierkorb(path, key);
-        } else {
-            gone = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
-            if (gone && key != nullptr) port_.log_line(lauftext(key, {path}));
-        }
+        const bool eigen = stand_von(state, name, kennung(st)) == Stand::eigen;
+        if (eigen || eingerichtet(canonical)) gone = wegnehmen(dir_fd, canonical, name, eigen, flags, key);
     }
     ::close(dir_fd);
     if (gone) {
@@ -1459,6 +1450,16 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
         state.namen.erase(named);
         state.ergaenzt = true;
     }
+    return gone;
+}
+
+bool Ausgabeaufzeichnung::wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen,
+                                    int flags, const char* key) {
+    const std::string path = folder + "/" + name;
+    if (!eigen) return in_den_papierkorb(path, "InfTrashedUnproven");
+    if ((flags & kDeleteToTrash) != 0) return in_den_papierkorb(path, key);
+    const bool gone = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
+    if (gone && key != nullptr) port_.log_line(lauftext(key, {path}));
     return gone;
 }
 
@@ -1474,26 +1475,17 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             it = state.namen.erase(it);
             continue;
         }
-        const std::string path = folder + "/" + it->first;
         // A folder of that name is not the file that was recorded, and a name
         // without proof is followed in the folders the run sets up only. A
         // file the program put there of bytes not its own (an append's copy)
         // holds bytes of someone else's: it goes whole to the trash, named,
         // as one without proof does.
-        const Stand stand = S_ISREG(st.st_mode) ? stand_von(state, it->first, kennung(st)) : Stand::unbelegt;
-        const bool proven = stand == Stand::eigen;
-        if (S_ISDIR(st.st_mode) || (!proven && !set_up)) {
+        const bool eigen = S_ISREG(st.st_mode) && stand_von(state, it->first, kennung(st)) == Stand::eigen;
+        if (S_ISDIR(st.st_mode) || (!eigen && !set_up)) {
             ++it;
             continue;
         }
-        bool gone = false;
-        if (!proven) {
-            gone = in_den_papierkorb(path, "InfTrashedUnproven");
-        } else {
-            gone = (flags & kDeleteToTrash) != 0 ? in_den_papierkorb(path, nullptr)
-                                                 : ::unlinkat(dir_fd, it->first.c_str(), 0) == 0;
-        }
-        if (gone) {
+        if (wegnehmen(dir_fd, folder, it->first, eigen, flags, nullptr)) {
             it = state.namen.erase(it);
         } else {
             ++it;

@@ -439,6 +439,13 @@ private:
     // True for a folder the run sets up, or one on the way to such a folder.
     bool auf_dem_weg(const std::string& canonical) const;
     bool leeren_in(const std::string& folder, int flags, int depth);
+    // Takes the file `name` of `folder` (open as `dir_fd`) out of the
+    // gallery: one of the program's own bytes (`eigen`) goes as `flags` say
+    // (into the trash or removed, the log naming it with `key` where there is
+    // one), any other whole into the trash, named as one without proof. True
+    // once it went.
+    bool wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen, int flags,
+                   const char* key);
 
     // Opens the door and the output root while the record is begun, closes
     // them (the ones before opened again) when it ends.
