@@ -575,6 +575,9 @@ void aufbereitung_starten(Startdialog& window) {
         if (zns() != nullptr) zns()->fkt_oba.lösche_ausser_intern();
         window.gesamtfortschritt.Text(summary);
         if (window.ansicht != nullptr) {
+            // A base folder that went away during the run shows as it is
+            // now, as at a Start after it went.
+            if (laufergebnis().basis_weg) BasisverzeichnisSetzen(window, window.basisverzeichnis);
             window.ansicht->kontrollbild_leeren();
             window.ansicht->logging_anfang_zeigen();
             const std::string notice = laufende_ansage(laufergebnis());

@@ -131,7 +131,7 @@ void sprache_der_absage_waehlen() {
 
 }  // namespace
 
-int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
+int Main(int argc, const char* const* argv, Fensterprogramm* fenster, const std::string& bildschirm_ausser_reichweite) {
     // Without windows every message goes to stderr and, once it exists, into the log.
     headless_ui_port().set_line_sink([](std::string_view line) { log_line(line); });
 
@@ -158,6 +158,15 @@ int Main(int argc, const char* const* argv, Fensterprogramm* fenster) {
         terminal_schreiben(std::cerr, "galvora: Log: " + einzeilig_maskiert(log->LogFile()) + "\n");
         set_global_log(std::move(log));
         log_line("Initialization START");
+    }
+    if (fenster == nullptr && arguments->count() == 0 && !bildschirm_ausser_reichweite.empty()) {
+        // The window program where the display named cannot be reached (an
+        // X server gone since its DISPLAY was set): said in the user's
+        // language, naming the display, with what runs without one.
+        sprache_der_absage_waehlen();
+        meldung(program_title(), MB_ICON_STOP, "ErrDisplayOutOfReach", {bildschirm_ausser_reichweite});
+        log_line("Initialization END");
+        return kExitFaultyCommandLine;
     }
     if (fenster == nullptr && arguments->count() == 0) {
         // Without a display there is no window to open, and without batch

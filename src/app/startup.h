@@ -2,11 +2,15 @@
 // The program's start: command line, log with the environment report,
 // language, component test, syntax colours, the main window's load and, in
 // batch mode, the run. Returns the exit status.
+#include <string>
+
 namespace galvora {
 
 enum ExitStatus : int {
     kExitDone = 0,
     kExitRunFailed = 1,        // a message stopped the batch run, or it was interrupted
+    // Also a start without batch switches where there is no display for
+    // the window.
     kExitFaultyCommandLine = 2,
     kExitComponentMissing = 3,
     // The gallery is complete, but some pictures are not shown: those that
@@ -44,6 +48,11 @@ public:
 // run counted. A page or file that could not be written fails the run.
 int lauf_exit_status(const Laufergebnis& run);
 
-int Main(int argc, const char* const* argv, Fensterprogramm* fenster = nullptr);
+// The start-up, with the window program or without (batch mode).
+// `bildschirm_ausser_reichweite`: the display the environment names, where
+// the window platform could not reach it; a start without batch switches
+// then says that the window needs a display.
+int Main(int argc, const char* const* argv, Fensterprogramm* fenster = nullptr,
+         const std::string& bildschirm_ausser_reichweite = {});
 
 }  // namespace galvora

@@ -269,6 +269,9 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ReasonBasePathNoFolder", "ein Teil seines Pfads ist kein Verzeichnis"},
         {"Msg", "ReasonBaseUnreadable", "keine Berechtigung, es zu lesen"},
         {"Msg", "ReasonBaseLinks", "zu viele symbolische Links auf seinem Pfad"},
+        // A base folder whose name leads to another folder than the one the
+        // run began with (moved away, another put in its place).
+        {"Msg", "ReasonBaseReplaced", "es ist nicht mehr das Verzeichnis, mit dem der Lauf begann"},
         {"Msg", "ErrProfileMissingLastBasedir",
          "Das vom Profil%n%1%nzuletzt benutzte Verzeichnis%n%2%nkonnte nicht eingestellt werden"},
         {"Msg", "ErrHTMLNothingToDo",
@@ -393,6 +396,10 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrCommandLineWord",
          "Kommandozeile fehlerhaft: „%1“ ist kein Schalter; ein Schalter wird /SCHLÜSSEL=Wert geschrieben, "
          "etwa /Level=1"},
+        // The window program where the display named cannot be reached.
+        {"Msg", "ErrDisplayOutOfReach",
+         "Das Fenster braucht einen Bildschirm, doch %1 ist nicht zu erreichen.%n"
+         "Ohne Bildschirm macht Galvora Galerien mit Batch-Schaltern (galvora --help)."},
         {"Msg", "ErrLogfileHidden", "LOG-Datei darf weder versteckt sein noch in einem versteckten Ordner liegen%n%n%1"},
         {"Msg", "ErrLogfileNotALog", "LOG-Datei würde eine Datei ersetzen, die kein Log von Galvora ist%n%n%1"},
         {"Msg", "ErrLogfileLink", "LOG-Datei ist ein symbolischer Link; ein Log wird nie durch einen Link geschrieben%n%n%1"},

@@ -457,13 +457,17 @@ bool OutputFile::finish() {
     return ok;
 }
 
-bool OutputFile::close() {
+bool OutputFile::close(bool give_up) {
     const bool ok = finish();
+    if (give_up) give_up_folder();
+    return ok;
+}
+
+void OutputFile::give_up_folder() {
     // A run may hold thousands of closed pages until its end: none of them
     // keeps a descriptor open meanwhile.
     if (dir_fd_ >= 0) ::close(dir_fd_);
     dir_fd_ = -1;
-    return ok;
 }
 
 bool OutputFile::replace_target() {
@@ -520,12 +524,31 @@ void OutputFile::discard() {
     remove_temporary();
 }
 
+void OutputFile::discard_beneath(int root_fd, const std::string& root) {
+    std::string rel;
+    if (dir_fd_ < 0 && !temp_name_.empty() && temp_id_ && root_fd >= 0 &&
+        relative_below(root, folder_of(target_), rel)) {
+        int fd = rel.empty() ? ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0)
+                             : open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC,
+                                            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
+        if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
+        // Only the very file this one made goes.
+        struct stat st {};
+        if (fd >= 0 && ::fstatat(fd, temp_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            std::make_pair(st.st_dev, st.st_ino) == *temp_id_)
+            ::unlinkat(fd, temp_name_.c_str(), 0);
+        if (fd >= 0) ::close(fd);
+    }
+    discard();
+}
+
 bool flush_file_system(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
+    const bool ok = flush_file_system(fd);
+    if (fd >= 0) ::close(fd);
     return ok;
 }
+
+bool flush_file_system(int folder_fd) { return folder_fd >= 0 && ::syncfs(folder_fd) == 0; }
 
 }  // namespace galvora

@@ -46,8 +46,12 @@ public:
     // Flushes, syncs (see the constructor) and closes the temporary file
     // but leaves it beside the target; commit() or commit_if_changed() put it
     // in place later (a page held back until the files it links to are
-    // written). False (and the temporary removed) when any step fails.
-    bool close();
+    // written). False (and the temporary removed) when any step fails. The
+    // folder's descriptor goes with it, unless `give_up_folder` is false:
+    // then it stays until give_up_folder(), so that a file that cannot wait
+    // after all (the guard refuses its place) goes through it.
+    bool close(bool give_up_folder = true);
+    void give_up_folder();
     // Flushes, syncs (see the constructor) and closes the temporary file and
     // renames it onto the target. False (and the temporary removed) when any
     // of that fails or the replace guard refuses the target; a target the
@@ -59,6 +63,11 @@ public:
     bool commit_if_changed(bool& replaced);
     // Closes and removes the temporary file without touching the target.
     void discard();
+    // The same for a file whose folder went away, with what holds it, from
+    // the place `root` named when the file was made: the temporary file is
+    // reached beneath that folder, open at `root_fd` (a closed file waiting
+    // for its place holds no descriptor of its folder).
+    void discard_beneath(int root_fd, const std::string& root);
     // The file's last-write time (whole seconds), set on the temporary file
     // before it is closed, so that it takes its place with it.
     void set_modified(std::time_t seconds) { modified_ = seconds; }
@@ -169,5 +178,7 @@ int remove_stale_temporaries(const std::string& folder, std::vector<std::string>
 // Writes everything the file system holding folder has in its caches to
 // disk; false when the folder cannot be opened or the flush fails.
 bool flush_file_system(const std::string& folder);
+// The same for the folder open at `folder_fd`, wherever it lies now.
+bool flush_file_system(int folder_fd);
 
 }  // namespace galvora

@@ -129,21 +129,32 @@ std::string ohne_umwege(std::string_view path) {
     return joined(kept);
 }
 
-std::string MakeFullDir(std::string_view path, std::string* reached) {
+std::string MakeFullDir(std::string_view path, std::string* reached, std::string_view below) {
     const std::string trimmed(trim_blanks(path));
     if (reached != nullptr) *reached = trimmed;
     if (trimmed.empty() || trimmed.front() != '/') {
         throw GalvoraError(1001, "MakeFullDir", "No valid Pathname");
     }
-    auto create = [reached](const std::string& dir) {
+    auto fail = [](int err) {
+        const std::error_code ec(err, std::generic_category());
+        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
+    };
+    // `below` itself, or a folder above it: found, never made.
+    auto kept = [below](const std::string& dir) {
+        return !below.empty() && below.starts_with(dir) && (below.size() == dir.size() || below[dir.size()] == '/');
+    };
+    auto create = [reached, &fail, &kept](const std::string& dir) {
         if (reached != nullptr) *reached = dir;
+        if (kept(dir)) {
+            if (!verzeichnis_existiert(dir, 2)) fail(verzeichnis_existiert(dir, 1) ? ENOTDIR : ENOENT);
+            return;
+        }
         if (::mkdir(dir.c_str(), 0777) == 0) return;
         const int err = errno;
         // An existing folder is passed over; anything else must still end as a
         // folder, or the creation failed (access denied is not success).
         if (verzeichnis_existiert(dir, 2)) return;
-        const std::error_code ec(err == EEXIST ? ENOTDIR : err, std::generic_category());
-        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
+        fail(err == EEXIST ? ENOTDIR : err);
     };
     for (std::size_t pos = trimmed.find('/', 1); pos != std::string::npos; pos = trimmed.find('/', pos + 1)) {
         if (pos > 0 && trimmed[pos - 1] == '/') continue;  // "//" names no new folder
@@ -152,8 +163,7 @@ std::string MakeFullDir(std::string_view path, std::string* reached) {
     if (trimmed.size() > 1 && trimmed.back() != '/') create(trimmed);
     if (!verzeichnis_existiert(trimmed, 2)) {
         if (reached != nullptr) *reached = trimmed;
-        const std::error_code ec(ENOTDIR, std::generic_category());
-        throw GalvoraError(ErrorInfo{error_number_from_system(ec), "MakeFullDir", ec.message(), ec.value()});
+        fail(ENOTDIR);
     }
     return trimmed;
 }

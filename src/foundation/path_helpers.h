@@ -36,7 +36,11 @@ bool verzeichnis_existiert(std::string_view path, int mode);
 // path does not end as a folder.
 // `reached`, when given, receives the part of the path that was being created
 // when the error came (the whole path when it came at the end).
-std::string MakeFullDir(std::string_view path, std::string* reached = nullptr);
+// With `below`, only the folders below that one are made: it and those above
+// it must be there (ENOENT when one is not, ENOTDIR when it is no folder), so
+// that a folder moved away with what is in it is not made again at its old
+// place.
+std::string MakeFullDir(std::string_view path, std::string* reached = nullptr, std::string_view below = {});
 
 // A path or link as a user writes it, without its "." folders:
 // "../thumbs/./p.jpg" is "../thumbs/p.jpg", ".././p.png" is "../p.png",

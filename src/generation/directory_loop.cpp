@@ -160,7 +160,7 @@ private:
 
     // False when the picture loop is to end.
     bool picture_step(int32_t i, int32_t n, int32_t j) {
-        if (abbruch_pruefen()) return false;
+        if (abbruch_pruefen() || basis_verloren(lauf_)) return false;
         // Pictures made before: the making stopped before this one.
         if (made_.vorab && static_cast<size_t>(i) == made_.gestoppt_in &&
             static_cast<size_t>(j) > made_.gestoppt_nach) {
@@ -297,6 +297,8 @@ void verzeichnisschleife(Lauf& lauf) {
     try {
         if (bilder_vorab(lauf)) {
             bilder_machen(lauf);
+            // Made from a base folder that went away: no page follows.
+            if (lauf.zustand.basis_weg) return;
             // A stop during the making keeps the pages of the pictures made:
             // the pages follow up to where it came, and stop there.
             // They get a few seconds: a run ends within moments of a stop,

@@ -9,6 +9,8 @@
 
 #include "effects/text_stamp_draw.h"
 #include "foundation/error.h"
+#include "foundation/held_folder.h"
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/ole_date.h"
 #include "foundation/path_helpers.h"
@@ -19,6 +21,7 @@
 #include "generation/output_paths.h"
 #include "generation/page_commit.h"
 #include "generation/picture_collection.h"
+#include "generation/loop_steps.h"
 #include "generation/picture_scanner.h"
 #include "generation/program_hooks.h"
 #include "generation/run.h"
@@ -143,10 +146,16 @@ bool seitennamen_pruefen(const Laufzustand& run, const LaufAuftrag& job) {
 
 // A base folder that is gone (or can no longer be read) holds no picture to
 // work on; the run stops before it touches the output, and says which folder
-// and why.
-bool basisverzeichnis_pruefen(const LaufAuftrag& job) {
-    const std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis);
-    if (unreadable.empty()) return true;
+// and why. The run holds the folder it found from then on.
+bool basisverzeichnis_pruefen(Lauf& lauf) {
+    const LaufAuftrag& job = lauf.auftrag;
+    std::string unreadable = basisverzeichnis_grund(job.basisverzeichnis);
+    if (unreadable.empty()) {
+        lauf.basis = HeldFolder(job.basisverzeichnis);
+        if (lauf.basis.unter_seinem_namen()) return true;
+        unreadable = basisverzeichnis_grund(job.basisverzeichnis);
+        if (unreadable.empty()) unreadable = inq("Msg", "ReasonBaseReplaced");
+    }
     meldung(program_title(), MB_ICON_INFORMATION, "ErrBasedirGone", {anzeigepfad(job.basisverzeichnis), unreadable});
     return false;
 }
@@ -244,7 +253,7 @@ void lauf_durchfuehren(Lauf& lauf) {
         if (!textstempel_kompilieren(job)) return;
         if (run.HtmlErzeugen && !vorlagen_bereitstellen(run)) return;
         if (!funktionen_vollstaendig() || !seitenmasse_pruefen(run) || !seitennamen_pruefen(run, job) ||
-            !basisverzeichnis_pruefen(job) || !ausgabeordner_sichtbar_pruefen(job))
+            !basisverzeichnis_pruefen(lauf) || !ausgabeordner_sichtbar_pruefen(job))
             return;
         // Another run writing into the same output goes first; a cancel
         // while waiting ends this run before it has touched anything.
@@ -285,13 +294,15 @@ void lauf_durchfuehren(Lauf& lauf) {
         completing = true;
         abschliessen(lauf, true);
     } catch (const GalvoraError& e) {
-        fehler_melden(e.number(), e.source(), e.description());
+        // A fault of a base folder that went away (a folder not made) is
+        // named as that alone.
+        if (!opened || !basis_verloren(lauf)) fehler_melden(e.number(), e.source(), e.description());
         broken_off = opened && !completing;
     } catch (const std::bad_alloc&) {
         fehler_melden(7, "erzeugung_durchfuehren", "Out of memory");
         broken_off = opened && !completing;
     } catch (const std::exception& e) {
-        fehler_melden(5, "erzeugung_durchfuehren", e.what());
+        if (!opened || !basis_verloren(lauf)) fehler_melden(5, "erzeugung_durchfuehren", e.what());
         broken_off = opened && !completing;
     }
     // A run broken off by an error still ends with its statistics and end state.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "foundation/language.h"
 #include "foundation/messages.h"
 #include "foundation/path_helpers.h"
 #include "generation/output_paths.h"
@@ -54,6 +55,27 @@ std::string picture_error_text(const ErrorInfo& error, const std::string& err_im
 
 }  // namespace
 
+bool basis_verloren(Lauf& lauf) {
+    if (lauf.zustand.basis_weg) return true;
+    if (lauf.basis.unter_seinem_namen()) return false;
+    lauf.zustand.basis_weg = true;
+    const std::string& base = lauf.auftrag.basisverzeichnis;
+    std::string reason = basisverzeichnis_grund(base);
+    if (reason.empty()) reason = inq("Msg", "ReasonBaseReplaced");
+    const std::string shown = anzeigepfad(base);
+    meldung(program_title(), MB_ICON_EXCLAMATION, "ErrBasedirGone", {shown, reason});
+    std::string line = inq("Msg", "ErrBasedirGone");
+    for (size_t at = line.find("%n"); at != std::string::npos; at = line.find("%n", at)) line.replace(at, 2, " ");
+    lauf.port.keep_message(platzhalter_ersetzen(line, {einzeilig_maskiert(shown), reason}));
+    CancelRequested = true;
+    return true;
+}
+
+bool ordnerfehler_melden(Lauf& lauf, const char* key, const ErrorInfo& error, const std::string& folder) {
+    if (basis_verloren(lauf)) return false;
+    return ordnerfehler_melden(lauf.port, key, error, folder);
+}
+
 bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder) {
     const std::string reason = error.system_error != 0 ? schreibgrund(error.system_error) : error.description;
     const std::string shown = anzeigepfad(folder);
@@ -68,17 +90,19 @@ void schreibfehler_protokollieren(RunPort& port, int system_error, const std::st
 }
 
 bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* key, std::string& result) {
-    if (!ausgabeordner_pruefen(lauf.auftrag.cloneverzeichnis, path)) return false;
+    if (basis_verloren(lauf) || !ausgabeordner_pruefen(lauf.auftrag.cloneverzeichnis, path)) return false;
     // Known as the run's own before it exists: a picture processed ahead on
     // a worker writes into it as soon as it sees it.
     lauf.aufzeichnung.ordner_einrichten(path);
     try {
-        result = MakeFullDir(path);
+        // Made below the output root, which the start made: an output root
+        // gone with its base folder comes not back.
+        result = MakeFullDir(path, nullptr, lauf.auftrag.cloneverzeichnis);
         lauf.aufzeichnung.zwischendateien_entfernen(result);
         lauf.aufzeichnung.ordner_einrichten(result);
         return true;
     } catch (const GalvoraError& e) {
-        return ordnerfehler_melden(lauf.port, key, e.info(), path);
+        return ordnerfehler_melden(lauf, key, e.info(), path);
     }
 }
 
@@ -160,6 +184,7 @@ bool bild_angehalten(const ErrorInfo& error) {
 }
 
 bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& err_image) {
+    if (basis_verloren(lauf)) return true;
     // A clone or thumbnail that the file system refused (a full disk, a file
     // in the way) fails the run like a page that could not be written. One
     // the encoder could not make, or whose name the file system does not

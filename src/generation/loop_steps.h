@@ -17,6 +17,17 @@ namespace galvora {
 class RunPort;
 struct Lauf;
 
+// True when the run's base folder is no longer the one it began with: moved
+// away (with a gallery inside it, perhaps), removed, or another in its place.
+// Its pictures are not where the run reads them, and what it would write
+// within it would make the folder again at its old place. The first time,
+// the message names the folder and why, the window's log box keeps it, and
+// the run stops (CancelRequested) to end as a failed one; after that,
+// nothing that fails for it (a picture, a folder, a page) is named on its
+// own. Asked before each picture and folder, and by every fault the run
+// reports before it reports it.
+bool basis_verloren(Lauf& lauf);
+
 // Names a picture that failed in the run's log (the port shows the line too).
 void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image);
 // A picture whose read gave up for a stop of the run (a metafile's reader
@@ -37,6 +48,9 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
 // the file system refused it), and a line in the run's log, which the
 // window's messages of the run keep. Returns false.
 bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder);
+// The same for a folder of the run, which names nothing where the base
+// folder went away (basis_verloren).
+bool ordnerfehler_melden(Lauf& lauf, const char* key, const ErrorInfo& error, const std::string& folder);
 // A file of the gallery that could not be written (a page, a decoration
 // file): a line in the run's log, with the system's reason.
 void schreibfehler_protokollieren(RunPort& port, int system_error, const std::string& file);

@@ -106,8 +106,8 @@ bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& p
     return true;
 }
 
-bool mkdir_fehlgeschlagen(RunPort& port, const char* error_key, const std::error_code& ec, const std::string& folder) {
-    return ordnerfehler_melden(port, error_key, ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()},
+bool mkdir_fehlgeschlagen(Lauf& lauf, const char* error_key, const std::error_code& ec, const std::string& folder) {
+    return ordnerfehler_melden(lauf, error_key, ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()},
                                folder);
 }
 
@@ -147,7 +147,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
     std::error_code ec;
     fs::create_directory(folder, ec);
     if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) return mkdir_fehlgeschlagen(lauf.port, error_key, ec, folder);
+    if (ec) return mkdir_fehlgeschlagen(lauf, error_key, ec, folder);
     lauf.aufzeichnung.ordner_einrichten(folder);
     return true;
 }

@@ -24,6 +24,8 @@ SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
 }  // namespace
 
 void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text) {
+    // A page whose folder went away with the base folder is not named on its own.
+    if (basis_verloren(lauf)) return;
     ++lauf.zustand.Schreibfehler;
     schreibfehler_protokollieren(lauf.port, error.info().system_error, error.seitenpfad());
     meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
@@ -83,7 +85,14 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
     // Taken out first: whatever happens below, nothing stays held.
     std::vector<Seitenrueckhalt::Seite> held = std::move(lauf.seiten.seiten);
     lauf.seiten.seiten.clear();
-    if (!einsetzen) return;  // the side files go with `held`
+    if (!einsetzen) {
+        // The side files go with `held`; where the gallery went away with
+        // the base folder, through the folder the run holds.
+        if (lauf.zustand.basis_weg)
+            for (Seitenrueckhalt::Seite& page : held)
+                page.file->discard_beneath(lauf.basis.fd(), lauf.auftrag.basisverzeichnis);
+        return;
+    }
     // Asked for every page before any moves, so that a page refused its
     // place does not leave the gallery half old and half new.
     for (const Seitenrueckhalt::Seite& page : held) {

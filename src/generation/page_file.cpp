@@ -144,12 +144,14 @@ bool Seitendatei::uebernehmen() {
         // Closed now, so that a full disk shows at this page, and asked now
         // whether it may take its place (a file in the way stops the run
         // here); that place it takes at the end of the run.
-        int err = write_error != 0 ? write_error : file->close() ? 0 : file->error() != 0 ? file->error() : EIO;
+        int err = write_error != 0 ? write_error : file->close(false) ? 0 : file->error() != 0 ? file->error() : EIO;
         if (err == 0) err = replace_guard_check(page_path_, file->temp_path(), GuardStep::ask);
         if (err == 0) {
+            file->give_up_folder();
             held_->seiten.push_back({std::move(file), page_path_, page_kind_text_, only_if_changed_});
             return false;
         }
+        // Through the folder it was made in, wherever that lies now.
         file->discard();
         const std::error_code ec(err, std::generic_category());
         throw SeitendateiFehler(ec, page_path_);

@@ -128,6 +128,7 @@ bool Bildmacher::machen(int32_t i, int32_t j) {
     // The pixels the picture before left (its pages are written) go before
     // the memory this one takes is judged.
     picture.release_buffers();
+    if (basis_verloren(lauf_)) return false;
     PictureJob job = bildauftrag(lauf_, i, j);
     job.box = lauf_.port.control_picture();
     picture.OriginalPfad(job.original_folder);
@@ -143,7 +144,8 @@ bool Bildmacher::machen(int32_t i, int32_t j) {
         ok = pipeline_->DoIt(erste_[static_cast<size_t>(i) - 1] + static_cast<size_t>(j) - 1, job, error);
     }
     if (!ok) {
-        if (bild_angehalten(error)) return false;
+        // Not the picture's fault where its base folder went away meanwhile.
+        if (bild_angehalten(error) || basis_verloren(lauf_)) return false;
         ++run.FehlerhafteBilder;
         if (bildfehler_fragen(lauf_, error, picture.ErrImage())) CancelRequested = true;
         return false;
@@ -414,6 +416,8 @@ private:
     // In the order of the run, each picture that cannot be made is named and
     // asked about; Cancel stops the run.
     void report() {
+        // Read from a base folder that went away meanwhile, they failed for it.
+        if (!failures_.empty() && basis_verloren(lauf_)) return;
         std::sort(failures_.begin(), failures_.end(),
                   [](const Failure& a, const Failure& b) { return a.place < b.place; });
         std::vector<std::vector<size_t>> failed(lauf_.auftrag.verzeichnisse.size());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "foundation/held_folder.h"
 #include "generation/output_guard.h"
 #include "generation/output_record.h"
 #include "generation/page_file.h"
@@ -71,6 +72,10 @@ struct Lauf {
     // the pages held back until the files they link to are written.
     Ausgabeaufzeichnung aufzeichnung;
     Seitenrueckhalt seiten;
+    // The base folder as the run found it at its start, held open: by it
+    // the run tells that its name leads elsewhere since (basis_verloren,
+    // loop_steps.h; Laufzustand::basis_weg).
+    HeldFolder basis;
     // The reasons (system error numbers) for which the user was asked about
     // a picture the file system would not take: the next such pictures are
     // named in the log without another question.

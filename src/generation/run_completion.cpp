@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/beneath_root.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
 #include "foundation/output_file.h"
@@ -64,7 +65,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     Laufzustand& run = lauf.zustand;
     const LaufAuftrag& job = lauf.auftrag;
     RunPort& port = lauf.port;
-    const bool broken_off = lauf.schleife.abgebrochen;
+    const bool broken_off = lauf.schleife.abgebrochen || lauf.zustand.basis_weg;
     if (pages && !broken_off && !CancelRequested && run.HtmlErzeugen) {
         clear_navigation_variables(lauf.variablen);
         if (run.IndexErzeugen || run.FrameErzeugen) recount_bytes(lauf.auftrag, lauf.variablen);
@@ -84,7 +85,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // The pages take their places only now that the run's clones, thumbnails
     // and pages are written (a stopped run's pages may link to pages the next
     // run makes); after a failed write the pages of the run before stay.
-    zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0);
+    zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0 && !lauf.zustand.basis_weg);
     // With them in their places no page links to what an earlier run made
     // for a picture that this one makes under another name, or leaves out.
     if (pages && !broken_off && !CancelRequested && run.Schreibfehler == 0) fruehere_dateien_entfernen(lauf);
@@ -102,9 +103,15 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // Pictures and pages are written without a disk sync each; the run's
     // files reach the disk here, once, before the run reports its end.
     // A file system that cannot write back what it took reports it here.
-    bool flushed = flush_file_system(job.cloneverzeichnis);
+    // The base folder's through the folder the run holds, wherever it lies
+    // now; so are the output's where it lay within a base folder that went
+    // away with it.
+    std::string below;
+    const bool moved_along = lauf.zustand.basis_weg && relative_below(job.basisverzeichnis, job.cloneverzeichnis, below);
+    bool flushed = moved_along ? flush_file_system(lauf.basis.fd()) : flush_file_system(job.cloneverzeichnis);
     if (job.basisverzeichnis != job.cloneverzeichnis)
-        flushed = flush_file_system(job.basisverzeichnis) && flushed;
+        flushed = (lauf.basis.held() ? flush_file_system(lauf.basis.fd()) : flush_file_system(job.basisverzeichnis)) &&
+                  flushed;
     if (!flushed) {
         ++run.Schreibfehler;
         port.log_line(lauftext("InfNotFlushed", {job.cloneverzeichnis}));
@@ -122,7 +129,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     // interrupt, a folder or page that could not be made) counts what it
     // made, not what was chosen, and says that it stopped, or, when a fault
     // stopped it, that it failed.
-    const bool failed = !pages || broken_off;
+    const bool failed = !pages || broken_off || lauf.zustand.basis_weg;
     const bool stopped = failed || CancelRequested;
     run.angehalten = stopped;
     run.gescheitert = failed;

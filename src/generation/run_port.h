@@ -22,6 +22,11 @@ public:
     virtual void status_text(const std::string& text) { (void)text; }
     // A line for the run's log.
     virtual void log_line(const std::string& text) { (void)text; }
+    // A message the run showed, on one line, kept where the run's lines stay
+    // in view after its box is gone (the window's log box, below the
+    // summary of the failed run); where the message itself stays (the
+    // terminal, the log) nothing more.
+    virtual void keep_message(const std::string& text) { (void)text; }
 
     // The overall progress bar: shown at run start, maximum = pictures of the
     // run, value = running picture number, hidden and reset at the end.

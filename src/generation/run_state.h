@@ -163,6 +163,9 @@ struct Laufzustand {
     bool abgeschlossen = false;
     bool angehalten = false;
     bool gescheitert = false;
+    // The base folder went away during the run (moved, removed, another in
+    // its place): said once, and the run stopped as a failed one.
+    bool basis_weg = false;
 
     // True while a run is between its start and its end.
     Beobachtet<bool> aktiv = false;
@@ -225,6 +228,7 @@ struct Laufergebnis {
     bool abgeschlossen = false;
     bool angehalten = false;
     bool gescheitert = false;
+    bool basis_weg = false;
 };
 
 // The outcome of the last run of the program; all zero before the first.

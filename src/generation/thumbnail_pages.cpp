@@ -216,7 +216,7 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
 
     const std::string path = folder_ + "/" + plan_.name + run.HtmlEndung;
     lauf_.aufzeichnung.ordner_einrichten(folder_);
-    lauf_.aufzeichnung.ordner_einrichten(MakeFullDir(folder_));
+    lauf_.aufzeichnung.ordner_einrichten(MakeFullDir(folder_, nullptr, lauf_.auftrag.cloneverzeichnis));
     page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb, &lauf_.seiten);
     if (run.Browserseite.empty()) run.Browserseite = path;
 

@@ -6,7 +6,13 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "app/help.h"
 #include "app/interrupts.h"
@@ -29,6 +35,7 @@
 #include "options/options_dialog.h"
 #include "options/page_services.h"
 #include "platform/dialog_port.h"
+#include "platform/display.h"
 #include "platform/launcher.h"
 #include "platform/terminal_text.h"
 #include "platform/ui_port.h"
@@ -138,21 +145,107 @@ int WindowProgram::ereignisse_verarbeiten() {
     return QApplication::exec();
 }
 
+namespace {
+
+// The toolkit's words while the window platform is tried are held: where no
+// display can be reached, the program says so in its own words alone.
+std::mutex toolkit_words_lock;
+std::optional<std::vector<std::string>> held_toolkit_words;
+
+void toolkit_words_out(const std::string& line) {
+    terminal_schreiben(std::cerr, line + "\n");
+    std::cerr.flush();
+}
+
+// The window platforms the toolkit tries, in its order: those the command
+// line (-platform) or QT_QPA_PLATFORM names, else Wayland where the session
+// is one, and X11.
+std::string asked_platforms(int argc, char** argv) {
+    std::string asked;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "-platform" || word == "--platform") asked = argv[i + 1];
+    }
+    if (!asked.empty()) return asked;
+    if (const char* named = std::getenv("QT_QPA_PLATFORM"); named != nullptr && *named != '\0') return named;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland =
+        std::getenv("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::string_view(session) == "wayland");
+    return wayland ? "wayland;xcb" : "xcb";
+}
+
+// Whether the list of platforms ("wayland;xcb", each perhaps with its
+// arguments after a ":") names `platform`.
+bool names_platform(const std::string& list, std::string_view platform) {
+    size_t from = 0;
+    while (from <= list.size()) {
+        const size_t end = std::min(list.find(';', from), list.size());
+        std::string name = list.substr(from, std::min(list.find(':', from), end) - from);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == platform) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 void prepare_toolkit() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     // The toolkit's own warnings may quote a name (a font family of a
     // profile, a platform the environment asked for): they reach stderr as
     // the program's other texts do, with their control characters escaped.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        terminal_schreiben(std::cerr, qFormatLogMessage(type, context, message).toStdString() + "\n");
-        std::cerr.flush();
+        const std::string line = qFormatLogMessage(type, context, message).toStdString();
+        {
+            std::lock_guard<std::mutex> lock(toolkit_words_lock);
+            if (held_toolkit_words && type != QtFatalMsg) {
+                held_toolkit_words->push_back(line);
+                return;
+            }
+            // The toolkit ends the program after a fatal word: what it said
+            // before goes out with it.
+            if (held_toolkit_words) {
+                for (const std::string& held : *held_toolkit_words) toolkit_words_out(held);
+                held_toolkit_words.reset();
+            }
+        }
+        toolkit_words_out(line);
     });
 }
 
-int fensterprogramm_ausfuehren(int argc, char** argv) {
+std::optional<int> fensterprogramm_ausfuehren(int argc, char** argv) {
     prepare_toolkit();
-    int qt_argc = argc;
-    QApplication application(qt_argc, argv);
+    // The platforms asked for, and after them the one that needs no display:
+    // the toolkit takes it only where none of those could reach theirs, and
+    // the program knows by it that there is no display to show a window on.
+    const std::string asked = asked_platforms(argc, argv);
+    const bool fallback = !names_platform(asked, "offscreen");
+    std::string platform_switch = "-platform";
+    std::string platforms = asked + ";offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    if (fallback) {
+        arguments.push_back(platform_switch.data());
+        arguments.push_back(platforms.data());
+    }
+    arguments.push_back(nullptr);
+    int qt_argc = static_cast<int>(arguments.size()) - 1;
+    {
+        std::lock_guard<std::mutex> lock(toolkit_words_lock);
+        held_toolkit_words.emplace();
+    }
+    QApplication application(qt_argc, arguments.data());
+    std::vector<std::string> words;
+    {
+        std::lock_guard<std::mutex> lock(toolkit_words_lock);
+        if (held_toolkit_words) words = std::move(*held_toolkit_words);
+        held_toolkit_words.reset();
+    }
+    if (fallback && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        bildschirm_unerreichbar();
+        return std::nullopt;
+    }
+    for (const std::string& line : words) toolkit_words_out(line);
     QApplication::setApplicationName(QString::fromStdString(product_name()));
     QtUiPort messages;
     QtDialogPort dialogs;
@@ -162,7 +255,7 @@ int fensterprogramm_ausfuehren(int argc, char** argv) {
     {
         WindowProgram program;
         program.unterbrechungen_annehmen();
-        status = Main(qt_argc, argv, &program);
+        status = Main(qt_argc, arguments.data(), &program);
     }
     set_dialog_port(nullptr);
     set_ui_port(nullptr);

@@ -52,7 +52,11 @@ private:
 void prepare_toolkit();
 
 // Makes the application with its message and dialog ports and runs the
-// start-up with the window program; the exit status.
-int fensterprogramm_ausfuehren(int argc, char** argv);
+// start-up with the window program; the exit status. None when the window
+// platform cannot reach the display the environment names (a stale DISPLAY,
+// a Wayland or X11 platform asked for without its server): nothing has
+// started then, and the program goes on as without a display
+// (bildschirm_unerreichbar).
+std::optional<int> fensterprogramm_ausfuehren(int argc, char** argv);
 
 }  // namespace galvora::gui

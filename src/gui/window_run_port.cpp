@@ -81,6 +81,10 @@ void WindowRunPort::log_line(const std::string& text) {
     in_window([&] { show_logged(text); });
 }
 
+void WindowRunPort::keep_message(const std::string& text) {
+    in_window([&] { show_logged(text); });
+}
+
 void WindowRunPort::show_logged(const std::string& text) {
     LogBox& box = *window_.logging();
     const qsizetype shown = front_part(status_, notes_).size() + notes_.size();

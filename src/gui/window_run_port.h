@@ -28,6 +28,7 @@ public:
 
     void status_text(const std::string& text) override;
     void log_line(const std::string& text) override;
+    void keep_message(const std::string& text) override;
     void overall_progress_begin() override;
     void overall_progress_max(int32_t maximum) override;
     void overall_progress_value(int32_t value) override;

@@ -1,10 +1,13 @@
 #include "platform/display.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace galvora {
 
 namespace {
+
+std::atomic<bool> out_of_reach{false};
 
 bool set_and_not_empty(const char* name) {
     const char* value = std::getenv(name);
@@ -13,8 +16,22 @@ bool set_and_not_empty(const char* name) {
 
 }  // namespace
 
-bool desktop_vorhanden() { return set_and_not_empty("DISPLAY") || set_and_not_empty("WAYLAND_DISPLAY"); }
+bool desktop_vorhanden() {
+    return !out_of_reach && (set_and_not_empty("DISPLAY") || set_and_not_empty("WAYLAND_DISPLAY"));
+}
 
-bool has_display() { return desktop_vorhanden() || set_and_not_empty("QT_QPA_PLATFORM"); }
+bool has_display() { return !out_of_reach && (desktop_vorhanden() || set_and_not_empty("QT_QPA_PLATFORM")); }
+
+std::string genannter_bildschirm() {
+    std::string named;
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!set_and_not_empty(name)) continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(name) + "=" + std::getenv(name);
+    }
+    return named;
+}
+
+void bildschirm_unerreichbar() { out_of_reach = true; }
 
 }  // namespace galvora

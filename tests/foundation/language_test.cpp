@@ -51,10 +51,11 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 18},    {"Fortschrittanzeige", 1},
         {"Global", 7},    {"Find", 3},
-        // Among the messages, why a base directory cannot be set (6), and a
-        // command line refused for a word, a log (6, and its 4 reasons) or
-        // a takeover (2).
-        {"Msg", 161 + 6 + 1 + 6 + 4 + 2},
+        // Among the messages, why a base directory cannot be set (6) or is
+        // no longer the one a run began with, and a command line refused for
+        // a word, a window without the display it was named, a log (6, and
+        // its 4 reasons) or a takeover (2).
+        {"Msg", 161 + 6 + 1 + 1 + 1 + 6 + 4 + 2},
         // The main window's level-0 note, the update query's reasons and the
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
@@ -102,14 +103,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 501u);
+    EXPECT_EQ(german_text_table().size(), 503u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 501);
+    EXPECT_EQ(stored, 503);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

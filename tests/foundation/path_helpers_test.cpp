@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +115,45 @@ TEST(PathHelpers, MakeFullDirRefusesPathsThatAreNotFull) {
             EXPECT_EQ(e.description(), "No valid Pathname");
         }
     }
+}
+
+// Below a folder: the folders under it are made, it and those above it never
+// are, so a folder moved away (a base folder with its gallery) does not come
+// back at its old place.
+TEST(PathHelpers, MakeFullDirBelowAFolderMakesNothingAtOrAboveIt) {
+    TempFolder temp;
+    const std::string root = (temp / "base/web").string();
+    fs::create_directories(root);
+    EXPECT_EQ(MakeFullDir(root + "/html/eins", nullptr, root), root + "/html/eins");
+    EXPECT_TRUE(fs::is_directory(root + "/html/eins"));
+    EXPECT_EQ(MakeFullDir(root, nullptr, root), root);
+
+    fs::rename(temp / "base", temp / "moved");
+    struct Case {
+        std::string path;
+        std::string below;
+        int error;
+    };
+    galvora::testing::write_file(temp / "file", "x");
+    const Case cases[] = {
+        {root + "/html/zwei", root, ENOENT},
+        {root, root, ENOENT},
+        {root + "/thumbs", (temp / "base").string(), ENOENT},
+        {(temp / "file/sub").string(), (temp / "file").string(), ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " below " + c.below);
+        std::string reached;
+        try {
+            MakeFullDir(c.path, &reached, c.below);
+            ADD_FAILURE() << "no error";
+        } catch (const GalvoraError& e) {
+            EXPECT_EQ(e.source(), "MakeFullDir");
+            EXPECT_EQ(e.info().system_error, c.error);
+        }
+    }
+    EXPECT_FALSE(fs::exists(temp / "base"));
+    EXPECT_TRUE(fs::is_directory(temp / "moved/web/html/eins"));
 }
 
 // Deliberately not passed over: error 75 stands for a folder that exists and

@@ -4,9 +4,11 @@
 // messages, and the run ends as a failed one, as a screen reader is told; a
 // clone folder that cannot be written asks once for the run, not once for
 // every picture, and the run goes on or stops as the answer says; a base
-// folder moved away since its tree was read is named with the reason, comes
-// not back, and the window shows it as it is now; a run stopped before it
-// wrote a page names no page an earlier run wrote.
+// folder moved away since its tree was read, or while the run makes its
+// pictures, is named in one box with the reason (the log box keeps it), the
+// run is told as a failed one, nothing comes back at the old place, and the
+// window shows the folder as it is now; a run stopped before it wrote a page
+// names no page an earlier run wrote.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -233,6 +235,83 @@ TEST_P(RunFailures, ABaseFolderMovedAwayIsNamedWithTheReasonAndNotMadeAgain) {
     EXPECT_EQ(line->text(QAccessible::Name).toStdString(), words().nothing_chosen);
     EXPECT_EQ(model().basisverzeichnis_farbe, kMissingFolderColour);
     EXPECT_FALSE(model().RunInProgress);
+}
+
+TEST_P(RunFailures, ABaseFolderMovedAwayDuringTheRunIsOneBoxAndAFailedRun) {
+    // The move comes at a fixed point of the run: the profile's hook leaves
+    // a mark in the gallery and waits until the file "hold" is gone from the
+    // base folder, which only the move takes away. In `_init` the run waits
+    // before its first picture, where the pictures are made before their
+    // pages; at the fifth picture's `_clone` where each is made in its turn,
+    // after the pages of the first album.
+    struct Case {
+        const char* hook;
+        bool gallery_inside;  // the gallery in the base folder, which takes it along
+    };
+    for (const Case& c : {Case{"_init", true}, Case{"_init", false}, Case{"_clone", true}, Case{"_clone", false}}) {
+        SCOPED_TRACE(std::string(c.hook) + (c.gallery_inside ? ", the gallery inside" : ", the gallery outside"));
+        stop();
+        make_base();
+        fs::remove_all(out);
+        const fs::path moved = tmp.path() / "moved";
+        fs::remove_all(moved);
+        const fs::path gallery = c.gallery_inside ? base / "web" : out;
+        const std::string hold = (base / "hold").string();
+        std::string hooks = "!*warten\r\n!+function wait_here()\r\n!+{\r\n!+  global clone_absolute, html_path;\r\n"
+                            "!+  x = write(clone_absolute + \"/\" + html_path + \"/begun.txt\", \"x\");\r\n"
+                            "!+  while (exist(\"" + hold + "\"));\r\n!+}\r\n";
+        if (std::string(c.hook) == "_init") {
+            hooks += "!+function _init()\r\n!+{\r\n!+  wait_here();\r\n!+}\r\n";
+        } else {
+            hooks += "!+function _init()\r\n!+{\r\n!+  global made;\r\n!+  made = 0;\r\n!+}\r\n"
+                     "!+function _clone()\r\n!+{\r\n!+  global made;\r\n!+  made = made + 1;\r\n"
+                     "!+  if (made == 5) wait_here();\r\n!+}\r\n";
+        }
+        write_file(tmp.path() / "data" / "galvora" / "profiles" / (kProfile + std::string(".qvp")),
+                   "VERSION=2.11.02\r\nDIR_LEVEL=1\r\nGENERATE_CLONES=1\r\nCLONE_PATH=" +
+                       (c.gallery_inside ? std::string("web") : out.string()) + "\r\n" + hooks);
+        ASSERT_EQ(start(), kExitDone);
+        choose_base(base);
+        QApplication::setActiveWindow(&window());
+        write_file(hold, "");
+        messages.boxes.clear();
+        QTimer move;
+        move.setInterval(10);
+        QObject::connect(&move, &QTimer::timeout, [&] {
+            if (!fs::exists(gallery / "html" / "begun.txt")) return;
+            move.stop();
+            fs::rename(base, moved);
+        });
+        move.start();
+        const std::string notice = run_to_its_notice();
+        EXPECT_FALSE(move.isActive()) << "the run did not wait for the move";
+
+        // One box, naming the folder and why; the log box keeps it below the
+        // summary of a failed run, and a screen reader hears that it failed.
+        std::string shown;
+        for (const auto& box : messages.boxes) shown += box.text + "\n---\n";
+        ASSERT_EQ(messages.boxes.size(), 1u) << shown;
+        EXPECT_EQ(messages.boxes[0].text, words().base_gone + base.string() + "\r\n" + words().moved_away);
+        EXPECT_EQ(notice, words().failed);
+        EXPECT_EQ(first_log_line(), words().failed) << log_box();
+        std::string kept = words().base_gone;
+        kept.replace(kept.find("\r\n"), 2, " ");
+        EXPECT_NE(log_box().find(kept + base.string() + " " + words().moved_away), std::string::npos) << log_box();
+        EXPECT_EQ(log_box().find("Image-Error"), std::string::npos) << log_box();
+        EXPECT_TRUE(laufergebnis().gescheitert);
+        EXPECT_TRUE(opened_pages.empty());
+        // Nothing at the old place; the photos as they were at the new one.
+        EXPECT_FALSE(fs::exists(base)) << "the base folder was made again";
+        for (const PhotoSet& set : photo_sets())
+            EXPECT_EQ(files_below(moved / set.directory).size(), set.files.size()) << set.directory;
+        // The window shows the folder as it is now: on red, without
+        // folders, the status line counting nothing.
+        EXPECT_EQ(model().basisverzeichnis, base.string());
+        EXPECT_EQ(window().baum()->topLevelItemCount(), 0);
+        EXPECT_EQ(model().gesamtfortschritt.beschriftung(), words().nothing_chosen);
+        EXPECT_EQ(model().basisverzeichnis_farbe, kMissingFolderColour);
+        EXPECT_FALSE(model().RunInProgress);
+    }
 }
 
 TEST_P(RunFailures, ARunStoppedBeforeItsFirstPageNamesNoPageOfAnEarlierRun) {
