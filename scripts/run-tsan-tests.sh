@@ -14,8 +14,9 @@
 # pictures read on the workers before a run whose clones run scripts, the
 # proof the records keep of what was written, an older gallery's pictures
 # turned into sRGB and frames and stamps drawn in proportion on small photos);
-# a metafile read while a run is stopped; and the window's tests of a run,
-# whose pictures and pages are made on a thread of their own while the
+# a metafile read while a run is stopped; a base folder moved away while a
+# run makes its pictures, in batch mode and in the window; and the window's
+# tests of a run, whose pictures and pages are made on a thread of their own while the
 # window's thread answers the user and a screen reader and shows what the run
 # hands it (runs stopped, closed, interrupted, asked about a picture or a
 # gallery, a screen reader's walks during a run). The races found in these parts so far showed only in
@@ -39,11 +40,12 @@ jobs=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 tests='^(OleDate|OutputFile|OutputRecord|PicturePipelineTest|WorkerThreads|ThreadedEffects|JpegScaledDecoder|JpegEighthDecoder)\.'
 tests+='|/DamagedJpeg\.'
-tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order|record_proof|older_gallery_looks|small_photos_look)_test$'
+tests+='|^cli_(pipeline|two_runs|output_record|withdrawn_photos|picture_orientation|picture_metadata|stamp_fonts|batch_run|clones_follow_settings|hook_order|record_proof|older_gallery_looks|small_photos_look|base_moved_during_run)_test$'
 tests+='|^Metafile\.AStop'
 tests+='|^(RunOutcome|WindowTest|GalleryTakeover|DecorationFolder|FirstGallery|SingularSummary|Interrupted)\.'
 tests+='|^ScreenReader\.(TheStatusLine|TheWindowAnswers|AWalkOfTheWindow|TheControlImage)'
 tests+='|^Languages/Drawing\.DuringARun'
+tests+='|^Languages/RunFailures\.ABaseFolderMovedAwayDuringTheRun'
 
 reports=$build/tsan-reports
 rm -rf "$reports"
