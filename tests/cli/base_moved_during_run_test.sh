@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The base folder moved away while a run makes its pictures: 120 photos in
 # three albums under the album profile, the gallery inside the base folder or
-# outside it. The run notices that its base folder is no longer the folder it
+# outside it, or under the built-in profile, whose gallery is the base folder
+# itself. The run notices that its base folder is no longer the folder it
 # began with: it stops with one message naming the folder and why, names no
 # picture, folder or page on its own, ends with status 1 and opens no page,
 # and makes nothing at the old place (no folder, no record); a folder put in
@@ -10,7 +11,7 @@
 #
 # The move comes at a fixed point of the run, whatever the machine's speed.
 # Where the pictures are made before their pages (the album profile as it is
-# shipped), the run's stderr is a pipe of one page that the test reads: when
+# shipped, the built-in profile), the run's stderr is a pipe of one page that the test reads: when
 # it has read the line of the first picture "p10", it moves the folder; the
 # run cannot write the lines of more than the next few pictures, let alone
 # end, until the test reads on. Elsewhere the profile's hook (`_init` before
@@ -93,14 +94,16 @@ if libc.renameat2(-100, sys.argv[1].encode(), -100, sys.argv[2].encode(), 2) != 
 ' "$1" "$2"
 }
 
-# name | profile (album: as shipped; album_init, album_initpic: waiting in
-# that hook) | the gallery (below the base folder, or an absolute folder) | a run
-# before (without the album drei) | move | why the message says it went
+# name | profile (album, Voreinstellung: as shipped; album_init,
+# album_initpic: waiting in that hook) | the gallery (below the base folder,
+# an absolute folder, or - for the base folder itself) | a run before (without
+# the album drei) | move | why the message says it went
 gone='kann nicht gelesen werden: es existiert nicht'
 replaced='kann nicht gelesen werden: es ist nicht mehr das Verzeichnis, mit dem der Lauf begann'
 rows=(
   "the shipped album profile, moved while it makes the pictures|album|album|no|mv|$gone"
   "the shipped album profile, moved over a gallery made before|album|album|yes|mv|$gone"
+  "the built-in profile, the gallery in the base folder itself|Voreinstellung|-|yes|mv|$gone"
   "moved before the first picture|album_init|album|no|mv|$gone"
   "moved at the 50th picture, made between the pages|album_initpic|album|yes|mv|$gone"
   "moved at the 50th picture, the gallery outside|album_initpic|$W/web|yes|mv|$gone"
@@ -111,9 +114,13 @@ for line in "${rows[@]}"; do
   fresh
   case $gallery in
     /*) out=$gallery ;;
+    -) out=$base ;;
     *) out=$base/$gallery ;;
   esac
-  run_over() { command=("$galvora" "/Profile=$profile" "/Basedir=$1" /Level=1 "/CLONE_PATH=$gallery" /LAUNCH_BROWSER=0); }
+  run_over() {
+    command=("$galvora" "/Profile=$profile" "/Basedir=$1" /Level=1 /LAUNCH_BROWSER=0)
+    [ "$gallery" = - ] || command+=("/CLONE_PATH=$gallery")
+  }
   run_over "$base"
   if [ "$before" = yes ]; then
     mv "$base/drei" "$W/drei"
@@ -123,7 +130,7 @@ for line in "${rows[@]}"; do
     rm -f "$out/html/begun.txt"
     (cd "$out" && find . -type f -printf '%p %s %T@\n' | sort) >"$tmp/before"
   fi
-  if [ "$profile" = album ]; then
+  if [ "$profile" = album ] || [ "$profile" = Voreinstellung ]; then
     move_at_p10 "$base" "$moved" "${command[@]}"; rc=$?
   else
     touch "$base/hold"
@@ -140,7 +147,7 @@ for line in "${rows[@]}"; do
     wait "$pid"; rc=$?
     rm -f "$moved/hold"
   fi
-  case $out in "$base"/*) out=$moved/${out#"$base"/} ;; esac
+  case $out in "$base") out=$moved ;; "$base"/*) out=$moved/${out#"$base"/} ;; esac
   tr -d '\r' <"$tmp/err" >"$tmp/said"
 
   check "$name: status 1" '[ $rc -eq 1 ] || show_run "$rc" "$tmp/err"'
@@ -172,8 +179,7 @@ for line in "${rows[@]}"; do
   run_over "$moved"
   "${command[@]}" >"$tmp/out" 2>"$tmp/err"; rc=$?
   check "$name: a run at the new place: status 0" '[ $rc -eq 0 ] || show_run "$rc" "$tmp/err"'
-  check "$name: a run at the new place: every clone" \
-    '[ "$(find "$out" -name "p*.jpg" -not -path "*/thumbs/*" | wc -l)" = 120 ]'
+  check "$name: a run at the new place: every thumbnail" '[ "$(find "$out/thumbs" -name "p*.jpg" | wc -l)" = 120 ]'
   check "$name: a run at the new place: every page whole" 'python3 "$(dirname "$0")/check_pages.py" "$out/html"'
 done
 
