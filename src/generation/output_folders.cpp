@@ -188,7 +188,8 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     Laufzustand& run = lauf.zustand;
     const std::string& root = lauf.auftrag.cloneverzeichnis;
     RunPicture& picture = *run.AktuellesBild;
-    if (!ausgabeordner_zulassen(lauf)) return false;
+    // A base folder gone while the run waited for another on its output.
+    if (basis_verloren(lauf) || !ausgabeordner_zulassen(lauf)) return false;
     // Temporary files a killed run left behind; the lock keeps any other
     // run's from being taken for them.
     lauf.aufzeichnung.zwischendateien_entfernen(root);
