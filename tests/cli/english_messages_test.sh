@@ -72,7 +72,7 @@ takeover=/Takeover=$W/b
 
 # Each row_<name> sets up its world, the switches of the run (sw) and the
 # English text its message shows (want); prog is the program to run.
-row_profile_not_listed() { sw=(/Profile=nowhere "/Basedir=$W/b" /Level=1); want="is not in the profile list"; }
+row_profile_not_listed() { sw=(/Profile=nowhere "/Basedir=$W/b" /Level=1); want='There is no profile "nowhere"; the profiles are: Default, album,'; }
 row_profile_missing() { sw=("/Basedir=$W/b" /Level=1); want="A profile name must be given"; }
 row_base_missing() { sw=(/Profile=Default /Level=1); want="The name of the base directory must be given"; }
 row_level_wrong() { sw=(/Profile=Default "/Basedir=$W/b" /Level=3); want="Directory level"; }
