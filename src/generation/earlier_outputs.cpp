@@ -262,14 +262,17 @@ void liegengebliebene_nennen(Lauf& lauf) {
         for (size_t j = 0; j < count && j < d.bilddateien.size(); ++j) {
             const ZNImageFile* p = d.bilddateien[j].get();
             if (p == nullptr) continue;
-            if (!folders.cloneordner.empty()) made.insert(folders.cloneordner + "/" + dateiname(p->CDateiname, p->CDateiart));
-            if (!folders.thumbordner.empty()) made.insert(folders.thumbordner + "/" + dateiname(p->TDateiname, p->TDateiart));
+            if (!folders.cloneordner.empty())
+                made.insert(folders.cloneordner + "/" + dateiname(p->CDateiname, p->CDateiart));
+            if (!folders.thumbordner.empty())
+                made.insert(folders.thumbordner + "/" + dateiname(p->TDateiname, p->TDateiart));
         }
     }
     std::vector<std::string> passed_over;
     if (unterordner_gueltig(job.cloneverzeichnis, setting_text(kSetDecoPath)))
         passed_over.push_back(job.cloneverzeichnis + "/" + setting_text(kSetDecoPath));
-    const std::vector<Ausgabeaufzeichnung::Liegengeblieben> left = lauf.aufzeichnung.liegengebliebene(made, passed_over);
+    const std::vector<Ausgabeaufzeichnung::Liegengeblieben> left =
+        lauf.aufzeichnung.liegengebliebene(made, passed_over);
     if (left.empty()) return;
     std::vector<std::pair<std::string, size_t>> all, with_data;
     const bool data_kept = setting_is_one(kSetCloneMetadata);
@@ -284,7 +287,8 @@ void liegengebliebene_nennen(Lauf& lauf) {
         return std::to_string(n);
     };
     if (!with_data.empty())
-        lauf.port.log_line(lauftext("InfLeftWithData", {total(with_data), ordnerliste(with_data), schalterliste(lauf, with_data)}));
+        lauf.port.log_line(
+            lauftext("InfLeftWithData", {total(with_data), ordnerliste(with_data), schalterliste(lauf, with_data)}));
     lauf.port.log_line(lauftext("InfLeftInGallery", {total(all), ordnerliste(all), schalterliste(lauf, all)}));
 }
 

@@ -1531,7 +1531,8 @@ void Ausgabeaufzeichnung::liegengebliebene_in(const std::string& folder, const s
     // In the order of their names, the same in every run.
     std::sort(subfolders.begin(), subfolders.end(),
               [](const Unterordner& a, const Unterordner& b) { return a.name < b.name; });
-    for (const Unterordner& sub : subfolders) liegengebliebene_in(folder + "/" + sub.name, gemacht, ausser, depth + 1, found);
+    for (const Unterordner& sub : subfolders)
+        liegengebliebene_in(folder + "/" + sub.name, gemacht, ausser, depth + 1, found);
 }
 
 bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int depth) {

@@ -174,7 +174,8 @@ std::vector<std::pair<int32_t, std::string>> iptc_of(const CapturedMetadata& m) 
     PictureMetadata lists;
     ReadImageMetadata(lists, m, picture_type::jpeg);
     std::vector<std::pair<int32_t, std::string>> found;
-    for (int64_t i = 1; i <= lists.IptcCount(); ++i) found.emplace_back(lists.IptcPos(i)->tag, lists.IptcPos(i)->inhalt);
+    for (int64_t i = 1; i <= lists.IptcCount(); ++i)
+        found.emplace_back(lists.IptcPos(i)->tag, lists.IptcPos(i)->inhalt);
     return found;
 }
 
@@ -201,8 +202,10 @@ TEST(ExifOrientation, EveryPreviewGoesAndTheDataStays) {
         const bool thumbnail = all_of(m, 0xED).find("8BIM\x04\x0c", 0) != std::string::npos;
         ASSERT_TRUE(mpf || thumbnail) << "the photo carries a preview";
         const auto iptc = iptc_of(m);
+        // Every marker but the APP1, APP2 and APP13 segments stays as it is.
+        const auto carrying = [](const auto& x) { return x.first == 0xE1 || x.first == 0xE2 || x.first == 0xED; };
         CapturedMetadata others = m;
-        std::erase_if(others.jpeg_markers, [](const auto& x) { return x.first == 0xE1 || x.first == 0xE2 || x.first == 0xED; });
+        std::erase_if(others.jpeg_markers, carrying);
 
         drop_previews(m);
         for (const auto& [code, payload] : m.jpeg_markers)
@@ -213,7 +216,7 @@ TEST(ExifOrientation, EveryPreviewGoesAndTheDataStays) {
             EXPECT_FALSE(iptc.empty());
         }
         CapturedMetadata rest = m;
-        std::erase_if(rest.jpeg_markers, [](const auto& x) { return x.first == 0xE1 || x.first == 0xE2 || x.first == 0xED; });
+        std::erase_if(rest.jpeg_markers, carrying);
         EXPECT_EQ(rest.jpeg_markers, others.jpeg_markers);
     }
 }
