@@ -1491,10 +1491,13 @@ std::vector<Ausgabeaufzeichnung::Liegengeblieben> Ausgabeaufzeichnung::liegengeb
     std::vector<Liegengeblieben> found;
     if (!aktiv_ || wurzel_.empty()) return found;
     // Compared as the kernel reaches them: the folder's path with its links
-    // resolved, and the name.
+    // resolved (each folder once), and the name.
+    std::map<std::string, std::string> folders;
     const auto resolved = [&](const std::string& path) {
-        const std::string folder = aufgeloest(folder_of(path));
-        return folder.empty() ? std::string() : folder + "/" + name_of(path);
+        const std::string given = folder_of(path);
+        auto folder = folders.find(given);
+        if (folder == folders.end()) folder = folders.emplace(given, aufgeloest(given)).first;
+        return folder->second.empty() ? std::string() : folder->second + "/" + name_of(path);
     };
     std::set<std::string> made;
     const std::set<std::string>& passed = diesmal_;
