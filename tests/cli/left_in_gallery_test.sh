@@ -64,12 +64,14 @@ run
 check "renamed, deleted, switched off: status 0" '[ $rc -eq 0 ] || show_run $rc "$tmp/err"'
 check "the old album's files stay, as the clean-ups are off" \
   '[ -f "$g/Trip/beach.jpg" ] && [ -f "$g/thumbs/Trip/boat.jpg" ] && [ -f "$g/html/Trip/beach.html" ] && [ -f "$g/html/Trip.html" ]'
+# The clones of the old album, of the deleted photo and of the PNG carry
+# the photos' data (the PNG's its EXIF with the position); the garden's,
+# made anew without it, does not.
 check "first line: the clones with the camera's data, where, the switch" \
   '[ "$(with_data)" = "Noch mit den Daten der Kamera in der Galerie, von keinem Bild dieses Laufs gemacht (Dateien: 4): $g/Home (2), $g/Trip (2); herausgenommen mit /CLONE_DIRCLEAN=1" ] ||
    { tr -d "\r" <"$tmp/err" | tail -12; false; }'
 # The Trip album's clones, thumbnails, pages and thumbnail page; the deleted
-# photo's and the PNG's clone, thumbnail and page. The clones of the four
-# photos carry their data (the PNG's its EXIF with the position).
+# photo's and the PNG's clone, thumbnail and page.
 check "then every file no picture of the run made, where, the switches" \
   '[ "$(left)" = "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: 13): $g/Home (2), $g/Trip (2), $g/html (1), $g/html/Home (2), $g/html/Trip (2), $g/thumbs/Home (2), $g/thumbs/Trip (2); herausgenommen mit /CLONE_DIRCLEAN=1, /HTML_DIRCLEAN=1, /THUMBDIR_CLEAN=1" ] ||
    { left; false; }'
