@@ -520,9 +520,14 @@ void aufbereitung_starten(Startdialog& window) {
                 if (oracle) oracle_area.emplace(job, port);
                 selected = directory_walk(window, job, oracle, unticked);
             }
-            // Stopped while the oracle chose the pictures (the pictures after
-            // the stop were not shown to it): no run follows, and the run
-            // says so once, as a run stopped later does.
+            // The folders at a depth the level does not take that hold
+            // pictures, counted with the oracle where no record is begun, so
+            // that it writes nothing.
+            const std::vector<OrdnerAndererEbene> other_levels =
+                ordner_anderer_ebenen(window, job.auswertelevel, oracle, unticked);
+            // Stopped while the oracle chose or counted the pictures (the
+            // pictures after the stop were not shown to it): no run follows,
+            // and the run says so once, as a run stopped later does.
             if (CancelRequested || stop_asked()) {
                 CancelRequested = true;
                 const std::string stopped = inq("Erzeugung", "InfLogStopped");
@@ -553,12 +558,9 @@ void aufbereitung_starten(Startdialog& window) {
                     port.log_line(lauftext("InfKindLeftOut", {kind.art, file, kind.schalter}));
             }
             // Pictures at a depth the level does not take, named once a folder
-            // with the level that takes them (counted with the oracle where no
-            // record is begun, so that it writes nothing); a folder of photos
-            // without albums, run at a level for albums and with nothing else
-            // to do, is named so by the message that ends the run.
-            const std::vector<OrdnerAndererEbene> other_levels =
-                ordner_anderer_ebenen(window, job.auswertelevel, oracle, unticked);
+            // with the level that takes them; a folder of photos without
+            // albums, run at a level for albums and with nothing else to do,
+            // is named so by the message that ends the run.
             const bool photos_without_albums =
                 selected < 1 && job.auswertelevel > 0 && !other_levels.empty() && other_levels.front().ebene == 0;
             for (const OrdnerAndererEbene& folder : other_levels) {

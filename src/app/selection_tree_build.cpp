@@ -16,6 +16,7 @@
 #include "foundation/messages.h"
 #include "foundation/registry.h"
 #include "foundation/sorting.h"
+#include "foundation/stop_check.h"
 #include "foundation/text_codec.h"
 #include "generation/output_albums.h"
 #include "generation/output_paths.h"
@@ -313,7 +314,7 @@ std::vector<OrdnerAndererEbene> ordner_anderer_ebenen(const Startdialog& window,
     std::vector<OrdnerAndererEbene> found;
     // The folders at depth `depth`, below none the user left out.
     const auto look = [&](const auto& self, const std::string& folder, int32_t depth) -> void {
-        if (unticked.count(folder) != 0) return;
+        if (unticked.count(folder) != 0 || CancelRequested || stop_asked()) return;
         if (depth != level) {
             if (const int32_t count = bilddateien_zaehlen(folder, patterns, oracle); count > 0)
                 found.push_back({folder, count, depth});
