@@ -148,12 +148,12 @@ std::string batch_vorbereiten(Startdialog& window, std::unique_ptr<CommandArgume
             if (default_profile_name_in_any_language(*profile)) {
                 registry_schreiben("LastSession", "profile", "");
             } else if (profil_per_name(*profile) == nullptr) {
-                command_line_fault("ErrBatchProfileCollection", {*profile});
+                command_line_fault("ErrBatchProfileCollection", {*profile, profilnamen_liste()});
             } else {
                 // The profile is there, but its file could not be read (its
                 // own message said why): a fault of the profile, not of the
                 // command line.
-                batch_message("ErrBatchProfileCollection", {*profile});
+                batch_message("ErrBatchProfileCollection", {*profile, profilnamen_liste()});
             }
         }
         args.remove("Profile");

@@ -520,9 +520,14 @@ void aufbereitung_starten(Startdialog& window) {
                 if (oracle) oracle_area.emplace(job, port);
                 selected = directory_walk(window, job, oracle, unticked);
             }
-            // Stopped while the oracle chose the pictures (the pictures after
-            // the stop were not shown to it): no run follows, and the run
-            // says so once, as a run stopped later does.
+            // The folders at a depth the level does not take that hold
+            // pictures, counted with the oracle where no record is begun, so
+            // that it writes nothing.
+            const std::vector<OrdnerAndererEbene> other_levels =
+                ordner_anderer_ebenen(window, job.auswertelevel, oracle, unticked);
+            // Stopped while the oracle chose or counted the pictures (the
+            // pictures after the stop were not shown to it): no run follows,
+            // and the run says so once, as a run stopped later does.
             if (CancelRequested || stop_asked()) {
                 CancelRequested = true;
                 const std::string stopped = inq("Erzeugung", "InfLogStopped");
@@ -548,15 +553,23 @@ void aufbereitung_starten(Startdialog& window) {
                 if (kind.type_code == 0)
                     port.log_line(lauftext("InfKindNotRead", {kind.art, file}));
                 else if (original_ungezeigt(kind.type_code))
-                    port.log_line(lauftext("InfKindLeftOutNotShown", {kind.art, file, klonschalter()}));
+                    port.log_line(lauftext("InfKindLeftOutNotShown", {kind.art, file, kind.schalter, klonschalter()}));
                 else
-                    port.log_line(lauftext("InfKindLeftOut", {kind.art, file}));
+                    port.log_line(lauftext("InfKindLeftOut", {kind.art, file, kind.schalter}));
+            }
+            // Pictures at a depth the level does not take, named once a folder
+            // with the level that takes them; a folder of photos without
+            // albums, run at a level for albums and with nothing else to do,
+            // is named so by the message that ends the run.
+            const bool photos_without_albums =
+                selected < 1 && job.auswertelevel > 0 && !other_levels.empty() && other_levels.front().ebene == 0;
+            for (const OrdnerAndererEbene& folder : other_levels) {
+                if (photos_without_albums && folder.ebene == 0) continue;
+                port.log_line(lauftext("InfOtherLevel", {anzeigepfad(folder.ordner), std::to_string(folder.bilder),
+                                                         std::to_string(folder.ebene)}));
             }
             if (selected < 1) {
-                // A folder of photos without albums, run at a level for albums:
-                // the message names the level that takes its pictures.
-                if (job.auswertelevel > 0 && bilddateien_zaehlen(job.basisverzeichnis, window.AcceptedExtensions, oracle) > 0)
-                    stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
+                if (photos_without_albums) stop(MB_ICON_INFORMATION, "ErrNothingToDoLevel0", {job.basisverzeichnis});
                 stop(MB_ICON_INFORMATION, "ErrNothingToDo");
             }
             if (!uebernahme_klaeren(job, port)) throw Stop{};

@@ -16,6 +16,7 @@
 #include "foundation/messages.h"
 #include "foundation/registry.h"
 #include "foundation/sorting.h"
+#include "foundation/stop_check.h"
 #include "foundation/text_codec.h"
 #include "generation/output_albums.h"
 #include "generation/output_paths.h"
@@ -302,6 +303,28 @@ std::vector<std::string> ordner_der_ebene(const Startdialog& window, int32_t lev
             folders.push_back(path + "/" + sub.name);
     }
     return folders;
+}
+
+std::vector<OrdnerAndererEbene> ordner_anderer_ebenen(const Startdialog& window, int32_t level, bool oracle,
+                                                      const std::set<std::string>& unticked) {
+    std::string base = window.basisverzeichnis;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const Ausgabeordner output = output_folders(window);
+    const std::vector<ExtensionEntry>& patterns = window.AcceptedExtensions;
+    std::vector<OrdnerAndererEbene> found;
+    // The folders at depth `depth`, below none the user left out.
+    const auto look = [&](const auto& self, const std::string& folder, int32_t depth) -> void {
+        if (unticked.count(folder) != 0 || CancelRequested || stop_asked()) return;
+        if (depth != level) {
+            if (const int32_t count = bilddateien_zaehlen(folder, patterns, oracle); count > 0)
+                found.push_back({folder, count, depth});
+        }
+        if (depth == 2) return;
+        for (const Verzeichnissatz& sub : bildverzeichnisse_in(output, folder, patterns, nullptr))
+            self(self, folder + "/" + sub.name, depth + 1);
+    };
+    look(look, base, 0);
+    return found;
 }
 
 void AuswahlBaumNeuEinlesen(Startdialog& window, int32_t level) {

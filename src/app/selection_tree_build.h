@@ -1,6 +1,7 @@
 #pragma once
 // Builds the selection tree from the base directory at the directory level.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,19 @@ void AuswahlBaumNeuEinlesen(Startdialog& window, int32_t level);
 // but for hidden folders, output folders, links out of the base folder and
 // folders another gallery wrote.
 std::vector<std::string> ordner_der_ebene(const Startdialog& window, int32_t level);
+
+// The folders at the depths of the other levels that hold pictures, which a
+// run at `level` does not take: the base folder itself, its sub-folders and
+// theirs, as a tree looks into them, each with its count of pictures (the
+// oracle's, when `oracle`) and the level that takes them. None lies in a
+// folder of `unticked` (full paths of the folders of the level the user left
+// out).
+struct OrdnerAndererEbene {
+    std::string ordner;
+    int32_t bilder = 0;
+    int32_t ebene = 0;
+};
+std::vector<OrdnerAndererEbene> ordner_anderer_ebenen(const Startdialog& window, int32_t level, bool oracle,
+                                                      const std::set<std::string>& unticked);
 
 }  // namespace galvora

@@ -15,8 +15,8 @@ enum ExitStatus : int {
     kExitComponentMissing = 3,
     // The gallery is complete, but some pictures are not shown: those that
     // could not be read or made are left out of pages and counts, those whose
-    // pages show originals of a kind no browser shows stay; each is named in
-    // the log.
+    // pages show originals of a kind no browser shows, or lying on their
+    // side, stay; each is named in the log.
     kExitPicturesFailed = 4,
     // The gallery is complete, but a script stopped with a run-time error or
     // at a limit: the page parts it should have written are missing.

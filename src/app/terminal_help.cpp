@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "foundation/program_info.h"
 #include "platform/terminal_text.h"
+#include "profile/profiles.h"
 
 namespace galvora {
 
@@ -48,9 +49,22 @@ std::string usage_text() {
         "     the window (none, or the one named cannot be reached)\n"
         "  3  a required component is missing\n"
         "  4  the gallery is complete, but some pictures are not shown: not read or made,\n"
-        "     or shown as originals of a kind no browser shows (each one named)\n"
+        "     or shown as originals of a kind no browser shows or lying on their side\n"
+        "     (each one named)\n"
         "  5  the gallery is complete, but a script stopped with an error or at a limit\n"
         "  6  both 4 and 5\n"
+        "\n"
+        "Profiles (/Profile=NAME):\n"
+        "  Voreinstellung     the built-in one (also \"Default\")\n";
+    const std::vector<Profilordner> folders = profilordner_auf_platte();
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::string names;
+        for (const std::string& name : folders[i].namen) names += (names.empty() ? "" : ", ") + name;
+        text += std::string(i == 0 ? "  shipped:           " : "  yours:             ") +
+                (names.empty() ? std::string("none") : names) + "\n                     (in " + folders[i].ordner +
+                ")\n";
+    }
+    text +=
         "\n"
         "The program's folder: ";
     text += program_folder().string();

@@ -225,9 +225,11 @@ const std::vector<GermanText>& german_text_table() {
         // The picture tree: an entry the read gate does not take.
         {"Erzeugung", "InfLinkOutOfBase",
          "Nicht übernommen: %1 (ein Link, der aus dem Basisverzeichnis hinausführt)"},
-        // An album that is one of the run's output folders or lies in one.
+        // An album that is one of the run's output folders or lies in one, and
+        // the setting that names that output folder.
         {"Erzeugung", "InfAlbumInOutput",
-         "Nicht übernommen: %1 (die Galerie schreibt in diesen Ordner, seine Bilder bleiben draußen)"},
+         "Nicht übernommen: %1 (die Galerie schreibt in diesen Ordner, seine Bilder bleiben draußen); ein anderer "
+         "Name in /%2= oder ein anderer Name des Ordners nimmt sie"},
 
         {"Fortschrittanzeige", "InfOf", "von"},
 
@@ -236,6 +238,8 @@ const std::vector<GermanText>& german_text_table() {
         {"Global", "FormatDate", "d.m.yyyy"},
         {"Global", "FormatTime", "hh:mm:ss"},
         {"Global", "FormatDateTime", "dd.mm.yyyy hh:mm:ss"},
+        {"Global", "NumberDecimalSign", ","},
+        {"Global", "NumberGroupSign", "."},
         {"Global", "ZNSLoad", "ZantoScript-Datei laden"},
         {"Global", "ZNSStore", "ZantoScript-Datei speichern"},
 
@@ -381,12 +385,12 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ErrComponentMissing",
          "Die benötigte Komponente%n%1%nist nicht vorhanden%n%nBitte die Komplett-Installation von Galvora "
          "durchführen"},
-        {"Msg", "ErrBatchProfileCollection", "Profil%n%1%nnicht in Profilsammlung vorhanden"},
+        {"Msg", "ErrBatchProfileCollection", "Ein Profil „%1“ gibt es nicht; die Profile sind: %2"},
         {"Msg", "ErrBatchProfileMissing", "Profilname muss als Parameter übergeben werden"},
         {"Msg", "ErrBatchBasedirMissing", "Name des Basisverzeichnisses muss als Parameter übergeben werden"},
         {"Msg", "ErrBatchLevel", "Auswerte-Level%n%1%nnicht zulässig (0, 1 oder 2)"},
         {"Msg", "ErrBatchLevelMissing", "Auswerte-Level muss als Parameter übergeben werden"},
-        {"Msg", "ErrBatchSettingUnknown", "Einstellung%n%1%nim Profil nicht vorhanden"},
+        {"Msg", "ErrBatchSettingUnknown", "Einstellung %1 gibt es im Profil nicht"},
         {"Msg", "ErrBatchSettingEmpty",
          "Einstellung%n%1%nbraucht einen Wert: sie nennt die Endung der Seiten, eine Seite oder einen Ordner der Galerie"},
         {"Msg", "ErrBatchCommandline", "Kommandozeile enthält Fehler%n%n%1"},
@@ -581,6 +585,17 @@ const std::vector<GermanText>& german_text_table() {
         // browser shows; a picture the pages show as it is, of such a kind;
         // a clone of a kind Galvora does not write.
         {"Erzeugung", "InfCloneAsJpeg", "Als JPG geclont: Bilder der Art %1, die kein Browser zeigt (etwa %2)"},
+        // The files of the gallery no picture of the run made (%1 how many,
+        // %2 the folders with their counts, %3 the clean-up switches).
+        {"Erzeugung", "InfLeftWithData",
+         "Noch mit den Daten der Kamera in der Galerie, von keinem Bild dieses Laufs gemacht (Dateien: %1): %2; "
+         "herausgenommen mit %3"},
+        {"Erzeugung", "InfLeftInGallery",
+         "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: %1): %2; herausgenommen mit %3"},
+        {"Erzeugung", "InfMoreFolders", "(weitere Ordner: %1)"},
+        {"Erzeugung", "InfOriginalTurned",
+         "Gedreht gezeigt: %1 (seine Ausrichtung steht allein in Angaben, denen Browser nicht folgen, und die Seiten "
+         "zeigen das Bild, wie es ist, da das Profil keine Clones macht); %2 macht Clones, die aufrecht stehen"},
         {"Erzeugung", "InfOriginalNotShown",
          "Zeigt kein Browser: %1 (ein Bild der Art %2, das die Seiten zeigen, wie es ist, da das Profil keine Clones "
          "macht); %3 macht Clones, die jeder Browser zeigt"},
@@ -596,6 +611,7 @@ const std::vector<GermanText>& german_text_table() {
          "%n%6 Thumbnail wurde erstellt%n%7 HTML-Datei wurde erstellt"},
         {"Erzeugung", "InfImageDamaged", "Die Bilddaten sind beschädigt"},
         {"Erzeugung", "InfImageTooSlow", "Das Lesen des Bildes dauerte zu lange"},
+        {"Erzeugung", "InfPictureLeftOut", "ausgelassen, keine Seite zeigt das Bild"},
         {"Startdialog", "PicturesInBaseFolder",
          "Bilder im Basisverzeichnis: Ordner darüber oder Profil für einen Ordner"},
         {"Global", "ProfileDefaultDescription",
@@ -636,10 +652,13 @@ const std::vector<GermanText>& german_text_table() {
          "Nicht übernommen: %1 (ein Ordner, den Galvora für eine Galerie geschrieben hat, kein Album)"},
         {"Erzeugung", "InfPictureNotWritten", "nicht geschrieben, %1: %2"},
         {"Erzeugung", "InfHTMLPagesCreate", "HTML-Seiten erstellen"},
+        // Pictures in a folder at a depth the run's level does not take.
+        {"Erzeugung", "InfOtherLevel",
+         "Nicht genommen: die Bilder in %1 (%2), die Auswerte-Level %3 nimmt (/Level=%3)"},
         {"Erzeugung", "InfKindLeftOut",
-         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 nimmt sie"},
+         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%3=1 nimmt sie"},
         {"Erzeugung", "InfKindLeftOutNotShown",
-         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%1=1 %3 nimmt sie, mit Clones, die "
+         "Nicht genommen: Bilder der Art %1, die das Profil auslässt (etwa %2); /%3=1 %4 nimmt sie, mit Clones, die "
          "ein Browser zeigt"},
         {"Erzeugung", "InfKindNotRead",
          "Nicht genommen: Bilder der Art %1, die Galvora nicht liest (etwa %2); als JPG gespeichert nimmt das Profil "

@@ -20,4 +20,17 @@ struct Lauf;
 // the gallery links to such a file. Never an original of the run.
 void fruehere_dateien_entfernen(Lauf& lauf);
 
+// What stays in the gallery that no picture of the run made: the clones,
+// thumbnails and pages of an album renamed or withdrawn, of a photo deleted,
+// of a kind switched off, the pages of a kind of page no longer made. The
+// clean-up switches decide what leaves the gallery (a user who archived the
+// originals of an album may want its pages kept), and every shipped profile
+// has them off; so the run names, in the log, how many such files there
+// are, in which folders, and the switches that take them out (the files a
+// clean-up takes: output_record.h). While the photo's data is not to be
+// kept, it names first those that still carry it (a clone made while it
+// was). The decoration folder, whose files no picture makes, is passed over.
+// At the end of a run whose pages took their places.
+void liegengebliebene_nennen(Lauf& lauf);
+
 }  // namespace galvora

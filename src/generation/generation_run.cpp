@@ -272,9 +272,9 @@ void lauf_durchfuehren(Lauf& lauf) {
         laufpfade_setzen(lauf);
         // An album the gallery writes into is no picture directory of the
         // run: the run says so, rather than leave its pictures out unseen.
-        for (const std::string& album : alben_in_der_ausgabe(job.basisverzeichnis, job.cloneverzeichnis,
-                                                              job.auswertelevel))
-            lauf.port.log_line(lauftext("InfAlbumInOutput", {album}));
+        for (const AlbumInDerAusgabe& album :
+             alben_in_der_ausgabe(job.basisverzeichnis, job.cloneverzeichnis, job.auswertelevel))
+            lauf.port.log_line(lauftext("InfAlbumInOutput", {album.ordner, album.einstellung}));
 
         if (!ausgabeverzeichnisse_vorbereiten(lauf)) {
             completing = true;

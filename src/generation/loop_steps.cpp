@@ -1,6 +1,7 @@
 #include "generation/loop_steps.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "foundation/language.h"
 #include "foundation/messages.h"
@@ -35,15 +36,18 @@ std::vector<std::string> picture_error_parts(const ErrorInfo& error) {
 // "Image-Error", the number, and the parts and the file, in one line (the
 // log's and the error output's) or in the lines of a message box; a line
 // break in a part or the file's name (a name of the picture tree) shows
-// escaped, so the text's lines are those made here. A file the file system
-// did not take (a full disk) leads with what the user reads: not written,
-// why, and the file; the error's number and parts follow.
+// escaped, so the text's lines are those made here. The line says that the
+// picture is left out (the box asks whether to go on without it). A file the
+// file system did not take (a full disk) leads with what the user reads: not
+// written, why, and the file; the error's number and parts follow.
 std::string picture_error_text(const ErrorInfo& error, const std::string& err_image, bool box) {
     const std::string after_number = box ? "\r\n\r\n" : ": ";
     const std::string between = box ? "\r\n" : ": ";
     std::string detail = "Image-Error " + std::to_string(error.number);
     std::string separator = after_number;
-    for (const std::string& part : picture_error_parts(error)) {
+    std::vector<std::string> parts = picture_error_parts(error);
+    if (!box && error.system_error == 0) parts.push_back(lauftext("InfPictureLeftOut", {}));
+    for (const std::string& part : parts) {
         detail += separator + einzeilig_maskiert(part);
         separator = between;
     }

@@ -51,17 +51,20 @@ bool aufzeichnung_vorhanden(const std::string& folder) {
 
 }  // namespace
 
-std::vector<std::string> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level) {
-    std::vector<std::string> albums;
+std::vector<AlbumInDerAusgabe> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level) {
+    std::vector<AlbumInDerAusgabe> albums;
     const Ausgabeordner output(base, root);
     const std::vector<ExtensionEntry> patterns = musterliste_bilden();
     for (const std::string& candidate : ordner_der_ebene(base, level)) {
-        if (!output.enthaelt(candidate) || versteckter_name(fs::path(candidate).filename().string()) ||
+        const std::optional<Setting> setting = output.einstellung(candidate);
+        if (!setting || versteckter_name(fs::path(candidate).filename().string()) ||
             !baumeintrag_nehmen(candidate, false))
             continue;
-        if (bilder_in(candidate, patterns).fremde) albums.push_back(candidate);
+        if (bilder_in(candidate, patterns).fremde)
+            albums.push_back({candidate, Profileinstellungen()[static_cast<size_t>(*setting)].key});
     }
-    std::sort(albums.begin(), albums.end());
+    std::sort(albums.begin(), albums.end(),
+              [](const AlbumInDerAusgabe& a, const AlbumInDerAusgabe& b) { return a.ordner < b.ordner; });
     return albums;
 }
 

@@ -13,8 +13,14 @@ namespace galvora {
 // The picture directories of the base folder at a directory level that lie
 // in one of the output folders (and so are no picture directories of the
 // run), but hold picture files of the run's file filter that the program did
-// not write there: albums of the user's that the gallery writes into.
-std::vector<std::string> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level);
+// not write there: albums of the user's that the gallery writes into, each
+// with the key of the setting that names the output folder it lies in
+// ("CLONE_PATH", "HTML_BASE").
+struct AlbumInDerAusgabe {
+    std::string ordner;
+    std::string einstellung;
+};
+std::vector<AlbumInDerAusgabe> alben_in_der_ausgabe(const std::string& base, const std::string& root, int level);
 
 // True when `folder` holds the program's record (a regular file, not a
 // link) and no picture file of `patterns` that its record does not name: an

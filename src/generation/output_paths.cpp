@@ -82,19 +82,26 @@ std::vector<std::string> sub_folders(const std::string& folder) {
 
 Ausgabeordner::Ausgabeordner(const std::string& base, const std::string& root) {
     if (base.empty() || root.empty()) return;
-    if (strictly_inside(base, root)) ordner_.push_back(root);
+    if (strictly_inside(base, root)) ordner_.emplace_back(kSetClonePath, root);
     for (Setting index : {kSetThumbDirname, kSetHtmlBase, kSetDecoPath}) {
         const std::string folder = root + "/" + setting_text(index);
         if (!unterordner_gueltig(root, setting_text(index)) || !strictly_inside(base, folder)) continue;
-        ordner_.push_back(folder);
+        ordner_.emplace_back(index, folder);
         if (index == kSetDecoPath) deko_ = folder;
     }
 }
 
-bool Ausgabeordner::enthaelt(const std::string& folder) const {
-    for (const std::string& f : ordner_)
-        if (ordner_enthaelt(f, folder)) return true;
-    return false;
+bool Ausgabeordner::enthaelt(const std::string& folder) const { return einstellung(folder).has_value(); }
+
+std::optional<Setting> Ausgabeordner::einstellung(const std::string& folder) const {
+    std::optional<Setting> found;
+    size_t deepest = 0;
+    for (const auto& [setting, f] : ordner_) {
+        if (!ordner_enthaelt(f, folder) || (found && f.size() <= deepest)) continue;
+        found = setting;
+        deepest = f.size();
+    }
+    return found;
 }
 
 bool Ausgabeordner::in_dekoordner(const std::string& folder) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Path tests that keep the run's work inside its output root, and the
 // relative link prefixes of the pages.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profile/settings_table.h"
@@ -37,9 +39,12 @@ public:
     bool enthaelt(const std::string& folder) const;
     // True for the decoration folder or a folder inside it.
     bool in_dekoordner(const std::string& folder) const;
+    // The setting that names the innermost of those folders holding
+    // `folder` (CLONE_PATH for the output root); none where none does.
+    std::optional<Setting> einstellung(const std::string& folder) const;
 
 private:
-    std::vector<std::string> ordner_;
+    std::vector<std::pair<Setting, std::string>> ordner_;
     std::string deko_;
 };
 

@@ -375,6 +375,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     eingerichtet_.clear();
     laufordner_.clear();
     herkunft_.clear();
+    diesmal_.clear();
     wort_fuer_.clear();
     aktiv_ = !root.empty();
     galerieform_ = gallery_shaped;
@@ -489,6 +490,7 @@ void Ausgabeaufzeichnung::beenden() {
     ordner_.clear();
     eingerichtet_.clear();
     herkunft_.clear();
+    diesmal_.clear();
     schutz_.vergessen();
     tuer_schliessen();
 }
@@ -1268,7 +1270,11 @@ void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
 
 int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step) {
     const std::lock_guard lock(mutex_);
-    return pruefen(target, new_file, step, true);
+    const int result = pruefen(target, new_file, step, true);
+    if (aktiv_ && (result == 0 || result == kKeepTarget) &&
+        (step == GuardStep::replace || step == GuardStep::keep || step == GuardStep::appended))
+        diesmal_.insert(target);
+    return result;
 }
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
@@ -1463,6 +1469,75 @@ bool Ausgabeaufzeichnung::wegnehmen(int dir_fd, const std::string& folder, const
     return gone;
 }
 
+std::vector<Ausgabeaufzeichnung::Unterordner> Ausgabeaufzeichnung::unterordner_zum_leeren(const std::string& folder,
+                                                                                        Ordner& state,
+                                                                                        int dir_fd) const {
+    std::vector<Unterordner> subfolders;
+    std::error_code list_ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, list_ec)) {
+        std::error_code ec;
+        if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        const auto made = state.unterordner.find(name);
+        const bool gemacht = made != state.unterordner.end() && ist_der_ordner(made->second, dir_fd, name);
+        if (gemacht || auf_dem_weg(folder + "/" + name)) subfolders.push_back({name, gemacht});
+    }
+    return subfolders;
+}
+
+std::vector<Ausgabeaufzeichnung::Liegengeblieben> Ausgabeaufzeichnung::liegengebliebene(
+    const std::set<std::string>& gemacht, const std::vector<std::string>& ausser) {
+    const std::lock_guard lock(mutex_);
+    std::vector<Liegengeblieben> found;
+    if (!aktiv_ || wurzel_.empty()) return found;
+    // Compared as the kernel reaches them: the folder's path with its links
+    // resolved (each folder once), and the name.
+    std::map<std::string, std::string> folders;
+    const auto resolved = [&](const std::string& path) {
+        const std::string given = folder_of(path);
+        auto folder = folders.find(given);
+        if (folder == folders.end()) folder = folders.emplace(given, aufgeloest(given)).first;
+        return folder->second.empty() ? std::string() : folder->second + "/" + name_of(path);
+    };
+    std::set<std::string> made;
+    const std::set<std::string>& passed = diesmal_;
+    for (const std::set<std::string>* paths : {&gemacht, &passed})
+        for (const std::string& path : *paths)
+            if (std::string r = resolved(path); !r.empty()) made.insert(std::move(r));
+    std::set<std::string> passed_over;
+    for (const std::string& folder : ausser)
+        if (std::string c = aufgeloest(folder); !c.empty()) passed_over.insert(std::move(c));
+    liegengebliebene_in(wurzel_, made, passed_over, 0, found);
+    return found;
+}
+
+void Ausgabeaufzeichnung::liegengebliebene_in(const std::string& folder, const std::set<std::string>& gemacht,
+                                              const std::set<std::string>& ausser, int depth,
+                                              std::vector<Liegengeblieben>& found) {
+    if (ausser.count(folder) != 0) return;
+    Ordner& state = ordner(folder);
+    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir_fd < 0) return;
+    // As leeren_in takes them: a proven file anywhere, one without proof in
+    // a folder the run sets up; never a folder or another kind of file.
+    const bool set_up = eingerichtet(folder);
+    for (const auto& [name, proofs] : state.namen) {
+        struct stat st {};
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const bool eigen = stand_von(state, name, kennung(st)) == Stand::eigen;
+        const std::string path = folder + "/" + name;
+        if ((eigen || set_up) && gemacht.count(path) == 0) found.push_back({path, eigen});
+    }
+    std::vector<Unterordner> subfolders =
+        depth < kDeepestClean ? unterordner_zum_leeren(folder, state, dir_fd) : std::vector<Unterordner>{};
+    ::close(dir_fd);
+    // In the order of their names, the same in every run.
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const Unterordner& a, const Unterordner& b) { return a.name < b.name; });
+    for (const Unterordner& sub : subfolders)
+        liegengebliebene_in(folder + "/" + sub.name, gemacht, ausser, depth + 1, found);
+}
+
 bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int depth) {
     Ordner& state = ordner(folder);
     const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -1492,26 +1567,12 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             all_gone = false;
         }
     }
-    // The folders the record names as the program's own (made by it, as
-    // their inodes show), and those this run sets up and those on their
-    // way, are cleaned too; those the program made go once nothing else is
-    // left in them. Another folder is the user's, whatever it holds.
-    struct Unterordner {
-        std::string name;
-        bool gemacht = false;
-    };
+    // The folders the record names as the program's own, and those on the
+    // way of the folders this run sets up, are cleaned too; those the
+    // program made go once nothing else is left in them. Another folder is
+    // the user's, whatever it holds.
     std::vector<Unterordner> subfolders;
-    std::error_code list_ec;
-    if (depth < kDeepestClean) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, list_ec)) {
-            std::error_code ec;
-            if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
-            const std::string name = entry.path().filename().string();
-            const auto made = state.unterordner.find(name);
-            const bool gemacht = made != state.unterordner.end() && ist_der_ordner(made->second, dir_fd, name);
-            if (gemacht || auf_dem_weg(folder + "/" + name)) subfolders.push_back({name, gemacht});
-        }
-    }
+    if (depth < kDeepestClean) subfolders = unterordner_zum_leeren(folder, state, dir_fd);
     for (const Unterordner& sub : subfolders) {
         const std::string path = folder + "/" + sub.name;
         if (!leeren_in(path, flags, depth + 1)) all_gone = false;

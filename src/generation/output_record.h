@@ -220,6 +220,21 @@ public:
     // without proof as the trash's of any such file); true then.
     bool entfernen(const std::string& file, int flags, const char* key);
 
+    // What the gallery holds that the run neither wrote nor kept: of the
+    // files a clean-up would take out (leeren: the proven names at every
+    // depth below the output root, those without proof in the folders the
+    // run sets up), those the door did not let the run place or keep, nor
+    // are among `gemacht` (files the run keeps without asking, as it names
+    // them: its clones and thumbnails up to date), outside the folders
+    // `ausser` (as the run names them) and what lies below them. In the
+    // order of the walk, a folder's files together; `eigen` for a proven one.
+    struct Liegengeblieben {
+        std::string pfad;
+        bool eigen = false;
+    };
+    std::vector<Liegengeblieben> liegengebliebene(const std::set<std::string>& gemacht,
+                                                  const std::vector<std::string>& ausser);
+
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`
     // were made with other settings than `merkmal` (their fingerprint), so
     // that none of them is up to date. A record that says nothing of them (an
@@ -439,6 +454,16 @@ private:
     // True for a folder the run sets up, or one on the way to such a folder.
     bool auf_dem_weg(const std::string& canonical) const;
     bool leeren_in(const std::string& folder, int flags, int depth);
+    // The folders a clean-up of `folder` goes into: those the record names
+    // as made by the program (as their identities show), and those on the
+    // way of the folders the run sets up; with whether it made them.
+    struct Unterordner {
+        std::string name;
+        bool gemacht = false;
+    };
+    std::vector<Unterordner> unterordner_zum_leeren(const std::string& folder, Ordner& state, int dir_fd) const;
+    void liegengebliebene_in(const std::string& folder, const std::set<std::string>& gemacht,
+                             const std::set<std::string>& ausser, int depth, std::vector<Liegengeblieben>& found);
     // Takes the file `name` of `folder` (open as `dir_fd`) out of the
     // gallery: one of the program's own bytes (`eigen`) goes as `flags` say
     // (into the trash or removed, the log naming it with `key` where there is
@@ -477,6 +502,8 @@ private:
     // The folders, canonical, whose files of an earlier gallery the user's
     // word of this run covers (the run asked for it).
     std::set<std::string> wort_fuer_;
+    // The targets the door let the run place or keep, as named.
+    std::set<std::string> diesmal_;
     // Targets about to get a file of a script's or a copy of the file there
     // (whose bytes the program did not make): such a file found holding the
     // very bytes proves nothing, and what it replaces goes to the trash

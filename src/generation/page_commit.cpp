@@ -10,7 +10,6 @@
 #include "generation/page_file.h"
 #include "generation/run.h"
 #include "generation/run_port.h"
-#include "generation/settings_access.h"
 
 namespace galvora {
 
@@ -35,7 +34,7 @@ void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::
 
 bool seite_oeffnen(Lauf& lauf, Seitendatei& page, const std::string& page_path, const std::string& page_kind_text) {
     try {
-        page.oeffnen(page_path, setting_is_one(kSetHtmlChanged), page_kind_text, &lauf.seiten);
+        page.oeffnen(page_path, page_kind_text, &lauf.seiten);
         return true;
     } catch (const SeitendateiFehler& e) {
         seitenfehler_melden(lauf, e, page_kind_text);
@@ -50,10 +49,11 @@ void seite_uebernehmen(Lauf& lauf, Seitendatei& page) {
         page.verwerfen();
         return;
     }
-    // A page held back is counted when it takes its place.
+    // A page held back is counted when it takes its place; a page found
+    // with the very text it has is kept as it is and counts as no file made.
     const bool held = lauf.seiten.aktiv;
     const std::string path = page.pfad();
-    if (page.uebernehmen() || (!held && !setting_is_one(kSetHtmlChanged))) ++lauf.zustand.Seitenzaehler;
+    if (page.uebernehmen()) ++lauf.zustand.Seitenzaehler;
     if (!held) lauf.seiten.eingesetzt.insert(path);
 }
 
@@ -111,7 +111,7 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
             seitenfehler_melden(lauf, seitenfehler(error, page.page_path), page.page_kind_text);
             continue;
         }
-        if (replaced || !page.only_if_changed) ++lauf.zustand.Seitenzaehler;
+        if (replaced) ++lauf.zustand.Seitenzaehler;
         lauf.seiten.eingesetzt.insert(page.page_path);
     }
 }

@@ -20,8 +20,9 @@ void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::
 // text and returns false.
 bool seite_oeffnen(Lauf& lauf, Seitendatei& page, const std::string& page_path, const std::string& page_kind_text);
 
-// Commits a finished page and counts it: with replace-if-changed only when its
-// text changed, otherwise always. A page that cannot be put into place throws
+// Commits a finished page and counts it when it was written: a page found
+// with the very text it has stays as it is (whatever HTML_CHANGED says) and
+// is no file made. A page that cannot be put into place throws
 // SeitendateiFehler.
 void seite_uebernehmen(Lauf& lauf, Seitendatei& page);
 

@@ -72,7 +72,6 @@ Seitendatei::Seitendatei(Seitendatei&& other) noexcept
       number_(other.number_),
       page_path_(std::move(other.page_path_)),
       page_kind_text_(std::move(other.page_kind_text_)),
-      only_if_changed_(other.only_if_changed_),
       held_(other.held_) {}
 
 Seitendatei& Seitendatei::operator=(Seitendatei&& other) noexcept {
@@ -84,7 +83,6 @@ Seitendatei& Seitendatei::operator=(Seitendatei&& other) noexcept {
     number_ = other.number_;
     page_path_ = std::move(other.page_path_);
     page_kind_text_ = std::move(other.page_kind_text_);
-    only_if_changed_ = other.only_if_changed_;
     held_ = other.held_;
     return *this;
 }
@@ -93,13 +91,11 @@ Seitendatei::~Seitendatei() {
     if (offen()) verwerfen();
 }
 
-void Seitendatei::oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text,
-                          Seitenrueckhalt* held) {
+void Seitendatei::oeffnen(const std::string& page_path, std::string page_kind_text, Seitenrueckhalt* held) {
     if (offen()) verwerfen();
     held_ = held;
     page_path_ = page_path;
     page_kind_text_ = std::move(page_kind_text);
-    only_if_changed_ = only_if_changed;
     // Pages are generated output: the run flushes them to disk at its end.
     auto file = std::make_unique<OutputFile>(page_path, false);
     if (!file->is_open()) {
@@ -148,7 +144,7 @@ bool Seitendatei::uebernehmen() {
         if (err == 0) err = replace_guard_check(page_path_, file->temp_path(), GuardStep::ask);
         if (err == 0) {
             file->give_up_folder();
-            held_->seiten.push_back({std::move(file), page_path_, page_kind_text_, only_if_changed_});
+            held_->seiten.push_back({std::move(file), page_path_, page_kind_text_});
             return false;
         }
         // Through the folder it was made in, wherever that lies now.

@@ -60,8 +60,7 @@ public:
     // `page_kind_text` names the kind of page should it fail to take its
     // place at the end of the run; `held` holds the finished page back while
     // it is active (see Seitenrueckhalt).
-    void oeffnen(const std::string& page_path, bool only_if_changed, std::string page_kind_text = {},
-                 Seitenrueckhalt* held = nullptr);
+    void oeffnen(const std::string& page_path, std::string page_kind_text = {}, Seitenrueckhalt* held = nullptr);
     bool offen() const { return stream_ != nullptr; }
 
     // The output channel under which the page is registered.
@@ -98,7 +97,6 @@ private:
     int32_t number_ = 0;
     std::string page_path_;
     std::string page_kind_text_;
-    bool only_if_changed_ = false;
     Seitenrueckhalt* held_ = nullptr;
 };
 
@@ -115,7 +113,6 @@ public:
         std::unique_ptr<OutputFile> file;
         std::string page_path;
         std::string page_kind_text;
-        bool only_if_changed = false;
     };
 
     bool aktiv = false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <span>
+#include <vector>
 
 #include "foundation/error.h"
 #include "foundation/messages.h"
@@ -30,7 +32,7 @@ namespace galvora {
 
 namespace {
 
-void ordnen(Laufzustand& run, std::span<std::shared_ptr<ZNImageFile>> pictures) {
+void ordnen(const Laufzustand& run, std::span<std::shared_ptr<ZNImageFile>> pictures) {
     if (!run.HtmlErzeugen) {
         bilddateien_sortieren(pictures, kSortName, kSortUp);
         return;
@@ -46,16 +48,18 @@ std::string originalpfad(const LaufAuftrag& job, const Verzeichnissatz& d, const
 }
 
 // Pictures whose file cannot be read (no picture at all, an empty file, a
-// damaged head, a JPEG cut short before the end of its data) would get pages
-// with a broken picture: they are named in the run's log and left out of the
-// directory, its pages and every count before anything is planned around
-// them. The window program asks about each, as about a picture that fails
-// later: OK leaves it out and goes on, Cancel stops the run.
-void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
+// damaged head, a JPEG or TIFF cut short before the end of its data) would
+// get pages with a broken picture: they are named in the run's log and left
+// out of the directory, its pages and every count before anything is planned
+// around them; they are returned. The window program asks about each, as
+// about a picture that fails later: OK leaves it out and goes on, Cancel
+// stops the run.
+std::vector<std::shared_ptr<ZNImageFile>> unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
     Laufzustand& run = lauf.zustand;
     LaufAuftrag& job = lauf.auftrag;
     const size_t n = std::min(d.bilddateien.size(), static_cast<size_t>(std::max<int32_t>(d.bildanzahl, 0)));
     d.bilddateien.resize(n);
+    std::vector<std::shared_ptr<ZNImageFile>> unreadable;
     std::erase_if(d.bilddateien, [&](const std::shared_ptr<ZNImageFile>& p) {
         if (!p) return true;
         if (CancelRequested) return false;
@@ -82,9 +86,11 @@ void unlesbare_aussortieren(Lauf& lauf, Verzeichnissatz& d) {
         d.bildbytes -= p->OBytes;
         job.bildbytes_gesamt -= p->OBytes;
         job.basis_bildanzahl -= 1;
+        unreadable.push_back(p);
         return true;
     });
     d.bildanzahl = static_cast<int32_t>(d.bilddateien.size());
+    return unreadable;
 }
 
 // Pictures of one folder whose names differ only in their extension (a.bmp,
@@ -167,6 +173,37 @@ void benennen(const Laufzustand& run, const Verzeichnissatz& d, std::span<std::s
     passend_kuerzen(picture, pictures);
 }
 
+// The names the unreadable pictures of a directory had when they were read:
+// those they get among the pictures shown, ordered and named together. That
+// is done on copies (a sort exchanges the records' contents), so that the
+// names of the pictures shown stay theirs; each unreadable picture takes the
+// names of its copy, known by its file's name. What an earlier run made for
+// them under these names leaves the gallery as the files of any picture
+// left out of the pages do (earlier_outputs.h).
+void unlesbare_benennen(const Laufzustand& run, const Verzeichnissatz& d,
+                        std::span<const std::shared_ptr<ZNImageFile>> shown,
+                        const std::vector<std::shared_ptr<ZNImageFile>>& unreadable) {
+    if (unreadable.empty()) return;
+    std::vector<std::shared_ptr<ZNImageFile>> all;
+    for (const auto& p : unreadable) all.push_back(std::make_shared<ZNImageFile>(*p));
+    for (const auto& p : shown) all.push_back(std::make_shared<ZNImageFile>(*p));
+    ordnen(run, all);
+    benennen(run, d, all);
+    for (const auto& p : unreadable) {
+        for (const auto& named : all) {
+            if (named->ODateiname != p->ODateiname || named->ODateiart != p->ODateiart) continue;
+            p->CDateiname = named->CDateiname;
+            p->CDateiart = named->CDateiart;
+            p->CBildtyp = named->CBildtyp;
+            p->TDateiname = named->TDateiname;
+            p->TDateiart = named->TDateiart;
+            p->TBildtyp = named->TBildtyp;
+            p->Seitenname = named->Seitenname;
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void bilder_zusammenstellen(Lauf& lauf) {
@@ -174,9 +211,10 @@ void bilder_zusammenstellen(Lauf& lauf) {
     std::vector<Verzeichnissatz>& directories = lauf.auftrag.verzeichnisse;
     // The first picture of each kind whose clones are made as JPEGs.
     std::map<int32_t, std::string> as_jpeg;
-    for (Verzeichnissatz& d : directories) {
+    for (size_t index = 0; index < directories.size(); ++index) {
+        Verzeichnissatz& d = directories[index];
         lauf.port.tree_node_image(d.baumknoten, "checked_rot");
-        unlesbare_aussortieren(lauf, d);
+        const std::vector<std::shared_ptr<ZNImageFile>> unreadable = unlesbare_aussortieren(lauf, d);
         const int64_t total = static_cast<int64_t>(run.BilderGesamt) + d.bildanzahl;
         if (total > std::numeric_limits<int32_t>::max()) throw GalvoraError(6, "erzeugung_durchfuehren", "Overflow");
         run.BilderGesamt = static_cast<int32_t>(total);
@@ -184,6 +222,8 @@ void bilder_zusammenstellen(Lauf& lauf) {
         std::span<std::shared_ptr<ZNImageFile>> pictures(d.bilddateien.data(), n);
         ordnen(run, pictures);
         benennen(run, d, pictures);
+        unlesbare_benennen(run, d, pictures, unreadable);
+        for (const auto& p : unreadable) run.Ausgelassen.emplace_back(index, p);
         for (const auto& p : pictures) {
             if (run.AktuellesBild->ClonenDurchführen()) {
                 if (als_jpeg_geklont(run.bildkonfiguration, *p))
@@ -192,13 +232,21 @@ void bilder_zusammenstellen(Lauf& lauf) {
                 // Its pages link the original itself, which no browser
                 // shows: named with the switches that make it a clone.
                 ++run.UngezeigteBilder;
-                lauf.port.log_line(lauftext("InfOriginalNotShown", {anzeigepfad(originalpfad(lauf.auftrag, d, *p)),
-                                                                    bildart_name(p->OBildtyp), klonschalter()}));
+                const std::string path = originalpfad(lauf.auftrag, d, *p);
+                lauf.port.log_line(lauftext("InfOriginalNotShown", {anzeigepfad(path), bildart_name(p->OBildtyp, path),
+                                                                    klonschalter()}));
+            } else if (original_gedreht_gezeigt(*p)) {
+                // Its pages link the original, which a browser shows lying
+                // on its side: named with the switches that make it a
+                // clone standing upright.
+                ++run.UngezeigteBilder;
+                lauf.port.log_line(lauftext("InfOriginalTurned", {anzeigepfad(originalpfad(lauf.auftrag, d, *p)),
+                                                                   klonschalter()}));
             }
         }
     }
     for (const auto& [type_code, path] : as_jpeg)
-        lauf.port.log_line(lauftext("InfCloneAsJpeg", {bildart_name(type_code), anzeigepfad(path)}));
+        lauf.port.log_line(lauftext("InfCloneAsJpeg", {bildart_name(type_code, path), anzeigepfad(path)}));
     // A directory left without pictures (all of them unreadable) stays in
     // the run: its hook runs and it is counted, but it gets no page and no
     // page links to it.

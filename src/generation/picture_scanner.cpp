@@ -178,21 +178,38 @@ std::vector<AusgelasseneArt> ausgelassene_bildarten(const std::vector<std::strin
     std::vector<AusgelasseneArt> kinds;
     for (auto& [code, file] : first) {
         if (code >= kUngelesenErster) {
-            kinds.push_back({kUngelesen[static_cast<size_t>(code - kUngelesenErster)].art, std::move(file), 0});
+            const char* kind = kUngelesen[static_cast<size_t>(code - kUngelesenErster)].art;
+            kinds.push_back({kind, kind, std::move(file), 0});
         } else {
             // JPEG 2000 is not read, whatever its switch says.
-            kinds.push_back({bildart_name(code), std::move(file), code == picture_type::jpeg2000 ? 0 : code});
+            std::string kind = bildart_name(code, file);
+            kinds.push_back({std::move(kind), bildart_schalter(code), std::move(file),
+                             code == picture_type::jpeg2000 ? 0 : code});
         }
     }
     return kinds;
 }
 
-std::string bildart_name(int32_t type_code) {
+std::string bildart_schalter(int32_t type_code) {
     return Profileinstellungen()[static_cast<size_t>(type_switch(type_code))].key;
+}
+
+std::string bildart_name(int32_t type_code, const std::string& file) {
+    if (type_code == picture_type::metafile) {
+        const size_t dot = file.rfind('.');
+        const std::string ending = dot == std::string::npos ? std::string() : utf8_to_upper(file.substr(dot + 1));
+        if (ending == "WMF" || ending == "EMF") return ending;
+    }
+    return bildart_schalter(type_code);
 }
 
 bool original_ungezeigt(int32_t type_code) {
     return !setting_is_one(kSetGenerateClones) && setting_is_one(kSetGenerateHtml) && !browser_shows(type_code);
+}
+
+bool original_gedreht_gezeigt(const ZNImageFile& record) {
+    return !setting_is_one(kSetGenerateClones) && setting_is_one(kSetGenerateHtml) && record.OAusrichtung > 1 &&
+           record.OAusrichtung <= 8 && !record.OKopieZeigtAusrichtung;
 }
 
 std::string klonschalter() {

@@ -42,8 +42,9 @@ std::vector<ExtensionEntry> musterliste_bilden();
 // A kind of pictures a run leaves out, and the first file of it found.
 struct AusgelasseneArt {
     // The kind as the run names it (bildart_name, or "HEIC" for a kind the
-    // program does not read).
+    // program does not read), and the key of the switch that takes it.
     std::string art;
+    std::string schalter;
     std::string datei;
     // The picture type code, or 0 for a kind the program does not read
     // (JPEG 2000, HEIC, WebP), which no switch takes.
@@ -55,13 +56,22 @@ struct AusgelasseneArt {
 // the folders, by kind: what a run that takes none of them names.
 std::vector<AusgelasseneArt> ausgelassene_bildarten(const std::vector<std::string>& folders);
 
-// A picture type as the run names it: the key of the switch that takes it ("TIF").
-std::string bildart_name(int32_t type_code);
+// A picture type as the run names it: the key of the switch that takes it
+// ("TIF"), but for a Windows metafile, whose switch ("EMF") takes both kinds
+// of it, the kind of `file` ("WMF" for "a.wmf").
+std::string bildart_name(int32_t type_code, const std::string& file = {});
+// The key of the switch that takes a picture type ("TIF", "EMF").
+std::string bildart_schalter(int32_t type_code);
 
 // True when the pages the working settings make would show pictures of the
 // type as they are, which no browser shows: no clones are made, and the
 // pages link the originals (a TIFF under the built-in profile).
 bool original_ungezeigt(int32_t type_code);
+// True when the pages would show the picture of `record` as it is, turned as
+// it is stored: no clones are made, the pages link the original, and its
+// orientation is told only where browsers do not look (a JPEG's XMP alone, a
+// PNG's eXIf, over which browsers differ).
+bool original_gedreht_gezeigt(const ZNImageFile& record);
 
 // The switches that make clones a browser shows for a profile that makes
 // none: "/GENERATE_CLONES=1", with a clone folder where the profile names none.

@@ -88,7 +88,12 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     zurueckgehaltene_seiten_abschliessen(lauf, run.Schreibfehler == 0 && !lauf.zustand.basis_weg);
     // With them in their places no page links to what an earlier run made
     // for a picture that this one makes under another name, or leaves out.
-    if (pages && !broken_off && !CancelRequested && run.Schreibfehler == 0) fruehere_dateien_entfernen(lauf);
+    // What stays of earlier runs that no picture of this one made is named,
+    // with the switches that take it out.
+    if (pages && !broken_off && !CancelRequested && run.Schreibfehler == 0) {
+        fruehere_dateien_entfernen(lauf);
+        liegengebliebene_nennen(lauf);
+    }
     // Only a page this run put into place is opened and named: a run that
     // could not write its pages threw them away, a run stopped before its
     // first page was done left the page an earlier run wrote, and what it

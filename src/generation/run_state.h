@@ -139,7 +139,8 @@ struct Laufzustand {
     // what an earlier run made for them leaves the gallery at the run's end.
     std::vector<std::pair<size_t, std::shared_ptr<ZNImageFile>>> Ausgelassen;
     // Pictures the pages show as they are, of a kind no browser shows (a
-    // profile that makes no clones, over TIFFs).
+    // profile that makes no clones, over TIFFs) or lying on their side (a
+    // JPEG turned by its XMP alone).
     int32_t UngezeigteBilder = 0;
     // Scripts stopped by a run-time error or a limit, and writes of scripts
     // that did not take place.

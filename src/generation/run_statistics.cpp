@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <optional>
 #include <vector>
 
 #include "foundation/language.h"
@@ -12,32 +13,61 @@
 
 namespace galvora {
 
-Zahlzeichen zahlzeichen_lesen() {
+namespace {
+
+// A locale nobody chose for its numbers: the untranslated C and POSIX ones
+// (C.UTF-8 among them).
+bool unuebersetzt(const std::string& name) {
+    return name == "C" || name == "POSIX" || name.starts_with("C.");
+}
+
+// The signs of the locale the environment names; none where it names no
+// locale of the user's (C, POSIX) or one that is not installed.
+std::optional<Zahlzeichen> locale_zahlzeichen() {
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
     const std::string previous = current != nullptr ? current : "C";
-    Zahlzeichen signs;
-    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-        signs.dezimal = nl_langinfo(RADIXCHAR);
-        signs.tausender = nl_langinfo(THOUSEP);
+    std::optional<Zahlzeichen> signs;
+    if (const char* chosen = std::setlocale(LC_NUMERIC, ""); chosen != nullptr && !unuebersetzt(chosen)) {
+        signs.emplace();
+        signs->dezimal = nl_langinfo(RADIXCHAR);
+        signs->tausender = nl_langinfo(THOUSEP);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
-    if (signs.dezimal.empty()) signs.dezimal = ".";
+    return signs;
+}
+
+// Read once, before main, while the program runs one thread (the moment's
+// switch of the numeric category would reach what other threads write).
+const std::optional<Zahlzeichen>& locale_beim_start() {
+    static const std::optional<Zahlzeichen> signs = locale_zahlzeichen();
+    return signs;
+}
+[[maybe_unused]] const std::optional<Zahlzeichen>& zahlzeichen_beim_start = locale_beim_start();
+
+// A text of the current language, where it has one.
+std::string sprachtext(const char* key, const char* otherwise) {
+    const std::string text = inq("Global", key);
+    return text.empty() || text.starts_with("?") ? otherwise : text;
+}
+
+// The locale's signs where it has its own, else those of the texts'
+// language, so that a German text never shows an English number.
+Zahlzeichen ergaenzt(std::optional<Zahlzeichen> locale) {
+    Zahlzeichen signs = locale.value_or(Zahlzeichen{});
+    if (signs.dezimal.empty()) {
+        signs.dezimal = sprachtext("NumberDecimalSign", ".");
+        signs.tausender = sprachtext("NumberGroupSign", signs.dezimal == "," ? "." : ",");
+    }
     // Without a grouping of its own the locale still gets a readable number.
     if (signs.tausender.empty()) signs.tausender = signs.dezimal == "," ? "." : ",";
     return signs;
 }
 
-const Zahlzeichen& zahlzeichen() {
-    static const Zahlzeichen signs = zahlzeichen_lesen();
-    return signs;
-}
-
-namespace {
-
-// Read before main, while the program runs one thread.
-[[maybe_unused]] const Zahlzeichen& zahlzeichen_beim_start = zahlzeichen();
-
 }  // namespace
+
+Zahlzeichen zahlzeichen_lesen() { return ergaenzt(locale_zahlzeichen()); }
+
+Zahlzeichen zahlzeichen() { return ergaenzt(locale_beim_start()); }
 
 std::string zahl_gruppiert(int64_t number, const Zahlzeichen& signs) {
     const bool negative = number < 0;

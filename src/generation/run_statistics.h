@@ -8,21 +8,25 @@ namespace galvora {
 
 class ZNImageFile;
 
-// The signs the user's locale writes numbers with (its numeric category:
-// LC_ALL, LC_NUMERIC or LANG): "," and "." under de_DE, "." and "," under
-// en_US. A locale without a thousands separator of its own (C, POSIX) gets
-// the one that is not its decimal sign.
+// The signs numbers are written with in what the user reads: those of the
+// user's locale (its numeric category: LC_ALL, LC_NUMERIC or LANG), "," and
+// "." under de_DE, "." and "," under en_US; where the environment names no
+// locale of the user's (C, POSIX) or one that is not installed, those of the
+// language of the texts ("NumberDecimalSign" and "NumberGroupSign" of its
+// section "Global"), so that German words never come with English numbers.
+// A locale without a thousands separator of its own gets the one that is not
+// its decimal sign.
 struct Zahlzeichen {
     std::string dezimal;
     std::string tausender;
 };
-// Those of the locale the environment names now. The program's own numbers
+// With the locale the environment names now. The program's own numbers
 // (scripts, pages, files) keep the C locale's: the numeric category is
 // switched only for the moment and back.
 Zahlzeichen zahlzeichen_lesen();
-// Those read once as the program started, while it had one thread (the
-// moment's switch would reach what other threads write).
-const Zahlzeichen& zahlzeichen();
+// With the locale read once as the program started, while it had one thread,
+// and the language current now.
+Zahlzeichen zahlzeichen();
 
 // A whole number with the locale's thousands separator ("#,##0").
 std::string zahl_gruppiert(int64_t number, const Zahlzeichen& signs = zahlzeichen());

@@ -54,6 +54,11 @@ private:
     uint64_t hash_ = 14695981039346656037u;
 };
 
+constexpr std::string_view kKlonTraegt =
+    "carries the photo's EXIF, IPTC, XMP and comments, upright, without the previews (the EXIF's second "
+    "directory, the multi-picture index, Photoshop's thumbnail); a JPEG of another kind carries its EXIF, GPS, "
+    "XMP and IPTC\n";
+
 // Whether the clone-effect list holds a frame, a text stamp or an image stamp.
 bool draws_frames_or_stamps(const CCloneEffekte& effects) {
     using Art = CCloneEffekt::Art;
@@ -72,6 +77,11 @@ Herstellungsmerkmale herstellungsmerkmale(const CCloneEffekte& effects) {
     clones.add_settings({kSetCloneConvert, kSetCloneSelectedSide, kSetCloneSize, kSetCloneWidth, kSetCloneHeight,
                          kSetCloneQuality, kSetCloneMaxsize, kSetCloneMaxsizebytes, kSetCloneMinquality,
                          kSetCloneFilter, kSetCloneMetadata, kSetCloneTifCompmode, kSetCloneJpgProgressive});
+    // What a clone carries of the photo's data while it is kept: clones an
+    // older version made (with the camera's previews, or JPEGs of other kinds
+    // without their EXIF) are made anew once, and kept from then on. A change
+    // of what clones carry changes this line.
+    if (setting_is_one(kSetCloneMetadata)) clones.add(kKlonTraegt);
     // A picture that is not enlarged gets its frames and stamps drawn in
     // proportion to its clone, which shapes the clones where the list holds
     // any. Where enlarging is on or the list holds none, nothing is added:

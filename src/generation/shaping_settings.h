@@ -13,7 +13,8 @@ class CCloneEffekte;
 struct Lauf;
 
 struct Herstellungsmerkmale {
-    // The clone settings, the effect list (without the effects' names) with
+    // The clone settings, what a clone carries of the photo's data while it
+    // is kept, the effect list (without the effects' names) with
     // the content of its stamp and frame pictures, whether frames and stamps
     // are drawn in proportion to a clone that is not enlarged (enlarging off
     // and a frame or stamp in the list), and the script modules when they

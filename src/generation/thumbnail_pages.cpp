@@ -217,7 +217,7 @@ void Thumbseiten::seite_oeffnen(int32_t j) {
     const std::string path = folder_ + "/" + plan_.name + run.HtmlEndung;
     lauf_.aufzeichnung.ordner_einrichten(folder_);
     lauf_.aufzeichnung.ordner_einrichten(MakeFullDir(folder_, nullptr, lauf_.auftrag.cloneverzeichnis));
-    page_.oeffnen(path, setting_is_one(kSetHtmlChanged), run.texte.InfHTMLThumb, &lauf_.seiten);
+    page_.oeffnen(path, run.texte.InfHTMLThumb, &lauf_.seiten);
     if (run.Browserseite.empty()) run.Browserseite = path;
 
     seitenkopf_schreiben(page_, {kSetHtmlHead, kSetHtmlHeadDisableZantoscript, kSetHtmlTitle, kSetHtmlBody});

@@ -6,13 +6,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace galvora {
 
 namespace {
 
-constexpr uint8_t kApp1 = 0xE1;
+constexpr uint8_t kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED;
 constexpr std::string_view kExifHeader("Exif\0\0", 6);
+constexpr std::string_view kMpfHeader("MPF\0", 4);
+constexpr std::string_view kPhotoshopHeader("Photoshop 3.0\0", 14);
+// The longest payload a JPEG segment holds.
+constexpr size_t kMaxPayload = 65533;
 
 // A number of the TIFF structure in its byte order; 0 where it would lie
 // past the end.
@@ -62,8 +68,6 @@ void drop_second_directory(std::string& tiff) {
     if (preview + preview_bytes >= tiff.size()) tiff.resize(preview);
 }
 
-}  // namespace
-
 void drop_exif_preview(CapturedMetadata& meta) {
     for (auto& [code, payload] : meta.jpeg_markers) {
         if (code != kApp1 || !std::string_view(payload).starts_with(kExifHeader)) continue;
@@ -72,6 +76,65 @@ void drop_exif_preview(CapturedMetadata& meta) {
         payload = std::string(kExifHeader) + tiff;
         return;  // only the first EXIF segment counts
     }
+}
+
+bool photoshop_segment(const std::pair<uint8_t, std::string>& marker) {
+    return marker.first == kApp13 && std::string_view(marker.second).starts_with(kPhotoshopHeader);
+}
+
+// The image resources of Photoshop's segments, which one resource may span,
+// without the thumbnails: each resource is "8BIM", its number, its name (a
+// length byte and the bytes, padded to an even length) and its data (a
+// length of four bytes, big-endian, and the bytes, padded to an even
+// length). What cannot be walked whole stays out.
+std::string resources_without_thumbnails(std::string_view all) {
+    std::string kept;
+    size_t at = 0;
+    const auto number = [&](size_t from, size_t length) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < length; ++i) value = (value << 8) | static_cast<uint8_t>(all[from + i]);
+        return value;
+    };
+    while (all.size() - at >= 4 + 2 + 2 + 4 && all.substr(at, 4) == "8BIM") {
+        const uint32_t id = number(at + 4, 2);
+        const size_t name = 1 + static_cast<uint8_t>(all[at + 6]);
+        const size_t size_at = at + 6 + name + name % 2;
+        if (size_at > all.size() || all.size() - size_at < 4) break;
+        const uint64_t size = number(size_at, 4);
+        const uint64_t end = size_at + 4 + size + size % 2;
+        if (end > all.size()) break;
+        if (id != 0x040C && id != 0x0409) kept += all.substr(at, static_cast<size_t>(end - at));
+        at = static_cast<size_t>(end);
+    }
+    return kept;
+}
+
+void drop_photoshop_thumbnails(CapturedMetadata& meta) {
+    auto& markers = meta.jpeg_markers;
+    const auto first = std::find_if(markers.begin(), markers.end(), photoshop_segment);
+    if (first == markers.end()) return;
+    std::string all;
+    for (const auto& marker : markers)
+        if (photoshop_segment(marker)) all += std::string_view(marker.second).substr(kPhotoshopHeader.size());
+    const std::string kept = resources_without_thumbnails(all);
+    // In the place of the first, as many segments as the resources left need.
+    std::vector<std::pair<uint8_t, std::string>> segments;
+    const size_t room = kMaxPayload - kPhotoshopHeader.size();
+    for (size_t at = 0; at < kept.size(); at += room)
+        segments.emplace_back(kApp13, std::string(kPhotoshopHeader) + kept.substr(at, room));
+    const auto place = first - markers.begin();
+    std::erase_if(markers, photoshop_segment);
+    markers.insert(markers.begin() + place, segments.begin(), segments.end());
+}
+
+}  // namespace
+
+void drop_previews(CapturedMetadata& meta) {
+    drop_exif_preview(meta);
+    std::erase_if(meta.jpeg_markers, [](const std::pair<uint8_t, std::string>& marker) {
+        return marker.first == kApp2 && std::string_view(marker.second).starts_with(kMpfHeader);
+    });
+    drop_photoshop_thumbnails(meta);
 }
 
 void reset_orientation(CapturedMetadata& meta) {

@@ -630,14 +630,14 @@ bool ZNImage::make_clone(Run& run) {
         int32_t used_quality = 0;
         // Only this picture's own markers are ever copied, never another's;
         // the clone is written upright, so its orientation tag says so,
-        // without the camera's preview of the photo as it was taken, and in
-        // sRGB, so a profile its colours were turned from goes.
+        // without the previews of the photo as it was taken, and in sRGB,
+        // so a profile its colours were turned from goes.
         const std::shared_ptr<CapturedMetadata>& data = run.jpeg_data ? run.jpeg_data : original_meta_;
         CapturedMetadata upright;
         if (copy_metadata_ && data) {
             upright = *data;
             reset_orientation(upright);
-            drop_exif_preview(upright);
+            drop_previews(upright);
             if (!kept_with_srgb_pixels(jpeg_colour_profile(upright))) drop_colour_profile(upright);
         }
         const CapturedMetadata* markers = copy_metadata_ && data ? &upright : nullptr;

@@ -1,8 +1,10 @@
 #include "profile/profiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "foundation/file_helpers.h"
 #include "foundation/language.h"
@@ -35,22 +37,38 @@ ProfileState& state() {
 
 std::string default_profile_name() { return inq("Global", "ProfileDefaultname"); }
 
-// Adds every "*.qvp" of the folder in the order the file system gives them.
-void list_folder(const std::filesystem::path& folder, int32_t art, std::string_view log_text) {
+// The names of the profiles of the folder, every "*.qvp" in the order the
+// file system gives them.
+std::vector<std::string> profiles_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
-    if (ec) return;
+    if (ec) return names;
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) return;
+        if (ec) break;
         const auto& path = it->path();
         // Only files the reader can open again as <name>.qvp.
         if (path.extension() != ".qvp") continue;
         std::error_code type_ec;
         if (it->is_directory(type_ec)) continue;
-        const std::string name = path.stem().string();
+        names.push_back(path.stem().string());
+    }
+    return names;
+}
+
+// Adds every profile of the folder in the order the file system gives them.
+void list_folder(const std::filesystem::path& folder, int32_t art, std::string_view log_text) {
+    for (const std::string& name : profiles_in(folder)) {
         log_line(std::string(log_text) + (folder / name).string());
         state().list.add(art, name, folder.string());
     }
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return utf8_to_lower(a) < utf8_to_lower(b);
+    });
+    return names;
 }
 
 bool anything_changed() {
@@ -148,6 +166,28 @@ void profile_auflisten() {
     const std::string last_name = registry_lesen("LastSession", "profile", "");
     if (!last_name.empty()) last = s.list.item(last_name);
     profil_laden(last);
+}
+
+std::string profilnamen_liste() {
+    std::vector<std::string> builtin, program, user;
+    for (const auto& profile : profilliste()) {
+        std::vector<std::string>& names =
+            profile->art() == kProfileDefault ? builtin : profile->art() == kProfileSystem ? program : user;
+        names.push_back(profile->Name());
+    }
+    std::string list;
+    for (const auto* names : {&builtin, &program, &user})
+        for (const std::string& name : sorted(*names)) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::vector<Profilordner> profilordner_auf_platte() {
+    std::string user = benutzerprofilordner();
+    if (user.empty()) user = standard_benutzerprofilordner();
+    const std::string program = (program_folder() / "profiles").string();
+    std::vector<Profilordner> folders{{program, sorted(profiles_in(program))}};
+    if (user != program) folders.push_back({user, sorted(profiles_in(user))});
+    return folders;
 }
 
 void profil_laden(std::shared_ptr<ZNProfil> profile) {

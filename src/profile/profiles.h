@@ -60,6 +60,18 @@ std::string benutzerprofilordner();
 std::string standard_benutzerprofilordner();
 
 void profile_auflisten();
+// The names of the profiles there are, each folder's sorted: the built-in
+// one's first, then the program's, then the user's. A message that names a
+// profile that is not there lists them.
+std::string profilnamen_liste();
+// The profiles on disk, before anything is loaded (--help): the program's
+// folder of profiles and the user's (the one set, else the default one),
+// each with the names of its profiles, sorted.
+struct Profilordner {
+    std::string ordner;
+    std::vector<std::string> namen;
+};
+std::vector<Profilordner> profilordner_auf_platte();
 ZNProfile& profilliste();
 std::shared_ptr<ZNProfil> profil_per_name(std::string_view name);
 // The current profile (the default profile until another is loaded).

@@ -236,7 +236,9 @@ TEST_F(BatchMode, ARelativeBaseFolderIsTakenFromTheCurrentFolder) {
 TEST_F(BatchMode, AnUnknownProfileLoadsTheDefaultAndSkipsTheOverrides) {
     prepare({"/Profile=Nowhere", "/Basedir=/x", "/Level=1", "/THUMB_DIRNAME=small"});
     ASSERT_EQ(port.boxes.size(), 1u);
-    EXPECT_EQ(port.boxes[0].text, msg("ErrBatchProfileCollection", {"Nowhere"}));
+    // The message lists the profiles there are, the built-in one first.
+    EXPECT_EQ(port.boxes[0].text, msg("ErrBatchProfileCollection", {"Nowhere", profilnamen_liste()}));
+    EXPECT_EQ(profilnamen_liste().rfind(inq("Global", "ProfileDefaultname"), 0), 0u) << profilnamen_liste();
     EXPECT_EQ(aktuelles_profil()->art(), kProfileDefault);
     EXPECT_EQ(setting_text(kSetThumbDirname), "thumbs");
     EXPECT_FALSE(batchmodus);

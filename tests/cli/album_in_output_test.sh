@@ -21,15 +21,15 @@ fresh() {
   jpeg "$W/b/beta/three.jpg"
   photos_before=$(sha256sum "$W/b/alpha/"*.jpg)
 }
-left_out() {  # the album named in the message
-  expect=0 message="^Nicht übernommen: $W/b/$1 \(die Galerie schreibt in diesen Ordner, seine Bilder bleiben draußen\)$"
+left_out() {  # the album named in the message, the setting that takes its pictures
+  expect=0 message="^Nicht übernommen: $W/b/$1 \(die Galerie schreibt in diesen Ordner, seine Bilder bleiben draußen\); ein anderer Name in /$2= oder ein anderer Name des Ordners nimmt sie$"
   album=$1
 }
 
 row_pages_into_an_album() {
   sw=(/Level=1 /HTML_BASE=alpha "/Logfile=$tmp/run.log")
   outputs="b/thumbs b/alpha b/deco"
-  left_out alpha
+  left_out alpha HTML_BASE
 }
 # The album holds the record of the pages the row wrote into it, beside the
 # user's photos, which the record does not name: a run with the default page
@@ -47,17 +47,17 @@ check_pages_into_an_album() {
 row_thumbnails_into_an_album() {
   sw=(/Level=1 /THUMB_DIRNAME=alpha "/Logfile=$tmp/run.log")
   outputs="b/alpha b/html b/deco"
-  left_out alpha
+  left_out alpha THUMB_DIRNAME
 }
 row_clones_into_an_album() {
   sw=(/Level=1 /GENERATE_CLONES=1 /CLONE_PATH=alpha "/Logfile=$tmp/run.log")
   outputs="b/alpha"
-  left_out alpha
+  left_out alpha CLONE_PATH
 }
 row_decoration_into_an_album() {
   sw=(/Level=1 /DECO_COPY=1 /DECO_PATH=alpha "/Logfile=$tmp/run.log")
   outputs="b/thumbs b/html b/alpha"
-  left_out alpha
+  left_out alpha DECO_PATH
 }
 row_pages_into_a_group_at_level_2() {
   rm -rf "$W/b"
@@ -66,7 +66,7 @@ row_pages_into_a_group_at_level_2() {
   photos_before=$(sha256sum "$W/b/g1/alpha/"*.jpg)
   sw=(/Level=2 /HTML_BASE=g1 "/Logfile=$tmp/run.log")
   outputs="b/thumbs b/g1 b/deco"
-  left_out g1/alpha
+  left_out g1/alpha HTML_BASE
 }
 
 every_row_checks() {

@@ -103,9 +103,12 @@ for given in "$tmp/tk/" "$tmp/tk/alpha/.." "web|$tmp/tk/web/"; do
   check "takeover of the output folder as ${given#*|}: taken" \
     '[ $rc -eq 0 ] && [ "$(pages_in "$tmp/tk")" -gt 0 ] || { show_run $rc "$tmp/err"; false; }'
 done
-faulty_row "unknown profile" "nicht in Profilsammlung vorhanden" \
+turning_hook_profile  # a profile of the user's, which the message lists too
+faulty_row "unknown profile" "Ein Profil „NoSuchProfile“ gibt es nicht" \
   /Profile=NoSuchProfile "/Basedir=$tmp/base" /Level=1 /THUMB_DIRNAME=never
-check "unknown profile: the message names it" 'grep -q "NoSuchProfile" "$tmp/err"'
+check "unknown profile: one line names it with the profiles there are, the user's among them" \
+  'tr -d "\r" <"$tmp/err" | grep -qxF "Galvora: Ein Profil „NoSuchProfile“ gibt es nicht; die Profile sind: Voreinstellung, album, album-english, galerie, gallery-english, drehen" ||
+   { cat "$tmp/err"; false; }'
 faulty_row "missing profile switch" "Profilname muss als Parameter übergeben werden" "/Basedir=$tmp/base" /Level=1
 faulty_row "missing base switch" "Name des Basisverzeichnisses" /Profile=Voreinstellung /Level=1
 check "missing base switch: no second message of a base folder not there" '! grep -q "Gewünschtes Basisverzeichnis" "$tmp/err"'

@@ -280,7 +280,7 @@ check "$row: the stop came while the pictures were made" '[ "$(find "$W/b/gal" -
 check "$row: the pages of the pictures made began after it" '[ -f "$marker" ]'
 # The closing bytes count what a complete run's count (with an index page)
 # counts: the clones, here those made before the stop.
-closing_bytes=$(tr -d '\r' <"$tmp/err.txt" | sed -n 's/^\([0-9,]*\) Bytes umfass.*/\1/p' | tail -1 | tr -d ,)
+closing_bytes=$(tr -d '\r' <"$tmp/err.txt" | sed -n 's/^\([0-9.,]*\) Bytes umfass.*/\1/p' | tail -1 | tr -d ,.)
 check "$row: the closing bytes are the clones' made" \
   '[ "$closing_bytes" = "$(( $(find "$W/b/gal" -maxdepth 1 -name "*.jpg" -printf "%s+")0 ))" ] ||
    { echo "  $closing_bytes bytes counted"; ls -l "$W/b/gal"; false; }'

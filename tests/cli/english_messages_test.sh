@@ -11,6 +11,7 @@ source "$(dirname "$0")/batch_support.sh" "$1"
 galvora=$(realpath "$galvora")
 source_dir=${GALVORA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 command -v python3 >/dev/null || { echo "FAILED: python3 is missing"; exit 1; }
+command -v exiftool >/dev/null || { echo "FAILED: exiftool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 echo "leak:libfontconfig.so" >"$tmp/lsan.supp"
 export LSAN_OPTIONS="suppressions=$tmp/lsan.supp"
 
@@ -72,7 +73,7 @@ takeover=/Takeover=$W/b
 
 # Each row_<name> sets up its world, the switches of the run (sw) and the
 # English text its message shows (want); prog is the program to run.
-row_profile_not_listed() { sw=(/Profile=nowhere "/Basedir=$W/b" /Level=1); want="is not in the profile list"; }
+row_profile_not_listed() { sw=(/Profile=nowhere "/Basedir=$W/b" /Level=1); want='There is no profile "nowhere"; the profiles are: Default, album,'; }
 row_profile_missing() { sw=("/Basedir=$W/b" /Level=1); want="A profile name must be given"; }
 row_base_missing() { sw=(/Profile=Default /Level=1); want="The name of the base directory must be given"; }
 row_level_wrong() { sw=(/Profile=Default "/Basedir=$W/b" /Level=3); want="Directory level"; }
@@ -231,7 +232,24 @@ row_clone_names_without_mask() {
 row_clone_names_not_unique() {
   sw=("${default[@]}" /GENERATE_CLONES=1 /CLONE_PATH=web /CLONE_RENAME=1 /CLONE_RENAME_MASK=same); want="Clone name is not unique"
 }
-row_unreadable_picture() { printf 'no picture' >"$W/b/alpha/broken.jpg"; sw=("${default[@]}"); want="Image-Error"; }
+row_unreadable_picture() {
+  printf 'no picture' >"$W/b/alpha/broken.jpg"
+  sw=("${default[@]}"); want="left out, no page shows the picture: $W/b/alpha/broken.jpg"
+}
+row_pictures_at_another_level() {
+  jpeg "$W/b/top.jpg"
+  sw=("${default[@]}"); want="Not taken: the pictures in $W/b (1), which directory level 0 takes (/Level=0)"
+}
+row_metafile_left_out() { printf 'metafile' >"$W/b/alpha/drawing.wmf"; sw=("${default[@]}"); want="pictures of the kind WMF"; }
+row_turned_by_its_xmp_alone() {
+  exiftool -q -q -overwrite_original -XMP-tiff:Orientation#=6 "$W/b/alpha/one.jpg"
+  sw=("${default[@]}"); want="Shown turned: $W/b/alpha/one.jpg"
+}
+row_files_no_picture_made() {
+  HOME=$W/home "$galvora" "${default[@]}" >/dev/null 2>&1
+  rm -r "$W/b/beta"
+  sw=("${default[@]}"); want="Left in the gallery, made by no picture of this run (files: 3)"
+}
 row_colour_profile_not_used() {
   python3 "$source_dir/tests/cli/profile_claiming_tables.py" "$W/b/alpha/one.jpg" "$W/b/alpha/claiming.jpg"
   sw=("${default[@]}"); want="Colour profile not used:"

@@ -3,7 +3,8 @@
 # was: its time and its inode, so that a copy of the gallery kept up to date
 # by file times sends nothing again. That holds for the pages (also with the
 # default profile, which writes every page anew), the decoration files (the
-# profiles copy them on every run) and the files a profile's script writes.
+# profiles copy them on every run) and the files a profile's script writes;
+# and the run says it made no clone, thumbnail or page.
 # The record of the output stays right: after a photo has gone, a run that
 # clears the page folder removes its page and the file its script wrote.
 source "$(dirname "$0")/batch_support.sh" "$1"
@@ -51,6 +52,8 @@ for profile in Voreinstellung album album-english galerie gallery-english; do
      grep -qE "[ /]deco/[^/]+$" <<<"$before" && grep -q "^Notiz zu presse$" "$(find "$base" -name presse.txt)"'
   check "$profile: the second run leaves every file as it was" \
     '[ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") | head -8; false; }'
+  check "$profile: the second run counts no file made" \
+    '[ "$(stat_count HTML-Dateien)/$(stat_count Clones)/$(stat_count Thumbnails)" = 0/0/0 ] || { tail -4 "$tmp/err"; false; }'
 
   # The record still names what the second run kept: clearing the page
   # folder removes the page and the note of a photo that has gone.

@@ -172,8 +172,9 @@ run /Profile=Voreinstellung "/Basedir=$tmp/u" /Level=0 "/Logfile=$tmp/u.log"
 check "unreadable: status 4" '[ $rc -eq 4 ]'
 # Named by its path as it is, without the "." of the level-0 folder.
 for bad in exif-only empty text cut-head cut-data; do
-  check "unreadable: $bad named on stderr and in the log" \
-    'grep -q "Image-Error .*: $tmp/u/$bad.jpg$" "$tmp/err" && grep -q "Image-Error .*: $tmp/u/$bad.jpg" "$tmp/u.log"'
+  check "unreadable: $bad named on stderr and in the log, as left out" \
+    'grep -q "^Image-Error .*: ausgelassen, keine Seite zeigt das Bild: $tmp/u/$bad.jpg$" "$tmp/err" &&
+     grep -q "Image-Error .*: ausgelassen, keine Seite zeigt das Bild: $tmp/u/$bad.jpg" "$tmp/u.log"'
   check "unreadable: $bad has no page, no thumbnail and no cell" \
     '[ ! -e "$tmp/u/html/$bad.html" ] && [ ! -e "$tmp/u/thumbs/$bad.jpg" ] && ! grep -q "$bad\.jpg" "$tmp/u/html/default.html"'
 done
@@ -227,7 +228,8 @@ for case in "/THUMB_SIZ=200|THUMB_SIZ" "/PNG=abc|Galvora: Einstellung PNG verlan
   check "$switch: nothing written" '[ "$(pages_in "$tmp/base")" -eq 0 ] && [ ! -e "$tmp/base/thumbs" ]'
 done
 run /Profile=Voreinstellung "/Basedir=$tmp/base" /Level=1 /THUMB_SIZ=200
-check "unknown key: the message names it" 'grep -qx "THUMB_SIZ" "$tmp/err" && grep -q "im Profil nicht vorhanden" "$tmp/err"'
+check "unknown key: the message names it, one line" \
+  'tr -d "\r" <"$tmp/err" | grep -qxF "Galvora: Einstellung THUMB_SIZ gibt es im Profil nicht"'
 
 # --- originals sharing a base name each get their own thumbnail and page
 # (deliberately: named by the base name alone, as the design names them,
@@ -317,23 +319,37 @@ done
 
 # --- the closing counts in the numbers of the user's locale (LC_NUMERIC):
 # the bytes grouped by its thousands separator, the seconds with its decimal
-# sign; the same counts in the C locale's form without one
+# sign; where the environment names no locale of the user's (C.UTF-8) or one
+# that is not installed, in those of the texts' language: German words with
+# German numbers, English words with English numbers
 rm -rf "$tmp/n"
 mkdir -p "$tmp/n"
 convert -size 120x90 xc:gray +noise Random "$tmp/n/a.jpg"
-for locale in de_DE.UTF-8 C.UTF-8; do
-  env -u LC_ALL XDG_CONFIG_HOME="$tmp/numbers-config" LOCPATH="$tmp/locale" LC_NUMERIC=$locale \
-    "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/n" /Level=0 >"$tmp/out" 2>"$tmp/err.$locale"; rc=$?
-  check "LC_NUMERIC=$locale: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.$locale"; false; }'
+numbers_run() {  # name locale language
+  mkdir -p "$tmp/numbers-$3/galvora"
+  printf '[Administration]\r\nlanguage=%s\r\n' "$3" >"$tmp/numbers-$3/galvora/registry.ini"
+  env -u LC_ALL -u LANG XDG_CONFIG_HOME="$tmp/numbers-$3" LOCPATH="$tmp/locale" LC_NUMERIC=$2 \
+    "$galvora" /Profile=Voreinstellung "/Basedir=$tmp/n" /Level=0 >"$tmp/out" 2>"$tmp/err.$1"; rc=$?
+  check "$1: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.$1"; false; }'
+}
+counts() { tr -d '\r' <"$tmp/err.$1" | sed -n "s/^\([0-9.,]*\) $2.*/\1/p"; }
+numbers_run locale de_DE.UTF-8 en
+numbers_run german C.UTF-8 de
+numbers_run german-missing xx_YY.UTF-8 de
+numbers_run english C.UTF-8 en
+plain=$(counts english "bytes in the processed")
+check "C.UTF-8, English: the bytes grouped with \",\" ($plain)" '[[ "$plain" =~ ^[0-9]{1,3}(,[0-9]{3})+$ ]]'
+check "C.UTF-8, English: the seconds with a decimal point" \
+  'tr -d "\r" <"$tmp/err.english" | grep -qE "^[0-9]+\.[0-9] seconds run time$"'
+for row in "locale|bytes in the processed|seconds run time" "german|Bytes umfassen|Sekunden Laufzeit" \
+  "german-missing|Bytes umfassen|Sekunden Laufzeit"; do
+  IFS='|' read -r name bytes seconds <<<"$row"
+  grouped=$(counts "$name" "$bytes")
+  check "$name: the bytes grouped with \".\" ($grouped)" \
+    '[[ "$grouped" =~ ^[0-9]{1,3}(\.[0-9]{3})+$ ]] && [ "${grouped//./}" = "${plain//,/}" ]'
+  check "$name: the seconds with a decimal comma" \
+    'tr -d "\r" <"$tmp/err.$name" | grep -qE "^[0-9]+,[0-9] $seconds$"'
 done
-counts() { tr -d '\r' <"$tmp/err.$1" | sed -n "s/^\([0-9$2]*\) $3.*/\1/p"; }
-german_bytes=$(counts de_DE.UTF-8 . "Bytes umfassen") plain_bytes=$(counts C.UTF-8 , "Bytes umfassen")
-check "LC_NUMERIC=de_DE.UTF-8: the bytes grouped with \".\" ($german_bytes)" \
-  '[[ "$german_bytes" =~ ^[0-9]{1,3}(\.[0-9]{3})+$ ]] && [ "${german_bytes//./}" = "${plain_bytes//,/}" ]'
-check "C.UTF-8: the bytes grouped with \",\" ($plain_bytes)" '[[ "$plain_bytes" =~ ^[0-9]{1,3}(,[0-9]{3})+$ ]]'
-check "LC_NUMERIC=de_DE.UTF-8: the seconds with a decimal comma" \
-  'tr -d "\r" <"$tmp/err.de_DE.UTF-8" | grep -qE "^[0-9]+,[0-9] Sekunden Laufzeit$"'
-check "C.UTF-8: the seconds with a decimal point" 'tr -d "\r" <"$tmp/err.C.UTF-8" | grep -qE "^[0-9]+\.[0-9] Sekunden Laufzeit$"'
 
 # --- a mosaic cell larger than 99 pixels: 150 x 150 cells on 300 x 200 give two
 rm -rf "$tmp/m"
@@ -469,11 +485,14 @@ check "English, a script at its memory limit: status 5, the message in English" 
 # takes it, also when nothing is left to do; a kind switched on is not named.
 # A kind no browser shows (TIFF) is named with the switches that make clones
 # of it as well, since the built-in profile's pages show the originals; kinds
-# Galvora does not read (HEIC, WebP) are named with how they are taken.
+# Galvora does not read (HEIC, WebP) are named with how they are taken. A
+# Windows metafile is named by its own kind (WMF), with the switch that takes
+# both kinds of metafile (EMF).
 rm -rf "$tmp/k"
 picture "$tmp/k/tiffs/a.tif" 40 30 '#ff0000'
 picture "$tmp/k/mixed/c.png" 40 30 '#0000ff'; picture "$tmp/k/mixed/d.jpg" 40 30 '#ffff00'
 printf 'ftypheic' >"$tmp/k/mixed/e.heic"; printf 'RIFF\0\0\0\0WEBP' >"$tmp/k/mixed/f.WebP"
+printf 'metafile' >"$tmp/k/mixed/g.wmf"
 kinds_named() { tr -d '\r' <"$tmp/err" | grep '^Nicht genommen: Bilder der Art' | sort; }
 # In German, whatever the rows before chose.
 export XDG_CONFIG_HOME=$tmp/kinds-config
@@ -483,16 +502,18 @@ check "TIFFs alone: the switches that take them and show them" \
   '[ "$(kinds_named)" = "Nicht genommen: Bilder der Art TIF, die das Profil auslässt (etwa $tmp/k/tiffs/a.tif); /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" ] ||
    { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0
-check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
-check "TIFFs, a PNG, a HEIC and a WebP beside JPEGs: each kind named once" \
+check "TIFFs, a PNG, a HEIC, a WebP and a WMF beside JPEGs: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err"; false; }'
+check "TIFFs, a PNG, a HEIC, a WebP and a WMF beside JPEGs: each kind named once" \
   '[ "$(kinds_named | sed "s/ (etwa .*;/;/")" = "$(printf "%s\n" \
      "Nicht genommen: Bilder der Art HEIC, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie" \
      "Nicht genommen: Bilder der Art PNG, die das Profil auslässt; /PNG=1 nimmt sie" \
      "Nicht genommen: Bilder der Art TIF, die das Profil auslässt; /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt" \
-     "Nicht genommen: Bilder der Art WEBP, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie")" ] || { kinds_named; false; }'
+     "Nicht genommen: Bilder der Art WEBP, die Galvora nicht liest; als JPG gespeichert nimmt das Profil sie" \
+     "Nicht genommen: Bilder der Art WMF, die das Profil auslässt; /EMF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones nimmt sie, mit Clones, die ein Browser zeigt")" ] ||
+   { kinds_named; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1
-check "TIFFs taken: the PNG, the HEIC and the WebP named, the TIFF as shown by no browser (status 4)" \
-  '[ $rc -eq 4 ] && [ "$(kinds_named | grep -c .)" -eq 3 ] && kinds_named | grep -q "/PNG=1 nimmt sie" &&
+check "TIFFs taken: the PNG, the HEIC, the WebP and the WMF named, the TIFF as shown by no browser (status 4)" \
+  '[ $rc -eq 4 ] && [ "$(kinds_named | grep -c .)" -eq 4 ] && kinds_named | grep -q "/PNG=1 nimmt sie" &&
    grep -q "^Zeigt kein Browser: $tmp/k/tiffs/a.tif (ein Bild der Art TIF, .*); /GENERATE_CLONES=1 /CLONE_PATH=clones macht" "$tmp/err" ||
    { show_run $rc "$tmp/err"; false; }'
 run /Profile=Voreinstellung "/Basedir=$tmp/k" /Level=1 /LAUNCH_BROWSER=0 /TIF=1 /GENERATE_CLONES=1 /CLONE_PATH=clones
@@ -510,6 +531,25 @@ check "the album with the PNG unticked: only the TIFFs named" \
    { kinds_named; false; }'
 check "the album with the PNG unticked: nothing else to do, status 1" '[ $rc -eq 1 ] && grep -q "kein Bild umzusetzen" "$tmp/err"'
 rm "$tmp/k/Voreinstellung.qvs"
+# --- a JPEG turned by its XMP alone, which browsers do not follow: under the
+# built-in profile, whose pages show the originals, it would lie on its
+# side, so it is named with the switches that make clones (status 4); a
+# JPEG turned by its EXIF, which browsers follow, is not. With the switches
+# its clone stands upright, and nothing is named.
+rm -rf "$tmp/x"
+picture "$tmp/x/xmp.jpg" 60 40 '#ff0000'
+picture "$tmp/x/exif.jpg" 60 40 '#00ff00'
+exiftool -q -q -overwrite_original -XMP-tiff:Orientation#=6 "$tmp/x/xmp.jpg"
+exiftool -q -q -overwrite_original -EXIF:Orientation#=6 "$tmp/x/exif.jpg"
+run /Profile=Voreinstellung "/Basedir=$tmp/x" /Level=0 /LAUNCH_BROWSER=0
+check "turned by its XMP alone: status 4, named with the switches that make clones" \
+  '[ $rc -eq 4 ] && tr -d "\r" <"$tmp/err" | grep -q "^Gedreht gezeigt: $tmp/x/xmp.jpg (.*); /GENERATE_CLONES=1 /CLONE_PATH=clones macht Clones, die aufrecht stehen$" &&
+   [ "$(grep -c "^Gedreht gezeigt" "$tmp/err")" = 1 ] || show_run $rc "$tmp/err"'
+run /Profile=Voreinstellung "/Basedir=$tmp/x" /Level=0 /LAUNCH_BROWSER=0 /GENERATE_CLONES=1 /CLONE_PATH=clones
+check "turned by its XMP alone, with clones: status 0, the clone upright, nothing named" \
+  '[ $rc -eq 0 ] && [ "$(identify -format %wx%h "$tmp/x/clones/xmp.jpg")" = 40x60 ] && ! grep -q "^Gedreht" "$tmp/err" ||
+   show_run $rc "$tmp/err"'
+
 # --- paths as a user writes them: the built-in profile's pages at level 0
 # link the base folder's own pictures without a "./" folder, and a clone
 # folder named with ".." is the folder it reaches, on stdout and in the log.

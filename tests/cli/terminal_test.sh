@@ -16,11 +16,17 @@ for status in 0 1 2 3 4 5 6; do
   check "--help explains exit status $status" 'grep -qE "^  $status  [a-z]" "$tmp/help"'
 done
 check "--help points to the manual" 'grep -q "man galvora" "$tmp/help"'
+check "--help lists the shipped profiles" \
+  'grep -qxF "  shipped:           album, album-english, galerie, gallery-english" "$tmp/help"'
 help_page=$(sed -n 's/.*The help pages: //p' "$tmp/help")
 check "--help names the help pages that are there" '[ -f "$help_page" ]'
 
 "$galvora" -h >"$tmp/h" 2>&1; rc=$?
 check "-h: the same usage" '[ $rc -eq 0 ] && cmp -s "$tmp/h" "$tmp/help"'
+turning_hook_profile
+"$galvora" --help >"$tmp/help-user" 2>"$tmp/err"
+check "--help lists the user's profiles with their folder" \
+  'grep -qxF "  yours:             drehen" "$tmp/help-user" && grep -qF "(in $XDG_DATA_HOME/galvora/profiles)" "$tmp/help-user"'
 
 for switch in --version -v; do
   "$galvora" $switch >"$tmp/version" 2>"$tmp/err"; rc=$?

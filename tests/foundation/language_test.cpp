@@ -50,7 +50,8 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"CDateifilter", 1}, {"CThumbnails", 1},    {"CAllgemeines", 2},  {"CTextStempel", 5},
         {"CRahmen", 3},   {"CBildStempel", 3},      {"CBildEffekte", 24}, {"CZantoScript", 1},
         {"CZantoScriptModul", 2}, {"Profile", 63},  {"Erzeugung", 18},    {"Fortschrittanzeige", 1},
-        {"Global", 7},    {"Find", 3},
+        // The date and time patterns and the signs of numbers.
+        {"Global", 7 + 2},    {"Find", 3},
         // Among the messages, why a base directory cannot be set (6) or is
         // no longer the one a run began with, and a command line refused for
         // a word, a window without the display it was named, a log (6, and
@@ -63,25 +64,28 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // refusals) and its temporaries, a colour profile
         // it did not use, the kinds cloned as JPEGs, an original no browser
         // shows, a clone of a kind no encoder writes and what an earlier run
-        // made that leaves the gallery (two reasons), and, after them, its
-        // singular summary, a damaged picture and one that took too long
-        // to read; one album as the
+        // made that leaves the gallery (two reasons), what stays there made by
+        // no picture of the run (with the camera's data, all of it, the
+        // folders past the first few), an original shown turned, and, after
+        // them, its singular summary, a damaged picture, one that took too
+        // long to read and one left out; one album as the
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 29}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 29 + 4 + 1}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
         {"Msg", 1}, {"Startdialog", 1}, {"Optionen", 1}, {"CClonenEffekte", 1}, {"CBildEffekte", 1},
         // A folder another gallery wrote, a picture not written, the pages
-        // written after the pictures, a kind of picture left out (also with
+        // written after the pictures, the pictures of a folder at a depth the
+        // level does not take, a kind of picture left out (also with
         // the switches that make its clones) or not read and a script's
         // write that did not take place; a folder
         // of photos at a level for albums, two refused clean-ups, the file
         // system's six reasons, a negative size, a setting given no number
         // (four ways) and an empty profile, base folder and level switch.
-        {"Erzeugung", 7}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
+        {"Erzeugung", 7 + 1}, {"Msg", 1 + 2 + 6 + 1 + 4 + 3},
         // What a screen reader calls the main window's tree, control picture
         // and divider, the previous-profile button, the module chooser, the
         // three previews and the three turns.
@@ -103,14 +107,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 503u);
+    EXPECT_EQ(german_text_table().size(), 511u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 503);
+    EXPECT_EQ(stored, 511);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

@@ -273,28 +273,35 @@ TEST_F(GalleryPages, EveryReferenceReachesItsFileAtEachLevel) {
     }
 }
 
+// An unchanged gallery's pages are kept as they are, and a run that writes
+// none counts none, whether HTML_CHANGED asks for it or not.
 TEST_F(GalleryPages, UnchangedGalleryIsNotRewritten) {
-    set(kSetHtmlChanged, "1");
     set(kSetGenerateIndex, "1");
     set(kSetCloneOnlyIfNewer, "1");
     add_directory("a", "", {"p1", "p2"});
-    erzeugung_durchfuehren();
-    ASSERT_TRUE(port.boxes.empty()) << box_texts()[0];
-    EXPECT_EQ(laufergebnis().Seitenzaehler, 4);
-    std::map<std::string, fs::file_time_type> times;
-    for (const auto& entry : fs::recursive_directory_iterator(out))
-        if (entry.is_regular_file()) times[entry.path().string()] = entry.last_write_time();
+    for (const std::string changed : {"1", "0"}) {
+        SCOPED_TRACE(changed);
+        set(kSetHtmlChanged, changed);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        erzeugung_durchfuehren();
+        ASSERT_TRUE(port.boxes.empty()) << box_texts()[0];
+        EXPECT_EQ(laufergebnis().Seitenzaehler, 4);
+        std::map<std::string, fs::file_time_type> times;
+        for (const auto& entry : fs::recursive_directory_iterator(out))
+            if (entry.is_regular_file()) times[entry.path().string()] = entry.last_write_time();
 
-    erzeugung_durchfuehren();
-    EXPECT_EQ(laufergebnis().Seitenzaehler, 0);
-    EXPECT_EQ(laufergebnis().Thumbzaehler, 0);
-    for (const auto& entry : fs::recursive_directory_iterator(out)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string path = entry.path().string();
-        EXPECT_FALSE(path.ends_with("_")) << path;
-        if (path.find("/deco/") != std::string::npos) continue;
-        ASSERT_TRUE(times.count(path)) << path;
-        EXPECT_EQ(entry.last_write_time(), times[path]) << path;
+        erzeugung_durchfuehren();
+        EXPECT_EQ(laufergebnis().Seitenzaehler, 0);
+        EXPECT_EQ(laufergebnis().Thumbzaehler, 0);
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string path = entry.path().string();
+            EXPECT_FALSE(path.ends_with("_")) << path;
+            if (path.find("/deco/") != std::string::npos) continue;
+            ASSERT_TRUE(times.count(path)) << path;
+            EXPECT_EQ(entry.last_write_time(), times[path]) << path;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/language.h"
 #include "generation/generation_test_support.h"
 #include "generation/run_statistics.h"
 #include "generation/thumbnail_pages.h"
@@ -134,15 +135,17 @@ TEST(PagePlan, GroupsAndUnsafeNamesAtLevelTwoAndTheDefaultNameAtLevelZero) {
 
 class RunStatistics : public GenerationTest {};
 
+// The tests run under C.UTF-8, a locale nobody chose for its numbers: the
+// German texts write them as German does.
 TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(sekunden_text(1234), "1.2");
-    EXPECT_EQ(sekunden_text(49), "0.0");
-    EXPECT_EQ(sekunden_text(1250), "1.3");
+    EXPECT_EQ(sekunden_text(1234), "1,2");
+    EXPECT_EQ(sekunden_text(49), "0,0");
+    EXPECT_EQ(sekunden_text(1250), "1,3");
     EXPECT_EQ(zahl_gruppiert(0), "0");
     EXPECT_EQ(zahl_gruppiert(999), "999");
-    EXPECT_EQ(zahl_gruppiert(1234567), "1,234,567");
-    EXPECT_EQ(zahl_gruppiert(-1000), "-1,000");
+    EXPECT_EQ(zahl_gruppiert(1234567), "1.234.567");
+    EXPECT_EQ(zahl_gruppiert(-1000), "-1.000");
 
     const std::string german =
         "%1 Sekunden Laufzeit%n%n%2 Verzeichnisse wurden umgesetzt%n%3 Bilder wurden umgesetzt%n%4 Bytes umfassen die "
@@ -156,8 +159,8 @@ TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
     values.thumbnails = 11;
     values.seiten = 17;
     EXPECT_EQ(statistik_text(german, values),
-              "61.2 Sekunden Laufzeit\r\n\r\n3 Verzeichnisse wurden umgesetzt\r\n12 Bilder wurden umgesetzt\r\n"
-              "5,000,000,000 Bytes umfassen die umgesetzten Bilder\r\n\r\n10 Clones wurden erstellt\r\n11 Thumbnails "
+              "61,2 Sekunden Laufzeit\r\n\r\n3 Verzeichnisse wurden umgesetzt\r\n12 Bilder wurden umgesetzt\r\n"
+              "5.000.000.000 Bytes umfassen die umgesetzten Bilder\r\n\r\n10 Clones wurden erstellt\r\n11 Thumbnails "
               "wurden erstellt\r\n17 HTML-Dateien wurden erstellt");
     // Counts of one take the singular's line; a language without the
     // singular lines keeps every line as the plural has it.
@@ -169,8 +172,8 @@ TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
     values.bytes = 1000;
     values.thumbnails = 1;
     EXPECT_EQ(statistik_text(german, values, singular),
-              "61.2 Sekunden Laufzeit\r\n\r\n1 Verzeichnis wurde umgesetzt\r\n1 Bild wurde umgesetzt\r\n"
-              "1,000 Bytes umfassen das umgesetzte Bild\r\n\r\n10 Clones wurden erstellt\r\n1 Thumbnail "
+              "61,2 Sekunden Laufzeit\r\n\r\n1 Verzeichnis wurde umgesetzt\r\n1 Bild wurde umgesetzt\r\n"
+              "1.000 Bytes umfassen das umgesetzte Bild\r\n\r\n10 Clones wurden erstellt\r\n1 Thumbnail "
               "wurde erstellt\r\n17 HTML-Dateien wurden erstellt");
     EXPECT_EQ(statistik_text(german, values, "?InfLogOne?"), statistik_text(german, values));
     EXPECT_NE(statistik_text(german, values).find("1 Verzeichnisse wurden umgesetzt"), std::string::npos);
@@ -182,13 +185,14 @@ TEST_F(RunStatistics, TextsCarryTheRunsNumbers) {
     record.ODimY = 3000;
     record.OBytes = 2345678;
     EXPECT_EQ(bildprotokoll_text("%1%n%2%n%3 Pixel%n%4 Bytes", record),
-              "Strand Tag 1\r\n15.03.2023 12:00:00\r\n4000 x 3000 Pixel\r\n2,345,678 Bytes");
+              "Strand Tag 1\r\n15.03.2023 12:00:00\r\n4000 x 3000 Pixel\r\n2.345.678 Bytes");
 }
 
 // The signs of the locale the environment names: 1234 ms as "1,2" seconds
-// and 6762 bytes as "6.762" under a German one; C.UTF-8, which has no
-// grouping, groups with ",". Reading them leaves the program's own numbers
-// in the C locale's form.
+// and 6762 bytes as "6.762" under a German one, whatever the texts' language.
+// Where it names none of the user's (C.UTF-8) or one that is not installed,
+// the texts' language gives them: German "," and ".", English "." and ",".
+// Reading them leaves the program's own numbers in the C locale's form.
 TEST_F(RunStatistics, NumbersTakeTheSignsOfTheUsersLocale) {
     std::setlocale(LC_ALL, "C");
     const GermanLocaleFolder folder;
@@ -217,11 +221,25 @@ TEST_F(RunStatistics, NumbersTakeTheSignsOfTheUsersLocale) {
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 
-    const Zahlzeichen plain = signs_under("C.UTF-8");
-    EXPECT_EQ(plain.dezimal, ".");
-    EXPECT_EQ(plain.tausender, ",");
-    EXPECT_EQ(zahl_gruppiert(6762, plain), "6,762");
-    EXPECT_EQ(sekunden_text(1234, plain), "1.2");
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* bytes;
+        const char* seconds;
+    };
+    ASSERT_NE(sprachen().AddFile(GALVORA_SOURCE_DIR "/resources/languages/english.lng"), nullptr);
+    for (const Case& c : {Case{"C.UTF-8", "de", "6.762", "1,2"}, Case{"xx_YY.UTF-8", "de", "6.762", "1,2"},
+                          Case{"C.UTF-8", "en", "6,762", "1.2"}, Case{"xx_YY.UTF-8", "en", "6,762", "1.2"},
+                          Case{"de_DE.UTF-8", "en", "6.762", "1,2"}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.language);
+        ASSERT_TRUE(sprache_waehlen(c.language));
+        const Zahlzeichen signs = signs_under(c.locale);
+        EXPECT_EQ(zahl_gruppiert(6762, signs), c.bytes);
+        EXPECT_EQ(sekunden_text(1234, signs), c.seconds);
+    }
+    sprache_waehlen("de");
+    sprachen().remove("en");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 }  // namespace

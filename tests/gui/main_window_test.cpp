@@ -445,7 +445,8 @@ TEST_F(WindowTest, ABatchRunInTheWindowClosesItWhenNoMessageAppeared) {
 }
 
 // An album the gallery writes into is no picture directory: the log box names
-// it, with the reason its pictures are left out.
+// it, with the reason its pictures are left out and the setting that names
+// the folder the gallery writes into.
 TEST_F(WindowTest, ABatchRunInTheWindowNamesAnAlbumItsGalleryWritesInto) {
     make_base();
     write_profile();
@@ -454,7 +455,8 @@ TEST_F(WindowTest, ABatchRunInTheWindowNamesAnAlbumItsGalleryWritesInto) {
     EXPECT_EQ(start({"/Profile=fenstertest", "/Basedir=" + base.string(), "/Level=1", "/CLONE_PATH=" + album.string()}),
               kExitDone);
     const std::string log = window().logging()->toPlainText().toStdString();
-    EXPECT_NE(log.find(platzhalter_ersetzen(inq("Erzeugung", "InfAlbumInOutput"), {album.string()})), std::string::npos)
+    EXPECT_NE(log.find(platzhalter_ersetzen(inq("Erzeugung", "InfAlbumInOutput"), {album.string(), "CLONE_PATH"})),
+              std::string::npos)
         << log;
     program.reset();
 }

@@ -263,6 +263,26 @@ TEST_F(RunOutcome, APhotoThatCannotBeReadIsAskedAboutAndNamedInTheLogBox) {
     EXPECT_NE(read_file(tmp.path() / "batch.log").find(broken.string()), std::string::npos);
 }
 
+// An album renamed after a run: the run after it names in the log box what
+// no picture of it made (the old album's clones, thumbnails and pages), with
+// the clean-up switches that take them out, which stay off.
+TEST_F(RunOutcome, WhatNoPictureOfTheRunMadeIsNamedInTheLogBox) {
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    ASSERT_EQ(clones().size(), 8u) << log_box();
+    EXPECT_EQ(log_box().find("In der Galerie geblieben"), std::string::npos) << log_box();
+
+    fs::rename(base / "beta", base / "delta");
+    QTest::keyClick(window().baum(), Qt::Key_F5);
+    QTest::mouseClick(window().startknopf(), Qt::LeftButton);
+    const std::string log = log_box();
+    const size_t left = log.find("In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: ");
+    ASSERT_NE(left, std::string::npos) << log;
+    const std::string line = log.substr(left, log.find('\n', left) - left);
+    EXPECT_NE(line.find((out / "beta").string() + " ("), std::string::npos) << line;
+    EXPECT_NE(line.find("herausgenommen mit /CLONE_DIRCLEAN=1"), std::string::npos) << line;
+    EXPECT_TRUE(fs::exists(out / "beta")) << "the clean-ups are off";
+}
+
 TEST_F(RunOutcome, TheLogBoxFollowsTheRunAndShowsTheSummaryFromItsFirstLine) {
     // Three photos that cannot be read, each left out (OK) and named below
     // the summary: more lines than the box shows.

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "foundation/temp_folder.h"
+#include "image/metadata/picture_metadata.h"
+#include "image/metadata/read_image_metadata.h"
 #include "image/picture_io.h"
 #include "image/picture_type.h"
 #include "picture/exif_orientation.h"
@@ -144,7 +146,7 @@ TEST(ExifOrientation, TheCamerasPreviewGoes) {
     const size_t next = 6 + 8 + 2 + 12 * entries;
     ASSERT_NE(before.substr(next, 4), std::string(4, '\0'));
 
-    drop_exif_preview(m);
+    drop_previews(m);
     const std::string& after = m.jpeg_markers[exif].second;
     EXPECT_EQ(after.size(), preview) << "cut off where the preview began";
     EXPECT_EQ(after.substr(next, 4), std::string(4, '\0')) << "no second directory";
@@ -155,14 +157,117 @@ TEST(ExifOrientation, TheCamerasPreviewGoes) {
     for (size_t length = 0; length < before.size(); length += 7) {
         CapturedMetadata cut;
         cut.jpeg_markers.emplace_back(0xE1, before.substr(0, length));
-        drop_exif_preview(cut);
+        drop_previews(cut);
         EXPECT_LE(cut.jpeg_markers[0].second.size(), length);
     }
     for (size_t at = 6; at < preview; ++at) {
         CapturedMetadata changed;
         changed.jpeg_markers.emplace_back(0xE1, before);
         changed.jpeg_markers[0].second[at] = '\xff';
-        drop_exif_preview(changed);
+        drop_previews(changed);
+    }
+}
+
+// The IPTC of markers as the program's reader finds it: each dataset with
+// its values.
+std::vector<std::pair<int32_t, std::string>> iptc_of(const CapturedMetadata& m) {
+    PictureMetadata lists;
+    ReadImageMetadata(lists, m, picture_type::jpeg);
+    std::vector<std::pair<int32_t, std::string>> found;
+    for (int64_t i = 1; i <= lists.IptcCount(); ++i)
+        found.emplace_back(lists.IptcPos(i)->tag, lists.IptcPos(i)->inhalt);
+    return found;
+}
+
+std::string all_of(const CapturedMetadata& m, uint8_t code) {
+    std::string all;
+    for (const auto& [c, payload] : m.jpeg_markers)
+        if (c == code) all += payload;
+    return all;
+}
+
+// A camera's multi-picture index (sony-alpha-6000.jpg: APP2 "MPF", its
+// preview past the end of the photo's picture) and a press photo's Photoshop
+// thumbnail (press1.jpg: resource 0x040C in APP13 beside the IPTC) go; the
+// IPTC stays as the reader finds it, and so does every other marker.
+TEST(ExifOrientation, EveryPreviewGoesAndTheDataStays) {
+    for (const char* file : {"exif-npm/sony-alpha-6000.jpg", "iptc-npm/press1.jpg"}) {
+        SCOPED_TRACE(file);
+        const fs::path photo = fs::path(GALVORA_TESTDATA_DIR) / file;
+        ASSERT_TRUE(fs::exists(photo)) << photo << " (scripts/fetch-testdata.sh)";
+        CapturedMetadata m;
+        int32_t w = 0, h = 0;
+        GetImageDims(photo.string(), picture_type::jpeg, w, h, nullptr, &m);
+        const bool mpf = all_of(m, 0xE2).find("MPF") != std::string::npos;
+        const bool thumbnail = all_of(m, 0xED).find("8BIM\x04\x0c", 0) != std::string::npos;
+        ASSERT_TRUE(mpf || thumbnail) << "the photo carries a preview";
+        const auto iptc = iptc_of(m);
+        // Every marker but the APP1, APP2 and APP13 segments stays as it is.
+        const auto carrying = [](const auto& x) { return x.first == 0xE1 || x.first == 0xE2 || x.first == 0xED; };
+        CapturedMetadata others = m;
+        std::erase_if(others.jpeg_markers, carrying);
+
+        drop_previews(m);
+        for (const auto& [code, payload] : m.jpeg_markers)
+            EXPECT_FALSE(code == 0xE2 && payload.starts_with(std::string("MPF\0", 4)));
+        EXPECT_EQ(all_of(m, 0xED).find(std::string("8BIM\x04\x0c", 6)), std::string::npos);
+        EXPECT_EQ(iptc_of(m), iptc);
+        if (thumbnail) {
+            EXPECT_FALSE(iptc.empty());
+        }
+        CapturedMetadata rest = m;
+        std::erase_if(rest.jpeg_markers, carrying);
+        EXPECT_EQ(rest.jpeg_markers, others.jpeg_markers);
+    }
+}
+
+// Photoshop's resources spread over two segments, a thumbnail among them
+// (its name of odd length, its data too): the others stay byte for byte, in
+// their order, in one segment where the first was; what cannot be walked
+// whole (cut short, bytes changed anywhere) is left out, within its bytes.
+TEST(ExifOrientation, PhotoshopResourcesKeepAllButTheThumbnail) {
+    const auto resource = [](uint16_t id, const std::string& name, const std::string& data) {
+        std::string r = "8BIM";
+        r += static_cast<char>(id >> 8);
+        r += static_cast<char>(id & 0xFF);
+        r += static_cast<char>(name.size());
+        r += name;
+        if ((name.size() + 1) % 2 != 0) r += '\0';
+        for (const int shift : {24, 16, 8, 0}) r += static_cast<char>((data.size() >> shift) & 0xFF);
+        r += data;
+        if (data.size() % 2 != 0) r += '\0';
+        return r;
+    };
+    const std::string header("Photoshop 3.0\0", 14);
+    const std::string iptc = resource(0x0404, "", std::string("\x1c\x02\x50\x00\x03", 5) + "Ann");
+    const std::string resolution = resource(0x03ED, "", std::string(16, '\x01'));
+    const std::string thumbnail = resource(0x040C, "thumb", std::string(301, '\xd8'));
+    const std::string all = iptc + thumbnail + resolution;
+    const size_t split = iptc.size() + 40;  // within the thumbnail's data
+    CapturedMetadata m;
+    m.jpeg_markers = {{0xE0, "JFIF"}, {0xED, header + all.substr(0, split)}, {0xE1, "Exif"},
+                      {0xED, header + all.substr(split)}};
+    drop_previews(m);
+    ASSERT_EQ(m.jpeg_markers.size(), 3u);
+    EXPECT_EQ(m.jpeg_markers[0].first, 0xE0);
+    EXPECT_EQ(m.jpeg_markers[1], (std::pair<uint8_t, std::string>{0xED, header + iptc + resolution}));
+    EXPECT_EQ(m.jpeg_markers[2].first, 0xE1);
+
+    for (size_t length = 0; length <= all.size(); ++length) {
+        CapturedMetadata cut;
+        cut.jpeg_markers = {{0xED, header + all.substr(0, length)}};
+        drop_previews(cut);
+        const std::string left = all_of(cut, 0xED);
+        EXPECT_EQ(left.find(thumbnail.substr(0, 6)), std::string::npos) << length;
+        EXPECT_LE(left.size(), header.size() + length);
+    }
+    for (size_t at = 0; at < all.size(); ++at) {
+        CapturedMetadata changed;
+        std::string bytes = all;
+        bytes[at] = '\xff';
+        changed.jpeg_markers = {{0xED, header + bytes}};
+        drop_previews(changed);
+        EXPECT_LE(all_of(changed, 0xED).size(), header.size() + all.size());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "image/tagged_pictures.h"
 #include "picture/exif_orientation.h"
 #include "picture/jpeg_markers_of.h"
+#include "picture/tiff_directory.h"
 
 namespace galvora::test {
 namespace {
@@ -28,8 +30,10 @@ const std::string kXmpPacket = "<x:xmpmeta><dc:creator>Ann Example</dc:creator><
 // A camera's TIFF structure: the picture's own tags and a strip, the photo's
 // description, camera, orientation and photographer, its XMP and IPTC, an
 // EXIF directory (an exposure time, a maker note, an interoperability
-// directory) and a GPS directory; `exif_extra` goes into the EXIF directory.
-std::string camera_tiff(bool big_endian, uint16_t orientation, std::vector<TiffEntry> exif_extra = {}) {
+// directory) and a GPS directory; `exif_extra` goes into the EXIF directory,
+// `first_extra` into the first.
+std::string camera_tiff(bool big_endian, uint16_t orientation, std::vector<TiffEntry> exif_extra = {},
+                        std::vector<TiffEntry> first_extra = {}) {
     const ByteOrder o{big_endian};
     std::vector<TiffEntry> first = {long_entry(o, 256, 4), long_entry(o, 257, 2), short_entry(o, 259, 1),
                                     long_entry(o, 273, 0), long_entry(o, 279, 24), text_entry(270, "at home"),
@@ -37,6 +41,7 @@ std::string camera_tiff(bool big_endian, uint16_t orientation, std::vector<TiffE
                                     text_entry(315, "Ann Example"), {700, 1, static_cast<uint32_t>(kXmpPacket.size()), kXmpPacket},
                                     {33723, 7, static_cast<uint32_t>(kIptc.size()), kIptc},
                                     long_entry(o, 34665, 0), long_entry(o, 34853, 0)};
+    for (TiffEntry& e : first_extra) first.push_back(std::move(e));
     // The EXIF and GPS directories follow the first one's values.
     std::vector<TiffEntry> exif = {{33434, 5, 1, o.number(1, 4) + o.number(125, 4)},
                                    {37500, 7, 12, "MAKER NOTES!"}, long_entry(o, 40965, 8)};
@@ -150,6 +155,46 @@ TEST(JpegMarkersOf, AValueTooLongForItsSegmentIsLeftOut) {
     EXPECT_EQ(r.lists.ExifTag(kSectionMain, 37510), nullptr);
     EXPECT_NE(r.lists.ExifTag(kSectionMain, 33434), nullptr);
     EXPECT_NE(r.lists.ExifTag(kSectionMain, 315), nullptr);
+}
+
+// Values of odd length (text with its closing zero, an undefined comment)
+// beside each other in the first and the EXIF directory: each comes through
+// byte for byte, whatever padding the directories before it took.
+TEST(JpegMarkersOf, OddLengthValuesComeThroughByteForByte) {
+    for (const bool big_endian : {false, true}) {
+        SCOPED_TRACE(big_endian ? "MM" : "II");
+        const std::vector<TiffEntry> first = {text_entry(305, "Edit 1"), text_entry(33432, "(c) Jane Doe"),
+                                              {40092, 1, 5, std::string("a\0b\0c", 5)}};
+        const std::vector<TiffEntry> exif = {text_entry(42032, "Jane D"), {37510, 7, 9, std::string("ASCII\0\0\0y", 9)},
+                                             text_entry(42033, "12345"), text_entry(42036, "Lens 24-70 f/2.8")};
+        CapturedMetadata head;
+        head.tiff_exif = camera_tiff(big_endian, 1, exif, first);
+        const CapturedMetadata markers = jpeg_markers_of(head);
+        const std::string* segment = exif_segment(markers);
+        ASSERT_NE(segment, nullptr);
+        const std::string_view tiff = std::string_view(*segment).substr(kExifHeader.size());
+        const std::optional<TiffHeader> header = read_tiff_header(tiff);
+        ASSERT_TRUE(header.has_value());
+        uint64_t budget = tiff.size();
+        const auto all = [](uint16_t) { return true; };
+        const auto read = [&](uint32_t at) {
+            return read_tiff_directory(tiff, header->numbers, at, all, FaultyEntry::refuses_directory, budget);
+        };
+        const auto value_of = [](const std::vector<TiffField>& fields, uint16_t tag) -> std::optional<std::string> {
+            for (const TiffField& f : fields)
+                if (f.tag == tag) return f.value;
+            return std::nullopt;
+        };
+        const std::optional<std::vector<TiffField>> first_read = read(header->first_directory);
+        ASSERT_TRUE(first_read.has_value());
+        for (const TiffEntry& e : first) EXPECT_EQ(value_of(*first_read, e.tag), e.value) << e.tag;
+        EXPECT_EQ(value_of(*first_read, 315), std::string("Ann Example", 12)) << "one of even length among them";
+        const std::optional<std::string> pointer = value_of(*first_read, 34665);
+        ASSERT_TRUE(pointer.has_value());
+        const std::optional<std::vector<TiffField>> exif_read = read(header->numbers.read(*pointer, 0, 4));
+        ASSERT_TRUE(exif_read.has_value());
+        for (const TiffEntry& e : exif) EXPECT_EQ(value_of(*exif_read, e.tag), e.value) << e.tag;
+    }
 }
 
 // Cut short at every length and changed at every byte: every segment given
