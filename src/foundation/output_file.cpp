@@ -420,7 +420,12 @@ int OutputFile::folder_fd() {
 }
 
 void OutputFile::remove_temporary() {
-    if (!temp_name_.empty() && folder_fd() >= 0) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+    if (!temp_name_.empty()) {
+        // A folder whose name leads nowhere now (moved away with its gallery)
+        // keeps the file: its name stays known, for discard_beneath.
+        if (folder_fd() >= 0) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+        else stranded_name_ = temp_name_;
+    }
     temp_name_.clear();
     temp_path_.clear();
 }
@@ -526,7 +531,8 @@ void OutputFile::discard() {
 
 void OutputFile::discard_beneath(int root_fd, const std::string& root) {
     std::string rel;
-    if (dir_fd_ < 0 && !temp_name_.empty() && temp_id_ && root_fd >= 0 &&
+    const std::string& name = temp_name_.empty() ? stranded_name_ : temp_name_;
+    if (dir_fd_ < 0 && !committed_ && !name.empty() && temp_id_ && root_fd >= 0 &&
         relative_below(root, folder_of(target_), rel)) {
         int fd = rel.empty() ? ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0)
                              : open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC,
@@ -534,9 +540,9 @@ void OutputFile::discard_beneath(int root_fd, const std::string& root) {
         if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
         // Only the very file this one made goes.
         struct stat st {};
-        if (fd >= 0 && ::fstatat(fd, temp_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (fd >= 0 && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             std::make_pair(st.st_dev, st.st_ino) == *temp_id_)
-            ::unlinkat(fd, temp_name_.c_str(), 0);
+            ::unlinkat(fd, name.c_str(), 0);
         if (fd >= 0) ::close(fd);
     }
     discard();

@@ -66,7 +66,8 @@ public:
     // The same for a file whose folder went away, with what holds it, from
     // the place `root` named when the file was made: the temporary file is
     // reached beneath that folder, open at `root_fd` (a closed file waiting
-    // for its place holds no descriptor of its folder).
+    // for its place holds no descriptor of its folder), also after a commit
+    // that failed for want of the folder.
     void discard_beneath(int root_fd, const std::string& root);
     // The file's last-write time (whole seconds), set on the temporary file
     // before it is closed, so that it takes its place with it.
@@ -84,6 +85,7 @@ private:
     std::string target_name_;
     std::string temp_path_;
     std::string temp_name_;
+    std::string stranded_name_;  // the temporary, left where its folder could not be reached by name
     int dir_fd_ = -1;
     FILE* file_ = nullptr;
     bool committed_ = false;

@@ -20,6 +20,15 @@ SeitendateiFehler seitenfehler(int system_error, const std::string& page_path) {
     return SeitendateiFehler(ec, page_path);
 }
 
+// The side files of pages that do not take their places go with them; where
+// the gallery went away with the base folder, through the folder the run
+// holds, since their names lead nowhere now.
+void seiten_verwerfen(Lauf& lauf, std::vector<Seitenrueckhalt::Seite>& held) {
+    if (!lauf.zustand.basis_weg) return;
+    for (Seitenrueckhalt::Seite& page : held)
+        if (page.file) page.file->discard_beneath(lauf.basis.fd(), lauf.auftrag.basisverzeichnis);
+}
+
 }  // namespace
 
 void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::string& page_kind_text) {
@@ -86,34 +95,37 @@ void zurueckgehaltene_seiten_abschliessen(Lauf& lauf, bool einsetzen) {
     std::vector<Seitenrueckhalt::Seite> held = std::move(lauf.seiten.seiten);
     lauf.seiten.seiten.clear();
     if (!einsetzen) {
-        // The side files go with `held`; where the gallery went away with
-        // the base folder, through the folder the run holds.
-        if (lauf.zustand.basis_weg)
-            for (Seitenrueckhalt::Seite& page : held)
-                page.file->discard_beneath(lauf.basis.fd(), lauf.auftrag.basisverzeichnis);
+        seiten_verwerfen(lauf, held);
         return;
     }
     // Asked for every page before any moves, so that a page refused its
-    // place does not leave the gallery half old and half new.
+    // place does not leave the gallery half old and half new. A refusal
+    // may be the first sign that the base folder went away.
     for (const Seitenrueckhalt::Seite& page : held) {
         if (const int refused = replace_guard_check(page.page_path, page.file->temp_path(), GuardStep::ask);
             refused != 0) {
             seitenfehler_melden(lauf, seitenfehler(refused, page.page_path), page.page_kind_text);
+            seiten_verwerfen(lauf, held);
             return;
         }
     }
     for (Seitenrueckhalt::Seite& page : held) {
+        // Once the base folder is known to be gone, no further page takes
+        // its place: their side files go below.
+        if (lauf.zustand.basis_weg) break;
         bool replaced = false;
         const bool ok = page.file->commit_if_changed(replaced);
         const int error = page.file->error();
-        page.file.reset();  // done with: its folder's descriptor goes now, not after thousands more
         if (!ok) {
             seitenfehler_melden(lauf, seitenfehler(error, page.page_path), page.page_kind_text);
-            continue;
+            if (lauf.zustand.basis_weg) break;
         }
+        page.file.reset();  // done with: its folder's descriptor goes now, not after thousands more
+        if (!ok) continue;
         if (replaced) ++lauf.zustand.Seitenzaehler;
         lauf.seiten.eingesetzt.insert(page.page_path);
     }
+    seiten_verwerfen(lauf, held);
 }
 
 }  // namespace galvora

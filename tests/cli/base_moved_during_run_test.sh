@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The base folder moved away while a run makes its pictures: 120 photos in
+# The base folder moved away while a run makes its pictures or its pages
+# take their places: 120 photos in
 # three albums under the album profile, the gallery inside the base folder or
 # outside it, or under the built-in profile, whose gallery is the base folder
 # itself. The run notices that its base folder is no longer the folder it
 # began with: it stops with one message naming the folder and why, names no
 # picture, folder or page on its own, ends with status 1 and opens no page,
 # and makes nothing at the old place (no folder, no record); a folder put in
-# its place gets nothing. The pages of the run before stay as they were, and
-# a run over the folder at its new place makes the whole gallery.
+# its place gets nothing. The pages of the run before stay as they were, no
+# side file of a page that had not yet taken its place stays in the folder
+# at its new place, and a run over the folder there makes the whole gallery.
 #
 # The move comes at a fixed point of the run, whatever the machine's speed.
 # Where the pictures are made before their pages (the album profile as it is
@@ -18,8 +20,12 @@
 # the first picture; `_initpic` at the 50th picture, where each picture is
 # made in its turn between the pages) leaves a mark in the gallery and waits
 # until the file "hold" is no longer in the base folder under its name,
-# which only the move takes away.
+# which only the move takes away. While the pages take their places at the
+# end, a preloaded stand-in holds the run at the rename of one page until the
+# move is done.
 source "$(dirname "$0")/batch_support.sh" "$1"
+cc -shared -fPIC -O1 -o "$tmp/rename_wait_shim.so" "$(dirname "$0")/rename_wait_shim.c" -ldl ||
+  { echo "FAILED: the stand-in that waits at a rename does not build"; exit 1; }
 
 W=$tmp/w
 base=$W/base
@@ -95,7 +101,8 @@ if libc.renameat2(-100, sys.argv[1].encode(), -100, sys.argv[2].encode(), 2) != 
 }
 
 # name | profile (album, Voreinstellung: as shipped; album_init,
-# album_initpic: waiting in that hook) | the gallery (below the base folder,
+# album_initpic: waiting in that hook; album@PAGE: as shipped, waiting
+# where PAGE takes its place) | the gallery (below the base folder,
 # an absolute folder, or - for the base folder itself) | a run before (without
 # the album drei) | move | why the message says it went
 gone='kann nicht gelesen werden: es existiert nicht'
@@ -108,9 +115,12 @@ rows=(
   "moved at the 50th picture, made between the pages|album_initpic|album|yes|mv|$gone"
   "moved at the 50th picture, the gallery outside|album_initpic|$W/web|yes|mv|$gone"
   "another folder put in its place|album_initpic|album|yes|exchange|$replaced"
+  "moved while its pages take their places|album@p20.html|album|no|mv|$gone"
 )
 for line in "${rows[@]}"; do
   IFS='|' read -r name profile gallery before move why <<<"$line"
+  wait_at=
+  case $profile in *@*) wait_at=${profile#*@}; profile=${profile%@*} ;; esac
   fresh
   case $gallery in
     /*) out=$gallery ;;
@@ -130,7 +140,16 @@ for line in "${rows[@]}"; do
     rm -f "$out/html/begun.txt"
     (cd "$out" && find . -type f -printf '%p %s %T@\n' | sort) >"$tmp/before"
   fi
-  if [ "$profile" = album ] || [ "$profile" = Voreinstellung ]; then
+  if [ -n "$wait_at" ]; then
+    touch "$base/hold"
+    GALVORA_WAIT_RENAME=$wait_at GALVORA_WAIT_MARK=$W/renaming GALVORA_WAIT_HOLD=$base/hold \
+      LD_PRELOAD=$tmp/rename_wait_shim.so ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+      "${command[@]}" >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    wait_until '[ -e "$W/renaming" ]' "$pid" && mv "$base" "$moved"
+    wait "$pid"; rc=$?
+    rm -f "$moved/hold"
+  elif [ "$profile" = album ] || [ "$profile" = Voreinstellung ]; then
     move_at_p10 "$base" "$moved" "${command[@]}"; rc=$?
   else
     touch "$base/hold"
@@ -166,6 +185,9 @@ for line in "${rows[@]}"; do
     check "$name: nothing made at the old place" '[ ! -e "$base" ] || { find "$base" | head; false; }'
   fi
   check "$name: the originals as they were" '(cd "$moved" && md5sum -c --quiet "$tmp/originals")'
+  check "$name: no side file left" \
+    '[ -z "$(find "$moved" "$W/web" -name ".galvora-*" -not -name ".galvora-record" 2>/dev/null)" ] ||
+     { find "$moved" "$W/web" -name ".galvora-*" -not -name ".galvora-record" | head; false; }'
   if [ "$before" = yes ]; then
     # What the run made itself (the clones and thumbnails of the new album,
     # the mark) aside, the gallery of the run before is as it was.
