@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     if (auto status = galvora::answer_terminal_question(argc, argv, std::cout)) return *status;
     // The display the environment names, which the window platform may find
     // out of reach: a batch run then runs without it, the window program
-    // says that it needs one.
-    std::string out_of_reach;
+    // says that it needs one. A start before this one may have found so.
+    std::string out_of_reach = galvora::geerbter_unerreichbarer_bildschirm();
 #ifdef GALVORA_HAVE_GUI
     if (galvora::has_display()) {
         const std::string named = galvora::genannter_bildschirm();

@@ -157,6 +157,23 @@ void toolkit_words_out(const std::string& line) {
     std::cerr.flush();
 }
 
+// The program's command line and the display the environment names, while
+// the window platform is tried.
+std::vector<char*> started_with;
+std::string display_tried;
+
+// A platform that cannot reach its display may end the program with a fatal
+// word instead of giving way to the next one (one for the console's
+// graphics without access to them): the program starts itself anew, telling
+// the new start which display could not be reached, so that it runs as
+// without one. Returns only where that fails.
+void start_anew_without_display() {
+    if (started_with.empty() || display_tried.empty()) return;
+    ::setenv(kUnreachedDisplayVariable, display_tried.c_str(), 1);
+    ::execv("/proc/self/exe", started_with.data());
+    ::unsetenv(kUnreachedDisplayVariable);
+}
+
 // The window platforms the toolkit tries, in its order: those the command
 // line (-platform) or QT_QPA_PLATFORM names, else Wayland where the session
 // is one, and X11.
@@ -203,6 +220,7 @@ void prepare_toolkit() {
                 held_toolkit_words->push_back(line);
                 return;
             }
+            if (held_toolkit_words) start_anew_without_display();
             // The toolkit ends the program after a fatal word: what it said
             // before goes out with it.
             if (held_toolkit_words) {
@@ -233,6 +251,9 @@ std::optional<int> fensterprogramm_ausfuehren(int argc, char** argv) {
     {
         std::lock_guard<std::mutex> lock(toolkit_words_lock);
         held_toolkit_words.emplace();
+        started_with.assign(argv, argv + argc);
+        started_with.push_back(nullptr);
+        display_tried = genannter_bildschirm();
     }
     QApplication application(qt_argc, arguments.data());
     std::vector<std::string> words;
@@ -240,8 +261,14 @@ std::optional<int> fensterprogramm_ausfuehren(int argc, char** argv) {
         std::lock_guard<std::mutex> lock(toolkit_words_lock);
         if (held_toolkit_words) words = std::move(*held_toolkit_words);
         held_toolkit_words.reset();
+        // A platform that found no screen has reached no display either; it
+        // may hold what it took on its way (the console's input devices), so
+        // the program starts anew without it.
+        if (QGuiApplication::primaryScreen() == nullptr) start_anew_without_display();
+        started_with.clear();
     }
-    if (fallback && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if ((fallback && QGuiApplication::platformName() == QLatin1String("offscreen")) ||
+        QGuiApplication::primaryScreen() == nullptr) {
         bildschirm_unerreichbar();
         return std::nullopt;
     }

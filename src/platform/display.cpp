@@ -34,4 +34,13 @@ std::string genannter_bildschirm() {
 
 void bildschirm_unerreichbar() { out_of_reach = true; }
 
+std::string geerbter_unerreichbarer_bildschirm() {
+    const char* value = std::getenv(kUnreachedDisplayVariable);
+    if (value == nullptr) return {};
+    std::string named = value;
+    ::unsetenv(kUnreachedDisplayVariable);
+    if (!named.empty()) bildschirm_unerreichbar();
+    return named;
+}
+
 }  // namespace galvora

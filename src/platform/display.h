@@ -23,4 +23,16 @@ std::string genannter_bildschirm();
 // on the program runs as without a display.
 void bildschirm_unerreichbar();
 
+// Where the window platform ends the program while it tries to reach its
+// display, or starts without a screen (a platform for the console's
+// graphics without access to them), the program starts itself anew with the
+// display it named in this variable of the environment, and runs as without
+// a display.
+inline constexpr char kUnreachedDisplayVariable[] = "GALVORA_UNREACHED_DISPLAY";
+// The display a start before this one named in that variable, which the
+// environment forgets now (no program started later sees it); empty when
+// there is none. Where there is one, the program runs as without a display
+// (bildschirm_unerreichbar).
+std::string geerbter_unerreichbarer_bildschirm();
+
 }  // namespace galvora

@@ -2,7 +2,8 @@
 # A display the environment names that cannot be reached: a stale DISPLAY (an
 # X server gone, as a terminal multiplexer or an ssh session keeps it), X11 or
 # Wayland asked for through QT_QPA_PLATFORM without a server, a Wayland
-# session whose compositor is gone. A batch run runs without a display, as
+# session whose compositor is gone, the console's graphics asked for without
+# access to them (a platform that then ends the program while it starts). A batch run runs without a display, as
 # where none is named: status 0, the gallery of a run without a display byte
 # for byte, the page on stdout, and none of the window toolkit's words. The
 # window program says in the user's language that its window needs a display,
@@ -16,6 +17,8 @@ while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# A graphics card and a frame buffer that are not there.
+printf '{"device": "%s"}\n' "$tmp/no-graphics-card" >"$tmp/kms.json"
 
 # The gallery and stdout of a run without a display, to hold the others against.
 make_base
@@ -32,6 +35,8 @@ rows=(
   "Wayland asked for without a compositor|QT_QPA_PLATFORM=wayland|QT_QPA_PLATFORM=wayland"
   "a Wayland session whose compositor is gone|WAYLAND_DISPLAY=wayland-$n XDG_SESSION_TYPE=wayland|WAYLAND_DISPLAY=wayland-$n"
   "a stale DISPLAY in a Wayland session|DISPLAY=:$n XDG_SESSION_TYPE=wayland|DISPLAY=:$n"
+  "the console's frame buffer without access|QT_QPA_PLATFORM=linuxfb:fb=$tmp/no-framebuffer|QT_QPA_PLATFORM=linuxfb:fb=$tmp/no-framebuffer"
+  "the console's graphics card without access|QT_QPA_PLATFORM=eglfs QT_QPA_EGLFS_INTEGRATION=eglfs_kms QT_QPA_EGLFS_KMS_CONFIG=$tmp/kms.json|QT_QPA_PLATFORM=eglfs"
 )
 for line in "${rows[@]}"; do
   IFS='|' read -r name environment named <<<"$line"
