@@ -589,9 +589,10 @@ const std::vector<GermanText>& german_text_table() {
         // %2 the folders with their counts, %3 the clean-up switches).
         {"Erzeugung", "InfLeftWithData",
          "Noch mit den Daten der Kamera in der Galerie, von keinem Bild dieses Laufs gemacht (Dateien: %1): %2; "
-         "herausgenommen mit %3"},
+         "herausnehmen lassen sie sich mit %3"},
         {"Erzeugung", "InfLeftInGallery",
-         "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: %1): %2; herausgenommen mit %3"},
+         "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: %1): %2; "
+         "herausnehmen lassen sie sich mit %3"},
         {"Erzeugung", "InfMoreFolders", "(weitere Ordner: %1)"},
         {"Erzeugung", "InfOriginalTurned",
          "Gedreht gezeigt: %1 (seine Ausrichtung steht allein in Angaben, denen Browser nicht folgen, und die Seiten "

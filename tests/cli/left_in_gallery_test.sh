@@ -68,12 +68,12 @@ check "the old album's files stay, as the clean-ups are off" \
 # the photos' data (the PNG's its EXIF with the position); the garden's,
 # made anew without it, does not.
 check "first line: the clones with the camera's data, where, the switch" \
-  '[ "$(with_data)" = "Noch mit den Daten der Kamera in der Galerie, von keinem Bild dieses Laufs gemacht (Dateien: 4): $g/Home (2), $g/Trip (2); herausgenommen mit /CLONE_DIRCLEAN=1" ] ||
+  '[ "$(with_data)" = "Noch mit den Daten der Kamera in der Galerie, von keinem Bild dieses Laufs gemacht (Dateien: 4): $g/Home (2), $g/Trip (2); herausnehmen lassen sie sich mit /CLONE_DIRCLEAN=1" ] ||
    { tr -d "\r" <"$tmp/err" | tail -12; false; }'
 # The Trip album's clones, thumbnails, pages and thumbnail page; the deleted
 # photo's and the PNG's clone, thumbnail and page.
 check "then every file no picture of the run made, where, the switches" \
-  '[ "$(left)" = "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: 13): $g/Home (2), $g/Trip (2), $g/html (1), $g/html/Home (2), $g/html/Trip (2), $g/thumbs/Home (2), $g/thumbs/Trip (2); herausgenommen mit /CLONE_DIRCLEAN=1, /HTML_DIRCLEAN=1, /THUMBDIR_CLEAN=1" ] ||
+  '[ "$(left)" = "In der Galerie geblieben, von keinem Bild dieses Laufs gemacht (Dateien: 13): $g/Home (2), $g/Trip (2), $g/html (1), $g/html/Home (2), $g/html/Trip (2), $g/thumbs/Home (2), $g/thumbs/Trip (2); herausnehmen lassen sie sich mit /CLONE_DIRCLEAN=1, /HTML_DIRCLEAN=1, /THUMBDIR_CLEAN=1" ] ||
    { left; false; }'
 line_of() { tr -d '\r' <"$tmp/err" | grep -n "^$1" | cut -d: -f1; }
 check "the data line comes first" '[ "$(line_of "Noch mit den Daten")" -lt "$(line_of "In der Galerie geblieben")" ]'
@@ -86,7 +86,7 @@ mkdir -p "$XDG_CONFIG_HOME/galvora"
 printf '[Administration]\r\nlanguage=en\r\n' >"$XDG_CONFIG_HOME/galvora/registry.ini"
 run
 check "in English: status 0, the same files named" \
-  '[ $rc -eq 0 ] && tr -d "\r" <"$tmp/err" | grep -qxF "Still in the gallery with the camera'"'"'s data, made by no picture of this run (files: 4): $g/Home (2), $g/Trip (2); taken out with /CLONE_DIRCLEAN=1" &&
+  '[ $rc -eq 0 ] && tr -d "\r" <"$tmp/err" | grep -qxF "Still in the gallery with the camera'"'"'s data, made by no picture of this run (files: 4): $g/Home (2), $g/Trip (2); to take them out: /CLONE_DIRCLEAN=1" &&
    tr -d "\r" <"$tmp/err" | grep -q "^Left in the gallery, made by no picture of this run (files: 13): $g/Home (2), " ||
    { tr -d "\r" <"$tmp/err" | tail -4; false; }'
 rm "$XDG_CONFIG_HOME/galvora/registry.ini"

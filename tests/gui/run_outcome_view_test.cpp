@@ -279,7 +279,7 @@ TEST_F(RunOutcome, WhatNoPictureOfTheRunMadeIsNamedInTheLogBox) {
     ASSERT_NE(left, std::string::npos) << log;
     const std::string line = log.substr(left, log.find('\n', left) - left);
     EXPECT_NE(line.find((out / "beta").string() + " ("), std::string::npos) << line;
-    EXPECT_NE(line.find("herausgenommen mit /CLONE_DIRCLEAN=1"), std::string::npos) << line;
+    EXPECT_NE(line.find("herausnehmen lassen sie sich mit /CLONE_DIRCLEAN=1"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(out / "beta")) << "the clean-ups are off";
 }
 
