@@ -271,10 +271,22 @@ TEST_F(ScreenReader, TheOptionPagesControlsWithoutCaptionsHaveNamesOfTheirOwn) {
     });
 }
 
+// The column header a tree has for a screen reader, shown or not.
+std::string column_header(QObject* tree) {
+    QAccessibleInterface* told = accessible(tree);
+    for (int i = 0; told != nullptr && i < told->childCount(); ++i)
+        if (QAccessibleInterface* cell = told->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
+            return cell->text(QAccessible::Name).toStdString();
+    return "(none)";
+}
+
 TEST_F(ScreenReader, TheLogBoxTheTreeOfPagesTheSlidersAndTheEffectChoosersHaveNamesOfTheirOwn) {
     EXPECT_EQ(spoken_name(window().logging()), "Meldungen des Laufs");
+    // The trees' one column is called as the tree.
+    EXPECT_EQ(column_header(window().baum()), spoken_name(window().baum()));
     through_options_menu([&](OptionenDialog& view) {
         EXPECT_EQ(spoken_name(view.tree()), "Seiten der Optionen");
+        EXPECT_EQ(column_header(view.tree()), "Seiten der Optionen");
         // The quality slider is called as its frame, not as the word at its left.
         click_tree_node(view, kBoxThumbnails);
         EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CThumbnails1, "Qualität")), "JPG-Qualität");
