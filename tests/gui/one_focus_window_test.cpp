@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -209,22 +210,47 @@ protected:
         made_active_by_window_system(window());
     }
 
-    // The page tree walked by its arrow keys from the top to the bottom row.
+    // Round a page by Tab from the page tree back to it, each stop one step
+    // (Ctrl+Tab leaves a box of several lines, where Tab is text).
+    void round_the_page(OptionenDialog& view, const std::string& page) {
+        QTreeWidget* tree = view.tree();
+        for (int stop = 0; stop < 120; ++stop) {
+            const bool text = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()) != nullptr;
+            key(&view, Qt::Key_Tab, text ? Qt::ControlModifier : Qt::NoModifier);
+            QWidget* keys = QApplication::focusWidget();
+            if (keys == tree) {
+                one_focus(page + ", round to the pages", tree, spoken_row(tree));
+                return;
+            }
+            one_focus(page + ", Tab", keys);
+            if (HasFatalFailure()) return;
+        }
+        ADD_FAILURE() << page << ": Tab did not come round";
+    }
+
+    static std::string spoken_row(QTreeWidget* tree) {
+        QTreeWidgetItem* at = tree->currentItem();
+        if (at == nullptr) return {};
+        return at->data(0, Qt::AccessibleTextRole).isValid() ? at->data(0, Qt::AccessibleTextRole).toString().toStdString()
+                                                               : at->text(0).toStdString();
+    }
+
+    // The page tree walked by its arrow keys from the top to the bottom row,
+    // each page rounded by Tab.
     void walk_the_pages(OptionenDialog& view) {
         QTreeWidget* tree = view.tree();
         tab_to(&view, tree, "to the pages");
         for (int row = 0; row < 40 && tree->itemAbove(tree->currentItem()) != nullptr; ++row) key(&view, Qt::Key_Up);
         one_focus("the top page", tree, tree->currentItem()->text(0).toStdString());
         std::set<std::string> rows;
-        for (int row = 0; row < 40 && tree->itemBelow(tree->currentItem()) != nullptr; ++row) {
-            key(&view, Qt::Key_Down);
-            QTreeWidgetItem* at = tree->currentItem();
-            const std::string spoken = at->data(0, Qt::AccessibleTextRole).isValid()
-                                           ? at->data(0, Qt::AccessibleTextRole).toString().toStdString()
-                                           : at->text(0).toStdString();
+        for (int row = 0; row < 40; ++row) {
+            const std::string spoken = spoken_row(tree);
             // Rows told apart: each is called otherwise.
             EXPECT_TRUE(rows.insert(spoken).second) << "two rows are called " << spoken;
-            one_focus("page " + at->text(0).toStdString(), tree, spoken);
+            round_the_page(view, "page " + spoken);
+            if (HasFatalFailure() || tree->itemBelow(tree->currentItem()) == nullptr) break;
+            key(&view, Qt::Key_Down);
+            one_focus("page " + spoken_row(tree), tree, spoken_row(tree));
             if (HasFatalFailure()) return;
         }
         EXPECT_GT(rows.size(), 15u);
@@ -366,7 +392,7 @@ TEST_P(OneFocus, AfterEachStepOfTheKeysOneObjectHasTheFocusAndWasToldOfLast) {
     tab_to(&window(), tree, "the main window after the options");
     ASSERT_FALSE(HasFatalFailure());
     tab_to(&window(), folder, "the main window after the options");
-    EXPECT_GT(steps, 60);
+    EXPECT_GT(steps, 200) << steps << " steps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneFocus, ::testing::Values("de", "en"),
