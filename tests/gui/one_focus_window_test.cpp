@@ -4,8 +4,9 @@
 // stand on), and the last focus a screen reader was told of names it; no
 // other object was told of as having the focus meanwhile. The walk goes
 // through the main window, its recent base folders and the options dialog
-// opened by its key (Alt+O), whose page tree the arrow keys walk row by row,
-// a list whose entry the keys choose, the effect kinds of "Add ...", and
+// opened by its key (Alt+O), whose page tree the arrow keys walk row by row
+// (each page rounded by Tab), the lists whose entry the keys choose (the
+// language, the clones' resample filter), the effect kinds of "Add ...", and
 // the dialog closed each way: Escape and Yes to the question about the
 // changes, OK, Cancel, the window manager's close box; the menus opened by
 // the keys are closed by Return and by Escape without an arrow key. In the
@@ -38,6 +39,7 @@ namespace galvora::testing {
 namespace {
 
 constexpr int kBoxGeneral = 16;
+constexpr int kBoxCloning = 12;
 constexpr int kBoxEffects = 13;
 
 bool on_x_server() { return QGuiApplication::platformName() == "xcb"; }
@@ -348,6 +350,35 @@ TEST_P(OneFocus, AfterEachStepOfTheKeysOneObjectHasTheFocusAndWasToldOfLast) {
         one_focus("the languages open", list, languages->currentText().toStdString());
         key(list->window(), Qt::Key_Return);
         one_focus("a language chosen", languages);
+
+        // The resample filter of the clones, chosen the same way.
+        to_page(view, kBoxCloning);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* filter = qobject_cast<QComboBox*>(page_widget(view, PageSlot::CClonen1, "CloneFilter"));
+        ASSERT_NE(filter, nullptr);
+        if (!filter->isVisible()) {
+            // The clones' size: the group's chosen button is its stop, the
+            // arrow keys go to the others.
+            QWidget* unchanged = page_widget(view, PageSlot::CClonen1, "CloneSeitenwahl", 0);
+            QWidget* longest = page_widget(view, PageSlot::CClonen1, "CloneSeitenwahl", 1);
+            tab_to(&view, unchanged, "to the clones' size");
+            ASSERT_FALSE(HasFatalFailure());
+            key(&view, Qt::Key_Down);
+            if (QApplication::focusWidget() == longest && !filter->isVisible()) key(&view, Qt::Key_Space);
+            one_focus("the longest side", longest);
+        }
+        ASSERT_TRUE(filter->isVisible() && filter->isEnabled());
+        tab_to(&view, filter, "to the filter");
+        ASSERT_FALSE(HasFatalFailure());
+        key(&view, Qt::Key_Down);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list did not open";
+        one_focus("the filters open", filter->view(), filter->currentText().toStdString());
+        key(filter->view()->window(), Qt::Key_Down);
+        const std::string next = filter->view()->currentIndex().data().toString().toStdString();
+        one_focus("the next filter", filter->view(), next);
+        key(filter->view()->window(), Qt::Key_Return);
+        one_focus("a filter chosen", filter);
+        EXPECT_EQ(filter->currentText().toStdString(), next);
 
         to_page(view, kBoxEffects);
         ASSERT_FALSE(HasFatalFailure());
