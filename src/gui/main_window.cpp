@@ -448,7 +448,10 @@ void MainWindow::options_clicked() {
     MenueOptionenClick(model_, [this] {
         if (options_dialog_ == nullptr && window_hooks().make_options_dialog)
             options_dialog_ = window_hooks().make_options_dialog(this);
-        if (options_dialog_ != nullptr) options_dialog_->exec();
+        if (options_dialog_ == nullptr) return;
+        optionen_offen_ = true;
+        options_dialog_->exec();
+        optionen_offen_ = false;
     });
 }
 
