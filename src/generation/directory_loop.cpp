@@ -296,6 +296,7 @@ void verzeichnisschleife(Lauf& lauf) {
     Loop loop(lauf);
     try {
         if (bilder_vorab(lauf)) {
+            lauf.port.overall_progress_part(RunPort::Laufteil::bilder);
             bilder_machen(lauf);
             // A stop during the making keeps the pages of the pictures made:
             // the pages follow up to where it came, and stop there.
@@ -312,6 +313,7 @@ void verzeichnisschleife(Lauf& lauf) {
             // last picture made (a terminal's progress line would repeat it
             // through the pages' count).
             lauf.port.status_text(lauftext("InfHTMLPagesCreate", {}));
+            lauf.port.overall_progress_part(RunPort::Laufteil::seiten);
             loop.run(nullptr);
             lauf.zustand.Faktenstand = -1;
             if (stopped) CancelRequested = true;

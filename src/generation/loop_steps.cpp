@@ -54,11 +54,14 @@ std::string picture_error_text(const ErrorInfo& error, const std::string& err_im
 
 }  // namespace
 
-bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder) {
+bool ordnerfehler_melden(RunPort& port, Laufgrund& grund, const char* key, const ErrorInfo& error,
+                         const std::string& folder) {
     const std::string reason = error.system_error != 0 ? schreibgrund(error.system_error) : error.description;
     const std::string shown = anzeigepfad(folder);
     meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(error.number), shown, reason});
     port.log_line(lauftext("InfFolderNotMade", {reason, einzeilig_maskiert(shown)}));
+    grund.setzen(error.system_error != 0 ? Laufgrund{"RunFailedFolder", {shown}, error.system_error}
+                                         : Laufgrund{"RunFailedFolder", {shown, error.description}, 0});
     return false;
 }
 
@@ -78,7 +81,7 @@ bool schleifenordner_anlegen(Lauf& lauf, const std::string& path, const char* ke
         lauf.aufzeichnung.ordner_einrichten(result);
         return true;
     } catch (const GalvoraError& e) {
-        return ordnerfehler_melden(lauf.port, key, e.info(), path);
+        return ordnerfehler_melden(lauf.port, lauf.zustand.grund, key, e.info(), path);
     }
 }
 

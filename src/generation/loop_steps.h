@@ -16,6 +16,7 @@ namespace galvora {
 
 class RunPort;
 struct Lauf;
+struct Laufgrund;
 
 // Names a picture that failed in the run's log (the port shows the line too).
 void bildfehler_melden(RunPort& port, const ErrorInfo& error, const std::string& err_image);
@@ -35,8 +36,10 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
 // A folder of the output that could not be made: the message of `key`
 // (%1 the error number, %2 the folder, %3 why, the system's reason where
 // the file system refused it), and a line in the run's log, which the
-// window's messages of the run keep. Returns false.
-bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder);
+// window's messages of the run keep; the run fails for it (`grund`).
+// Returns false.
+bool ordnerfehler_melden(RunPort& port, Laufgrund& grund, const char* key, const ErrorInfo& error,
+                         const std::string& folder);
 // A file of the gallery that could not be written (a page, a decoration
 // file): a line in the run's log, with the system's reason.
 void schreibfehler_protokollieren(RunPort& port, int system_error, const std::string& file);

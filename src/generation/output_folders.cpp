@@ -106,22 +106,22 @@ bool inhalt_loeschen(Lauf& lauf, const std::string& folder, const std::string& p
     return true;
 }
 
-bool mkdir_fehlgeschlagen(RunPort& port, const char* error_key, const std::error_code& ec, const std::string& folder) {
-    return ordnerfehler_melden(port, error_key, ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()},
-                               folder);
+bool mkdir_fehlgeschlagen(Lauf& lauf, const char* error_key, const std::error_code& ec, const std::string& folder) {
+    return ordnerfehler_melden(lauf.port, lauf.zustand.grund, error_key,
+                               ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()}, folder);
 }
 
 // Whether root/name may be set up: a folder one level below the root,
 // reached without a link, that may be emptied when `clean` asks for it.
 // False after the message (of `error_key` for a name that names no such
 // folder).
-bool unterordner_erlaubt(const Lauf& lauf, const std::string& root, const std::string& name, bool clean,
+bool unterordner_erlaubt(Lauf& lauf, const std::string& root, const std::string& name, bool clean,
                          const char* error_key) {
     const LaufAuftrag& job = lauf.auftrag;
     const std::string folder = root + "/" + name;
     if (!unterordner_gueltig(root, name))
         return ordnerfehler_melden(
-            lauf.port, error_key,
+            lauf.port, lauf.zustand.grund, error_key,
             ErrorInfo{error_number_from_system(std::make_error_code(std::errc::no_such_file_or_directory)), "",
                       inq("Msg", "ReasonNoSubfolder")},
             folder);
@@ -147,7 +147,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
     std::error_code ec;
     fs::create_directory(folder, ec);
     if (!ec && !fs::is_directory(folder)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) return mkdir_fehlgeschlagen(lauf.port, error_key, ec, folder);
+    if (ec) return mkdir_fehlgeschlagen(lauf, error_key, ec, folder);
     lauf.aufzeichnung.ordner_einrichten(folder);
     return true;
 }
@@ -156,7 +156,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
 // first of them is made or emptied: a refused run leaves the output as it
 // found it. The folders of the directories are made as the run comes to
 // them, and looked at again then.
-bool ausgabeordner_zulassen(const Lauf& lauf) {
+bool ausgabeordner_zulassen(Lauf& lauf) {
     const LaufAuftrag& job = lauf.auftrag;
     const Laufzustand& run = lauf.zustand;
     const std::string& root = job.cloneverzeichnis;
@@ -212,7 +212,7 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     }
     if (setting_is_one(kSetDecoCopy)) {
         lauf.port.status_text(run.texte.InfDecoCopy);
-        if (!deko_kopieren(root, lauf.aufzeichnung, lauf.port)) return false;
+        if (!deko_kopieren(root, lauf.aufzeichnung, lauf.port, lauf.zustand.grund)) return false;
     }
     run.NavErweitert = setting_is_one(kSetNavExtended);
     run.BildNavErweitert = setting_is_one(kSetHtmlBildNavExtended);

@@ -66,6 +66,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.abgeschlossen = run.abgeschlossen;
     e.angehalten = run.angehalten;
     e.gescheitert = run.gescheitert;
+    e.grund = run.grund;
     return e;
 }
 

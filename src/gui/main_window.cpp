@@ -26,6 +26,7 @@
 #include "app/options_handoff.h"
 #include "app/run_start.h"
 #include "foundation/language.h"
+#include "generation/run_state.h"
 #include "gui/accessible_roles.h"
 #include "gui/announcement.h"
 #include "gui/colours.h"
@@ -293,6 +294,8 @@ void MainWindow::sprache_anwenden() {
     // of the wider one.
     for (const Tagged* t : {&kBaseLabel, &kCloneLabel}) captions_[t->tag] = inq(name(), t->tag);
     menu_captions();
+    // The notice of the last run's end, in the language now current.
+    ansage_->reword(QString::fromStdString(laufende_ansage(laufergebnis())));
     feldlayout(model_.layout, basiswahl_->sizeHint().width() + zuletzt_pfeil_->sizeHint().width(),
                clonelabel_->sizeHint().width());
     anordnen();

@@ -614,7 +614,8 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
     };
     expect_no_progress();
 
-    // During the run: "NN% von ..." with the pictures made as its value.
+    // During the run: "Bilder: NN% von ..." with the pictures made as its
+    // value, and as the pages follow, "Seiten: NN% von ...".
     std::string during;
     int value = -1;
     int maximum = -1;
@@ -629,10 +630,24 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
     EXPECT_EQ(maximum, 8);
     EXPECT_GE(value, 2);
     EXPECT_LE(value, maximum);
-    EXPECT_EQ(during, std::to_string(prozentzahl(value, maximum)) + "% von 3 Verzeichnissen mit 8 Bildern");
-    // The changes were told as they came.
+    const std::string counted = std::to_string(prozentzahl(value, maximum)) + "% von 3 Verzeichnissen mit 8 Bildern";
+    EXPECT_TRUE(during == "Bilder: " + counted || during == "Seiten: " + counted) << during;
+    // The changes were told as they came: the pictures' part, then the
+    // pages' from nothing again, each saying which part it counts.
     EXPECT_GE(told.count(QAccessible::ValueChanged, window().gesamtfortschritt()), 2u);
     EXPECT_GE(told.count(QAccessible::NameChanged, window().gesamtfortschritt()), 2u);
+    std::vector<std::string> parts;
+    for (const ToldEvents::Event& e : told.events) {
+        if (e.type != QAccessible::NameChanged || e.object != window().gesamtfortschritt() ||
+            e.name.find('%') == std::string::npos)
+            continue;
+        const std::string part = e.name.substr(0, e.name.find(' '));
+        // Before the count begins, nothing is counted yet.
+        if (parts.empty() && part == "0%") continue;
+        EXPECT_TRUE(part == "Bilder:" || part == "Seiten:") << e.name;
+        if (parts.empty() || parts.back() != part) parts.push_back(part);
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"Bilder:", "Seiten:"}));
 
     // The end: the line tells the choice again, and the end is announced
     // with where the gallery's first page is, once the window is idle.
