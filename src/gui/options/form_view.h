@@ -170,27 +170,30 @@ public:
     // control of a page (an item's editor) lets go of them.
     static void finish_edit(QWidget* focused);
 
+    // While one lives, the count it was made with is one higher.
+    class Counted {
+    public:
+        explicit Counted(int& count) : count_(count) { ++count_; }
+        ~Counted() { --count_; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+
+    private:
+        int& count_;
+    };
     // While one lives, a page's ask to give the keys to one of its controls
     // is not carried out: they stay where they are (in the page tree, whose
     // arrow keys show one page after the other, a page layout among them
     // that would take them into its template).
-    class KeysStay {
-    public:
-        KeysStay() { ++held_; }
-        ~KeysStay() { --held_; }
-        KeysStay(const KeysStay&) = delete;
-        KeysStay& operator=(const KeysStay&) = delete;
+    struct KeysStay : Counted {
+        KeysStay() : Counted(held_) {}
     };
     // While one lives, the keys leaving a control go unheard by its page:
     // those a closed dialog kept on a control, which leave it as the dialog
     // opens anew (its edit was finished as it closed, and what the control
     // stood for may have gone since, with the profile it belonged to).
-    class LeavingUnheard {
-    public:
-        LeavingUnheard() { ++unheard_; }
-        ~LeavingUnheard() { --unheard_; }
-        LeavingUnheard(const LeavingUnheard&) = delete;
-        LeavingUnheard& operator=(const LeavingUnheard&) = delete;
+    struct LeavingUnheard : Counted {
+        LeavingUnheard() : Counted(unheard_) {}
     };
 
     // Twips per pixel of the screen the view is on (15 at 96 dots per inch).
