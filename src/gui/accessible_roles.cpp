@@ -31,6 +31,7 @@
 #include "gui/options/form_view.h"
 #include "gui/options/picture_widget.h"
 #include "gui/progress_bar_widget.h"
+#include "gui/window_thread.h"
 
 namespace galvora::gui {
 
@@ -608,6 +609,8 @@ QAccessibleInterface* interface_for(const QString&, QObject* object) {
 class RowTeller : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // It sees the work a run's thread hands the window's thread too.
+        seen_on_window_thread(event);
         if (event->type() == QEvent::FocusIn && qobject_cast<QAbstractItemView*>(watched) != nullptr) {
             // After the view's own telling, which follows the event.
             QPointer<QAbstractItemView> view(static_cast<QAbstractItemView*>(watched));
