@@ -41,7 +41,8 @@ void Fortschrittanzeige::add_piece(float from, float to) {
 }
 
 void Fortschrittanzeige::caption_with_percent() {
-    caption_ = std::to_string(last_percent_) + "% " + of_word_ + " " + text_;
+    caption_ = (part_.empty() ? std::string() : part_ + " ") + std::to_string(last_percent_) + "% " + of_word_ + " " +
+               text_;
 }
 
 void Fortschrittanzeige::setze_aktwert(int32_t value) {

@@ -50,6 +50,12 @@ public:
     void Text(const std::string& text);
     const std::string& Text() const { return text_; }
 
+    // The part of the work the bar counts (words before the percentage:
+    // "Bilder:"), where one piece of work is counted in parts one after the
+    // other; empty for none. Shown from the next percentage on.
+    void teil(const std::string& words) { part_ = words; }
+    const std::string& teil() const { return part_; }
+
     // Clears the bar and shows the bare text.
     void reset();
     void mit_prozentzahl(bool on);
@@ -86,6 +92,7 @@ private:
     int32_t value_ = 0;
     bool percent_display_ = false;
     std::string text_;
+    std::string part_;
     int32_t last_percent_ = 0;
     float last_end_ = 0;
     uint32_t bar_colour_ = kFortschrittFarbe;

@@ -605,9 +605,16 @@ void aufbereitung_starten(Startdialog& window) {
     }
 }
 
+std::string laufgrund_text(const Laufgrund& grund) {
+    if (!grund.bekannt()) return inq("Startdialog", "RunFailedSeeLog");
+    Meldungsargumente arguments(grund.argumente.begin(), grund.argumente.end());
+    if (grund.systemfehler != 0) arguments.emplace_back(schreibgrund(grund.systemfehler));
+    return platzhalter_ersetzen(inq("Startdialog", grund.text), arguments);
+}
+
 std::string laufende_ansage(const Laufergebnis& run) {
     if (!run.abgeschlossen) return {};
-    std::string notice = run.gescheitert  ? inq("Erzeugung", "InfLogFailed")
+    std::string notice = run.gescheitert  ? inq("Erzeugung", "InfLogFailed") + " " + laufgrund_text(run.grund)
                          : run.angehalten ? inq("Erzeugung", "InfLogStopped")
                                           : inq("Startdialog", "RunOver");
     if (!run.Browserseite.empty())

@@ -11,6 +11,7 @@
 namespace galvora {
 
 struct Laufergebnis;
+struct Laufgrund;
 struct Startdialog;
 
 // Starts a run on the main window's selection; while a run is going, only
@@ -18,10 +19,14 @@ struct Startdialog;
 // run has ended.
 void aufbereitung_starten(Startdialog& window);
 // What a screen reader is told when a run from the window has ended: that
-// it is over, that it stopped before its end, or that a fault stopped it,
-// and where the gallery's first page is when the run wrote one. Empty for a run refused before it
-// began its work, whose message has said why.
+// it is over, that it stopped before its end, or that a fault stopped it
+// and why, and where the gallery's first page is when the run wrote one,
+// in the words of the language current when it is asked. Empty for a run
+// refused before it began its work, whose message has said why.
 std::string laufende_ansage(const Laufergebnis& run);
+// Why a fault stopped a run, in the current language's words; where the
+// run knows none, where the reason stands (the messages of the run).
+std::string laufgrund_text(const Laufgrund& grund);
 // Makes the window's stop reach the scripts of a run (stop_check.h): while
 // a run is going, the window's own thread lets the window handle what is
 // pending (the stop button, the close box) at most every few hundredths of

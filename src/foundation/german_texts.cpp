@@ -736,6 +736,19 @@ const std::vector<GermanText>& german_text_table() {
         {"Msg", "ReasonNoParent", "der Ordner darüber fehlt"},
         {"Msg", "ReasonFileInTheWay", "an seiner Stelle steht etwas, das kein Ordner ist"},
         {"Msg", "ReasonNoSubfolder", "der Name nennt keinen Ordner direkt im Ausgabeordner"},
+        // Why a run failed, as the notice of its end tells it after
+        // "InfLogFailed": a folder of the gallery not made, a page not
+        // written (each with the system's reason), an error that broke the
+        // run off, or where the reason stands. The part of the run the
+        // status line's bar counts, before its percentage, where the
+        // pictures are made first and the pages after them.
+        {"Startdialog", "RunFailedFolder", "Der Ordner %1 wurde nicht angelegt: %2."},
+        {"Startdialog", "RunFailedPage", "Die Seite %1 wurde nicht geschrieben: %2."},
+        {"Startdialog", "RunFailedError", "Fehler %1 in %2: %3"},
+        {"Startdialog", "RunFailedSeeLog", "Der Grund steht in den Meldungen des Laufs."},
+        {"Startdialog", "RunFailedBase", "Das Basisverzeichnis %1 kann nicht gelesen werden: %2."},
+        {"Fortschrittanzeige", "InfPictures", "Bilder:"},
+        {"Fortschrittanzeige", "InfPages", "Seiten:"},
     };
     return table;
 }

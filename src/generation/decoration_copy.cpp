@@ -130,7 +130,7 @@ bool deko_zulassen(const std::string& output_root) {
     return deko_pruefen(output_root, folder);
 }
 
-bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, RunPort& port) {
+bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, RunPort& port, Laufgrund& grund) {
     const std::string target = deko_ziel(output_root);
     fs::path folder;
     if (!deko_pruefen(output_root, folder)) return false;
@@ -145,7 +145,7 @@ bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, 
         fs::create_directory(target, ec);
     }
     if (ec)
-        return ordnerfehler_melden(port, "ErrDecoMkDir",
+        return ordnerfehler_melden(port, grund, "ErrDecoMkDir",
                                    ErrorInfo{error_number_from_system(ec), "", ec.message(), ec.value()}, target);
     record.ordner_einrichten(target);
 

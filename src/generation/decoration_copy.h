@@ -7,6 +7,7 @@ namespace galvora {
 
 class Ausgabeaufzeichnung;
 class RunPort;
+struct Laufgrund;
 
 // Copies every file of the set DECO_SOURCE (a name in the program's decopool
 // folder, or a full path) into output_root/DECO_PATH, making that folder (one
@@ -14,9 +15,10 @@ class RunPort;
 // only files the target does not hold yet. Each copy goes to a side file that
 // replaces the target only when complete. A failure shows "ErrDecoMkDir" or
 // "ErrDecoCopy", with the system's reason, puts a line into the run's log
-// through `port`, and gives false; files copied before it stay. The folder
-// becomes one the run set up in `record`.
-bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, RunPort& port);
+// through `port`, and gives false; files copied before it stay. A folder
+// that cannot be made fails the run (`grund`). The folder becomes one the
+// run set up in `record`.
+bool deko_kopieren(const std::string& output_root, Ausgabeaufzeichnung& record, RunPort& port, Laufgrund& grund);
 
 // The checks of deko_kopieren that can refuse the copy (the decoration
 // folder's name, a link on its way, a set outside the decoration pools), made

@@ -296,6 +296,7 @@ void verzeichnisschleife(Lauf& lauf) {
     Loop loop(lauf);
     try {
         if (bilder_vorab(lauf)) {
+            lauf.port.overall_progress_part(RunPort::Laufteil::bilder);
             bilder_machen(lauf);
             // Made from a base folder that went away: no page follows.
             if (lauf.zustand.basis_weg) return;
@@ -314,6 +315,7 @@ void verzeichnisschleife(Lauf& lauf) {
             // last picture made (a terminal's progress line would repeat it
             // through the pages' count).
             lauf.port.status_text(lauftext("InfHTMLPagesCreate", {}));
+            lauf.port.overall_progress_part(RunPort::Laufteil::seiten);
             loop.run(nullptr);
             lauf.zustand.Faktenstand = -1;
             if (stopped) CancelRequested = true;

@@ -298,12 +298,15 @@ void lauf_durchfuehren(Lauf& lauf) {
         // named as that alone.
         if (!opened || !basis_verloren(lauf)) fehler_melden(e.number(), e.source(), e.description());
         broken_off = opened && !completing;
+        run.grund.setzen({"RunFailedError", {std::to_string(e.number()), e.source(), e.description()}, 0});
     } catch (const std::bad_alloc&) {
         fehler_melden(7, "erzeugung_durchfuehren", "Out of memory");
         broken_off = opened && !completing;
+        run.grund.setzen({"RunFailedError", {"7", "erzeugung_durchfuehren", "Out of memory"}, 0});
     } catch (const std::exception& e) {
         if (!opened || !basis_verloren(lauf)) fehler_melden(5, "erzeugung_durchfuehren", e.what());
         broken_off = opened && !completing;
+        run.grund.setzen({"RunFailedError", {"5", "erzeugung_durchfuehren", e.what()}, 0});
     }
     // A run broken off by an error still ends with its statistics and end state.
     if (broken_off) {

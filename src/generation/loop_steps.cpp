@@ -71,20 +71,24 @@ bool basis_verloren(Lauf& lauf) {
     std::string line = inq("Msg", "ErrBasedirGone");
     for (size_t at = line.find("%n"); at != std::string::npos; at = line.find("%n", at)) line.replace(at, 2, " ");
     lauf.port.keep_message(platzhalter_ersetzen(line, {einzeilig_maskiert(shown), reason}));
+    lauf.zustand.grund.setzen({"RunFailedBase", {shown, reason}, 0});
     CancelRequested = true;
     return true;
 }
 
 bool ordnerfehler_melden(Lauf& lauf, const char* key, const ErrorInfo& error, const std::string& folder) {
     if (basis_verloren(lauf)) return false;
-    return ordnerfehler_melden(lauf.port, key, error, folder);
+    return ordnerfehler_melden(lauf.port, lauf.zustand.grund, key, error, folder);
 }
 
-bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder) {
+bool ordnerfehler_melden(RunPort& port, Laufgrund& grund, const char* key, const ErrorInfo& error,
+                         const std::string& folder) {
     const std::string reason = error.system_error != 0 ? schreibgrund(error.system_error) : error.description;
     const std::string shown = anzeigepfad(folder);
     meldung(program_title(), MB_ICON_EXCLAMATION, key, {std::to_string(error.number), shown, reason});
     port.log_line(lauftext("InfFolderNotMade", {reason, einzeilig_maskiert(shown)}));
+    grund.setzen(error.system_error != 0 ? Laufgrund{"RunFailedFolder", {shown}, error.system_error}
+                                         : Laufgrund{"RunFailedFolder", {shown, error.description}, 0});
     return false;
 }
 

@@ -16,6 +16,7 @@ namespace galvora {
 
 class RunPort;
 struct Lauf;
+struct Laufgrund;
 
 // True when the run's base folder is no longer the one it began with: moved
 // away (with a gallery inside it, perhaps), removed, or another in its place.
@@ -46,8 +47,10 @@ bool bildfehler_fragen(Lauf& lauf, const ErrorInfo& error, const std::string& er
 // A folder of the output that could not be made: the message of `key`
 // (%1 the error number, %2 the folder, %3 why, the system's reason where
 // the file system refused it), and a line in the run's log, which the
-// window's messages of the run keep. Returns false.
-bool ordnerfehler_melden(RunPort& port, const char* key, const ErrorInfo& error, const std::string& folder);
+// window's messages of the run keep; the run fails for it (`grund`).
+// Returns false.
+bool ordnerfehler_melden(RunPort& port, Laufgrund& grund, const char* key, const ErrorInfo& error,
+                         const std::string& folder);
 // The same for a folder of the run, which names nothing where the base
 // folder went away (basis_verloren).
 bool ordnerfehler_melden(Lauf& lauf, const char* key, const ErrorInfo& error, const std::string& folder);

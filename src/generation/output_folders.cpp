@@ -115,13 +115,13 @@ bool mkdir_fehlgeschlagen(Lauf& lauf, const char* error_key, const std::error_co
 // reached without a link, that may be emptied when `clean` asks for it.
 // False after the message (of `error_key` for a name that names no such
 // folder).
-bool unterordner_erlaubt(const Lauf& lauf, const std::string& root, const std::string& name, bool clean,
+bool unterordner_erlaubt(Lauf& lauf, const std::string& root, const std::string& name, bool clean,
                          const char* error_key) {
     const LaufAuftrag& job = lauf.auftrag;
     const std::string folder = root + "/" + name;
     if (!unterordner_gueltig(root, name))
         return ordnerfehler_melden(
-            lauf.port, error_key,
+            lauf, error_key,
             ErrorInfo{error_number_from_system(std::make_error_code(std::errc::no_such_file_or_directory)), "",
                       inq("Msg", "ReasonNoSubfolder")},
             folder);
@@ -156,7 +156,7 @@ bool unterordner_bereitstellen(Lauf& lauf, const std::string& root, const std::s
 // first of them is made or emptied: a refused run leaves the output as it
 // found it. The folders of the directories are made as the run comes to
 // them, and looked at again then.
-bool ausgabeordner_zulassen(const Lauf& lauf) {
+bool ausgabeordner_zulassen(Lauf& lauf) {
     const LaufAuftrag& job = lauf.auftrag;
     const Laufzustand& run = lauf.zustand;
     const std::string& root = job.cloneverzeichnis;
@@ -213,7 +213,7 @@ bool ausgabeverzeichnisse_vorbereiten(Lauf& lauf) {
     }
     if (setting_is_one(kSetDecoCopy)) {
         lauf.port.status_text(run.texte.InfDecoCopy);
-        if (!deko_kopieren(root, lauf.aufzeichnung, lauf.port)) return false;
+        if (!deko_kopieren(root, lauf.aufzeichnung, lauf.port, lauf.zustand.grund)) return false;
     }
     run.NavErweitert = setting_is_one(kSetNavExtended);
     run.BildNavErweitert = setting_is_one(kSetHtmlBildNavExtended);

@@ -1,5 +1,6 @@
 #include "generation/page_commit.h"
 
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -35,6 +36,9 @@ void seitenfehler_melden(Lauf& lauf, const SeitendateiFehler& error, const std::
     // A page whose folder went away with the base folder is not named on its own.
     if (basis_verloren(lauf)) return;
     ++lauf.zustand.Schreibfehler;
+    // Where the page stops the run, it is what made it fail.
+    const int system_error = error.info().system_error;
+    lauf.zustand.grund.setzen({"RunFailedPage", {anzeigepfad(error.seitenpfad())}, system_error != 0 ? system_error : EIO});
     schreibfehler_protokollieren(lauf.port, error.info().system_error, error.seitenpfad());
     meldung(program_title(), MB_ICON_EXCLAMATION, "ErrHTMLCreateFile",
             {std::to_string(error.number()), page_kind_text, anzeigepfad(error.seitenpfad()),

@@ -34,6 +34,10 @@ public:
     virtual void overall_progress_max(int32_t maximum) { (void)maximum; }
     virtual void overall_progress_value(int32_t value) { (void)value; }
     virtual void overall_progress_end() {}
+    // Where the pictures are all made before the pages: the part of the run
+    // the overall bar counts from now on, from nothing again.
+    enum class Laufteil { bilder, seiten };
+    virtual void overall_progress_part(Laufteil part) { (void)part; }
 
     // The per-directory progress bar, placed on the row of the tree's selected node.
     virtual void path_progress_attach() {}

@@ -67,6 +67,7 @@ Laufergebnis laufergebnis_aus(const Laufzustand& run) {
     e.angehalten = run.angehalten;
     e.gescheitert = run.gescheitert;
     e.basis_weg = run.basis_weg;
+    e.grund = run.grund;
     return e;
 }
 

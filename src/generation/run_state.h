@@ -76,6 +76,22 @@ private:
     std::atomic<T> value_;
 };
 
+// Why a fault stopped a run, told in the words of the language current when
+// it is asked for: a text of the main window's ("Startdialog") with its
+// arguments (paths, numbers, shown as they are), and where the file system
+// refused, the system's reason after them. None known: an empty text.
+struct Laufgrund {
+    std::string text;
+    std::vector<std::string> argumente;
+    int systemfehler = 0;
+
+    bool bekannt() const { return !text.empty(); }
+    // Takes `grund` unless one is known already: the first fault counts.
+    void setzen(Laufgrund grund) {
+        if (!bekannt()) *this = std::move(grund);
+    }
+};
+
 struct Laufzustand {
     Infotexte texte;
 
@@ -167,6 +183,8 @@ struct Laufzustand {
     // The base folder went away during the run (moved, removed, another in
     // its place): said once, and the run stopped as a failed one.
     bool basis_weg = false;
+    // What made it fail: the first fault that stopped it.
+    Laufgrund grund;
 
     // True while a run is between its start and its end.
     Beobachtet<bool> aktiv = false;
@@ -230,6 +248,7 @@ struct Laufergebnis {
     bool angehalten = false;
     bool gescheitert = false;
     bool basis_weg = false;
+    Laufgrund grund;
 };
 
 // The outcome of the last run of the program; all zero before the first.

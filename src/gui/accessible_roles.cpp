@@ -1,18 +1,29 @@
 #include "gui/accessible_roles.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/progress_bar.h"
 #include "gui/announcement.h"
@@ -20,6 +31,7 @@
 #include "gui/options/form_view.h"
 #include "gui/options/picture_widget.h"
 #include "gui/progress_bar_widget.h"
+#include "gui/window_thread.h"
 
 namespace galvora::gui {
 
@@ -257,7 +269,6 @@ public:
         QAction* current = menu()->activeAction();
         return current != nullptr ? child(static_cast<int>(menu()->actions().indexOf(current))) : nullptr;
     }
-
 private:
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
@@ -475,52 +486,152 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-QAccessibleInterface* interface_for(const QString& key, QObject* object) {
-    if (key == QLatin1String("QRadioButton")) {
-        auto* button = qobject_cast<QRadioButton*>(object);
-        return button != nullptr && !button->autoExclusive() ? new OptionButtonAccessible(button) : nullptr;
+// Whether the row the keys stand on in a list, tree or table is shown,
+// and so says it has the focus: a current item, not inside a folded branch.
+bool row_has_keys(const QAbstractItemView& view) {
+    const QModelIndex current = view.currentIndex();
+    if (!current.isValid()) return false;
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view))
+        for (QModelIndex up = current.parent(); up.isValid() && up != tree->rootIndex(); up = up.parent())
+            if (!tree->isExpanded(up)) return false;
+    return true;
+}
+
+// The one object that has the focus, of all that a screen reader asks: the
+// widget with the keys (not one that hands them on to it, as a scroll
+// area's viewport and a message box's row of buttons do), unless a part of
+// it stands for it: the row the keys stand on in a list, tree or table, the
+// entry of a menu or of the menu bar they are on.
+bool has_the_focus(const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (widget == nullptr || QApplication::focusWidget() != widget) return false;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) return !row_has_keys(*view);
+    if (const auto* menu = qobject_cast<const QMenu*>(widget)) return menu->activeAction() == nullptr;
+    if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) return bar->activeAction() == nullptr;
+    return true;
+}
+
+// A widget's interface, Qt's or one of the kinds above, held and spoken
+// for: it says all that the held one says, but that the widget has the
+// focus only where it is the one object that has it. Qt's tells that a
+// widget has the focus whenever it has the keys or hands them on: beside a
+// list's current row, a menu's current entry, a viewport's text box, a
+// screen reader asking every object found two. (The held one is made
+// first, for the same object; the accessibility cache keeps both, answers
+// with this one, the later, and drops both with the widget.)
+class OneFocusAccessible : public QAccessibleInterface {
+public:
+    explicit OneFocusAccessible(QAccessibleInterface* held) : held_(held) {}
+
+    bool isValid() const override { return held_->isValid(); }
+    QObject* object() const override { return held_->object(); }
+    QWindow* window() const override { return held_->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        return held_->relations(match);
     }
-    if (key == QLatin1String("galvora::PictureWidget")) {
-        if (auto* picture = qobject_cast<PictureWidget*>(object)) return new PictureAccessible(picture);
+    QAccessibleInterface* focusChild() const override { return held_->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return held_->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return held_->parent(); }
+    QAccessibleInterface* child(int index) const override { return held_->child(index); }
+    int childCount() const override { return held_->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return held_->indexOfChild(child); }
+    QString text(QAccessible::Text kind) const override { return held_->text(kind); }
+    void setText(QAccessible::Text kind, const QString& text) override { held_->setText(kind, text); }
+    QRect rect() const override { return held_->rect(); }
+    QAccessible::Role role() const override { return held_->role(); }
+    QColor foregroundColor() const override { return held_->foregroundColor(); }
+    QColor backgroundColor() const override { return held_->backgroundColor(); }
+    void* interface_cast(QAccessible::InterfaceType type) override { return held_->interface_cast(type); }
+    void virtual_hook(int id, void* data) override { held_->virtual_hook(id, data); }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = held_->state();
+        if (state.focused && !has_the_focus(object())) state.focused = false;
+        return state;
     }
-    if (key == QLatin1String("galvora::ClickLabel")) {
-        auto* label = qobject_cast<ClickLabel*>(object);
-        return label != nullptr && label->takes_clicks() ? new PartLabelAccessible(label) : nullptr;
+
+private:
+    QAccessibleInterface* held_;  // the cache's, dropped with the widget
+};
+
+// The interface of a kind above that a widget is told as, if any.
+QAccessibleInterface* own_interface(QObject* object) {
+    if (auto* button = qobject_cast<QRadioButton*>(object); button != nullptr && !button->autoExclusive())
+        return new OptionButtonAccessible(button);
+    if (auto* picture = qobject_cast<PictureWidget*>(object)) return new PictureAccessible(picture);
+    if (auto* label = qobject_cast<ClickLabel*>(object); label != nullptr && label->takes_clicks())
+        return new PartLabelAccessible(label);
+    if (auto* button = qobject_cast<QAbstractButton*>(object); button != nullptr && button->property(kOpensMenu).toBool())
+        return new MenuButtonAccessible(button);
+    if (auto* line = qobject_cast<QFrame*>(object); line != nullptr && line->property(kStatusBar).toBool())
+        return new QAccessibleWidget(line, QAccessible::StatusBar);
+    if (auto* menu = qobject_cast<QMenu*>(object);
+        menu != nullptr && menu->parentWidget() != nullptr && menu->parentWidget()->property(kOpensMenu).toBool())
+        return new ButtonsMenuAccessible(menu);
+    if (auto* bar = qobject_cast<ProgressBarWidget*>(object)) return new ProgressAccessible(bar);
+    if (auto* box = qobject_cast<ControlPictureBox*>(object)) return new ControlPictureAccessible(box);
+    if (auto* notice = qobject_cast<Announcement*>(object)) return new QAccessibleWidget(notice, QAccessible::Notification);
+    if (auto* box = qobject_cast<QLineEdit*>(object)) {
+        if (auto* spinner = qobject_cast<QAbstractSlider*>(box->property(kTurnedBy).value<QObject*>()))
+            return new NumberBoxAccessible(box, spinner);
     }
-    if (key == QLatin1String("QPushButton") || key == QLatin1String("QToolButton")) {
-        auto* button = qobject_cast<QAbstractButton*>(object);
-        return button != nullptr && button->property(kOpensMenu).toBool() ? new MenuButtonAccessible(button) : nullptr;
-    }
-    if (key == QLatin1String("QFrame")) {
-        auto* line = qobject_cast<QWidget*>(object);
-        return line != nullptr && line->property(kStatusBar).toBool() ? new QAccessibleWidget(line, QAccessible::StatusBar)
-                                                                       : nullptr;
-    }
-    if (key == QLatin1String("QMenu")) {
-        auto* menu = qobject_cast<QMenu*>(object);
-        const QWidget* button = menu != nullptr ? menu->parentWidget() : nullptr;
-        return button != nullptr && button->property(kOpensMenu).toBool() ? new ButtonsMenuAccessible(menu) : nullptr;
-    }
-    if (key == QLatin1String("galvora::gui::ProgressBarWidget")) {
-        if (auto* bar = qobject_cast<ProgressBarWidget*>(object)) return new ProgressAccessible(bar);
-    }
-    if (key == QLatin1String("galvora::gui::ControlPictureBox")) {
-        if (auto* box = qobject_cast<ControlPictureBox*>(object)) return new ControlPictureAccessible(box);
-    }
-    if (key == QLatin1String("galvora::gui::Announcement")) {
-        if (auto* notice = qobject_cast<Announcement*>(object)) return new QAccessibleWidget(notice, QAccessible::Notification);
-    }
-    if (key == QLatin1String("QLineEdit")) {
-        auto* box = qobject_cast<QLineEdit*>(object);
-        auto* spinner = box != nullptr ? qobject_cast<QAbstractSlider*>(box->property(kTurnedBy).value<QObject*>()) : nullptr;
-        return spinner != nullptr ? new NumberBoxAccessible(box, spinner) : nullptr;
-    }
-    if (key == QLatin1String("QScrollBar")) {
-        auto* spinner = qobject_cast<QAbstractSlider*>(object);
-        return spinner != nullptr && spinner->property(kSpinBox).toBool() ? new SpinnerAccessible(spinner) : nullptr;
-    }
+    if (auto* spinner = qobject_cast<QScrollBar*>(object); spinner != nullptr && spinner->property(kSpinBox).toBool())
+        return new SpinnerAccessible(spinner);
     return nullptr;
 }
+
+// The widgets whose held interface is being made.
+std::vector<const QObject*>& being_made() {
+    static std::vector<const QObject*> made;
+    return made;
+}
+
+// Every widget's interface: its own kind's or Qt's, held by one that
+// speaks for it.
+QAccessibleInterface* interface_for(const QString&, QObject* object) {
+    if (qobject_cast<QWidget*>(object) == nullptr) return nullptr;
+    std::vector<const QObject*>& made = being_made();
+    if (std::find(made.begin(), made.end(), object) != made.end()) return nullptr;
+    QAccessibleInterface* held = own_interface(object);
+    if (held != nullptr) {
+        QAccessible::registerAccessibleInterface(held);
+    } else {
+        made.push_back(object);
+        held = QAccessible::queryAccessibleInterface(object);
+        made.pop_back();
+    }
+    return held != nullptr ? new OneFocusAccessible(held) : nullptr;
+}
+
+// Tells a screen reader of the row the keys stand on when a list, tree or
+// table takes them: Qt tells of the view, which no longer says it has the
+// focus while a row is current, and of a row only when the keys move.
+class RowTeller : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // It sees the work a run's thread hands the window's thread too.
+        seen_on_window_thread(event);
+        if (event->type() == QEvent::FocusIn && qobject_cast<QAbstractItemView*>(watched) != nullptr) {
+            // After the view's own telling, which follows the event.
+            QPointer<QAbstractItemView> view(static_cast<QAbstractItemView*>(watched));
+            QMetaObject::invokeMethod(this, [view] { tell_row(view.data()); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static void tell_row(QAbstractItemView* view) {
+        if (view == nullptr || QApplication::focusWidget() != view || !QAccessible::isActive() || !row_has_keys(*view))
+            return;
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(view);
+        QAccessibleInterface* row = told != nullptr ? told->focusChild() : nullptr;
+        const int index = row != nullptr ? told->indexOfChild(row) : -1;
+        if (index < 0) return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
 
 }  // namespace
 
@@ -530,6 +641,21 @@ void rollen_anmelden() {
         return true;
     }();
     (void)installed;
+    static QPointer<RowTeller> rows;
+    if (rows == nullptr && qApp != nullptr) {
+        rows = new RowTeller;
+        rows->setParent(qApp);
+        qApp->installEventFilter(rows);
+    }
+}
+
+void open_with_keys(QMenu& menu, const QPoint& at) {
+    // The menu takes the keys while it is open (as a list that drops down
+    // does): the control that opened it no longer says it has them, and it
+    // is told of as having them again when the menu closes, however.
+    menu.setFocus(Qt::PopupFocusReason);
+    menu.popup(at);
+    if (!menu.actions().isEmpty()) menu.setActiveAction(menu.actions().front());
 }
 
 void tell_as_menu_button(QAbstractButton& button) { button.setProperty(kOpensMenu, true); }

@@ -6,6 +6,8 @@ class QAbstractButton;
 class QAbstractSlider;
 class QFrame;
 class QLineEdit;
+class QMenu;
+class QPoint;
 
 namespace galvora::gui {
 
@@ -21,7 +23,17 @@ namespace galvora::gui {
 // box a check box, ticked while the control image is on, and its notice of a
 // run's end a notification. Called once before
 // the first window shows; a second call does nothing.
+// Besides: one object tells a screen reader it has the focus, the one the
+// keys act on. A list, tree or table with a current row leaves that to the
+// row, and is told of the row when it takes the keys; a widget that hands
+// the keys to another (a scroll area's viewport) never says it has them.
 void rollen_anmelden();
+
+// Opens a menu of a button's at `at` (global), on its first entry, with the
+// keys in it: Return takes the entry, the arrow keys go to the others,
+// Escape closes it; the button says it has the focus only once it is
+// closed, and is told of then.
+void open_with_keys(QMenu& menu, const QPoint& at);
 
 // A button whose click opens a pop-up menu, the menu a child of the button
 // (the kinds of a new effect, the recent base folders): a button with a

@@ -21,4 +21,8 @@ void Announcement::withdraw() {
     if (!isHidden()) hide();
 }
 
+void Announcement::reword(const QString& text) {
+    if (!isHidden() && accessibleName() != text) setAccessibleName(text);
+}
+
 }  // namespace galvora::gui

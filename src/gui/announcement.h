@@ -17,6 +17,9 @@ public:
     void say(const QString& text);
     // Takes the notice away: what it said no longer holds (a new run goes).
     void withdraw();
+    // The notice standing, said in other words (those of a language chosen
+    // since): told as its new name, not read out anew.
+    void reword(const QString& text);
 };
 
 }  // namespace galvora::gui

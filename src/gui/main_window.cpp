@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "app/options_handoff.h"
 #include "app/run_start.h"
 #include "foundation/language.h"
+#include "generation/run_state.h"
 #include "gui/accessible_roles.h"
 #include "gui/announcement.h"
 #include "gui/colours.h"
@@ -223,6 +225,7 @@ void MainWindow::build() {
     });
     connect(hilfe_, &QAction::triggered, this, [] { hilfe_menue(); });
     connect(beenden_, &QAction::triggered, this, [this] { close(); });
+    menuBar()->installEventFilter(this);
     menu_captions();
 
     // Everything the user works with is reached with the Tab key, in the
@@ -261,6 +264,8 @@ void MainWindow::menu_captions() {
     zuletzt_pfeil_->setAccessibleName(QString::fromStdString(inq(name(), "RecentDirectories")));
     logging_->setAccessibleName(QString::fromStdString(inq(name(), "LogBox")));
     baum_->setAccessibleName(QString::fromStdString(inq(name(), "DirectoryTree")));
+    // Its one column is called so too: its header, hidden, is told all the same.
+    baum_->setHeaderLabel(baum_->accessibleName());
     kontrollbild_->setAccessibleName(QString::fromStdString(inq(name(), "ControlPicture")));
     splitter_->setAccessibleName(QString::fromStdString(inq(name(), "Splitter")));
     statuszeile_->setAccessibleName(QString::fromStdString(inq(name(), "StatusLine")));
@@ -289,6 +294,8 @@ void MainWindow::sprache_anwenden() {
     // of the wider one.
     for (const Tagged* t : {&kBaseLabel, &kCloneLabel}) captions_[t->tag] = inq(name(), t->tag);
     menu_captions();
+    // The notice of the last run's end, in the language now current.
+    ansage_->reword(QString::fromStdString(laufende_ansage(laufergebnis())));
     feldlayout(model_.layout, basiswahl_->sizeHint().width() + zuletzt_pfeil_->sizeHint().width(),
                clonelabel_->sizeHint().width());
     anordnen();
@@ -331,8 +338,7 @@ void MainWindow::show_recent_menu() {
     // Below the folder button, as a drop-down of the pair, with its first
     // entry chosen: Return takes it, the arrow keys go to the others, and a
     // screen reader is told the entry the keys are on.
-    zuletzt_->popup(basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
-    zuletzt_->setActiveAction(zuletzt_->actions().front());
+    open_with_keys(*zuletzt_, basiswahl_->mapToGlobal(QPoint(0, basiswahl_->height())));
 }
 
 void MainWindow::aktualisieren() {
@@ -445,7 +451,10 @@ void MainWindow::options_clicked() {
     MenueOptionenClick(model_, [this] {
         if (options_dialog_ == nullptr && window_hooks().make_options_dialog)
             options_dialog_ = window_hooks().make_options_dialog(this);
-        if (options_dialog_ != nullptr) options_dialog_->exec();
+        if (options_dialog_ == nullptr) return;
+        optionen_offen_ = true;
+        options_dialog_->exec();
+        optionen_offen_ = false;
     });
 }
 
@@ -538,6 +547,21 @@ void MainWindow::changeEvent(QEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) anordnen();
+    // An entry's key (Alt+O) chooses it at once. The menu bar would make
+    // the entry its current one first, which tells a screen reader the
+    // entry has the focus, and keep it so until the key is handled, which
+    // is once the window the entry opens has closed: two objects would say
+    // they have the focus meanwhile.
+    if (watched == menuBar() && event->type() == QEvent::Shortcut) {
+        const auto* key = static_cast<QShortcutEvent*>(event);
+        for (QAction* entry : menuBar()->actions()) {
+            if (key->isAmbiguous() || entry->menu() != nullptr || !entry->isVisible() || !entry->isEnabled() ||
+                QKeySequence::mnemonic(entry->text()) != key->key())
+                continue;
+            entry->trigger();
+            return true;
+        }
+    }
     if ((watched == basiswahl_ || watched == zuletzt_pfeil_) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Down || key == Qt::Key_F4) && static_cast<QWidget*>(watched)->isEnabled()) {

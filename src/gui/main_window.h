@@ -97,6 +97,9 @@ public:
     QMenu* zuletzt_menue() const { return zuletzt_; }
     QToolButton* zuletzt_pfeil() const { return zuletzt_pfeil_; }
     QLabel* clonelabel() const { return clonelabel_; }
+    // True while the options dialog is shown from the menu (until its modal
+    // loop has ended, also once it is hidden).
+    bool optionen_offen() const { return optionen_offen_; }
     QWidget* statuszeile() const { return statuszeile_; }
 
     // Lays the controls out for the current size (the layout of the model).
@@ -156,6 +159,7 @@ private:
     bool start_gab_fokus_ab_ = false;
     QPointer<QWidget> fokus_statt_start_;
     bool closed_ = false;
+    bool optionen_offen_ = false;
 };
 
 }  // namespace galvora::gui

@@ -123,15 +123,28 @@ void WindowProgram::unterbrechungen_annehmen() {
     fensterunterbrechung_abfangen(wake_[1]);
 }
 
-// Between runs a dialog of the user's (the options, a profile's name, the
-// save question of a close) is finished first: the close asks about unsaved
-// changes, and a close under an open dialog would take the dialog away
-// from under its user. A run stops at once, whatever is open.
+// Between runs the options the user has open close as their close box
+// closes them (Cancel, which asks about the changes made there), then the
+// window as its close box does; an answer that keeps the options open
+// keeps the window too. A question or a small dialog of the user's (a
+// profile's name, the save question of a close) is finished first: a close
+// under it would take it away from under its user. A run stops at once,
+// whatever is open.
 void WindowProgram::unterbrechung_ausfuehren() {
     if (window_ == nullptr) return;
-    if (!startdialog().RunInProgress && QApplication::activeModalWidget() != nullptr) {
-        interrupt_waits_->start();
-        return;
+    if (!startdialog().RunInProgress) {
+        OptionenDialog* options = optionen_ansicht();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal == options) {
+            interrupt_waits_->stop();
+            options->close();
+            if (options->isVisible()) return;
+        }
+        // The window closes once the options' own loop has ended.
+        if (QApplication::activeModalWidget() != nullptr || window_->optionen_offen()) {
+            interrupt_waits_->start();
+            return;
+        }
     }
     interrupt_waits_->stop();
     fenster_unterbrechen(startdialog());

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/messages.h"
 #include "gui/colours.h"
@@ -112,6 +113,19 @@ void WindowRunPort::overall_progress_begin() {
     leeren();
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
     bar.hgfarbe(kGesamtfortschrittFarbe);
+    bar.teil("");
+    bar.reset();
+    bar.mit_prozentzahl(true);
+    window_.gesamtfortschritt()->zeigen(true);
+}
+
+void WindowRunPort::overall_progress_part(Laufteil part) {
+    if (!is_window_thread()) return in_window([&] { overall_progress_part(part); });
+    // The bar counts the pictures to their end, then the pages from the
+    // start again: it says which, for the eye and a screen reader, so that
+    // a full bar followed by a nearly empty one makes sense.
+    Fortschrittanzeige& bar = model_.gesamtfortschritt;
+    bar.teil(inq("Fortschrittanzeige", part == Laufteil::bilder ? "InfPictures" : "InfPages"));
     bar.reset();
     bar.mit_prozentzahl(true);
     window_.gesamtfortschritt()->zeigen(true);
@@ -131,6 +145,7 @@ void WindowRunPort::overall_progress_value(int32_t value) {
 void WindowRunPort::overall_progress_end() {
     if (!is_window_thread()) return in_window([&] { overall_progress_end(); });
     Fortschrittanzeige& bar = model_.gesamtfortschritt;
+    bar.teil("");
     bar.mit_prozentzahl(false);
     bar.reset();
     window_.gesamtfortschritt()->zeigen(true);

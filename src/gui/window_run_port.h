@@ -33,6 +33,7 @@ public:
     void overall_progress_max(int32_t maximum) override;
     void overall_progress_value(int32_t value) override;
     void overall_progress_end() override;
+    void overall_progress_part(Laufteil part) override;
     void path_progress_attach() override;
     void path_progress_reset(const std::string& text, int32_t maximum) override;
     void path_progress_value(int32_t value) override;

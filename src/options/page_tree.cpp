@@ -71,6 +71,15 @@ std::vector<const PageTreeNode*> PageTree::children(std::string_view key) const 
     return list;
 }
 
+std::string PageTree::told_text(std::string_view key) const {
+    const PageTreeNode* n = node(key);
+    if (n == nullptr) return {};
+    const bool shared = std::any_of(nodes_.begin(), nodes_.end(),
+                                    [&](const PageTreeNode& other) { return &other != n && other.text == n->text; });
+    const PageTreeNode* parent = shared ? node(n->parent) : nullptr;
+    return parent != nullptr ? n->text + " (" + parent->text + ")" : n->text;
+}
+
 void PageTree::collect(std::string_view parent, std::vector<const PageTreeNode*>& out) const {
     for (const PageTreeNode* child : children(parent)) {
         out.push_back(child);

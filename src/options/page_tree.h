@@ -38,6 +38,11 @@ public:
     std::vector<const PageTreeNode*> children(std::string_view key) const;
     // Every node, depth first, each parent before its children.
     std::vector<const PageTreeNode*> in_order() const;
+    // What a screen reader calls a node: its text, and where another node
+    // bears the same text (each page layout is a "Page layout" below its
+    // page), its parent's after it, in brackets, which tells them apart.
+    // Empty for an unknown key.
+    std::string told_text(std::string_view key) const;
 
     // The selected node's key; empty when none is selected.
     const std::string& selected() const { return selected_; }

@@ -1,5 +1,7 @@
 #include "app/run_start.h"
 
+#include <cerrno>
+
 #include "app/app_test_support.h"
 #include "app/main_window_view.h"
 #include "app/selection_tree_build.h"
@@ -330,9 +332,13 @@ TEST_F(RunStart, TheWindowIsLockedWhileARunGoesAndIdleAfterIt) {
 }
 
 // What a screen reader is told at a run's end: that it is over, stopped
-// early or failed, with the gallery's first page where the run wrote one;
-// nothing for a run refused before its work.
+// early or failed and why, with the gallery's first page where the run
+// wrote one; nothing for a run refused before its work.
 TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
+    const Laufgrund folder{"RunFailedFolder", {"/g/html"}, EACCES};
+    const Laufgrund folder_said{"RunFailedFolder", {"/g/html", "a name too long"}, 0};
+    const Laufgrund page{"RunFailedPage", {"/g/html/a-2.html"}, ENOSPC};
+    const Laufgrund error{"RunFailedError", {"5", "erzeugung_durchfuehren", "what went wrong"}, 0};
     struct Case {
         const char* what;
         bool completed;
@@ -340,6 +346,7 @@ TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
         bool failed;
         const char* page;
         const char* told;
+        Laufgrund why = {};
     };
     const Case cases[] = {
         {"made to its end", true, false, false, "/g/html/index.html",
@@ -348,9 +355,20 @@ TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
         {"stopped after its first page", true, true, false, "/g/html/a-1.html",
          "Der Lauf wurde vor seinem Ende angehalten. Die erste Seite der Galerie: /g/html/a-1.html"},
         {"stopped before a page", true, true, false, "", "Der Lauf wurde vor seinem Ende angehalten."},
-        {"failed before a page", true, true, true, "", "Der Lauf ist gescheitert."},
+        {"failed before a page", true, true, true, "",
+         "Der Lauf ist gescheitert. Der Ordner /g/html wurde nicht angelegt: keine Berechtigung, dort zu schreiben.",
+         folder},
+        {"failed for a folder of the reason said", true, true, true, "",
+         "Der Lauf ist gescheitert. Der Ordner /g/html wurde nicht angelegt: a name too long.", folder_said},
         {"failed after its first page", true, true, true, "/g/html/a-1.html",
-         "Der Lauf ist gescheitert. Die erste Seite der Galerie: /g/html/a-1.html"},
+         "Der Lauf ist gescheitert. Die Seite /g/html/a-2.html wurde nicht geschrieben: der Datenträger ist voll. "
+         "Die erste Seite der Galerie: /g/html/a-1.html",
+         page},
+        {"broken off by an error", true, true, true, "",
+         "Der Lauf ist gescheitert. Fehler 5 in erzeugung_durchfuehren: what went wrong", error},
+        {"failed for a reason not known", true, true, true, "",
+         "Der Lauf ist gescheitert. Der Grund steht in den Meldungen des Laufs."},
+        {"stopped, a reason aside", true, true, false, "", "Der Lauf wurde vor seinem Ende angehalten.", folder},
         {"refused before its work", false, false, false, "", ""},
     };
     for (const Case& c : cases) {
@@ -359,6 +377,7 @@ TEST_F(RunStart, TheEndOfARunIsToldWithWhereTheGallerysFirstPageIs) {
         run.angehalten = c.stopped;
         run.gescheitert = c.failed;
         run.Browserseite = c.page;
+        run.grund = c.why;
         EXPECT_EQ(laufende_ansage(run), c.told) << c.what;
     }
 }

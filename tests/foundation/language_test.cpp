@@ -99,6 +99,10 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // the three reasons of a folder not made.
         {"CHTMLSortierung", 2}, {"CTextStempel", 1}, {"CHTMLThumbnails", 1}, {"Optionen", 1}, {"Startdialog", 2 + 1},
         {"Erzeugung", 3}, {"Msg", 1 + 3},
+        // Why a run failed, in the notice of its end (a folder, a page, an
+        // error, where the reason stands, the base folder gone); the two
+        // parts the status line's bar counts.
+        {"Startdialog", 5}, {"Fortschrittanzeige", 2},
     };
     // Counted from the table itself, in the order the sections first appear.
     std::vector<std::pair<std::string, int>> counted;
@@ -107,14 +111,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 511u);
+    EXPECT_EQ(german_text_table().size(), 518u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 511);
+    EXPECT_EQ(stored, 518);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

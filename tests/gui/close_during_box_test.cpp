@@ -3,7 +3,8 @@
 // as a close during a run does, whether it comes from the window manager
 // or from Exit in the menu; the box does not wait for an answer. The
 // x_server run closes the window through a real window manager (Openbox,
-// asked by wmctrl as a desktop's close button asks it).
+// asked by wmctrl as a desktop's close button asks it). A close that leaves
+// the box or the window open fails the test within a bounded wait.
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,6 +20,10 @@ namespace galvora::testing {
 namespace {
 
 bool on_x_server() { return QGuiApplication::platformName() == "xcb"; }
+
+// How long a close may take before the test counts it as one that never
+// comes: far more than any machine takes.
+constexpr std::chrono::minutes kNeverClosed{2};
 
 // The window manager's close of a window, as its close button gives it.
 void closed_by_window_manager(QWidget& window) {
@@ -52,7 +57,10 @@ protected:
                 const QPointer<QWidget> open(dialog);
                 made_active_by_window_system(*dialog);
                 close();
-                wait_until([&] { return open == nullptr || !open->isVisible(); });
+                // A close that does not answer the box leaves it open: the
+                // test fails, and the box is closed for it.
+                EXPECT_TRUE(wait_until([&] { return open == nullptr || !open->isVisible(); }, kNeverClosed))
+                    << "the box still waits for an answer after the close";
             },
             [&] { click_through_window(window().startknopf()); });
     }
@@ -73,7 +81,7 @@ TEST_F(CloseDuringBox, TheWindowManagersCloseStopsTheRunAndClosesTheWindow) {
     // the program hears it on an X server, where its x_server run is.
     if (!on_x_server()) GTEST_SKIP() << "the window manager's close is tried on an X server (x_server run)";
     ASSERT_TRUE(close_while_asked([&] { closed_by_window_manager(window()); }));
-    wait_until([&] { return !window().isVisible(); });
+    ASSERT_TRUE(wait_until([&] { return !window().isVisible(); }, kNeverClosed)) << "the window did not close";
     EXPECT_FALSE(model().RunInProgress);
     EXPECT_TRUE(pictures_made().empty()) << "the run went on after the close";
     EXPECT_EQ(log_box().rfind(inq("Erzeugung", "InfLogStopped"), 0), 0u) << log_box();
@@ -83,7 +91,7 @@ TEST_F(CloseDuringBox, ExitStopsTheRunAndClosesTheWindowWithoutWaitingForAnAnswe
     // A screen reader's press reaches Exit while the box is open, as the
     // menu's own key does once the box is gone.
     ASSERT_TRUE(close_while_asked([&] { window().menue_beenden()->trigger(); }));
-    wait_until([&] { return !window().isVisible(); });
+    ASSERT_TRUE(wait_until([&] { return !window().isVisible(); }, kNeverClosed)) << "the window did not close";
     EXPECT_FALSE(model().RunInProgress);
     EXPECT_TRUE(pictures_made().empty()) << "the run went on after the close";
 }

@@ -86,6 +86,19 @@ bool wait_until(const std::function<bool()>& done) {
     return true;
 }
 
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    bool passed = false;
+    QTimer limit_timer;
+    limit_timer.setSingleShot(true);
+    QObject::connect(&limit_timer, &QTimer::timeout, [&] { passed = true; });
+    limit_timer.start(limit);
+    while (!done()) {
+        if (given_up || passed) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 }  // namespace galvora::testing
 
 namespace {

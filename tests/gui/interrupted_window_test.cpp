@@ -1,9 +1,11 @@
 // The window program stopped from outside and by its stop button where the
 // run waits for others: SIGTERM during a run stops it as the close box
-// does and closes the window after it; between runs it closes the window as
-// the close box does, after a dialog the user has open, asking about unsaved
-// changes; the stop button during the profile's oracle says once that the
-// run stopped; and it ends the wait for a metafile's reader at once.
+// does and closes the window after it; between runs it closes the options
+// the user has open as their close box does (asking about the changes made
+// there, an answer that keeps them keeping the window too) and then the
+// window as its close box does; the stop button during the profile's oracle
+// says once that the run stopped; and it ends the wait for a metafile's
+// reader at once.
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -73,11 +75,26 @@ TEST_F(Interrupted, SigtermDuringARunStopsItAndTheWindowClosesAfterIt) {
     for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
 }
 
-TEST_F(Interrupted, SigtermBetweenRunsClosesTheWindowAsItsCloseBoxDoesAfterTheDialogOpen) {
+TEST_F(Interrupted, SigtermBetweenRunsClosesTheOptionsOpenAndTheWindowAsTheirCloseBoxesDo) {
+    // Nothing changed in the options: they close, then the window, unasked.
+    bool open = false;
+    through_options_menu([&](OptionenDialog& view) {
+        open = true;
+        std::raise(SIGTERM);
+        EXPECT_TRUE(wait_until([&] { return !view.isVisible(); }, std::chrono::minutes(2)))
+            << "the options stayed open";
+    });
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(wait_until([&] { return !window().isVisible(); }, std::chrono::minutes(2)))
+        << "the window stayed open";
+    for (const test::ShownBox& box : messages.boxes) ADD_FAILURE() << "message: " << box.text;
+    EXPECT_EQ(registry_lesen("LastSession", "startpath", ""), base.string());
+    EXPECT_FALSE(fensterlauf_unterbrochen());
+}
+
+TEST_F(Interrupted, SigtermBetweenRunsAsksAboutTheChangesOpenInTheOptionsAsTheirCloseBoxDoes) {
     const std::string saved = read_file(profile_file());
-    // Cancel in the question about the unsaved change keeps the window.
-    messages.answer = ID_CANCEL;
-    bool took = false;
+    bool asked = false;
     through_options_menu([&](OptionenDialog& view) {
         click_tree_node(view, kBoxHtml);
         auto* folder = qobject_cast<QLineEdit*>(page_widget(view, PageSlot::CHTML1, "htmlpath_base"));
@@ -85,28 +102,26 @@ TEST_F(Interrupted, SigtermBetweenRunsClosesTheWindowAsItsCloseBoxDoesAfterTheDi
         QTest::mouseClick(folder, Qt::LeftButton);
         folder->selectAll();
         QTest::keyClicks(folder, "galerie");
-        // The dialog the user works in stays open, and nothing is asked yet.
+        // No to the question about the change keeps the options open, and
+        // the window with them.
+        messages.answer = ID_NO;
         std::raise(SIGTERM);
+        ASSERT_TRUE(wait_until([&] { return !messages.boxes.empty(); }, std::chrono::minutes(2)));
         QApplication::processEvents();
-        QApplication::processEvents();
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_NE(messages.boxes[0].text.find(kProfile), std::string::npos) << messages.boxes[0].text;
         EXPECT_TRUE(view.isVisible());
-        EXPECT_TRUE(messages.boxes.empty());
-        QTest::mouseClick(view.widget("OK"), Qt::LeftButton);
-        took = true;
+        EXPECT_TRUE(window().isVisible());
+        // Yes at the next interrupt lets the change go: the options close.
+        messages.answer = ID_YES;
+        std::raise(SIGTERM);
+        asked = wait_until([&] { return !view.isVisible(); }, std::chrono::minutes(2));
     });
-    ASSERT_TRUE(took);
-    // Once the dialog is done, the close asks about the change taken with OK.
-    ASSERT_TRUE(wait_until([&] { return !messages.boxes.empty(); }));
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_NE(messages.boxes[0].text.find(kProfile), std::string::npos) << messages.boxes[0].text;
-    QApplication::processEvents();
-    EXPECT_TRUE(window().isVisible());
-
-    // Another interrupt, answered No: the window closes as at its close box,
-    // the profile as it was saved, the session stored.
-    messages.answer = ID_NO;
-    std::raise(SIGTERM);
-    ASSERT_TRUE(wait_until([&] { return !window().isVisible(); }));
+    ASSERT_TRUE(asked) << "the options stayed open";
+    // Then the window, as its close box closes it: nothing more is asked,
+    // the profile is as it was saved, the session stored.
+    ASSERT_TRUE(wait_until([&] { return !window().isVisible(); }, std::chrono::minutes(2)))
+        << "the window stayed open";
     EXPECT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(read_file(profile_file()), saved);
     EXPECT_EQ(registry_lesen("LastSession", "startpath", ""), base.string());

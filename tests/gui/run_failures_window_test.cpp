@@ -1,14 +1,15 @@
 // What a run from the window tells when it cannot do its work, in the
 // window's language (German and English): a folder of the output that cannot
 // be made is named with the system's reason in its message and in the run's
-// messages, and the run ends as a failed one, as a screen reader is told; a
-// clone folder that cannot be written asks once for the run, not once for
-// every picture, and the run goes on or stops as the answer says; a base
-// folder moved away since its tree was read, or while the run makes its
-// pictures, is named in one box with the reason (the log box keeps it), the
-// run is told as a failed one, nothing comes back at the old place, and the
-// window shows the folder as it is now; a run stopped before it wrote a page
-// names no page an earlier run wrote.
+// messages, and the run ends as a failed one, as a screen reader is told with
+// the reason (in the language chosen after it too); a clone folder that
+// cannot be written asks once for the run, not once for every picture, and
+// the run goes on or stops as the answer says; a base folder moved away since
+// its tree was read, or while the run makes its pictures, is named in one box
+// with the reason (the log box keeps it), the run is told as a failed one for
+// it, nothing comes back at the old place, and the window shows the folder as
+// it is now; a run stopped before it wrote a page names no page an earlier
+// run wrote.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QPushButton>
 
 #include "app/main_window.h"
@@ -23,9 +25,11 @@
 #include "foundation/registry.h"
 #include "generation/run_state.h"
 #include "gui/announcement.h"
+#include "gui/options_view_support.h"
 #include "gui/progress_bar_widget.h"
 #include "gui/told_events.h"
 #include "gui/window_test_support.h"
+#include "options/options_dialog.h"
 
 namespace galvora::testing {
 namespace {
@@ -85,6 +89,8 @@ struct Language {
     const char* base_gone;       // the message of a base folder gone, before its path
     const char* moved_away;      // why it cannot be read
     const char* nothing_chosen;  // the status line over an empty tree
+    const char* name;            // the language as its list shows it
+    const char* folder_failed;   // the notice's reason of a folder not made, %1 the folder, %2 why
 };
 
 constexpr Language kGerman{"de",
@@ -96,7 +102,9 @@ constexpr Language kGerman{"de",
                            "Weitere Bilder, die aus demselben Grund nicht geschrieben werden",
                            "Das Basisverzeichnis\r\n",
                            "kann nicht gelesen werden: es existiert nicht",
-                           "0 Verzeichnisse mit 0 Bildern"};
+                           "0 Verzeichnisse mit 0 Bildern",
+                           "Deutsch",
+                           "Der Ordner %1 wurde nicht angelegt: %2."};
 constexpr Language kEnglish{"en",
                             "no permission to write there",
                             "The run failed.",
@@ -106,7 +114,11 @@ constexpr Language kEnglish{"en",
                             "Further pictures that cannot be written for the same reason",
                             "The base directory\r\n",
                             "cannot be read: it does not exist",
-                            "0 directories with 0 pictures"};
+                            "0 directories with 0 pictures",
+                            "English",
+                            "The folder %1 was not created: %2."};
+
+constexpr int kBoxGeneral = 16;
 
 // A language as a test's name shows it.
 void PrintTo(const Language& language, std::ostream* out) { *out << language.id; }
@@ -121,6 +133,15 @@ protected:
     }
 
     const Language& words() const { return GetParam(); }
+    const Language& other() const { return std::string(GetParam().id) == "de" ? kEnglish : kGerman; }
+
+    // The notice of a run that failed for a folder not made.
+    static std::string failed_for_folder(const Language& language, const std::string& folder) {
+        std::string reason = language.folder_failed;
+        reason.replace(reason.find("%1"), 2, folder);
+        reason.replace(reason.find("%2"), 2, language.no_permission);
+        return std::string(language.failed) + " " + reason;
+    }
 
     // Starts a run and waits until its end is announced; the notice.
     std::string run_to_its_notice() {
@@ -165,9 +186,20 @@ TEST_P(RunFailures, AFolderOfTheOutputThatCannotBeMadeFailsTheRunWithTheReason) 
     EXPECT_NE(log_box().find(words().folder_not_made + std::string(words().no_permission) + ": " + html),
               std::string::npos)
         << log_box();
-    EXPECT_EQ(notice, words().failed);
+    EXPECT_EQ(notice, failed_for_folder(words(), html));
     EXPECT_TRUE(laufergebnis().gescheitert);
     EXPECT_FALSE(fs::exists(out / "html"));
+
+    // The other language chosen in the options: the notice standing says
+    // the same in its words.
+    through_options_menu([&](OptionenDialog& view) {
+        click_tree_node(view, kBoxGeneral);
+        choose_by_keys(qobject_cast<QComboBox*>(page_widget(view, PageSlot::CAllgemeines1, "SprachenCombo")),
+                       other().name);
+        QTest::mouseClick(view.widget("OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(window().ansage()->isVisible());
+    EXPECT_EQ(window().ansage()->accessibleName().toStdString(), failed_for_folder(other(), html));
 }
 
 TEST_P(RunFailures, AClonesFolderThatCannotBeWrittenIsAskedAboutOnceForTheRun) {
@@ -292,10 +324,10 @@ TEST_P(RunFailures, ABaseFolderMovedAwayDuringTheRunIsOneBoxAndAFailedRun) {
         for (const auto& box : messages.boxes) shown += box.text + "\n---\n";
         ASSERT_EQ(messages.boxes.size(), 1u) << shown;
         EXPECT_EQ(messages.boxes[0].text, words().base_gone + base.string() + "\r\n" + words().moved_away);
-        EXPECT_EQ(notice, words().failed);
-        EXPECT_EQ(first_log_line(), words().failed) << log_box();
         std::string kept = words().base_gone;
         kept.replace(kept.find("\r\n"), 2, " ");
+        EXPECT_EQ(notice, std::string(words().failed) + " " + kept + base.string() + " " + words().moved_away + ".");
+        EXPECT_EQ(first_log_line(), words().failed) << log_box();
         EXPECT_NE(log_box().find(kept + base.string() + " " + words().moved_away), std::string::npos) << log_box();
         EXPECT_EQ(log_box().find("Image-Error"), std::string::npos) << log_box();
         EXPECT_TRUE(laufergebnis().gescheitert);

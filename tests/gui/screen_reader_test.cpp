@@ -271,10 +271,22 @@ TEST_F(ScreenReader, TheOptionPagesControlsWithoutCaptionsHaveNamesOfTheirOwn) {
     });
 }
 
+// The column header a tree has for a screen reader, shown or not.
+std::string column_header(QObject* tree) {
+    QAccessibleInterface* told = accessible(tree);
+    for (int i = 0; told != nullptr && i < told->childCount(); ++i)
+        if (QAccessibleInterface* cell = told->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
+            return cell->text(QAccessible::Name).toStdString();
+    return "(none)";
+}
+
 TEST_F(ScreenReader, TheLogBoxTheTreeOfPagesTheSlidersAndTheEffectChoosersHaveNamesOfTheirOwn) {
     EXPECT_EQ(spoken_name(window().logging()), "Meldungen des Laufs");
+    // The trees' one column is called as the tree.
+    EXPECT_EQ(column_header(window().baum()), spoken_name(window().baum()));
     through_options_menu([&](OptionenDialog& view) {
         EXPECT_EQ(spoken_name(view.tree()), "Seiten der Optionen");
+        EXPECT_EQ(column_header(view.tree()), "Seiten der Optionen");
         // The quality slider is called as its frame, not as the word at its left.
         click_tree_node(view, kBoxThumbnails);
         EXPECT_EQ(spoken_name(page_widget(view, PageSlot::CThumbnails1, "Qualität")), "JPG-Qualität");
@@ -602,7 +614,8 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
     };
     expect_no_progress();
 
-    // During the run: "NN% von ..." with the pictures made as its value.
+    // During the run: "Bilder: NN% von ..." with the pictures made as its
+    // value, and as the pages follow, "Seiten: NN% von ...".
     std::string during;
     int value = -1;
     int maximum = -1;
@@ -617,10 +630,24 @@ TEST_F(ScreenReader, TheStatusLineTellsTheChoiceAndTheRunsProgressAndTheRunsEndI
     EXPECT_EQ(maximum, 8);
     EXPECT_GE(value, 2);
     EXPECT_LE(value, maximum);
-    EXPECT_EQ(during, std::to_string(prozentzahl(value, maximum)) + "% von 3 Verzeichnissen mit 8 Bildern");
-    // The changes were told as they came.
+    const std::string counted = std::to_string(prozentzahl(value, maximum)) + "% von 3 Verzeichnissen mit 8 Bildern";
+    EXPECT_TRUE(during == "Bilder: " + counted || during == "Seiten: " + counted) << during;
+    // The changes were told as they came: the pictures' part, then the
+    // pages' from nothing again, each saying which part it counts.
     EXPECT_GE(told.count(QAccessible::ValueChanged, window().gesamtfortschritt()), 2u);
     EXPECT_GE(told.count(QAccessible::NameChanged, window().gesamtfortschritt()), 2u);
+    std::vector<std::string> parts;
+    for (const ToldEvents::Event& e : told.events) {
+        if (e.type != QAccessible::NameChanged || e.object != window().gesamtfortschritt() ||
+            e.name.find('%') == std::string::npos)
+            continue;
+        const std::string part = e.name.substr(0, e.name.find(' '));
+        // Before the count begins, nothing is counted yet.
+        if (parts.empty() && part == "0%") continue;
+        EXPECT_TRUE(part == "Bilder:" || part == "Seiten:") << e.name;
+        if (parts.empty() || parts.back() != part) parts.push_back(part);
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"Bilder:", "Seiten:"}));
 
     // The end: the line tells the choice again, and the end is announced
     // with where the gallery's first page is, once the window is idle.

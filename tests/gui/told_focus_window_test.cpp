@@ -1,8 +1,9 @@
 // Where a screen reader is told the focus is: only the control that has the
-// keys tells that it has the focus, after each step the keys take, as it
-// happens and when a reader asks every object of the windows for its state
-// (a list or tree the keys are not in has no row that says it is focused,
-// and the keys come back to their row). Start
+// keys tells that it has the focus (in a list or tree, the row they stand
+// on), after each step the keys take, as it happens and when a reader asks
+// every object of the windows for its state (a list or tree the keys are
+// not in has no row that says it is focused, and the keys come back to
+// their row). Start
 // pressed by the keys keeps the focus on its button through the run, which
 // marks the folders it works on in the tree; ticking "Make clones" in the
 // options, which shows the tree of pages anew, leaves it on the box; a kind
@@ -86,25 +87,22 @@ std::vector<Claim> claiming_focus() {
     return claims;
 }
 
-// Asked for their state, only the control with the keys says it has the
-// focus, and of a list or tree the one row the keys stand on (`row`, when
-// given, that row; else none).
+// Asked for their state, one object says it has the focus: of a list or
+// tree the row the keys stand on (`row`, when given), else the control with
+// the keys.
 void expect_only_the_keys_claim_focus(const QObject* keys, const std::string& row = "") {
     const std::vector<Claim> claims = claiming_focus();
     std::vector<std::string> all;
-    std::vector<std::string> rows;
-    bool control = false;
-    for (const Claim& c : claims) {
+    for (const Claim& c : claims)
         all.push_back(c.name + " (" + (c.control != nullptr ? c.control->metaObject()->className() : "?") + ")");
-        if (c.control != keys) continue;
-        if (c.row) rows.push_back(c.name);
-        control = control || !c.row;
-    }
     const std::string told = "the keys are in " + std::string(keys->metaObject()->className()) +
                              "; said to have the focus: " + ::testing::PrintToString(all);
-    EXPECT_EQ(all.size(), rows.size() + (control ? 1 : 0)) << told;
-    EXPECT_TRUE(control) << told;
-    EXPECT_EQ(rows, row.empty() ? std::vector<std::string>{} : std::vector<std::string>{row}) << told;
+    ASSERT_EQ(claims.size(), 1u) << told;
+    EXPECT_EQ(claims[0].control, keys) << told;
+    EXPECT_EQ(claims[0].row, !row.empty()) << told;
+    if (!row.empty()) {
+        EXPECT_EQ(claims[0].name, row) << told;
+    }
 }
 
 class ToldFocus : public WindowTest {

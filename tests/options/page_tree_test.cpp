@@ -83,6 +83,24 @@ TEST_F(OptionsTest, ConditionalNodesFollowTheSwitches) {
     EXPECT_FALSE(dialog().baum().contains("KEY15"));
 }
 
+TEST_F(OptionsTest, TheLayoutRowsAreToldApartByTheirPages) {
+    // Every page of HTML on: four rows read "Seitendefinition", each told
+    // with its page; a row that reads as no other is told as it reads.
+    load({{kSetGenerateHtml, "1"}, {kSetGenerateFrame, "1"}, {kSetGenerateIndex, "1"},
+          {kSetGenerateThumbpages, "1"}, {kSetGeneratePicpage, "1"}});
+    const PageTree& tree = dialog().baum();
+    const std::pair<const char*, const char*> told[] = {
+        {"KEY15", "Seitendefinition (Startseite)"}, {"KEY9", "Seitendefinition (Index-Seite)"},
+        {"KEY8", "Seitendefinition (Thumbnail-Seite)"}, {"KEY10", "Seitendefinition (Bild-Seite)"},
+        {"KEY2", "Index-Seite"}, {"KEY12", "Clonen"}};
+    for (const auto& [key, words] : told) EXPECT_EQ(tree.told_text(key), words) << key;
+    // With the picture pages alone, the one layout row reads as no other.
+    load({{kSetGenerateHtml, "1"}, {kSetGenerateFrame, "0"}, {kSetGenerateIndex, "0"},
+          {kSetGenerateThumbpages, "0"}, {kSetGeneratePicpage, "1"}});
+    EXPECT_EQ(dialog().baum().told_text("KEY10"), "Seitendefinition");
+    EXPECT_EQ(dialog().baum().told_text("KEY99"), "");
+}
+
 TEST_F(OptionsTest, ARebuildLeavesExistingNodesAsTheyAre) {
     load({{kSetGenerateClones, "1"}, {kSetGenerateHtml, "1"}, {kSetGenerateIndex, "1"}});
     dialog().user_expanded("KEY12", false);

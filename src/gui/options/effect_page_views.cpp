@@ -12,6 +12,7 @@
 
 #include <map>
 
+#include "gui/accessible_roles.h"
 #include "gui/options/qt_bridge.h"
 #include "gui/options/script_editor_view.h"
 #include "image/picture_buffer.h"
@@ -269,8 +270,7 @@ void PopupMenu::view_request(PageControl& control, ViewRequest request) {
     // drops down from the button, where the keys are.
     const QPoint mouse = QCursor::pos();
     const bool clicked = opener_ == nullptr || opener_->rect().contains(opener_->mapFromGlobal(mouse));
-    entries->popup(clicked ? mouse : opener_->mapToGlobal(QPoint(0, opener_->height())));
-    if (!entries->actions().isEmpty()) entries->setActiveAction(entries->actions().front());
+    gui::open_with_keys(*entries, clicked ? mouse : opener_->mapToGlobal(QPoint(0, opener_->height())));
 }
 
 // ---------------------------------------------------------------- PixelBox

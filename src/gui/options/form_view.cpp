@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QChildEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -557,6 +558,21 @@ void ChoiceBox::keyPressEvent(QKeyEvent* event) {
 
 void ChoiceBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
+void ChoiceBox::hidePopup() {
+    QComboBox::hidePopup();
+    // Once the entry the keys chose is taken (the list closes first); it
+    // opens on the box's own entry again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (view()->isVisible()) return;
+            QItemSelectionModel* list = view()->selectionModel();
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        },
+        Qt::QueuedConnection);
+}
+
 int FormView::twips_per_pixel() {
     const QScreen* screen = QApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
@@ -806,7 +822,8 @@ QWidget* FormView::make(PageControl& control, QWidget* parent) {
             connect(button, &QPushButton::clicked, this, [this, &control, button] {
                 // A button pressed by its key leaves the focus where it was;
                 // the edit that has it is finished first, as a click finishes it.
-                if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != button) focus->clearFocus();
+                if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != button)
+                    finish_edit(focus);
                 forward([&] { page_.user_click(control); });
             });
             return button;
@@ -946,6 +963,18 @@ FormView* FormView::of(QWidget* widget) {
     return nullptr;
 }
 
+void FormView::finish_edit(QWidget* focused) {
+    if (focused == nullptr) return;
+    FormView* form = of(focused);
+    PageControl* control = form != nullptr ? form->control_of(focused) : nullptr;
+    if (control == nullptr || form->widget_of(*control) != focused) {
+        focused->clearFocus();
+        return;
+    }
+    form->finished_ = control;
+    form->forward([&] { form->page_.user_focus_out(*control); });
+}
+
 void FormView::forward(const std::function<void()>& action) {
     if (forwarder_) {
         forwarder_(action);
@@ -966,15 +995,18 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             // leaving of the control: the user comes back to it.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (watched != widget || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            const bool finished = finished_ == control;
+            finished_ = nullptr;
             if (event->type() == QEvent::FocusIn) {
                 forward([&] { page_.user_focus_in(*control); });
-            } else {
+            } else if (!finished && unheard_ == 0) {
                 forward([&] { page_.user_focus_out(*control); });
             }
             break;
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == widget && finished_ == control) finished_ = nullptr;
             if (watched == widget && is_part(*control) && part_key(*control, widget, *key)) return true;
             if (watched == widget && control->control_kind() == PageControlKind::MultiLineTextBox &&
                 leaves_text_box(*key)) {
@@ -1080,7 +1112,7 @@ void FormView::show_state() {
         if (!showing) break;
         for (const auto& [control, request] : requests) {
             QWidget* widget = widget_of(*control);
-            if (request == ViewRequest::Focus && widget != nullptr && widget->isVisible())
+            if (request == ViewRequest::Focus && widget != nullptr && widget->isVisible() && held_ == 0)
                 widget->setFocus(Qt::OtherFocusReason);
         }
     }

@@ -42,11 +42,14 @@ class WindowControl;
 // the entries of the closed box, for a choice may load a whole profile or
 // switch the language. The keys that would step through the closed box open
 // its list instead (a letter goes to the open list's search); getting the
-// focus leaves it closed, so Tab passes on.
+// focus leaves it closed, so Tab passes on. Closed, its list has no
+// current entry, which would tell a screen reader it has the focus.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
+
+    void hidePopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -159,6 +162,39 @@ public:
     void forward(const std::function<void()>& action);
     // The form view a widget sits in (the nearest one above it), or nullptr.
     static FormView* of(QWidget* widget);
+    // Finishes the edit of the widget that has the keys as their leaving it
+    // would (its page hears that it lost the focus), while they stay on it:
+    // letting go of them, Qt would tell a screen reader of it as having the
+    // focus. When they do leave it later, the page hears of it only if it
+    // was edited again meanwhile (a key pressed in it). A widget that is no
+    // control of a page (an item's editor) lets go of them.
+    static void finish_edit(QWidget* focused);
+
+    // While one lives, the count it was made with is one higher.
+    class Counted {
+    public:
+        explicit Counted(int& count) : count_(count) { ++count_; }
+        ~Counted() { --count_; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+
+    private:
+        int& count_;
+    };
+    // While one lives, a page's ask to give the keys to one of its controls
+    // is not carried out: they stay where they are (in the page tree, whose
+    // arrow keys show one page after the other, a page layout among them
+    // that would take them into its template).
+    struct KeysStay : Counted {
+        KeysStay() : Counted(held_) {}
+    };
+    // While one lives, the keys leaving a control go unheard by its page:
+    // those a closed dialog kept on a control, which leave it as the dialog
+    // opens anew (its edit was finished as it closed, and what the control
+    // stood for may have gone since, with the profile it belonged to).
+    struct LeavingUnheard : Counted {
+        LeavingUnheard() : Counted(unheard_) {}
+    };
 
     // Twips per pixel of the screen the view is on (15 at 96 dots per inch).
     static int twips_per_pixel();
@@ -228,6 +264,10 @@ private:
     std::vector<Labelled> labelled_;
     int extra_width_ = 0;
     bool refreshing_ = false;
+    static inline int held_ = 0;     // KeysStay in force
+    static inline int unheard_ = 0;  // LeavingUnheard in force
+    // The control whose edit was finished while the keys stayed on it.
+    PageControl* finished_ = nullptr;
     bool refresh_again_ = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/menu_keys.h"
@@ -93,6 +94,8 @@ OptionenDialog::OptionenDialog(Optionen& model, QWidget* parent) : QDialog(paren
         // The arrow keys walk through the pages: the keys stay in the tree,
         // also where a page layout would take them into its template editor.
         const bool by_keys = tree_->hasFocus() && QApplication::mouseButtons() == Qt::NoButton;
+        std::optional<FormView::KeysStay> stay;
+        if (by_keys) stay.emplace();
         forward([&] { model_.Optionen_Baum_NodeClick(key); });
         if (by_keys && !tree_->hasFocus()) tree_->setFocus(Qt::OtherFocusReason);
     });
@@ -188,20 +191,34 @@ void OptionenDialog::rebuild_tree() {
     const PageTree& tree = model_.baum();
     if (tree.revision() == tree_revision_) return;
     tree_revision_ = tree.revision();
+    // The rows are made anew only when they change. A new selection alone
+    // moves the current row, which tells a screen reader of it only when it
+    // is another: rows made anew under the keys would be told of again.
+    std::vector<std::string> rows;
+    for (const PageTreeNode* node : tree.in_order())
+        rows.push_back(node->key + '\n' + node->parent + '\n' + node->text + '\n' + (node->expanded ? "+" : "-"));
     updating_tree_ = true;
-    tree_->clear();
-    std::map<std::string, QTreeWidgetItem*> items;
-    QTreeWidgetItem* selected = nullptr;
-    for (const PageTreeNode* node : tree.in_order()) {
-        auto parent = items.find(node->parent);
-        auto* item = parent != items.end() ? new QTreeWidgetItem(parent->second) : new QTreeWidgetItem(tree_);
-        item->setText(0, qs(node->text));
-        item->setData(0, Qt::UserRole, qs(node->key));
-        items[node->key] = item;
-        if (node->key == tree.selected()) selected = item;
+    if (rows != shown_rows_) {
+        shown_rows_ = std::move(rows);
+        tree_->clear();
+        std::map<std::string, QTreeWidgetItem*> items;
+        for (const PageTreeNode* node : tree.in_order()) {
+            auto parent = items.find(node->parent);
+            auto* item = parent != items.end() ? new QTreeWidgetItem(parent->second) : new QTreeWidgetItem(tree_);
+            item->setText(0, qs(node->text));
+            item->setData(0, Qt::UserRole, qs(node->key));
+            // Rows that read alike are told apart for a screen reader.
+            if (const std::string told = tree.told_text(node->key); told != node->text)
+                item->setData(0, Qt::AccessibleTextRole, qs(told));
+            items[node->key] = item;
+        }
+        for (const PageTreeNode* node : tree.in_order()) items[node->key]->setExpanded(node->expanded);
     }
-    for (const PageTreeNode* node : tree.in_order()) items[node->key]->setExpanded(node->expanded);
-    if (selected != nullptr) {
+    QTreeWidgetItem* selected = nullptr;
+    for (QTreeWidgetItem* item : tree_->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
+        if (item->data(0, Qt::UserRole).toString() == qs(tree.selected())) selected = item;
+    auto* keys_view = static_cast<gui::FocusTellingView<QTreeWidget>*>(tree_);
+    if (selected != nullptr && tree_->itemFromIndex(keys_view->held_current()) != selected) {
         tree_->setCurrentItem(selected);
         tree_->scrollToItem(selected);
     }
@@ -272,13 +289,17 @@ void OptionenDialog::refresh_all() {
     assign_access_keys();
     if (windowTitle() != qs(model_.caption())) setWindowTitle(qs(model_.caption()));
     // A screen reader calls the tree as the list of the pages it is.
-    if (const QString pages = qs(inq("Optionen", "OptionsTree")); tree_->accessibleName() != pages)
+    // Its one column is called so too: its header, hidden, is told all the same.
+    if (const QString pages = qs(inq("Optionen", "OptionsTree")); tree_->accessibleName() != pages) {
         tree_->setAccessibleName(pages);
+        tree_->setHeaderLabel(pages);
+    }
     if (isVisible() && !model_.sichtbar()) done(model_.ok_gedrueckt() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void OptionenDialog::finish_edit() {
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus))
+        FormView::finish_edit(focus);
 }
 
 void OptionenDialog::size_for_screen() {
@@ -320,6 +341,7 @@ void OptionenDialog::showEvent(QShowEvent* event) {
         gui::keep_on_screen(*this);
     }
     // The keys start in the page tree.
+    const FormView::LeavingUnheard kept_from_before;
     tree_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -74,6 +74,8 @@ private:
     QTreeWidget* tree_ = nullptr;
     std::array<FormView*, kPageSlotCount> pages_{};
     unsigned tree_revision_ = ~0u;
+    // The rows the tree shows: each node's key, parent, text and expansion.
+    std::vector<std::string> shown_rows_;
     int depth_ = 0;
     bool dirty_ = false;
     bool updating_tree_ = false;
