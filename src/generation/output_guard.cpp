@@ -9,7 +9,6 @@
 #include "foundation/output_file.h"
 #include "generation/file_pattern.h"
 #include "generation/file_start.h"
-#include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -86,13 +85,5 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     }
     return 0;
 }
-
-AufzeichnungAktiv::AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning)
-    : record_(record) {
-    record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
-                    beginning.uebernahme);
-}
-
-AufzeichnungAktiv::~AufzeichnungAktiv() { record_.beenden(); }
 
 }  // namespace galvora

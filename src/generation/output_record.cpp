@@ -7,24 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <string_view>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 
-#include "foundation/bounded_read.h"
 #include "foundation/file_helpers.h"
 #include "foundation/output_file.h"
 #include "foundation/read_gate.h"
-#include "foundation/stop_check.h"
 #include "generation/file_start.h"
 #include "generation/output_paths.h"
 #include "generation/run_port.h"
@@ -40,34 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kRecordHeader[] = "# Galvora: the files this program wrote into this folder\n";
-// Written by versions that took a folder of an earlier gallery over without
-// asking; this one writes the second line, once the user has given the word.
-constexpr char kEarlierGallery[] = "# with files of an earlier gallery";
-constexpr char kEarlierGalleryTakenOver[] = "# with files of an earlier gallery, taken over at the user's word";
-constexpr char kRecordRewrite[] = ".galvora-record.new";
-// The lines that prove what the record says, each with the name it is about
-// last. "#= <inode> <size> <last-write time in ns> <name>": the identity of
-// the file `name` as the program left it, after the line that names it (a
-// reader that knows no proofs takes the name alone). "#/ <inode> <name>": a
-// folder the program made. "#~ <inode> <size> <time> <name>": a file of an
-// earlier gallery the user's word was given for. "#! <inode> <size> <time>
-// <name>": written by versions that noted the copy an append put in the place
-// of `name` (bytes not of the program's making); it proves nothing, and is
-// read as a comment. "#* <inode> <birth time in ns> <name>": the moment the
-// folder `name` the program made was made, after its "#/" line (a version
-// that knows no such line takes it as a comment and the folder by its inode).
-constexpr char kBeleg[] = "#= ";
-constexpr char kGemachterOrdner[] = "#/ ";
-constexpr char kOrdnerGeboren[] = "#* ";
-constexpr char kUebernommen[] = "#~ ";
-constexpr char kFremdeBytes[] = "#! ";
-// The identities of a name that count: its file before the run's last write
-// and after it.
-constexpr size_t kBelegeJeName = 2;
-// "# <kind> made with <fingerprint>": what the files of a kind were made with.
-constexpr char kMadeWith[] = " made with ";
-constexpr char kGemischt[] = "?";
 constexpr int kDeepestClean = 64;  // recorded folders within recorded folders
 
 std::string kanonisch(const std::string& path) {
@@ -89,125 +53,6 @@ bool liegt_in(const std::string& canonical, const std::string& root) {
     if (canonical == root) return true;
     return canonical.size() > root.size() && canonical.compare(0, root.size(), root) == 0 &&
            (root.back() == '/' || canonical[root.size()] == '/');
-}
-
-// A control character: a byte below 32, DEL, or a C1 control (U+0080 to
-// U+009F, two bytes in UTF-8 starting at `i`).
-size_t steuerzeichen_bei(const std::string& text, size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return 1;
-    if (c == 0xC2 && i + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[i + 1]);
-        if (next >= 0x80 && next <= 0x9F) return 2;
-    }
-    return 0;
-}
-
-// One name a line; a name may hold any byte but "/" and NUL, so the escape
-// character and every control character (the line breaks among them) are
-// written as %XX: a line of the record holds none. So is a leading "#",
-// which would make the line a comment (every version wrote "%" as "%25", so
-// "%23" in a record of an earlier version means what it meant there).
-std::string zeile(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string line;
-    for (size_t i = 0; i < name.size(); ++i) {
-        size_t n = steuerzeichen_bei(name, i);
-        if (n == 0 && name[i] != '%' && !(i == 0 && name[i] == '#')) {
-            line += name[i];
-            continue;
-        }
-        for (size_t k = 0; k < std::max<size_t>(n, 1); ++k) {
-            const auto c = static_cast<unsigned char>(name[i + k]);
-            line += '%';
-            line += kHex[c >> 4];
-            line += kHex[c & 0x0F];
-        }
-        i += std::max<size_t>(n, 1) - 1;
-    }
-    return line + '\n';
-}
-
-int hexziffer(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The name a line of the record gives, or none when the line is no line this
-// program writes: a record names plain names of its own folder only. A
-// control character in the line, or a name that is a path ("/", an absolute
-// one among them), "." or ".." or holds a NUL, makes the line, and with it
-// the record, foreign. The name is judged as the file system would take it,
-// after the escapes: "..%2F..%2Fkeep.txt" is a path too.
-std::optional<std::string> name_aus_zeile(const std::string& line) {
-    std::string name;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (steuerzeichen_bei(line, i) != 0) return std::nullopt;
-        if (line[i] == '%' && i + 2 < line.size() && hexziffer(line[i + 1]) >= 0 && hexziffer(line[i + 2]) >= 0) {
-            name += static_cast<char>(hexziffer(line[i + 1]) * 16 + hexziffer(line[i + 2]));
-            i += 2;
-        } else {
-            name += line[i];
-        }
-    }
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
-        return std::nullopt;
-    return name;
-}
-
-bool alles_schreiben(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes the record over the one there, in place: on a full disk no file can
-// be made beside it, but the blocks a record gives up by its truncation take
-// the new text, which is never longer (names only leave a record at the
-// run's end). A write cut short leaves an unfinished last line, which the
-// reader passes over, so a record never names what the program did not write.
-bool an_ort_schreiben(int dir_fd, const std::string& text) {
-    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0 &&
-              alles_schreiben(fd, text);
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
-
-// The record's lines of what its files were made with.
-std::string herstellungszeilen(const std::map<std::string, std::string>& hergestellt) {
-    std::string lines;
-    for (const auto& [art, merkmal] : hergestellt) lines += "# " + art + kMadeWith + merkmal + "\n";
-    return lines;
-}
-
-// Writes the record of the folder anew and puts it in place in one step. The
-// new record is a file made afresh: one left under its name (perhaps a second
-// name of a file elsewhere) is taken away, never written into. Where no file
-// can be made (a full disk), the record is written over in place, so that it
-// does not keep the names of files that never took their place.
-bool neu_schreiben(int dir_fd, const std::string& text) {
-    ::unlinkat(dir_fd, kRecordRewrite, 0);
-    const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const bool ok = alles_schreiben(fd, text);
-        if (::close(fd) == 0 && ok && ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName) == 0)
-            return true;
-        ::unlinkat(dir_fd, kRecordRewrite, 0);
-    }
-    const int err = errno;
-    if ((err == ENOSPC || err == EDQUOT) && an_ort_schreiben(dir_fd, text)) return true;
-    errno = err != 0 ? err : EIO;
-    return false;
 }
 
 // The kind of file for taking over a file of an earlier gallery: text, or
@@ -234,61 +79,6 @@ size_t ungenannte_dateien(const std::string& folder, const Names& names) {
     return count;
 }
 
-Dateikennung kennung(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-// The identity of the regular file at path (a link is none), if it is one.
-std::optional<Dateikennung> kennung_von(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return kennung(st);
-}
-
-// True when the file is one the proofs of its name identify.
-bool belegt_durch(const std::vector<Dateikennung>& proofs, const std::optional<Dateikennung>& now) {
-    return now && std::find(proofs.begin(), proofs.end(), *now) != proofs.end();
-}
-
-void beleg_anfuegen(std::vector<Dateikennung>& proofs, const Dateikennung& proof) {
-    proofs.push_back(proof);
-    if (proofs.size() > kBelegeJeName) proofs.erase(proofs.begin(), proofs.end() - kBelegeJeName);
-}
-
-// The name as the record writes it, without the line's end.
-std::string geschrieben(const std::string& name) {
-    std::string line = zeile(name);
-    line.pop_back();
-    return line;
-}
-
-std::string kennungszeile(const char* prefix, const Dateikennung& k, const std::string& name) {
-    return prefix + std::to_string(k.inode) + " " + std::to_string(k.groesse) + " " + std::to_string(k.geaendert_ns) +
-           " " + geschrieben(name) + "\n";
-}
-
-std::string ordnerzeilen(const Ordnerkennung& made, const std::string& name) {
-    std::string lines = kGemachterOrdner + std::to_string(made.inode) + " " + geschrieben(name) + "\n";
-    if (made.geboren_ns)
-        lines += kOrdnerGeboren + std::to_string(made.inode) + " " + std::to_string(*made.geboren_ns) + " " +
-                 geschrieben(name) + "\n";
-    return lines;
-}
-
-// The identity of the folder `path` names (below `dir_fd`, or AT_FDCWD), if
-// it is one (a link is none).
-std::optional<Ordnerkennung> ordnerkennung_von(int dir_fd, const std::string& path) {
-    struct statx stx {};
-    if (::statx(dir_fd, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0 ||
-        !S_ISDIR(stx.stx_mode))
-        return std::nullopt;
-    Ordnerkennung made{static_cast<uint64_t>(stx.stx_ino), std::nullopt};
-    if ((stx.stx_mask & STATX_BTIME) != 0)
-        made.geboren_ns = static_cast<int64_t>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
-    return made;
-}
-
 // True when the folder `path` names (below `dir_fd`, or AT_FDCWD) is the one
 // `noted` identifies: its inode, and the moment it was made where the record
 // noted one. Where it noted none (an older Galvora's record, a file system
@@ -303,30 +93,6 @@ bool ist_der_ordner(const Ordnerkennung& noted, int dir_fd, const std::string& p
     struct stat st {};
     return ::fstatat(dir_fd, (path + "/" + kOutputRecordName).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISREG(st.st_mode);
-}
-
-// Reads a number in decimal digits (with a "-" before them for a time before
-// 1970) and the blank after it from the front of `rest`.
-template <typename Number>
-bool zahl_lesen(std::string_view& rest, Number& value) {
-    const size_t end = rest.find(' ');
-    if (end == std::string_view::npos) return false;
-    const std::string_view digits = rest.substr(0, end);
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || last != digits.data() + digits.size()) return false;
-    rest.remove_prefix(end + 1);
-    return true;
-}
-
-// The identity and name of a line of kBeleg or kUebernommen (after its
-// prefix); none when it is no line this program writes.
-std::optional<std::pair<Dateikennung, std::string>> kennung_aus_zeile(std::string_view rest) {
-    Dateikennung k;
-    if (!zahl_lesen(rest, k.inode) || !zahl_lesen(rest, k.groesse) || !zahl_lesen(rest, k.geaendert_ns))
-        return std::nullopt;
-    std::optional<std::string> name = name_aus_zeile(std::string(rest));
-    if (!name) return std::nullopt;
-    return std::make_pair(k, std::move(*name));
 }
 
 bool ist_heimat_oder_darueber(const std::string& canonical) {
@@ -482,7 +248,7 @@ void Ausgabeaufzeichnung::beenden() {
                                S_ISREG(st.st_mode) && kennung(st) == it->second;
             it = there ? std::next(it) : state.uebernommen.erase(it);
         }
-        neu_schreiben(dir_fd, inhalt(state));
+        aufzeichnung_schreiben(dir_fd, aufzeichnungstext(state));
         ::close(dir_fd);
     }
     aktiv_ = false;
@@ -571,17 +337,7 @@ bool Ausgabeaufzeichnung::aufzeichnung_beginnen(const std::string& folder) {
     // Opened as the kernel reaches it beneath the root: never through a link.
     const int dir_fd = open_folder_for_writing(folder);
     if (dir_fd < 0) return true;
-    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        bool ok = alles_schreiben(fd, inhalt(state));
-        ok = ::close(fd) == 0 && ok;
-        // A head cut short would swallow the first name appended to it.
-        if (ok) {
-            state.nur_kopf = true;
-        } else {
-            ::unlinkat(dir_fd, kOutputRecordName, 0);
-        }
-    }
+    if (aufzeichnung_anlegen(dir_fd, aufzeichnungstext(state))) state.nur_kopf = true;
     ::close(dir_fd);
     return true;
 }
@@ -618,144 +374,6 @@ Ausgabeaufzeichnung::Ordner& Ausgabeaufzeichnung::ordner(const std::string& cano
     return state;
 }
 
-namespace {
-
-// A record is read in pieces, a line at a time, so that what it costs is
-// what the run keeps of it: the names of files and folders that are there
-// (their proofs, the word given for them) and the few lines of what the
-// files were made with. A line naming nothing in the folder costs nothing,
-// however many such lines a record holds (one that came with a merged
-// download, millions of names long).
-constexpr size_t kLesestueck = size_t{64} << 10;
-// The longest line the program writes is a proof: its prefix, three numbers
-// and a name of at most 255 bytes, each written as %XX at worst. A longer
-// line is none of the program's.
-constexpr size_t kLaengsteZeile = 4096;
-// Far more kinds of files than the program makes in one folder.
-constexpr size_t kMeisteArten = 64;
-
-// How the reading of a record ended.
-enum class Leseende {
-    ende,        // read to its end
-    angehalten,  // the reader of the lines stopped it
-    zu_lang,     // a line longer than any the program writes
-    unlesbar,    // larger than the program's own files may be, a read error, a stop
-};
-
-// Reads the record in `file` (of `size` bytes when it was opened) a line at a
-// time, in pieces, so that it costs the longest line the program writes,
-// whatever the file holds: `line` gets each line without its end and returns
-// false to stop there. A line longer than any the program writes ends the
-// reading, or is passed over with `pass_long_lines`. A last line without its
-// end is a write cut short (a full disk): the name in it may be only the
-// start of one, and is passed over.
-template <typename Line>
-Leseende zeilen_lesen(std::FILE* file, uint64_t size, bool pass_long_lines, Line line) {
-    std::string piece(static_cast<size_t>(std::min<uint64_t>(kLesestueck, size + 1)), '\0');
-    // The start of a line the last piece cut, and whether the rest of a
-    // long line is still to be passed over.
-    std::string rest;
-    bool passing = false;
-    uint64_t total = 0;
-    for (;;) {
-        if (stop_requested()) return Leseende::unlesbar;
-        const size_t got = std::fread(piece.data(), 1, piece.size(), file);
-        total += got;
-        // A record that grows while it is read is held to the limit too.
-        if (total > kComponentFileLimit) return Leseende::unlesbar;
-        std::string_view text(piece.data(), got);
-        while (!text.empty()) {
-            const size_t end = text.find('\n');
-            const bool whole = end != std::string_view::npos;
-            const std::string_view part = text.substr(0, end);
-            text.remove_prefix(whole ? end + 1 : text.size());
-            if (passing) {
-                passing = !whole;
-                continue;
-            }
-            if (rest.size() + part.size() > kLaengsteZeile) {
-                if (!pass_long_lines) return Leseende::zu_lang;
-                rest.clear();
-                passing = !whole;
-                continue;
-            }
-            if (!whole) {
-                rest.append(part);
-                break;
-            }
-            std::string_view complete = part;
-            if (!rest.empty()) {
-                rest.append(part);
-                complete = rest;
-            }
-            if (!line(complete)) return Leseende::angehalten;
-            rest.clear();
-        }
-        if (got < piece.size()) break;
-    }
-    return std::ferror(file) != 0 ? Leseende::unlesbar : Leseende::ende;
-}
-
-// Whether a name of the record names something in its folder (a file, a
-// folder, a link: anything that is there), asked once for the lines of one
-// name in a row, as the program writes them. A record of more names than a
-// gallery's folder holds has the folder listed once instead of each name
-// looked up, which would take minutes for millions of names.
-class Vorhanden {
-public:
-    explicit Vorhanden(const std::string& folder)
-        : dir_fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-    ~Vorhanden() {
-        if (dir_fd_ >= 0) ::close(dir_fd_);
-    }
-    Vorhanden(const Vorhanden&) = delete;
-    Vorhanden& operator=(const Vorhanden&) = delete;
-
-    bool operator()(const std::string& name) {
-        if (dir_fd_ < 0) return true;  // what is there is not known: every name counts
-        if (name == last_) return last_there_;
-        last_ = name;
-        if (!liste_ && ++gefragt_ > kEinzelnGefragt) liste_ = auflisten();
-        if (liste_) {
-            last_there_ = liste_->count(name) != 0;
-        } else {
-            struct stat st {};
-            last_there_ = ::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-                          (errno != ENOENT && errno != ENAMETOOLONG);
-        }
-        return last_there_;
-    }
-
-private:
-    static constexpr size_t kEinzelnGefragt = 64;
-
-    // The names in the folder; none when it cannot be listed (then each
-    // name is looked up).
-    std::optional<std::unordered_set<std::string>> auflisten() const {
-        const int fd = ::openat(dir_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (dir == nullptr) {
-            if (fd >= 0) ::close(fd);
-            return std::nullopt;
-        }
-        std::unordered_set<std::string> names;
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) names.insert(entry->d_name);
-        const bool complete = errno == 0;
-        ::closedir(dir);
-        if (!complete) return std::nullopt;
-        return names;
-    }
-
-    int dir_fd_;
-    std::string last_;
-    bool last_there_ = false;
-    size_t gefragt_ = 0;
-    std::optional<std::unordered_set<std::string>> liste_;
-};
-
-}  // namespace
-
 void Ausgabeaufzeichnung::lesen_und_pruefen(const std::string& canonical, Ordner& state, RunPort* melden,
                                             bool mit_namen) const {
     lesen(canonical, state, melden, mit_namen);
@@ -769,134 +387,21 @@ bool Ausgabeaufzeichnung::verdorben(const std::string& canonical) const {
         if (belegt(canonical, Ordner{}, oben)) return true;
     }
     // The record's own proofs, read past its bad line: one that identifies
-    // a file there shows the program wrote the record. A link or another
-    // entry in the record's place proves nothing.
-    const std::string path = canonical + "/" + kOutputRecordName;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    // Bounded as the record's first read is: a record past the program's
-    // own files' size names nothing.
-    std::FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-                              static_cast<uint64_t>(st.st_size) <= kComponentFileLimit
-                          ? ::fdopen(fd, "r")
-                          : nullptr;
-    if (file == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    // Read as the record's first read is, passing over the lines that are
-    // none of the program's (the one that made it foreign among them).
-    bool proven = false;
-    zeilen_lesen(file, static_cast<uint64_t>(st.st_size), true, [&](std::string_view line) {
-        if (!line.starts_with(kBeleg)) return true;
-        const auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
-        proven = entry && kennung_von(canonical + "/" + entry->second) == entry->first;
-        return !proven;
-    });
-    std::fclose(file);
-    return proven;
+    // a file there shows the program wrote the record.
+    return aufzeichnung_beweist_datei(canonical);
 }
 
 void Ausgabeaufzeichnung::lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen) {
-    const std::string path = canonical + "/" + kOutputRecordName;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    // Not a record of ours: it may name files anywhere, or be no file at all
-    // (a link, a folder). Nothing it names is removed or replaced, and the
-    // folder counts as one without a record.
-    auto foreign = [&](const char* why) {
-        if (melden != nullptr) melden->log_line(lauftext(why, {path}));
-        state = Ordner{};
-        state.fremd = true;
-    };
-    // A record that cannot be read to its end (larger than the program's own
-    // files may be, a read error, a stop) names nothing.
-    auto unread = [&] {
-        state = Ordner{};
-        state.hatte_aufzeichnung = true;
-    };
-    if (S_ISLNK(st.st_mode)) return foreign("InfRecordLink");
-    if (!S_ISREG(st.st_mode)) return foreign("InfRecordNoFile");
-    state.hatte_aufzeichnung = true;
-    std::error_code ec;
-    FILE* file = open_regular_file(path, ec);
-    if (file == nullptr) return;
-    const std::unique_ptr<FILE, int (*)(FILE*)> closing(file, &std::fclose);
-    if (::fstat(fileno(file), &st) != 0 || st.st_size < 0 ||
-        static_cast<uint64_t>(st.st_size) > kComponentFileLimit)
-        return unread();
-    Vorhanden da(canonical);
-    // One line of the record; false when it makes the record foreign.
-    auto zeile_lesen = [&](std::string_view line) {
-        if (line.starts_with(kBeleg) || line.starts_with(kUebernommen) || line.starts_with(kFremdeBytes)) {
-            static_assert(sizeof kBeleg == sizeof kUebernommen && sizeof kBeleg == sizeof kFremdeBytes);
-            auto entry = kennung_aus_zeile(line.substr(std::strlen(kBeleg)));
-            if (!entry) return false;
-            if (!mit_namen || !da(entry->second)) return true;
-            // A copy an earlier run put in a name's place is one without
-            // proof: in place, the program writes only over its own bytes
-            // and over a copy of this run's (whose original lies whole in
-            // the trash), never over one the user may have kept.
-            if (line.starts_with(kBeleg)) {
-                beleg_anfuegen(state.namen[entry->second], entry->first);
-            } else if (line.starts_with(kUebernommen)) {
-                state.uebernommen[entry->second] = entry->first;
-            }
-            return true;
-        }
-        if (line.starts_with(kGemachterOrdner) || line.starts_with(kOrdnerGeboren)) {
-            static_assert(sizeof kGemachterOrdner == sizeof kOrdnerGeboren);
-            const bool geboren = line.starts_with(kOrdnerGeboren);
-            std::string_view rest = line.substr(std::strlen(kGemachterOrdner));
-            Ordnerkennung made;
-            int64_t birth = 0;
-            std::optional<std::string> name;
-            if (!zahl_lesen(rest, made.inode) || (geboren && !zahl_lesen(rest, birth)) ||
-                !(name = name_aus_zeile(std::string(rest))))
-                return false;
-            if (!mit_namen || !da(*name)) return true;
-            // The moment a folder was made comes after the line that names
-            // it by its inode, and holds for that inode.
-            Ordnerkennung& noted = state.unterordner[*name];
-            if (geboren) {
-                made.geboren_ns = birth;
-            } else if (noted.inode == made.inode) {
-                made.geboren_ns = noted.geboren_ns;
-            }
-            noted = made;
-            return true;
-        }
-        if (line == kEarlierGallery) state.vorgaenger = Vorgaenger::ungefragt;
-        if (line == kEarlierGalleryTakenOver) state.vorgaenger = Vorgaenger::zugestimmt;
-        if (const size_t made = line.find(kMadeWith); line.starts_with("# ") && made != std::string_view::npos) {
-            std::string art(line.substr(2, made - 2));
-            if (state.hergestellt.size() < kMeisteArten || state.hergestellt.count(art) != 0)
-                state.hergestellt[std::move(art)] = line.substr(made + std::strlen(kMadeWith));
-        }
-        if (line.empty() || line.front() == '#') return true;
-        std::optional<std::string> name = name_aus_zeile(std::string(line));
-        if (!name) return false;
-        if (mit_namen && da(*name)) state.namen[std::move(*name)];
-        return true;
-    };
-    switch (zeilen_lesen(file, static_cast<uint64_t>(st.st_size), false, zeile_lesen)) {
-        case Leseende::ende: return;
-        case Leseende::unlesbar: return unread();
-        case Leseende::angehalten:
-        case Leseende::zu_lang: return foreign("InfRecordForeign");
+    Aufzeichnungsinhalt& inhalt = state;
+    const char* why = nullptr;
+    switch (aufzeichnung_lesen(canonical, inhalt, mit_namen)) {
+        case Lesebefund::link: why = "InfRecordLink"; break;
+        case Lesebefund::keine_datei: why = "InfRecordNoFile"; break;
+        case Lesebefund::fremde_zeile: why = "InfRecordForeign"; break;
+        default: break;
     }
-}
-
-std::string Ausgabeaufzeichnung::inhalt(const Ordner& state) {
-    std::string text = kopf(state.vorgaenger) + herstellungszeilen(state.hergestellt);
-    for (const auto& [name, proof] : state.uebernommen) text += kennungszeile(kUebernommen, proof, name);
-    for (const auto& [name, made] : state.unterordner) text += ordnerzeilen(made, name);
-    for (const auto& [name, proofs] : state.namen) {
-        text += zeile(name);
-        for (const Dateikennung& proof : proofs) text += kennungszeile(kBeleg, proof, name);
-    }
-    return text;
+    if (why != nullptr && melden != nullptr)
+        melden->log_line(lauftext(why, {canonical + "/" + kOutputRecordName}));
 }
 
 std::string Ausgabeaufzeichnung::aufgeloest(const std::string& folder) {
@@ -1011,7 +516,7 @@ bool Ausgabeaufzeichnung::anders_hergestellt(const std::string& folder, const st
         found->second = kGemischt;
         const int dir_fd = open_folder_for_writing(folder);
         if (dir_fd >= 0) {
-            neu_schreiben(dir_fd, inhalt(state));
+            aufzeichnung_schreiben(dir_fd, aufzeichnungstext(state));
             ::close(dir_fd);
         }
     }
@@ -1036,13 +541,6 @@ bool Ausgabeaufzeichnung::darf_anlegen(const std::string& folder, const std::str
     // A folder an earlier run made or wrote into (and so set up), as its
     // record proves.
     return ordner_belegt(canonical, ordner(canonical));
-}
-
-std::string Ausgabeaufzeichnung::kopf(Vorgaenger vorgaenger) {
-    std::string head = kRecordHeader;
-    if (vorgaenger == Vorgaenger::ungefragt) head += std::string(kEarlierGallery) + "\n";
-    if (vorgaenger == Vorgaenger::zugestimmt) head += std::string(kEarlierGalleryTakenOver) + "\n";
-    return head;
 }
 
 bool Ausgabeaufzeichnung::fruehere_galerie(const std::string& canonical, const Ordner& state) const {
@@ -1136,51 +634,30 @@ bool Ausgabeaufzeichnung::eintragen(const std::string& folder, const std::string
     // A foreign record, one with a second name elsewhere (appending would
     // write into that file too) and one begun now are written whole, as the
     // program's own.
-    auto anew = [&] {
+    Anfuegen how = state.fremd || state.nur_kopf ? Anfuegen::neu : aufzeichnung_anfuegen(dir_fd, lines);
+    if (how == Anfuegen::neu) {
         Ordner next = state;
         if (!next.hatte_aufzeichnung && !next.nur_kopf && ordner_uebernehmbar(canonical, next) &&
             ungenannte_dateien(canonical, next.namen) > 0)
             wort_festhalten(canonical, next);
         change(next);
-        const bool ok = neu_schreiben(dir_fd, inhalt(next));
-        const int err = errno;
-        ::close(dir_fd);
-        if (!ok) {
-            errno = err;
-            return false;
+        if (aufzeichnung_schreiben(dir_fd, aufzeichnungstext(next))) {
+            how = Anfuegen::angefuegt;
+            next.fremd = false;
+            next.nur_kopf = false;
+            state = std::move(next);
+        } else {
+            how = Anfuegen::fehler;
         }
-        next.fremd = false;
-        next.nur_kopf = false;
-        next.ergaenzt = true;
-        state = std::move(next);
-        return true;
-    };
-    if (state.fremd || state.nur_kopf) return anew();
-    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        ::close(dir_fd);
+    } else if (how == Anfuegen::angefuegt) {
+        change(state);
+    }
+    const int err = errno;
+    ::close(dir_fd);
+    if (how != Anfuegen::angefuegt) {
         errno = err;
         return false;
     }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && (st.st_nlink > 1 || st.st_size == 0)) {
-        ::close(fd);
-        return anew();
-    }
-    ::close(dir_fd);
-    bool ok = regular && alles_schreiben(fd, lines);
-    // A line written in part (the disk ran full) would join the next one
-    // into a name the program never wrote: the record goes back to its size.
-    if (!ok && regular) {
-        const int err = errno;
-        (void)::ftruncate(fd, st.st_size);
-        errno = err;
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) return false;
-    change(state);
     state.ergaenzt = true;
     return true;
 }
@@ -1234,8 +711,7 @@ int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string
     // after leaves its file proven: the identity is that of the finished
     // file, which nothing but that file has at the place once it is there.
     // The name for readers that know no proofs, then its proof.
-    const std::string lines =
-        (named == state.namen.end() ? zeile(name) : std::string()) + kennungszeile(kBeleg, *proof, name);
+    const std::string lines = belegzeilen(name, *proof, named == state.namen.end());
     if (eintragen(folder, canonical, state, lines, proven)) return 0;
     return errno != 0 ? errno : EIO;
 }
@@ -1543,7 +1019,7 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     // The record now names what is left (a folder without one gets none).
     if (state.hatte_aufzeichnung) {
-        neu_schreiben(dir_fd, inhalt(state));
+        aufzeichnung_schreiben(dir_fd, aufzeichnungstext(state));
         state.ergaenzt = false;
     }
     ::close(dir_fd);

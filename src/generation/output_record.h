@@ -94,30 +94,12 @@
 
 #include "foundation/output_file.h"
 #include "generation/output_guard.h"
+#include "generation/record_file.h"
 
 namespace galvora {
 
 class RunPort;
 struct LaufAuftrag;
-
-// What identifies a file as the program left it. The device is left out: a
-// removable disk may get another at each mount, and a record lies in the
-// same folder as the files it names.
-struct Dateikennung {
-    uint64_t inode = 0;
-    int64_t groesse = 0;
-    int64_t geaendert_ns = 0;
-    bool operator==(const Dateikennung&) const = default;
-};
-
-// What identifies a folder the program made: its inode and, where the file
-// system tells it, the moment it was made (a folder made anew in the place of
-// a removed one may get the same inode, but never the same moment).
-struct Ordnerkennung {
-    uint64_t inode = 0;
-    std::optional<int64_t> geboren_ns;
-    bool operator==(const Ordnerkennung&) const = default;
-};
 
 class Ausgabeaufzeichnung {
 public:
@@ -286,26 +268,15 @@ private:
         kopie,       // a copy of the file that was there, for an append
         angehaengt,  // the file that was there, with bytes appended
     };
-    // What a folder's record says of an earlier gallery's files in it.
-    enum class Vorgaenger {
-        keine,
-        ungefragt,   // taken over by a version that did not ask: they wait for the word
-        zugestimmt,  // taken over at the user's word: kept ones still may be
-    };
     // How a file of an earlier gallery may be taken over.
     enum class Uebernahmeweg {
         keiner,
         am_ort,      // at the user's word in this run: replaced in place
         papierkorb,  // at a word of an earlier run: the trash first
     };
-    struct Ordner {
-        bool hatte_aufzeichnung = false;  // when the run first looked
-        Vorgaenger vorgaenger = Vorgaenger::keine;
-        // The names, each with the identities its file had as the program
-        // left it (the last two written count: the file before a write and
-        // after, until the run's end keeps the one that is there); none for
-        // a name without proof.
-        std::map<std::string, std::vector<Dateikennung>> namen;
+    // What the record of a folder says (record_file.h), and what this run
+    // knows of the folder besides.
+    struct Ordner : Aufzeichnungsinhalt {
         // The files this run put in place that hold bytes not of its making
         // (an append's copy), by name: the program's to replace and append
         // to, never proof. Not written into the record: the next run finds
@@ -314,20 +285,11 @@ private:
         // What a file about to be appended to is, until the append is done
         // (its identity changes with it).
         std::map<std::string, Vorher> anhaengend;
-        // The files of an earlier gallery the user's word was given for.
-        std::map<std::string, Dateikennung> uebernommen;
-        // The folders the program made here, by their identities.
-        std::map<std::string, Ordnerkennung> unterordner;
-        bool ergaenzt = false;  // more than the record on disk says
-        // A record lay there that this program did not write (a line that
-        // names no plain file of the folder): taken as none, and written
-        // anew once the run records a name there.
-        bool fremd = false;
-        // What the files here were made with, by kind, as the record says
-        // (kGemischt: not all alike); what this run makes them with where
-        // that differs, until it confirms; and whether the record is to say
-        // more than it does.
-        std::map<std::string, std::string> hergestellt;
+        bool ergaenzt = false;  // more than the record on disk says (a foreign
+                                // record is written anew once the run records a name)
+        // What this run makes the files of a kind with where that differs
+        // from what the record says, until it confirms; and whether the
+        // record is to say more than it does.
         std::map<std::string, std::string> neu_hergestellt;
         bool hergestellt_ergaenzt = false;
         // This run began the record when it made the folder: it holds the
@@ -359,14 +321,11 @@ private:
     // place) is resolved anew. Files are written into a folder only as the
     // kernel reaches it beneath the output root, whatever this path says.
     std::string aufgeloest(const std::string& folder);
-    // The record's first lines: the header, and what it says of an earlier
-    // gallery's files in the folder.
-    static std::string kopf(Vorgaenger vorgaenger);
-    // The whole record of a folder in the state given.
-    static std::string inhalt(const Ordner& state);
-    // Reads the folder's record into `state`; without `mit_namen` only
-    // whether it is the program's and what it says of the folder (an earlier
-    // gallery, what its files were made with), not what it says of each name.
+    // Reads the folder's record into `state` (record_file.h), and names a
+    // record that is none of the program's in the log of `melden`; without
+    // `mit_namen` only whether it is the program's and what it says of the
+    // folder (an earlier gallery, what its files were made with), not what
+    // it says of each name.
     static void lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen = true);
     // The folder's record as ordner() takes it: read, and where it is none
     // of the program's, whether the folder is the program's all the same.
@@ -482,6 +441,36 @@ private:
     // very bytes proves nothing, and what it replaces goes to the trash
     // whatever it holds. Taken at the target's next step that places it.
     std::map<std::string, Herkunft> herkunft_;
+};
+
+// Where the run's record begins: the output root, the folders the run sets
+// up below it (need not exist yet), those of them (or the root) its own files
+// go straight into, whether the root held the run's thumbnail or page folder
+// before the run (a gallery made without a record), and whether the user gave
+// the word to take such a gallery over.
+struct Aufzeichnungsbeginn {
+    std::string root;
+    std::vector<std::string> folders;
+    std::vector<std::string> file_folders;
+    bool gallery_shaped = false;
+    bool uebernahme = false;
+};
+
+// While it lives, the record is begun (and with it its door stands over
+// every file written below the output root); at its end the record is
+// written and the door closes.
+class AufzeichnungAktiv {
+public:
+    AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning) : record_(record) {
+        record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
+                        beginning.uebernahme);
+    }
+    ~AufzeichnungAktiv() { record_.beenden(); }
+    AufzeichnungAktiv(const AufzeichnungAktiv&) = delete;
+    AufzeichnungAktiv& operator=(const AufzeichnungAktiv&) = delete;
+
+private:
+    Ausgabeaufzeichnung& record_;
 };
 
 }  // namespace galvora

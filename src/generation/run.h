@@ -11,7 +11,6 @@
 #include <memory>
 #include <set>
 
-#include "generation/output_guard.h"
 #include "generation/output_record.h"
 #include "generation/page_file.h"
 #include "generation/picture_results.h"
