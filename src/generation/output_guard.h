@@ -43,9 +43,11 @@ public:
     // refusal goes to the run's log with its reason. `eigen` tells whether
     // the target is the program's own file (asked only where a text would
     // take the place of a binary file: a page the program wrote stays its own
-    // whatever a script put at its start).
+    // whatever a script put at its start). The target is looked at in the
+    // folder open as `dir_fd` where one is given (the folder an act happens
+    // in), else by its path.
     int pruefen(const std::string& target, const std::string& new_file, GuardStep step,
-                const std::function<bool()>& eigen) const;
+                const std::function<bool()>& eigen, int dir_fd = -1) const;
 
 private:
     RunPort& port_;

@@ -23,6 +23,7 @@
 #include "generation/run_state.h"
 #include "generation/run_texts.h"
 #include "image/picture_type.h"
+#include "platform/descriptor.h"
 #include "platform/trash.h"
 #include "platform/user_folders.h"
 
@@ -114,8 +115,9 @@ void Ausgabeaufzeichnung::tuer_oeffnen(const std::string& root) {
         set_output_root(root);
         return;
     }
-    ReplaceGuard before = set_replace_guard([this](const std::string& target, const std::string& new_file,
-                                                   GuardStep step) { return tuer(target, new_file, step); });
+    ReplaceGuard before =
+        set_replace_guard([this](const std::string& target, const std::string& new_file, GuardStep step,
+                                 GuardAct* act) { return tuer(target, new_file, step, act); });
     vorige_tuer_.emplace(std::move(before), set_output_root(root));
 }
 
@@ -126,9 +128,11 @@ void Ausgabeaufzeichnung::tuer_schliessen() {
     vorige_tuer_.reset();
 }
 
-int Ausgabeaufzeichnung::tuer(const std::string& target, const std::string& new_file, GuardStep step) {
-    const int refused = schutz_.pruefen(target, new_file, step, [&] { return stand(target) == Stand::eigen; });
-    return refused != 0 ? refused : zulassen(target, new_file, step);
+int Ausgabeaufzeichnung::tuer(const std::string& target, const std::string& new_file, GuardStep step,
+                              GuardAct* act) {
+    const int refused = schutz_.pruefen(target, new_file, step, [&] { return stand(target) == Stand::eigen; },
+                                        act != nullptr ? act->dir_fd : -1);
+    return refused != 0 ? refused : zulassen(target, new_file, step, act);
 }
 
 void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<std::string>& folders,
@@ -175,7 +179,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
         // take stays as it is: nothing is recorded over it, and the folder's
         // files are not taken over.
         if (state.fremd) {
-            if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+            if (!aufzeichnung_in_den_papierkorb(folder)) {
                 state.bleibt = true;
                 ++papierkorbfehler_;
                 continue;
@@ -188,7 +192,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     // So does a folder in the place of a record, which no record could
     // replace; the folder's record is read anew (none) when it is asked for.
     for (const std::string& folder : ordner_statt_aufzeichnung()) {
-        if (!in_den_papierkorb(folder + "/" + kOutputRecordName, "InfTrashedForeignRecord")) {
+        if (!aufzeichnung_in_den_papierkorb(folder)) {
             ++papierkorbfehler_;
             continue;
         }
@@ -673,10 +677,8 @@ Ausgabeaufzeichnung::Stand Ausgabeaufzeichnung::stand_von(const Ordner& state, c
 }
 
 int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state,
-                                    const std::string& name, const std::string& file, Vorher vorher,
+                                    const std::string& name, const std::optional<Dateikennung>& proof, Vorher vorher,
                                     Herkunft herkunft) {
-    errno = 0;
-    const std::optional<Dateikennung> proof = kennung_von(file);
     if (!proof) return errno != 0 ? errno : EIO;
     // A copy of a file without proof holds bytes the program did not make,
     // and so does what is appended to such a copy: this run may replace it
@@ -716,35 +718,60 @@ int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string
     return errno != 0 ? errno : EIO;
 }
 
-bool Ausgabeaufzeichnung::in_den_papierkorb(const std::string& path, const char* key) {
+bool Ausgabeaufzeichnung::in_den_papierkorb(int dir_fd, const std::string& folder, const std::string& name,
+                                            const char* key, const FileSeen* judged) {
+    // Named where it is: the folder held open, wherever the path that led
+    // to it leads now.
+    const std::string place = descriptor_path(dir_fd);
+    const std::string path = (place.empty() ? folder : place) + "/" + name;
     std::error_code ec;
-    fs::path trash;
-    if (!move_to_trash(path, ec, &trash)) {
+    TrashMove moved;
+    if (!move_to_trash(dir_fd, name, ec, &moved)) {
         // A name the trash cannot note (its note's name, the name and
         // ".trashinfo", would pass the longest a file name may be) never goes
         // there, whatever trash: the message says so, and the run's status.
         if (ec == std::errc::filename_too_long) {
             port_.log_line(lauftext("InfTrashNameTooLong", {path}));
             ++papierkorbfehler_;
+        } else if (ec == TrashError::not_private) {
+            port_.log_line(lauftext("InfTrashNotPrivate", {path, moved.trash.string()}));
         } else {
-            port_.log_line(lauftext("InfTrashRefused", {path, trash.string()}));
+            port_.log_line(lauftext("InfTrashRefused", {path, moved.trash.string()}));
         }
         return false;
     }
-    if (key != nullptr) port_.log_line(lauftext(key, {path}));
+    // Another file than the one judged (saved in its place meanwhile) went
+    // whole to the trash: it may be anyone's, and is named as one without
+    // proof. Named where it came from, as the trash notes it.
+    if (judged != nullptr && (moved.device != judged->device || moved.inode != judged->inode))
+        key = "InfTrashedUnproven";
+    if (key != nullptr) port_.log_line(lauftext(key, {moved.place.empty() ? path : moved.place}));
     return true;
+}
+
+bool Ausgabeaufzeichnung::aufzeichnung_in_den_papierkorb(const std::string& folder) {
+    const Descriptor dir(open_folder_for_writing(folder));
+    if (!dir.ok()) {
+        port_.log_line(lauftext("InfTrashRefused", {folder + "/" + kOutputRecordName, home_trash_folder().string()}));
+        return false;
+    }
+    return in_den_papierkorb(dir.get(), folder, kOutputRecordName, "InfTrashedForeignRecord");
 }
 
 void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
     const std::lock_guard lock(mutex_);
     std::vector<std::string> others;
     remove_stale_temporaries(folder, &others);
-    for (const std::string& name : others) in_den_papierkorb(folder + "/" + name, "InfTrashedTemporary");
+    if (others.empty()) return;
+    const Descriptor dir(open_folder_for_writing(folder));
+    if (!dir.ok()) return;
+    for (const std::string& name : others) in_den_papierkorb(dir.get(), folder, name, "InfTrashedTemporary");
 }
 
-int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step) {
+int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step,
+                                  GuardAct* act) {
     const std::lock_guard lock(mutex_);
-    return pruefen(target, new_file, step, true);
+    return pruefen(target, new_file, step, true, act);
 }
 
 int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
@@ -753,27 +780,61 @@ int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     // folders with the oracle, the options' previews): nothing says what the
     // files there are, so it writes nothing, wherever it aims.
     if (!aktiv_) return EPERM;
-    const int err = pruefen(target, "", GuardStep::ask, false);
+    const int err = pruefen(target, "", GuardStep::ask, false, nullptr);
     if (err == 0) herkunft_[target] = Herkunft::skript;
     return err;
 }
 
+namespace {
+
+Dateikennung kennung_aus(const FileSeen& seen) {
+    return {static_cast<uint64_t>(seen.inode), static_cast<int64_t>(seen.size), seen.modified_ns};
+}
+
+}  // namespace
+
 int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
-                                 bool uebernahme) {
+                                 bool uebernahme, GuardAct* act) {
     if (!aktiv_) return 0;
     const std::string folder = folder_of(target);
     const std::string name = name_of(target);
     if (name == kOutputRecordName || name == kRecordRewrite) return EPERM;
-    const std::string canonical = aufgeloest(folder);
+    // Where an act follows, the folder it acts in, opened beneath the output
+    // root: the file is judged there, and what goes to the trash goes from
+    // there. A question alone takes the folder by its path.
+    const bool handelt = step == GuardStep::replace || step == GuardStep::keep || step == GuardStep::append ||
+                         step == GuardStep::appended || step == GuardStep::changed;
+    Descriptor own;
+    int dir_fd = act != nullptr ? act->dir_fd : -1;
+    if (dir_fd < 0 && handelt) {
+        own = Descriptor(open_folder_for_writing(folder));
+        if (!own.ok()) return errno != 0 ? errno : ENOENT;
+        dir_fd = own.get();
+    }
+    const std::string canonical = dir_fd >= 0 ? descriptor_path(dir_fd) : aufgeloest(folder);
     if (canonical.empty()) return ENOENT;
     if (!liegt_in(canonical, wurzel_)) {
         port_.log_line(lauftext("InfNotWrittenOutside", {target}));
         return EPERM;
     }
-    const std::string path = canonical + "/" + name;
     struct stat st {};
-    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    const bool exists = dir_fd >= 0 ? ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                                    : ::lstat(target.c_str(), &st) == 0;
     Ordner& state = ordner(canonical);
+    if (step == GuardStep::changed) {
+        // The act found another file there than the one judged: it stays,
+        // and so does what the record says of the name.
+        port_.log_line(lauftext("InfChangedMeanwhile", {canonical + "/" + name}));
+        state.anhaengend.erase(name);
+        herkunft_.erase(target);
+        return 0;
+    }
+    // The act goes ahead on the file judged here, or where there is none
+    // only while none is there.
+    if (act != nullptr && (step == GuardStep::replace || step == GuardStep::append)) {
+        act->judged = true;
+        act->seen = exists ? std::optional<FileSeen>(FileSeen::of(st)) : std::nullopt;
+    }
     // Where the bytes about to be at the place come from: a script's text or
     // a copy of the file there, as asked before, else the program's making.
     // Taken at the step that places them or appends.
@@ -783,8 +844,14 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
         if (step == GuardStep::keep || step == GuardStep::replace || step == GuardStep::append)
             herkunft_.erase(asked);
     }
-    auto zuerkannt = [&](const std::string& file, Vorher vorher) {
-        return zuerkennen(folder, canonical, state, name, file, vorher, herkunft);
+    // The identity of a file in the folder: the finished file, or the one
+    // at the place.
+    auto kennung_der_datei = [&](const std::string& file) {
+        errno = 0;
+        return dir_fd >= 0 && folder_of(file) == folder ? kennung_in(dir_fd, name_of(file)) : kennung_von(file);
+    };
+    auto zuerkannt = [&](const std::optional<Dateikennung>& proof, Vorher vorher) {
+        return zuerkennen(folder, canonical, state, name, proof, vorher, herkunft);
     };
     auto ablehnen = [&] {
         port_.log_line(lauftext("InfNotReplacedForeign", {target}));
@@ -792,25 +859,35 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     };
     // The finished file is to take the place of the file there: where that
     // holds the very bytes the program made, it stays as it is (its inode
-    // and time with it) and takes its proof. Else the program's own file, or
-    // a copy this run put there, is replaced in place; one the user gave the
-    // word for in this run too. Any other goes whole to the trash first.
-    // Bytes of a script's or a copy show nothing by being the same.
+    // and time with it) and takes its proof: the proof of the very file
+    // compared. Else the program's own file, or a copy this run put there,
+    // is replaced in place; one the user gave the word for in this run too.
+    // Any other goes whole to the trash first, from the folder the act
+    // happens in. Bytes of a script's or a copy show nothing by being the
+    // same.
     auto ersetzen = [&](Vorher vorher) {
-        if (herkunft == Herkunft::programm && same_file_contents(path, new_file)) {
-            const int err = vorher == Vorher::eigen ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
+        FileSeen compared;
+        if (herkunft == Herkunft::programm && folder_of(new_file) == folder &&
+            same_contents_in(dir_fd, name, name_of(new_file), &compared)) {
+            const int err = vorher == Vorher::eigen ? 0 : zuerkannt(kennung_aus(compared), Vorher::gleiche_bytes);
             return err != 0 ? err : kKeepTarget;
         }
-        if (vorher != Vorher::papierkorb) return zuerkannt(new_file, vorher);
-        if (!in_den_papierkorb(path, "InfTrashedUnproven")) return EIO;
-        return zuerkannt(new_file, Vorher::papierkorb);
+        if (vorher != Vorher::papierkorb) return zuerkannt(kennung_der_datei(new_file), vorher);
+        if (!in_den_papierkorb(dir_fd, canonical, name, "InfTrashedUnproven")) return EIO;
+        if (act != nullptr) act->seen.reset();
+        return zuerkannt(kennung_der_datei(new_file), Vorher::papierkorb);
+    };
+    // At `keep` and `appended` the act tells which file holds the bytes.
+    auto beleg = [&] {
+        return act != nullptr && act->seen ? std::optional<Dateikennung>(kennung_aus(*act->seen))
+                                           : kennung_der_datei(target);
     };
     if (step == GuardStep::appended) {
         // The append asked before, and what the file was then.
         const auto asked = state.anhaengend.extract(name);
         if (!exists || asked.empty()) return 0;
         herkunft = Herkunft::angehaengt;
-        return zuerkannt(target, asked.mapped());
+        return zuerkannt(beleg(), asked.mapped());
     }
     if (!exists) {
         if (!darf_anlegen(folder, canonical)) {
@@ -818,7 +895,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             return EPERM;
         }
         if (step == GuardStep::append) state.anhaengend[name] = Vorher::nichts;
-        return step == GuardStep::replace ? zuerkannt(new_file, Vorher::nichts) : 0;
+        return step == GuardStep::replace ? zuerkannt(kennung_der_datei(new_file), Vorher::nichts) : 0;
     }
     const std::optional<Dateikennung> now =
         S_ISREG(st.st_mode) ? std::optional<Dateikennung>(kennung(st)) : std::nullopt;
@@ -833,9 +910,8 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
                 // A script's write of the very bytes a file holds changes
                 // nothing, and the program's own file is proven already.
                 case GuardStep::keep:
-                    return herkunft == Herkunft::skript || stand == Stand::eigen
-                               ? 0
-                               : zuerkannt(target, Vorher::gleiche_bytes);
+                    return herkunft == Herkunft::skript || stand == Stand::eigen ? 0
+                                                                                 : zuerkannt(beleg(), Vorher::gleiche_bytes);
                 default: return 0;
             }
         }
@@ -845,7 +921,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             if (!eingerichtet(canonical)) return ablehnen();
             switch (step) {
                 case GuardStep::append: herkunft_[target] = Herkunft::kopie; return EAGAIN;  // the copy asked for
-                case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(target, Vorher::gleiche_bytes);
+                case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(beleg(), Vorher::gleiche_bytes);
                 case GuardStep::replace: return ersetzen(Vorher::papierkorb);
                 default: return 0;
             }
@@ -857,7 +933,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     const Uebernahmeweg weg = uebernahmeweg(canonical, state, name, kennung(st), target,
                                             step == GuardStep::open ? std::string() : new_file);
     if (weg == Uebernahmeweg::keiner) return ablehnen();
-    if (step == GuardStep::keep) return zuerkannt(target, Vorher::gleiche_bytes);
+    if (step == GuardStep::keep) return zuerkannt(beleg(), Vorher::gleiche_bytes);
     if (step != GuardStep::replace) return 0;
     return ersetzen(weg == Uebernahmeweg::am_ort ? Vorher::uebernommen : Vorher::papierkorb);
 }
@@ -884,16 +960,20 @@ bool Ausgabeaufzeichnung::auf_dem_weg(const std::string& canonical) const {
 
 bool Ausgabeaufzeichnung::leeren(const std::string& folder, int flags) {
     const std::lock_guard lock(mutex_);
-    const std::string canonical = kanonisch(folder);
+    // The folder as the kernel reaches it beneath the output root, and
+    // everything in it from there.
+    const Descriptor dir(open_folder_for_writing(folder));
+    if (!dir.ok()) return false;
+    const std::string canonical = descriptor_path(dir.get());
     if (canonical.empty()) return false;
     if (!ordner(canonical).hatte_aufzeichnung && !nur_ordner_des_programms(canonical)) {
         // Nothing of the folder's own goes; folders of the program's inside
         // it are cleaned all the same.
         port_.log_line(lauftext("InfNotCleaned", {folder}));
-        leeren_in(canonical, flags, 0);
+        leeren_in(dir.get(), canonical, flags, 0);
         return false;
     }
-    return leeren_in(canonical, flags, 0);
+    return leeren_in(dir.get(), canonical, flags, 0);
 }
 
 bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const char* key) {
@@ -901,25 +981,24 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
     if (!aktiv_) return false;
     const std::string name = name_of(file);
     if (name == kOutputRecordName || name == kRecordRewrite) return false;
-    const std::string canonical = aufgeloest(folder_of(file));
+    // The folder as the kernel reaches it beneath the output root now, and
+    // the file in it without following a link.
+    const Descriptor dir(open_folder_for_writing(folder_of(file)));
+    if (!dir.ok()) return false;
+    const std::string canonical = descriptor_path(dir.get());
     if (canonical.empty() || !liegt_in(canonical, wurzel_)) return false;
     Ordner& state = ordner(canonical);
     const auto named = state.namen.find(name);
     if (named == state.namen.end()) return false;
-    // The folder as the kernel reaches it now, and the file in it without
-    // following a link.
-    const int dir_fd = ::open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir_fd < 0) return false;
     struct stat st {};
     bool gone = false;
-    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
         // One without proof may be anything (the user's own file in the
         // place of the program's): the log says what the trash got as it
         // says it of any such file, not that an earlier run made it.
         const bool eigen = stand_von(state, name, kennung(st)) == Stand::eigen;
-        if (eigen || eingerichtet(canonical)) gone = wegnehmen(dir_fd, canonical, name, eigen, flags, key);
+        if (eigen || eingerichtet(canonical)) gone = wegnehmen(dir.get(), canonical, name, eigen, st, flags, key);
     }
-    ::close(dir_fd);
     if (gone) {
         // The record names it no longer once the run ends.
         state.fremde_bytes.erase(name);
@@ -930,19 +1009,69 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
 }
 
 bool Ausgabeaufzeichnung::wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen,
-                                    int flags, const char* key) {
-    const std::string path = folder + "/" + name;
-    if (!eigen) return in_den_papierkorb(path, "InfTrashedUnproven");
-    if ((flags & kDeleteToTrash) != 0) return in_den_papierkorb(path, key);
-    const bool gone = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
-    if (gone && key != nullptr) port_.log_line(lauftext(key, {path}));
-    return gone;
+                                    const struct stat& judged, int flags, const char* key) {
+    if (!eigen) return in_den_papierkorb(dir_fd, folder, name, "InfTrashedUnproven");
+    const FileSeen seen = FileSeen::of(judged);
+    if ((flags & kDeleteToTrash) != 0) return in_den_papierkorb(dir_fd, folder, name, key, &seen);
+    switch (remove_judged(dir_fd, name, seen)) {
+        case 0:
+            if (key != nullptr) port_.log_line(lauftext(key, {folder + "/" + name}));
+            return true;
+        case kChangedMeanwhile: port_.log_line(lauftext("InfChangedMeanwhile", {folder + "/" + name})); return false;
+        default: return false;
+    }
 }
 
-bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int depth) {
+namespace {
+
+// The folders in the folder open as `dir_fd`, none a link.
+std::vector<std::string> ordner_in(int dir_fd) {
+    std::vector<std::string> names;
+    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name != "." && name != ".." && ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// What the folder open as `dir_fd` holds: only its record (`record` tells
+// whether that is there), or more (or it cannot be listed).
+bool nur_aufzeichnung(int dir_fd, bool& record) {
+    record = false;
+    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    bool only = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (name == kOutputRecordName) {
+            record = true;
+        } else {
+            only = false;
+        }
+    }
+    ::closedir(dir);
+    return only;
+}
+
+}  // namespace
+
+bool Ausgabeaufzeichnung::leeren_in(int dir_fd, const std::string& folder, int flags, int depth) {
     Ordner& state = ordner(folder);
-    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir_fd < 0) return false;
     const bool set_up = eingerichtet(folder);
     bool all_gone = true;
     for (auto it = state.namen.begin(); it != state.namen.end();) {
@@ -961,7 +1090,7 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
             ++it;
             continue;
         }
-        if (wegnehmen(dir_fd, folder, it->first, eigen, flags, nullptr)) {
+        if (wegnehmen(dir_fd, folder, it->first, eigen, st, flags, nullptr)) {
             it = state.namen.erase(it);
         } else {
             ++it;
@@ -970,19 +1099,16 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     // The folders the record names as the program's own (made by it, as
     // their inodes show), and those this run sets up and those on their
-    // way, are cleaned too; those the program made go once nothing else is
-    // left in them. Another folder is the user's, whatever it holds.
+    // way, are cleaned too, each from this folder's descriptor, never
+    // through a link; those the program made go once nothing else is left
+    // in them. Another folder is the user's, whatever it holds.
     struct Unterordner {
         std::string name;
         bool gemacht = false;
     };
     std::vector<Unterordner> subfolders;
-    std::error_code list_ec;
     if (depth < kDeepestClean) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, list_ec)) {
-            std::error_code ec;
-            if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
-            const std::string name = entry.path().filename().string();
+        for (const std::string& name : ordner_in(dir_fd)) {
             const auto made = state.unterordner.find(name);
             const bool gemacht = made != state.unterordner.end() && ist_der_ordner(made->second, dir_fd, name);
             if (gemacht || auf_dem_weg(folder + "/" + name)) subfolders.push_back({name, gemacht});
@@ -990,28 +1116,18 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
     }
     for (const Unterordner& sub : subfolders) {
         const std::string path = folder + "/" + sub.name;
-        if (!leeren_in(path, flags, depth + 1)) all_gone = false;
+        const Descriptor sub_dir(::openat(dir_fd, sub.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!sub_dir.ok()) {
+            all_gone = false;
+            continue;
+        }
+        if (!leeren_in(sub_dir.get(), path, flags, depth + 1)) all_gone = false;
         if (!sub.gemacht) continue;
-        std::error_code ec;
-        bool only_record = true;
         bool record = false;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-            if (entry.path().filename() == kOutputRecordName) {
-                record = true;
-            } else {
-                only_record = false;
-            }
-        }
-        if (ec || !only_record) continue;
-        if (record) {
-            // A folder whose record is not ours keeps it, and stays.
-            if (!ordner(path).hatte_aufzeichnung) continue;
-            const int sub_fd = ::openat(dir_fd, sub.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub_fd >= 0) {
-                ::unlinkat(sub_fd, kOutputRecordName, 0);
-                ::close(sub_fd);
-            }
-        }
+        if (!nur_aufzeichnung(sub_dir.get(), record)) continue;
+        // A folder whose record is not ours keeps it, and stays.
+        if (record && !ordner(path).hatte_aufzeichnung) continue;
+        if (record) ::unlinkat(sub_dir.get(), kOutputRecordName, 0);
         if (::unlinkat(dir_fd, sub.name.c_str(), AT_REMOVEDIR) == 0) {
             ordner_.erase(path);
             state.unterordner.erase(sub.name);
@@ -1022,7 +1138,6 @@ bool Ausgabeaufzeichnung::leeren_in(const std::string& folder, int flags, int de
         aufzeichnung_schreiben(dir_fd, aufzeichnungstext(state));
         state.ergaenzt = false;
     }
-    ::close(dir_fd);
     return all_gone;
 }
 

@@ -132,7 +132,7 @@ public:
     // (output_file.h), else an error number, or kKeepTarget. Nothing
     // replaces an original, a folder or a special file, no text a binary
     // file of someone else's (output_guard.h); the rest zulassen decides.
-    int tuer(const std::string& target, const std::string& new_file, GuardStep step);
+    int tuer(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act = nullptr);
     // How many files that had to go to the trash for the run to do its work
     // stay where they are since the record was begun: a name too long for
     // the trash, a damaged record of a folder the user's word takes over
@@ -171,7 +171,9 @@ public:
     // file is about to be opened, the target itself at an append. Where the
     // file takes its place (or is kept as the run's own), the record names it
     // with its proof first: an identity that only the file put there has.
-    int zulassen(const std::string& target, const std::string& new_file, GuardStep step);
+    // `act`, where an act follows (output_file.h), names the folder it
+    // happens in, and gets the file judged there.
+    int zulassen(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act = nullptr);
 
     // The same for a file a script is about to write: that never takes over
     // a file of an earlier gallery, since a script may name any file there.
@@ -366,19 +368,28 @@ private:
     // a read's, a replacement's, an append's, a clean-up's and the run's
     // end's, is answered here.
     static Stand stand_von(const Ordner& state, const std::string& name, const std::optional<Dateikennung>& now);
-    // The one place a name gets its standing: `file` (the finished file
-    // about to take the place, or the one there) is at the place of `name`
-    // with the program's bytes, and what was there before is `vorher`. Its
-    // identity is written into the record where the file is the program's
-    // own (an append's at the run's end, but for a name new to the record),
-    // and noted for the run where it holds bytes not of the program's
-    // making. 0, or the error that stopped the record.
+    // The one place a name gets its standing: the file `proof` identifies
+    // (the finished file about to take the place, or the one there) is at
+    // the place of `name` with the program's bytes, and what was there
+    // before is `vorher`. Its identity is written into the record where the
+    // file is the program's own (an append's at the run's end, but for a
+    // name new to the record), and noted for the run where it holds bytes
+    // not of the program's making. 0, or the error that stopped the record
+    // (none: errno, the file's identity could not be taken).
     int zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
-                   const std::string& file, Vorher vorher, Herkunft herkunft);
+                   const std::optional<Dateikennung>& proof, Vorher vorher, Herkunft herkunft);
     // Moves a file to the trash, with the line `key` in the log (none for
     // nullptr); where the trash does not take it, the log says which trash
     // refused it, and the file stays.
-    bool in_den_papierkorb(const std::string& path, const char* key);
+    // `name` of the folder open as `dir_fd` (`folder` as the record knows
+    // it) goes from that folder, and is named where that folder is.
+    // Where `judged` is given, another file found there (saved in its place
+    // meanwhile) is named as one without proof.
+    bool in_den_papierkorb(int dir_fd, const std::string& folder, const std::string& name, const char* key,
+                           const FileSeen* judged = nullptr);
+    // The record of `folder` that is none of the program's goes to the trash
+    // (the user's word takes the folder over).
+    bool aufzeichnung_in_den_papierkorb(const std::string& folder);
     // Names `path`, a folder below the root (with its identity), in the record
     // of the folder above as one the program made, where that record may
     // name folders; true when it names it so.
@@ -390,21 +401,25 @@ private:
     // in the record of the folder above; false when the folder is not there
     // (yet).
     bool aufzeichnung_beginnen(const std::string& folder);
-    int pruefen(const std::string& target, const std::string& new_file, GuardStep step, bool uebernahme);
+    int pruefen(const std::string& target, const std::string& new_file, GuardStep step, bool uebernahme,
+                GuardAct* act);
     // True when a folder holds nothing of its own: only folders the run sets
     // up, folders on their way and folders that hold a record, hidden
     // entries aside.
     bool nur_ordner_des_programms(const std::string& folder) const;
     // True for a folder the run sets up, or one on the way to such a folder.
     bool auf_dem_weg(const std::string& canonical) const;
-    bool leeren_in(const std::string& folder, int flags, int depth);
+    // Cleans the folder open as `dir_fd`, which the record knows as `folder`.
+    bool leeren_in(int dir_fd, const std::string& folder, int flags, int depth);
     // Takes the file `name` of `folder` (open as `dir_fd`) out of the
     // gallery: one of the program's own bytes (`eigen`) goes as `flags` say
     // (into the trash or removed, the log naming it with `key` where there is
-    // one), any other whole into the trash, named as one without proof. True
+    // one), any other whole into the trash, named as one without proof. The
+    // act goes ahead on the file `judged` identifies: another one saved in
+    // its place meanwhile stays (or goes whole to the trash, named so). True
     // once it went.
-    bool wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen, int flags,
-                   const char* key);
+    bool wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen,
+                   const struct stat& judged, int flags, const char* key);
 
     // Opens the door and the output root while the record is begun, closes
     // them (the ones before opened again) when it ends.
