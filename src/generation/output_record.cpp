@@ -997,7 +997,14 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
         // place of the program's): the log says what the trash got as it
         // says it of any such file, not that an earlier run made it.
         const bool eigen = stand_von(state, name, kennung(st)) == Stand::eigen;
-        if (eigen || eingerichtet(canonical)) gone = wegnehmen(dir.get(), canonical, name, eigen, st, flags, key);
+        if (eigen || eingerichtet(canonical)) {
+            const int32_t counted = papierkorbfehler_;
+            gone = wegnehmen(dir.get(), canonical, name, eigen, st, flags, key);
+            // It stays in the gallery, with nothing left linking to it: the
+            // run does not pass for one that went well (a name too long for
+            // the trash counted once).
+            if (!gone && papierkorbfehler_ == counted) ++papierkorbfehler_;
+        }
     }
     if (gone) {
         // The record names it no longer once the run ends.

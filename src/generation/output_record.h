@@ -136,8 +136,10 @@ public:
     // How many files that had to go to the trash for the run to do its work
     // stay where they are since the record was begun: a name too long for
     // the trash, a damaged record of a folder the user's word takes over
-    // that the trash did not take. (What a clean-up leaves, the trash
-    // refusing, does not count.)
+    // that the trash did not take, a file an earlier run made that the run
+    // takes out of the gallery (entfernen) and that did not go. (What a
+    // clean-up leaves, the trash refusing, does not count: the run writes
+    // its files anew over it.)
     int32_t papierkorbfehler() const {
         const std::lock_guard lock(mutex_);
         return papierkorbfehler_;
@@ -201,7 +203,9 @@ public:
     // without proof only into the trash and only in a folder the run sets
     // up. A file the record does not name, a folder and a link stay. The log
     // names the file once it went (a proven one with the line `key`, one
-    // without proof as the trash's of any such file); true then.
+    // without proof as the trash's of any such file); true then. One that
+    // was to go and stays (the trash refusing it, a file saved in its place
+    // meanwhile) counts for the run's status (papierkorbfehler).
     bool entfernen(const std::string& file, int flags, const char* key);
 
     // True when the files of kind `art` ("clones", "thumbnails") in `folder`

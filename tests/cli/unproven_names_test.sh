@@ -20,7 +20,10 @@
 #   goes whole to the trash first, as under the run's own scripts;
 # - a name too long for the trash (its note there would pass the longest
 #   name a file may have) stays where it is, the message says why, and the
-#   run ends with status 1.
+#   run ends with status 1;
+# - what the run's end takes out of the gallery (a clone the renaming of the
+#   clones leaves), the trash refusing it, stays, and the run ends with
+#   status 1.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -157,6 +160,28 @@ convert -size 48x32 xc:blue "$W/b/a/one.jpg"
 older
 check "trash mended, the photo changed: the retouched clone lies whole in the trash, named on stderr, the new clone made" \
   'in_trash "$tmp/retouched.jpg" && trashed_named "$clone" && [ "$(identify -format %w "$clone")" -eq 48 ] ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- what an earlier run made and the run's end takes out of the gallery (a
+# clone the renaming of the clones leaves behind), the trash refusing it: it
+# stays, stderr names the trash, and the run does not pass for one that went
+# well (status 1); the trash mended, the next run takes it out.
+rm -rf "$W" "$trash"
+mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"
+renaming() { HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=1 /GENERATE_CLONES=1 \
+  "/CLONE_PATH=$W/out" /CLONE_RENAME=1 >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?; }
+older
+clone=$W/out/a/one.jpg
+trash_refuses
+renaming
+check "the trash refuses a clone the renaming leaves: it stays, the log names the trash, status 1" \
+  '[ $rc -eq 1 ] && [ -f "$clone" ] && [ -f "$W/out/a/clone_0001.jpg" ] && refused_named "$clone" ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+trash_mended
+renaming
+check "the trash mended: the clone the renaming left goes, named, status 0" \
+  '[ $rc -eq 0 ] && [ ! -e "$clone" ] && grep -qF "Aus der Galerie genommen: $clone (" "$tmp/err.txt" ||
    { show_run $rc "$tmp/err.txt"; false; }'
 
 # --- the profile's oracle runs in the scan before the run, under a record of
