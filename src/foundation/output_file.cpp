@@ -404,6 +404,42 @@ int remove_stale_temporaries(const std::string& folder, std::vector<std::string>
     return removed;
 }
 
+int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id) {
+    // Made in the folder opened by the caller, never through a link; the
+    // mode of a new file follows the umask.
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    // Made and noted as live in one step under the lock that a clean-up of
+    // stale temporaries takes too: a clean-up on another thread never finds
+    // this file before it is known as live.
+    LiveTemporaries& live = live_temporaries();
+    const std::lock_guard lock(live.mutex);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string drawn = kTempPrefix;
+        for (size_t i = 0; i < kTempRandom; ++i) drawn += kLetters[random() % (sizeof kLetters - 1)];
+        drawn += kTempSuffix;
+        fd = ::openat(dir_fd, drawn.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) name = drawn;
+        else if (errno != EEXIST) break;
+    }
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        live.files.insert({st.st_dev, st.st_ino});
+        id = {st.st_dev, st.st_ino};
+        // Named after its inode, so a run that is killed leaves a temporary
+        // the next run can tell as the program's own. Never over another
+        // file: where the name is taken (or the file system cannot rename
+        // so), the drawn name stays, and such a leftover is not told as the
+        // program's.
+        const std::string own = own_temporary_name(st.st_ino);
+        if (::renameat2(dir_fd, name.c_str(), dir_fd, own.c_str(), RENAME_NOREPLACE) == 0) name = own;
+    }
+    return fd;
+}
+
+void forget_temporary(const std::pair<dev_t, ino_t>& id) { forget_live(id); }
+
 OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
     : target_(target_path), sync_each_file_(sync_each_file) {
     if (target_path.empty() || target_path.back() == '/') {
@@ -432,41 +468,13 @@ OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
         return;
     }
     target_name_ = name_of(target_path);
-    // The temporary is made in the folder opened above, never through a link;
-    // the mode of a new file follows the umask.
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    // Made and noted as live in one step under the lock that a clean-up of
-    // stale temporaries takes too: a clean-up on another thread never finds
-    // this file before it is known as live.
-    int fd = -1;
-    {
-        LiveTemporaries& live = live_temporaries();
-        const std::lock_guard lock(live.mutex);
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            std::string name = kTempPrefix;
-            for (size_t i = 0; i < kTempRandom; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-            name += kTempSuffix;
-            fd = ::openat(dir_fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) temp_name_ = name;
-            else if (errno != EEXIST) break;
-        }
-        if (fd < 0) {
-            error_ = errno;
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) {
-            live.files.insert({st.st_dev, st.st_ino});
-            temp_id_ = {st.st_dev, st.st_ino};
-            // Named after its inode, so a run that is killed leaves a
-            // temporary the next run can tell as the program's own. Never
-            // over another file: where the name is taken (or the file system
-            // cannot rename so), the drawn name stays, and such a leftover
-            // is not told as the program's.
-            const std::string own = own_temporary_name(st.st_ino);
-            if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, own.c_str(), RENAME_NOREPLACE) == 0) temp_name_ = own;
-        }
+    std::pair<dev_t, ino_t> id{0, 0};
+    const int fd = make_temporary(dir_fd_, temp_name_, id);
+    if (fd < 0) {
+        error_ = errno;
+        return;
     }
+    if (id.second != 0) temp_id_ = id;
     file_ = fdopen(fd, "wb");
     if (!file_) {
         error_ = errno;

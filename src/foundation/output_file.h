@@ -217,6 +217,16 @@ bool same_contents_in(int dir_fd, const std::string& name, const std::string& ot
 // once it is gone, else an error number.
 int remove_judged(int dir_fd, const std::string& name, const FileSeen& seen);
 
+// Makes a temporary file in the folder open as `dir_fd` (O_PATH will do),
+// never through a link, named as the program's own (drawn from its inode)
+// and known as one being made: a clean-up of stale temporaries never takes
+// it until forget_temporary. Its descriptor (for reading and writing), or
+// -1 with errno; `name` gets its name and `id` its device and inode (none
+// where they cannot be told).
+int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id);
+// The temporary `id` is in its place or gone: no longer one being made.
+void forget_temporary(const std::pair<dev_t, ino_t>& id);
+
 // True when `name` (a file name without folder) is shaped like the name of
 // one of our temporary files.
 bool is_temporary_name(const std::string& name);

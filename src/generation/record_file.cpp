@@ -485,13 +485,17 @@ std::string ordnerzeilen(const Ordnerkennung& made, const std::string& name) {
 }
 
 bool aufzeichnung_schreiben(int dir_fd, const std::string& text) {
-    ::unlinkat(dir_fd, kRecordRewrite, 0);
-    const int fd = ::openat(dir_fd, kRecordRewrite, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string name;
+    std::pair<dev_t, ino_t> id{0, 0};
+    const int fd = make_temporary(dir_fd, name, id);
     if (fd >= 0) {
         const bool ok = alles_schreiben(fd, text);
-        if (::close(fd) == 0 && ok && ::renameat(dir_fd, kRecordRewrite, dir_fd, kOutputRecordName) == 0)
-            return true;
-        ::unlinkat(dir_fd, kRecordRewrite, 0);
+        const bool placed = ::close(fd) == 0 && ok && ::renameat(dir_fd, name.c_str(), dir_fd, kOutputRecordName) == 0;
+        const int err = errno;
+        if (!placed) ::unlinkat(dir_fd, name.c_str(), 0);
+        forget_temporary(id);
+        if (placed) return true;
+        errno = err;
     }
     const int err = errno;
     if ((err == ENOSPC || err == EDQUOT) && an_ort_schreiben(dir_fd, text)) return true;

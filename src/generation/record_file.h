@@ -74,8 +74,8 @@ enum class Vorgaenger {
     zugestimmt,  // taken over at the user's word: kept ones still may be
 };
 
-// The name the new record of a folder is written under before it takes the
-// record's place: no file a run writes.
+// The name earlier versions wrote a folder's new record under before it took
+// the record's place: no file a run writes.
 inline constexpr char kRecordRewrite[] = ".galvora-record.new";
 
 // The value of a kind of files made with settings not all alike.
@@ -129,11 +129,12 @@ std::string belegzeilen(const std::string& name, const Dateikennung& proof, bool
 std::string ordnerzeilen(const Ordnerkennung& made, const std::string& name);
 
 // Writes `text` as the record of the folder open as `dir_fd` and puts it in
-// place in one step. The new record is a file made afresh: one left under
-// its name (perhaps a second name of a file elsewhere) is taken away, never
-// written into. Where no file can be made (a full disk), the record is
-// written over in place, so that it does not keep the names of files that
-// never took their place. False with errno when it was not written.
+// place in one step. The new record is a file made afresh under a temporary
+// name the program tells as its own, as it does the files it writes
+// (output_file.h): no file of anyone else's is taken away or written into
+// for it. Where no file can be made (a full disk), the record is written
+// over in place, so that it does not keep the names of files that never
+// took their place. False with errno when it was not written.
 bool aufzeichnung_schreiben(int dir_fd, const std::string& text);
 // Begins the record of a folder the program just made with `text` (its
 // head): made only where none is there. True when written.

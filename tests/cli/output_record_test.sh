@@ -262,10 +262,13 @@ unset level
 
 # --- a clean-up of the program's own gallery removes what it wrote there,
 # keeps what the user put beside it, and never takes the record for a page.
+# The records it writes anew take no file of the user's for their own, a
+# hidden one named as the record's new file in earlier versions among them.
 rm -rf "$W"; mkdir -p "$W/home" "$W/b"
 jpeg "$W/b/a.jpg"; jpeg "$W/b/c.jpg"
 run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
 echo mine >"$W/b/gal/readme.txt"; echo mine >"$W/b/gal/html/mine.html"
+echo "my hidden notes" >"$W/b/gal/.galvora-record.new"; echo "my hidden notes" >"$W/b/gal/html/.galvora-record.new"
 rm "$W/b/c.jpg"
 run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1 \
   "/HTML_PIC_POSTPIC={write(\"$W/b/gal/.galvora-record\", \"x\")}"
@@ -277,6 +280,9 @@ check "own clean-up: the clone and pages of the gone picture are removed" \
 check "own clean-up: the user's files stay" \
   '[ "$(cat "$W/b/gal/readme.txt")" = mine ] && [ "$(cat "$W/b/gal/html/mine.html")" = mine ]'
 check "own clean-up: a script cannot write the record" '! grep -qx x "$W/b/gal/.galvora-record"'
+check "own clean-up: the user's hidden files named as a record's new file stay" \
+  '[ "$(cat "$W/b/gal/.galvora-record.new")" = "my hidden notes" ] &&
+   [ "$(cat "$W/b/gal/html/.galvora-record.new")" = "my hidden notes" ]'
 
 # --- names with control characters, a leading "#" (which begins a comment
 # in the record) or the record's escape character are the program's own all
