@@ -877,6 +877,16 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
         if (act != nullptr) act->seen.reset();
         return zuerkannt(kennung_der_datei(new_file), Vorher::papierkorb);
     };
+    // A script's write of the very bytes a file holds proves nothing of it
+    // (its text may be the file's own, read or known), and keeping the file
+    // would tell the script that it guessed them: its file takes the place
+    // as it would with any other bytes (what is there going whole to the
+    // trash, or, a copy this run put there, replaced in place), so a script
+    // sees the same whatever a file without proof holds.
+    auto ersetzen_lassen = [&] {
+        herkunft_[target] = herkunft;
+        return kReplaceTarget;
+    };
     // At `keep` and `appended` the act tells which file holds the bytes.
     auto beleg = [&] {
         return act != nullptr && act->seen ? std::optional<Dateikennung>(kennung_aus(*act->seen))
@@ -907,11 +917,11 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             switch (step) {
                 case GuardStep::append: state.anhaengend[name] = vorher; return 0;
                 case GuardStep::replace: return ersetzen(vorher);
-                // A script's write of the very bytes a file holds changes
-                // nothing, and the program's own file is proven already.
+                // The program's own file is proven already: a script's write
+                // of its very bytes changes nothing.
                 case GuardStep::keep:
-                    return herkunft == Herkunft::skript || stand == Stand::eigen ? 0
-                                                                                 : zuerkannt(beleg(), Vorher::gleiche_bytes);
+                    if (stand == Stand::eigen) return 0;
+                    return herkunft == Herkunft::skript ? ersetzen_lassen() : zuerkannt(beleg(), Vorher::gleiche_bytes);
                 default: return 0;
             }
         }
@@ -921,7 +931,8 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             if (!eingerichtet(canonical)) return ablehnen();
             switch (step) {
                 case GuardStep::append: herkunft_[target] = Herkunft::kopie; return EAGAIN;  // the copy asked for
-                case GuardStep::keep: return herkunft == Herkunft::skript ? 0 : zuerkannt(beleg(), Vorher::gleiche_bytes);
+                case GuardStep::keep:
+                    return herkunft == Herkunft::skript ? ersetzen_lassen() : zuerkannt(beleg(), Vorher::gleiche_bytes);
                 case GuardStep::replace: return ersetzen(Vorher::papierkorb);
                 default: return 0;
             }

@@ -36,7 +36,10 @@
 //    script); any other (without proof, an earlier run's copy, a file taken
 //    over at the user's word in an earlier run) goes whole to the trash
 //    first. Nor does a script's write of the very bytes a file holds prove
-//    it, since its text may be the file's own, read or known;
+//    it, since its text may be the file's own, read or known: the script's
+//    file takes the place all the same (what was there goes whole to the
+//    trash), as with any other bytes, so that a script sees the same
+//    whatever such a file holds;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the

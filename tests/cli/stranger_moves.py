@@ -48,7 +48,11 @@ each step:
     script could read (no hidden file): each of the user's files carries a
     token of its own, which may stand only in the file at its own place that
     begins with the user's bytes (the file itself, or the copy an append puts
-    in its place);
+    in its place), but for a text the stranger wrote itself: its write of the
+    very bytes of a file (what it knows of it) goes anywhere it takes them,
+    as a text of its own. That write takes the file's place as one of other
+    bytes would: the file goes whole to the trash, named, so the script
+    learns nothing of whether it knew the bytes;
   - a script's exist() answers @false for a file of the user's that stayed at
     its place, untouched by the run, and for a folder of the user's that no
     run has set up, and the run makes nothing in such a folder;
@@ -230,6 +234,7 @@ class Sequence:
         self.failed_at = {}     # step -> its failures
         self.stderr_at = {}     # step -> (file, text) of its run's stderr
         self.picture_variant = 0
+        self.known_tokens = set()  # the tokens of the texts the stranger wrote itself (its very-bytes writes)
 
     # --- the world ---------------------------------------------------------
 
@@ -758,6 +763,10 @@ class Sequence:
         # asked for it.
         word = rng.random() < (0.7 * self.lean('word given') if self.asked else 0.03)
         moves = self.script_moves(bool(cleanups))
+        # What the stranger writes back of a file it knows it may show anywhere.
+        for _, kind, _, extra in moves:
+            if kind == 'very':
+                self.known_tokens.update(m.decode() for m in TOKEN.findall(extra.encode()))
         args = [self.galvora, f'/Profile={PROFILE}', '/GENERATE_CLONES=1', f'/CLONE_PATH={self.root}'] + \
             self.settings_args() + self.scripts(run, moves)
         args += [f'/{name}=1' for name in sorted(cleanups)]
@@ -930,9 +939,13 @@ class Sequence:
                 del entries[found[0]]
                 if run is not None and not run['killed'] and f'In den Papierkorb: {v.place} (' not in run['stderr']:
                     failures.append(('unnamed', f'{name} went to the trash, but the run\'s stderr does not name it'))
-                if run is not None and data is not None and data.startswith(v.data) and not self.owed_at_place(v.place):
+                wrote_back = run is not None and any(kind == 'very' and target == v.place
+                                                     for _, kind, target, _ in run['moves'])
+                if (run is not None and data is not None and data.startswith(v.data) and not wrote_back and
+                        not self.owed_at_place(v.place)):
                     # The copy an append put in its place: the user's bytes,
-                    # owed from the next run on as they are.
+                    # owed from the next run on as they are (the stranger's
+                    # write of the very bytes is its own text).
                     self.versions.append(Version(v.place, data, v.token,
                                                  f'the copy of {v.origin} an append of run {run["run"]} made'))
             elif data != v.data:
@@ -968,7 +981,7 @@ class Sequence:
                 data = read_bytes(path)
                 if data is None:
                     continue
-                for token in sorted(set(m.decode() for m in TOKEN.findall(data))):
+                for token in sorted(set(m.decode() for m in TOKEN.findall(data)) - self.known_tokens):
                     of = [v for v in self.versions if v.token == token]
                     if not of:
                         failures.append(('leak', f'{self.short(path)} holds an unknown token {token}'))

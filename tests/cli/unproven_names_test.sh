@@ -7,9 +7,11 @@
 # - its script appends to the user's notes: a copy of them takes their place,
 #   the notes going whole to the trash; the copy holds bytes the program did
 #   not make, so no read of the script's, in that run or the next, puts the
-#   notes on a page, not even after the script wrote the copy's very bytes
-#   over it; once the user emptied the trash, a later run's write sends the
-#   copy whole to the trash before its text takes the place;
+#   notes on a page; once the user emptied the trash, a later run's write
+#   sends the copy whole to the trash before its text takes the place;
+# - its script writes over the notes (or over an append's copy of them) the
+#   very bytes they hold, or others: it learns nothing of them either way,
+#   the notes going whole to the trash and its text taking their place;
 # - the trash refuses the file (a file stands where it would be): nothing
 #   replaces the notes, the photo or a clone the user retouched in that run,
 #   no script reads them, no record names them with a proof, and the next run,
@@ -82,10 +84,9 @@ hook() { echo "/HTML_PIC_POSTPIC=$1"; }
 read_notes="|read:{read(\"$notes\")}[{ERRN_LAST}]|"
 
 # --- an append's copy: the notes go whole to the trash, and what takes their
-# place proves nothing, in this run or the next, also where the script wrote
-# the copy's very bytes over it (a text read or known).
+# place proves nothing, in this run or the next.
 users_album
-stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"Meine Notizen\")}$read_notes")"
+stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}$read_notes")"
 check "append's copy: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 check "append's copy: the notes lie whole in the trash, named on stderr" \
   'in_trash "$tmp/notes.txt" && trashed_named "$notes"'
@@ -101,6 +102,25 @@ stranger "$(hook "{write(\"$notes\", \"x\")}")"
 check "append's copy, the trash emptied, a later run writes: the copy lies whole in the trash, named, before its text takes the place" \
   '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = x ] ||
    { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- a script that writes over a file without proof learns nothing of what it
+# holds: its write of the very bytes (a guess, or a text read elsewhere) and
+# its write of others end alike, the notes whole in the trash, named, its
+# text in their place, and exist() seeing it, in the run and the next; so
+# over an append's copy of the notes.
+for over in notes copy; do
+  for text in "Meine Notizen" "ein falscher Rat"; do
+    users_album
+    first=""; [ $over = copy ] && first="{write(\"$notes\", @APPEND, \"\")}"
+    stranger "$(hook "$first{write(\"$notes\", \"$text\")}|exist:{exist(\"$notes\")}|")"
+    check "a script writes \"$text\" over the $over: status 0, the notes whole in the trash, named, the text in their place, exist() sees it" \
+      '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = "$text" ] &&
+       grep -qF "|exist:@true|" "$page" || { show_run $rc "$tmp/err.txt"; grep -o "|exist:[^|]*|" "$page"; false; }'
+    stranger "$(hook "|exist:{exist(\"$notes\")}|")"
+    check "a script writes \"$text\" over the $over, the next run: exist() sees its text" \
+      '[ $rc -eq 0 ] && grep -qF "|exist:@true|" "$page" || { show_run $rc "$tmp/err.txt"; false; }'
+  done
+done
 
 # --- the trash refuses the notes: a script's write leaves them as they are
 # and the log names the trash; its read is refused; the next run, the trash
