@@ -13,7 +13,9 @@
 # wrote a file or a folder, its record proves it, so an album withdrawn later
 # is cleaned whole. A stranger's script neither reads nor proves a file named
 # without proof, nor does an append's copy of it; a file of the user's in a
-# clone's place is told by its inode; and what the trash cannot take stays,
+# clone's place is told by its inode; a name without proof is followed in
+# the folders the run sets up only (a script's write over one in the folder
+# of an album withdrawn is refused); and what the trash cannot take stays,
 # the log naming the trash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
@@ -418,6 +420,27 @@ for records in "this version's" "an older Galvora's"; do
   check "$records records: an album withdrawn is cleaned whole" \
     'none_left "$W/out/d" "$W/out/thumbs/d" "$W/out/html/d" "$W/out/thumbs/c" "$W/out/html/c"'
 done
+
+# --- a name without proof is followed in the folders the run sets up only.
+# The folder of an album the run no longer sets up (withdrawn from the
+# pictures) is one the program made, so a script may make files there; but
+# the user's notes there, which its record names without proof, are no file
+# of the program's: a script's write over them is refused, they stay byte
+# for byte and out of the trash, and the run ends with status 5.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b1/Holiday/x.jpg"; jpeg "$W/b2/Other/y.jpg"
+older "$W/out" "$W/b1" 1
+notes=$W/out/html/Holiday/notes.txt
+printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
+echo notes.txt >>"$W/out/html/Holiday/.galvora-record"
+older "$W/out" "$W/b2" 1 "/HTML_PIC_POSTPIC={write(\"$notes\", \"stranger\")}{write(\"$W/out/html/Holiday/made.txt\", \"made\")}"
+check "a name without proof in a folder the run does not set up: a script's write over it is refused (status 5)" \
+  '[ $rc -eq 5 ] && grep -qF "Nicht ersetzt: $notes (keine Datei, die Galvora geschrieben hat)" "$tmp/err.txt" ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+check "a name without proof in a folder the run does not set up: the notes stay byte for byte, nothing in the trash" \
+  'cmp -s "$notes" "$tmp/notes.txt" && [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2>/dev/null)" ] &&
+   [ "$(cat "$W/out/html/Holiday/made.txt")" = made ]'
 
 # --- the trash cannot take a file (here a file stands where the trash
 # would be): what the run would replace or remove on the strength of a name
