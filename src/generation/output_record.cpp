@@ -22,6 +22,7 @@
 #include "generation/run_port.h"
 #include "generation/run_state.h"
 #include "generation/run_texts.h"
+#include "generation/trash_steps.h"
 #include "image/picture_type.h"
 #include "platform/descriptor.h"
 #include "platform/trash.h"
@@ -140,7 +141,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
                                    bool uebernahme) {
     const std::lock_guard lock(mutex_);
     if (!root.empty()) tuer_oeffnen(root);
-    papierkorbfehler_ = 0;
+    papierkorb_.vergessen();
     ordner_.clear();
     eingerichtet_.clear();
     laufordner_.clear();
@@ -181,7 +182,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
         if (state.fremd) {
             if (!aufzeichnung_in_den_papierkorb(folder)) {
                 state.bleibt = true;
-                ++papierkorbfehler_;
+                papierkorb_.bleibt();
                 continue;
             }
             state = Ordner{};
@@ -193,7 +194,7 @@ void Ausgabeaufzeichnung::beginnen(const std::string& root, const std::vector<st
     // replace; the folder's record is read anew (none) when it is asked for.
     for (const std::string& folder : ordner_statt_aufzeichnung()) {
         if (!aufzeichnung_in_den_papierkorb(folder)) {
-            ++papierkorbfehler_;
+            papierkorb_.bleibt();
             continue;
         }
         ordner_.erase(folder);
@@ -718,44 +719,13 @@ int Ausgabeaufzeichnung::zuerkennen(const std::string& folder, const std::string
     return errno != 0 ? errno : EIO;
 }
 
-bool Ausgabeaufzeichnung::in_den_papierkorb(int dir_fd, const std::string& folder, const std::string& name,
-                                            const char* key, const FileSeen* judged) {
-    // Named where it is: the folder held open, wherever the path that led
-    // to it leads now.
-    const std::string place = descriptor_path(dir_fd);
-    const std::string path = (place.empty() ? folder : place) + "/" + name;
-    std::error_code ec;
-    TrashMove moved;
-    if (!move_to_trash(dir_fd, name, ec, &moved)) {
-        // A name the trash cannot note (its note's name, the name and
-        // ".trashinfo", would pass the longest a file name may be) never goes
-        // there, whatever trash: the message says so, and the run's status.
-        if (ec == std::errc::filename_too_long) {
-            port_.log_line(lauftext("InfTrashNameTooLong", {path}));
-            ++papierkorbfehler_;
-        } else if (ec == TrashError::not_private) {
-            port_.log_line(lauftext("InfTrashNotPrivate", {path, moved.trash.string()}));
-        } else {
-            port_.log_line(lauftext("InfTrashRefused", {path, moved.trash.string()}));
-        }
-        return false;
-    }
-    // Another file than the one judged (saved in its place meanwhile) went
-    // whole to the trash: it may be anyone's, and is named as one without
-    // proof. Named where it came from, as the trash notes it.
-    if (judged != nullptr && (moved.device != judged->device || moved.inode != judged->inode))
-        key = "InfTrashedUnproven";
-    if (key != nullptr) port_.log_line(lauftext(key, {moved.place.empty() ? path : moved.place}));
-    return true;
-}
-
 bool Ausgabeaufzeichnung::aufzeichnung_in_den_papierkorb(const std::string& folder) {
     const Descriptor dir(open_folder_for_writing(folder));
     if (!dir.ok()) {
         port_.log_line(lauftext("InfTrashRefused", {folder + "/" + kOutputRecordName, home_trash_folder().string()}));
         return false;
     }
-    return in_den_papierkorb(dir.get(), folder, kOutputRecordName, "InfTrashedForeignRecord");
+    return papierkorb_.verschieben(dir.get(), folder, kOutputRecordName, "InfTrashedForeignRecord");
 }
 
 void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
@@ -765,7 +735,7 @@ void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
     if (others.empty()) return;
     const Descriptor dir(open_folder_for_writing(folder));
     if (!dir.ok()) return;
-    for (const std::string& name : others) in_den_papierkorb(dir.get(), folder, name, "InfTrashedTemporary");
+    for (const std::string& name : others) papierkorb_.verschieben(dir.get(), folder, name, "InfTrashedTemporary");
 }
 
 int Ausgabeaufzeichnung::zulassen(const std::string& target, const std::string& new_file, GuardStep step,
@@ -873,7 +843,7 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
             return err != 0 ? err : kKeepTarget;
         }
         if (vorher != Vorher::papierkorb) return zuerkannt(kennung_der_datei(new_file), vorher);
-        if (!in_den_papierkorb(dir_fd, canonical, name, "InfTrashedUnproven")) return EIO;
+        if (!papierkorb_.verschieben(dir_fd, canonical, name, "InfTrashedUnproven")) return EIO;
         if (act != nullptr) act->seen.reset();
         return zuerkannt(kennung_der_datei(new_file), Vorher::papierkorb);
     };
@@ -1009,12 +979,12 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
         // says it of any such file, not that an earlier run made it.
         const bool eigen = stand_von(state, name, kennung(st)) == Stand::eigen;
         if (eigen || eingerichtet(canonical)) {
-            const int32_t counted = papierkorbfehler_;
-            gone = wegnehmen(dir.get(), canonical, name, eigen, st, flags, key);
+            const int32_t counted = papierkorb_.bleibende();
+            gone = papierkorb_.wegnehmen(dir.get(), canonical, name, eigen, st, flags, key);
             // It stays in the gallery, with nothing left linking to it: the
             // run does not pass for one that went well (a name too long for
             // the trash counted once).
-            if (!gone && papierkorbfehler_ == counted) ++papierkorbfehler_;
+            if (!gone && papierkorb_.bleibende() == counted) papierkorb_.bleibt();
         }
     }
     if (gone) {
@@ -1024,20 +994,6 @@ bool Ausgabeaufzeichnung::entfernen(const std::string& file, int flags, const ch
         state.ergaenzt = true;
     }
     return gone;
-}
-
-bool Ausgabeaufzeichnung::wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen,
-                                    const struct stat& judged, int flags, const char* key) {
-    if (!eigen) return in_den_papierkorb(dir_fd, folder, name, "InfTrashedUnproven");
-    const FileSeen seen = FileSeen::of(judged);
-    if ((flags & kDeleteToTrash) != 0) return in_den_papierkorb(dir_fd, folder, name, key, &seen);
-    switch (remove_judged(dir_fd, name, seen)) {
-        case 0:
-            if (key != nullptr) port_.log_line(lauftext(key, {folder + "/" + name}));
-            return true;
-        case kChangedMeanwhile: port_.log_line(lauftext("InfChangedMeanwhile", {folder + "/" + name})); return false;
-        default: return false;
-    }
 }
 
 namespace {
@@ -1108,7 +1064,7 @@ bool Ausgabeaufzeichnung::leeren_in(int dir_fd, const std::string& folder, int f
             ++it;
             continue;
         }
-        if (wegnehmen(dir_fd, folder, it->first, eigen, st, flags, nullptr)) {
+        if (papierkorb_.wegnehmen(dir_fd, folder, it->first, eigen, st, flags, nullptr)) {
             it = state.namen.erase(it);
         } else {
             ++it;

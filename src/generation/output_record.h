@@ -98,6 +98,7 @@
 #include "foundation/output_file.h"
 #include "generation/output_guard.h"
 #include "generation/record_file.h"
+#include "generation/trash_steps.h"
 
 namespace galvora {
 
@@ -109,7 +110,8 @@ public:
     // A record of the output of the run (or the start routine's scan) that
     // `job` orders: its originals are never taken over. What the record
     // refuses goes to the run's log through `port`.
-    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port) : job_(job), port_(port), schutz_(port) {}
+    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port)
+        : job_(job), port_(port), schutz_(port), papierkorb_(port) {}
     ~Ausgabeaufzeichnung();
     Ausgabeaufzeichnung(const Ausgabeaufzeichnung&) = delete;
     Ausgabeaufzeichnung& operator=(const Ausgabeaufzeichnung&) = delete;
@@ -145,7 +147,7 @@ public:
     // its files anew over it.)
     int32_t papierkorbfehler() const {
         const std::lock_guard lock(mutex_);
-        return papierkorbfehler_;
+        return papierkorb_.bleibende();
     }
 
     // Notes the originals of the run's picture folders, which the door never
@@ -385,15 +387,6 @@ private:
     // (none: errno, the file's identity could not be taken).
     int zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
                    const std::optional<Dateikennung>& proof, Vorher vorher, Herkunft herkunft);
-    // Moves a file to the trash, with the line `key` in the log (none for
-    // nullptr); where the trash does not take it, the log says which trash
-    // refused it, and the file stays.
-    // `name` of the folder open as `dir_fd` (`folder` as the record knows
-    // it) goes from that folder, and is named where that folder is.
-    // Where `judged` is given, another file found there (saved in its place
-    // meanwhile) is named as one without proof.
-    bool in_den_papierkorb(int dir_fd, const std::string& folder, const std::string& name, const char* key,
-                           const FileSeen* judged = nullptr);
     // The record of `folder` that is none of the program's goes to the trash
     // (the user's word takes the folder over).
     bool aufzeichnung_in_den_papierkorb(const std::string& folder);
@@ -418,16 +411,6 @@ private:
     bool auf_dem_weg(const std::string& canonical) const;
     // Cleans the folder open as `dir_fd`, which the record knows as `folder`.
     bool leeren_in(int dir_fd, const std::string& folder, int flags, int depth);
-    // Takes the file `name` of `folder` (open as `dir_fd`) out of the
-    // gallery: one of the program's own bytes (`eigen`) goes as `flags` say
-    // (into the trash or removed, the log naming it with `key` where there is
-    // one), any other whole into the trash, named as one without proof. The
-    // act goes ahead on the file `judged` identifies: another one saved in
-    // its place meanwhile stays (or goes whole to the trash, named so). True
-    // once it went.
-    bool wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen,
-                   const struct stat& judged, int flags, const char* key);
-
     // Opens the door and the output root while the record is begun, closes
     // them (the ones before opened again) when it ends.
     void tuer_oeffnen(const std::string& root);
@@ -438,7 +421,7 @@ private:
     Ausgabeschutz schutz_;
     mutable std::mutex mutex_;
     bool aktiv_ = false;
-    int32_t papierkorbfehler_ = 0;
+    Papierkorbschritte papierkorb_;
     // The door and root open before this record's, while its own are.
     std::optional<std::pair<ReplaceGuard, std::string>> vorige_tuer_;
     bool galerieform_ = false;
