@@ -68,8 +68,9 @@ test=(
   # locale sources: the script tests build a German locale to check number output
   locales
   # the hostile-input tests: peak memory of a run (/usr/bin/time), the output
-  # lock held from outside (flock, util-linux)
-  time
+  # lock held from outside (flock, util-linux); strace holds a run at one
+  # system call while the test changes a file or folder it acts on
+  time strace
   # the desktop install's checks: the launcher entry, the software centres'
   # record, the manual page; rsvg-convert renders the icon's PNG sizes
   # (scripts/render-icons.sh)

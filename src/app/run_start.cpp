@@ -28,6 +28,7 @@
 #include "generation/output_albums.h"
 #include "generation/output_folders.h"
 #include "generation/output_paths.h"
+#include "generation/output_lock.h"
 #include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
@@ -513,8 +514,13 @@ void aufbereitung_starten(Startdialog& window) {
         std::set<std::string> unticked;
         // The scan of the folders (with the oracle's scripts), the look at
         // the output and the question about it go on the run's thread, the
-        // window answering meanwhile.
+        // window answering meanwhile. Another run writing into the same
+        // output goes first: the oracle writes there too, and what the
+        // scan sees of the output is what the run then writes over. Held
+        // until the run has ended.
+        Ausgabesperre sperre;
         im_lauffaden_tun(port, [&] {
+            if (!sperre.nehmen(job.cloneverzeichnis, port)) throw Stop{};
             {
                 std::optional<Orakelbereich> oracle_area;
                 if (oracle) oracle_area.emplace(job, port);

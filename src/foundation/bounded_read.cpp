@@ -42,13 +42,6 @@ FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec) 
     return f;
 }
 
-std::string descriptor_path(int fd) {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::error_code ec;
-    auto target = std::filesystem::read_symlink(link, ec);
-    return ec ? std::string() : target.string();
-}
-
 std::optional<std::string> read_file_bounded(const std::filesystem::path& path, size_t limit, std::error_code& ec) {
     FILE* f = open_regular_file(path, ec);
     if (f == nullptr) return std::nullopt;

@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/descriptor.h"
+
 namespace galvora {
 
 // The bound of files the program reads whole for itself (profiles, language,
@@ -23,9 +25,6 @@ inline constexpr size_t kComponentFileLimit = size_t{64} << 20;
 // folder EISDIR, any other kind EACCES, like a file one may not read; a way
 // out of its read root EXDEV).
 FILE* open_regular_file(const std::filesystem::path& path, std::error_code& ec);
-
-// The path the kernel reached for an open descriptor (links resolved).
-std::string descriptor_path(int fd);
 
 // Reads a whole regular file of at most `limit` bytes. A file above the
 // limit gives EFBIG before anything is read; a stop asked for between two

@@ -554,6 +554,8 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfNotFlushed",
          "Die geschriebenen Dateien konnten nicht vollständig auf die Platte gebracht werden: %1"},
         {"Erzeugung", "InfRunInterrupted", "Lauf unterbrochen"},
+        {"Erzeugung", "InfChangedMeanwhile",
+         "Nicht ersetzt: %1 (ein anderes Programm hat die Datei eben gespeichert); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfNotReplacedSecondName", "Nicht ersetzt: %1 (eine Datei mit einem weiteren Namen)"},
         {"Erzeugung", "InfRecordForeign",
          "Nicht beachtet: %1 (keine Aufzeichnung von Galvora: sie nennt nicht nur Dateien ihres Ordners)"},
@@ -565,6 +567,9 @@ const std::vector<GermanText>& german_text_table() {
          "geschrieben hat)"},
         {"Erzeugung", "InfTrashRefused",
          "Nicht in den Papierkorb: %1 (der Papierkorb %2 nimmt die Datei nicht auf); sie bleibt, wie sie ist"},
+        {"Erzeugung", "InfTrashNotPrivate",
+         "Nicht in den Papierkorb: %1 (der Papierkorb %2 ist ein Link, gehört einem anderen Benutzer oder steht "
+         "anderen offen); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfTrashNameTooLong",
          "Nicht in den Papierkorb: %1 (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfTrashedTemporary",

@@ -21,6 +21,7 @@
 
 #include "foundation/beneath_root.h"
 #include "foundation/worker_threads.h"
+#include "platform/descriptor.h"
 
 namespace galvora {
 
@@ -177,34 +178,53 @@ bool copy_into_place(const std::string& path, std::error_code& ec) {
 
 bool append_to_file(const std::string& path, std::string_view bytes, std::error_code& ec) {
     ec.clear();
+    // The folder as the kernel reaches it beneath the output root: the
+    // guard judges the file in it, and the bytes go to the file found there.
+    const Descriptor dir(open_folder_for_writing(folder_of(path)));
+    if (!dir.ok()) {
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
     // Asked like a replacement: the file as it will be is the target itself.
-    int refused = replace_guard_check(path, path, GuardStep::append);
+    GuardAct act;
+    act.dir_fd = dir.get();
+    int refused = replace_guard_check(path, path, GuardStep::append, &act);
     if (refused == EAGAIN) {
         if (!copy_into_place(path, ec)) return false;
-        refused = replace_guard_check(path, path, GuardStep::append);
+        act = GuardAct{};
+        act.dir_fd = dir.get();
+        refused = replace_guard_check(path, path, GuardStep::append, &act);
     }
     if (refused != 0) {
         ec = std::error_code(refused, std::generic_category());
         return false;
     }
-    const int dir_fd = open_folder_for_writing(folder_of(path));
-    if (dir_fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
+    const std::string name = name_of(path);
+    // The file itself is never a link: one that leads elsewhere is not
+    // followed. Where the guard judged nothing there, the file is made now
+    // or not at all.
+    int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_CREAT;
+    if (act.judged && !act.seen) flags |= O_EXCL;
+    const int fd = ::openat(dir.get(), name.c_str(), flags, 0666);
+    const int open_err = errno;
+    struct stat st {};
+    const bool opened = fd >= 0 && ::fstat(fd, &st) == 0;
+    // What is open is what the guard judged, or nothing is written: a file
+    // saved in its place meanwhile (or one made where there was none) stays
+    // as it is.
+    if (act.judged && (fd < 0 ? open_err == EEXIST : !opened || (act.seen && FileSeen::of(st) != *act.seen))) {
+        if (fd >= 0) ::close(fd);
+        replace_guard_check(path, path, GuardStep::changed, &act);
+        ec = std::error_code(kChangedMeanwhile, std::generic_category());
         return false;
     }
-    const std::string name = name_of(path);
-    // The file itself is never a link: one that leads elsewhere is not followed.
-    const int fd = ::openat(dir_fd, name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    int err = errno;
-    ::close(dir_fd);
     if (fd < 0) {
-        ec = std::error_code(err, std::generic_category());
+        ec = std::error_code(open_err, std::generic_category());
         return false;
     }
     // Nor is a file with a second name appended to: the bytes would reach
     // the file under its other name as well.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_nlink > 1) {
+    if (!opened || st.st_nlink > 1) {
         ::close(fd);
         ec = std::error_code(EPERM, std::generic_category());
         return false;
@@ -220,9 +240,13 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
         }
         done += static_cast<size_t>(n);
     }
+    // The file is there now, and may have changed, whatever went wrong: the
+    // guard is told which file got the bytes.
+    struct stat after {};
+    act.seen.reset();
+    if (::fstat(fd, &after) == 0) act.seen = FileSeen::of(after);
     if (::close(fd) != 0 && write_err == 0) write_err = errno;
-    // The file is there now, and may have changed, whatever went wrong.
-    replace_guard_check(path, path, GuardStep::appended);
+    replace_guard_check(path, path, GuardStep::appended, &act);
     if (write_err != 0) {
         ec = std::error_code(write_err, std::generic_category());
         return false;
@@ -237,38 +261,67 @@ bool von_aufzeichnung_gedeckt(const std::string& folder) {
     return ::lstat((folder + "/" + kOutputRecordName).c_str(), &st) == 0 || errno != ENOENT;
 }
 
-int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step) {
+FileSeen FileSeen::of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act) {
     const ReplaceGuard& guard = replace_guard();
-    if (guard) return guard(target, new_file, step);
+    if (guard) return guard(target, new_file, step, act);
     // No record begun to ask: a folder a record covers takes nothing.
-    if (step == GuardStep::appended) return 0;
+    if (step == GuardStep::appended || step == GuardStep::changed) return 0;
     return von_aufzeichnung_gedeckt(folder_of(target)) ? EPERM : 0;
 }
 
 mode_t copy_permissions(mode_t source) { return (source & 0644) | 0600; }
 
-bool same_file_contents(const std::string& a_name, const std::string& b_name) {
-    const fs::path a(a_name);
-    const fs::path b(b_name);
-    std::error_code ec;
-    const auto size_a = fs::file_size(a, ec);
-    if (ec) return false;
-    const auto size_b = fs::file_size(b, ec);
-    if (ec || size_a != size_b) return false;
-    std::ifstream fa(a, std::ios::binary);
-    std::ifstream fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
+namespace {
+
+// True when the regular files open as `a` and `b` hold the same bytes.
+bool same_bytes(int a, int b, struct stat& a_st) {
+    struct stat b_st {};
+    if (::fstat(a, &a_st) != 0 || ::fstat(b, &b_st) != 0 || !S_ISREG(a_st.st_mode) || !S_ISREG(b_st.st_mode) ||
+        a_st.st_size != b_st.st_size)
+        return false;
     char buf_a[65536];
     char buf_b[65536];
     for (;;) {
-        fa.read(buf_a, sizeof buf_a);
-        fb.read(buf_b, sizeof buf_b);
-        const std::streamsize na = fa.gcount();
-        const std::streamsize nb = fb.gcount();
-        if (na != nb) return false;
-        if (na == 0) return fa.eof() && fb.eof();
-        if (std::memcmp(buf_a, buf_b, static_cast<std::size_t>(na)) != 0) return false;
+        const ssize_t na = ::read(a, buf_a, sizeof buf_a);
+        if (na < 0 && errno == EINTR) continue;
+        if (na < 0) return false;
+        size_t nb = 0;
+        while (nb < static_cast<size_t>(na)) {
+            const ssize_t n = ::read(b, buf_b + nb, static_cast<size_t>(na) - nb);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            nb += static_cast<size_t>(n);
+        }
+        if (na == 0) {
+            char extra = 0;
+            return ::read(b, &extra, 1) == 0;
+        }
+        if (std::memcmp(buf_a, buf_b, static_cast<size_t>(na)) != 0) return false;
     }
+}
+
+bool same_contents_at(int dir_a, const std::string& a, int dir_b, const std::string& b, int no_follow,
+                      FileSeen* seen) {
+    const Descriptor fa(::openat(dir_a, a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_follow));
+    const Descriptor fb(::openat(dir_b, b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_follow));
+    struct stat st {};
+    if (!fa.ok() || !fb.ok() || !same_bytes(fa.get(), fb.get(), st)) return false;
+    if (seen != nullptr) *seen = FileSeen::of(st);
+    return true;
+}
+
+}  // namespace
+
+bool same_file_contents(const std::string& a, const std::string& b) {
+    return same_contents_at(AT_FDCWD, a, AT_FDCWD, b, 0, nullptr);
+}
+
+bool same_contents_in(int dir_fd, const std::string& name, const std::string& other, FileSeen* seen) {
+    return same_contents_at(dir_fd, name, dir_fd, other, O_NOFOLLOW, seen);
 }
 
 namespace {
@@ -292,6 +345,24 @@ std::string own_temporary_name(ino_t inode) {
 }
 
 }  // namespace
+
+int remove_judged(int dir_fd, const std::string& name, const FileSeen& seen) {
+    struct stat st {};
+    const std::string parked = own_temporary_name(seen.inode);
+    if (::renameat2(dir_fd, name.c_str(), dir_fd, parked.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != EEXIST) return errno;
+        // A file system that cannot rename so (or the name taken by a
+        // leftover): the file is looked at right before.
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || FileSeen::of(st) != seen)
+            return kChangedMeanwhile;
+        return ::unlinkat(dir_fd, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+    if (::fstatat(dir_fd, parked.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && FileSeen::of(st) == seen)
+        return ::unlinkat(dir_fd, parked.c_str(), 0) == 0 ? 0 : errno;
+    // Another file: back to its name, never over one saved there since.
+    ::renameat2(dir_fd, parked.c_str(), dir_fd, name.c_str(), RENAME_NOREPLACE);
+    return kChangedMeanwhile;
+}
 
 bool is_temporary_name(const std::string& name) {
     const size_t prefix = sizeof kTempPrefix - 1;
@@ -333,6 +404,42 @@ int remove_stale_temporaries(const std::string& folder, std::vector<std::string>
     return removed;
 }
 
+int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id) {
+    // Made in the folder opened by the caller, never through a link; the
+    // mode of a new file follows the umask.
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    // Made and noted as live in one step under the lock that a clean-up of
+    // stale temporaries takes too: a clean-up on another thread never finds
+    // this file before it is known as live.
+    LiveTemporaries& live = live_temporaries();
+    const std::lock_guard lock(live.mutex);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string drawn = kTempPrefix;
+        for (size_t i = 0; i < kTempRandom; ++i) drawn += kLetters[random() % (sizeof kLetters - 1)];
+        drawn += kTempSuffix;
+        fd = ::openat(dir_fd, drawn.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) name = drawn;
+        else if (errno != EEXIST) break;
+    }
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        live.files.insert({st.st_dev, st.st_ino});
+        id = {st.st_dev, st.st_ino};
+        // Named after its inode, so a run that is killed leaves a temporary
+        // the next run can tell as the program's own. Never over another
+        // file: where the name is taken (or the file system cannot rename
+        // so), the drawn name stays, and such a leftover is not told as the
+        // program's.
+        const std::string own = own_temporary_name(st.st_ino);
+        if (::renameat2(dir_fd, name.c_str(), dir_fd, own.c_str(), RENAME_NOREPLACE) == 0) name = own;
+    }
+    return fd;
+}
+
+void forget_temporary(const std::pair<dev_t, ino_t>& id) { forget_live(id); }
+
 OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
     : target_(target_path), sync_each_file_(sync_each_file) {
     if (target_path.empty() || target_path.back() == '/') {
@@ -361,41 +468,13 @@ OutputFile::OutputFile(const std::string& target_path, bool sync_each_file)
         return;
     }
     target_name_ = name_of(target_path);
-    // The temporary is made in the folder opened above, never through a link;
-    // the mode of a new file follows the umask.
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    // Made and noted as live in one step under the lock that a clean-up of
-    // stale temporaries takes too: a clean-up on another thread never finds
-    // this file before it is known as live.
-    int fd = -1;
-    {
-        LiveTemporaries& live = live_temporaries();
-        const std::lock_guard lock(live.mutex);
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            std::string name = kTempPrefix;
-            for (size_t i = 0; i < kTempRandom; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-            name += kTempSuffix;
-            fd = ::openat(dir_fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) temp_name_ = name;
-            else if (errno != EEXIST) break;
-        }
-        if (fd < 0) {
-            error_ = errno;
-            return;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) {
-            live.files.insert({st.st_dev, st.st_ino});
-            temp_id_ = {st.st_dev, st.st_ino};
-            // Named after its inode, so a run that is killed leaves a
-            // temporary the next run can tell as the program's own. Never
-            // over another file: where the name is taken (or the file system
-            // cannot rename so), the drawn name stays, and such a leftover
-            // is not told as the program's.
-            const std::string own = own_temporary_name(st.st_ino);
-            if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, own.c_str(), RENAME_NOREPLACE) == 0) temp_name_ = own;
-        }
+    std::pair<dev_t, ino_t> id{0, 0};
+    const int fd = make_temporary(dir_fd_, temp_name_, id);
+    if (fd < 0) {
+        error_ = errno;
+        return;
     }
+    if (id.second != 0) temp_id_ = id;
     file_ = fdopen(fd, "wb");
     if (!file_) {
         error_ = errno;
@@ -420,11 +499,18 @@ int OutputFile::folder_fd() {
 }
 
 void OutputFile::remove_temporary() {
+    // Only the temporary itself: a file another program saved in the
+    // target's place, put back there, never goes under its name. A folder
+    // whose name leads nowhere now (moved away with its gallery) keeps the
+    // file: its name stays known, for discard_beneath.
+    struct stat st {};
     if (!temp_name_.empty()) {
-        // A folder whose name leads nowhere now (moved away with its gallery)
-        // keeps the file: its name stays known, for discard_beneath.
-        if (folder_fd() >= 0) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
-        else stranded_name_ = temp_name_;
+        if (folder_fd() < 0) {
+            stranded_name_ = temp_name_;
+        } else if (!temp_id_ || (::fstatat(dir_fd_, temp_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                 std::make_pair(st.st_dev, st.st_ino) == *temp_id_)) {
+            ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+        }
     }
     temp_name_.clear();
     temp_path_.clear();
@@ -476,7 +562,9 @@ void OutputFile::give_up_folder() {
 }
 
 bool OutputFile::replace_target() {
-    int refused = replace_guard_check(target_, temp_path_, GuardStep::replace);
+    GuardAct act;
+    act.dir_fd = folder_fd();
+    const int refused = replace_guard_check(target_, temp_path_, GuardStep::replace, &act);
     if (refused == kKeepTarget) {
         remove_temporary();
         committed_ = true;
@@ -485,14 +573,62 @@ bool OutputFile::replace_target() {
     }
     // Within the one folder opened at the start: a link put in the way since
     // is replaced itself, never followed.
-    if (refused == 0 && folder_fd() >= 0 &&
-        ::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, target_name_.c_str()) == 0) {
+    const bool folder_open = folder_fd() >= 0;
+    if (refused == 0 && folder_open && take_place(act)) {
         committed_ = true;
         return true;
     }
-    error_ = refused != 0 ? refused : errno;
+    if (refused != 0 || !folder_open) error_ = refused != 0 ? refused : errno;
+    // Another file found in its place stays; the guard says so.
+    if (refused == 0 && error_ == kChangedMeanwhile)
+        replace_guard_check(target_, target_, GuardStep::changed, &act);
     remove_temporary();
     return false;
+}
+
+bool OutputFile::take_place(const GuardAct& act) {
+    const char* temp = temp_name_.c_str();
+    const char* target = target_name_.c_str();
+    struct stat st {};
+    auto changed = [&] {
+        error_ = kChangedMeanwhile;
+        return false;
+    };
+    auto failed = [&] {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    };
+    // Without a guard's judgement the temporary takes the place, whatever is there.
+    if (!act.judged) return ::renameat(dir_fd_, temp, dir_fd_, target) == 0 || failed();
+    if (act.seen) {
+        // Swapped in; what it displaced is judged as it lies under the
+        // temporary's name: the file the guard let go is removed, any other
+        // goes back to its name.
+        if (::renameat2(dir_fd_, temp, dir_fd_, target, RENAME_EXCHANGE) == 0) {
+            if (::fstatat(dir_fd_, temp, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                FileSeen::of(st) == *act.seen) {
+                ::unlinkat(dir_fd_, temp, 0);
+                return true;
+            }
+            ::renameat2(dir_fd_, temp, dir_fd_, target, RENAME_EXCHANGE);
+            return changed();
+        }
+        // A file system that cannot swap: the file is looked at right before.
+        if (errno == EINVAL) {
+            if (::fstatat(dir_fd_, target, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+                FileSeen::of(st) != *act.seen)
+                return changed();
+            return ::renameat(dir_fd_, temp, dir_fd_, target) == 0 || failed();
+        }
+        if (errno != ENOENT) return failed();
+        // The file the guard judged is gone: the place takes the new file
+        // while nothing is there.
+    }
+    if (::renameat2(dir_fd_, temp, dir_fd_, target, RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return changed();
+    if (errno != EINVAL) return failed();
+    if (::fstatat(dir_fd_, target, &st, AT_SYMLINK_NOFOLLOW) == 0) return changed();
+    return ::renameat(dir_fd_, temp, dir_fd_, target) == 0 || failed();
 }
 
 bool OutputFile::commit() {
@@ -503,18 +639,24 @@ bool OutputFile::commit() {
 bool OutputFile::commit_if_changed(bool& replaced) {
     replaced = false;
     if (!finish()) return false;
-    if (same_file_contents(target_, temp_path_)) {
+    GuardAct act;
+    act.dir_fd = folder_fd();
+    FileSeen seen;
+    if (act.dir_fd >= 0 && same_contents_in(act.dir_fd, target_name_, temp_name_, &seen)) {
         // Kept as it is, with its time, but asked all the same: the guard
-        // notes the file as the run's own output, and a file the run may not
-        // replace is not taken for its own either.
-        const int refused = replace_guard_check(target_, temp_path_, GuardStep::keep);
-        remove_temporary();
-        if (refused != 0) {
-            error_ = refused;
-            return false;
+        // notes the file as the run's own output (the very file compared),
+        // and a file the run may not replace is not taken for its own either.
+        act.seen = seen;
+        const int refused = replace_guard_check(target_, temp_path_, GuardStep::keep, &act);
+        if (refused != kReplaceTarget) {
+            remove_temporary();
+            if (refused != 0) {
+                error_ = refused;
+                return false;
+            }
+            committed_ = true;
+            return true;
         }
-        committed_ = true;
-        return true;
     }
     const bool ok = replace_target();
     replaced = ok && !target_kept_;

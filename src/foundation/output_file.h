@@ -12,8 +12,11 @@
 // name are drawn from the file's inode as soon as it is made, so a
 // temporary tells itself as the program's own: a file of someone else's
 // named alike (a copy, a file of the user's) does not have them.
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -25,6 +28,8 @@
 #include <vector>
 
 namespace galvora {
+
+struct GuardAct;
 
 class OutputFile {
 public:
@@ -78,6 +83,7 @@ public:
 private:
     bool finish();
     bool replace_target();
+    bool take_place(const GuardAct& act);
     void remove_temporary();
     int folder_fd();
 
@@ -106,6 +112,40 @@ enum class GuardStep {
     append,    // bytes are about to be appended to it (made when missing; new_file names it);
                // EAGAIN asks for a copy of it to take its place first
     appended,  // bytes were appended to it (new_file names it)
+    changed,   // the act found another file at the target than the guard let it act on (another
+               // program saved one meanwhile): nothing took its place, nothing was appended to it
+};
+
+// A file at a target as the guard saw it and the act finds it: its device,
+// inode, size and last-write time. Another file there (one saved over it by
+// a rename, or written in place) is another identity.
+struct FileSeen {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified_ns = 0;
+    static FileSeen of(const struct stat& st);
+    bool operator==(const FileSeen&) const = default;
+};
+
+// What the guard and an act that follows it tell each other: the folder of
+// the target, opened beneath the output root as the act uses it (-1: the
+// guard opens it itself), and the file at the target the guard let the act
+// go ahead on. At `replace` and `append` the guard sets `seen` to the file
+// it judged (none: no file is to be there), and the act goes ahead only on
+// that very file: a replacement swaps the new file in (renameat2 with
+// RENAME_EXCHANGE) and puts back what it displaced where that is another
+// file, or takes a place where nothing is only while nothing is there
+// (RENAME_NOREPLACE); an append opens the file and looks at what it holds
+// open before a byte is written. Another file found there stays as it is,
+// and the guard is told (`changed`). At `keep` the act sets `seen` to the
+// file it found holding the very bytes.
+struct GuardAct {
+    int dir_fd = -1;
+    // Set by the guard where it judged the file at the target (no guard,
+    // or one that judged nothing, leaves the act as it was without one).
+    bool judged = false;
+    std::optional<FileSeen> seen;
 };
 
 // The record a folder of a gallery keeps of the files the program wrote into
@@ -119,15 +159,24 @@ inline constexpr char kOutputRecordName[] = ".galvora-record";
 // refuses it, and the commit then fails with that error; kKeepTarget (at
 // `replace`) keeps the target as it is, since it holds the finished file's
 // very bytes: the commit succeeds without putting the new file in place.
-// `new_file` is the finished temporary file; it is empty when an OutputFile
-// is about to be opened and the target itself at an append. What `appended`
-// returns is not looked at. A gallery's record opens it for the time it is
-// begun (the record is the door), so no phase that writes into a gallery
-// has anything to install.
-using ReplaceGuard = std::function<int(const std::string& target, const std::string& new_file, GuardStep step)>;
+// kReplaceTarget (at `keep`) has a file that holds the very bytes replaced
+// all the same. `new_file` is the finished temporary file; it is empty when
+// an OutputFile is about to be opened and the target itself at an append.
+// What `appended` and `changed` return is not looked at. `act`, where an act
+// follows, is what the door and the act tell each other (GuardAct). A
+// gallery's record opens it for the time it is begun (the record is the
+// door), so no phase that writes into a gallery has anything to install.
+using ReplaceGuard =
+    std::function<int(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act)>;
 // No error number: the guard's word that the target stays (its inode and
 // time with it), holding the very bytes it was to get.
 inline constexpr int kKeepTarget = -1;
+// No error number: the guard's word at `keep` that the target is replaced
+// all the same: its very bytes tell nothing of whose it is.
+inline constexpr int kReplaceTarget = -2;
+// The error of an act that found another file at its target than the guard
+// let it act on.
+inline constexpr int kChangedMeanwhile = EBUSY;
 // Opens `guard` as the door (none: closes it) and gives back the one that was
 // open before, for its owner to open again when its time ends.
 ReplaceGuard set_replace_guard(ReplaceGuard guard);
@@ -135,7 +184,8 @@ ReplaceGuard set_replace_guard(ReplaceGuard guard);
 // record covers (the folder holds an entry of kOutputRecordName, whatever it
 // is) is refused (EPERM), since only the record may say what becomes of the
 // files there; any other file is let through (0).
-int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step);
+int replace_guard_check(const std::string& target, const std::string& new_file, GuardStep step,
+                        GuardAct* act = nullptr);
 // True when a record covers `folder`: an entry of kOutputRecordName is there.
 bool von_aufzeichnung_gedeckt(const std::string& folder);
 
@@ -166,6 +216,27 @@ mode_t copy_permissions(mode_t source);
 
 // True when both files can be read and hold the same bytes.
 bool same_file_contents(const std::string& a, const std::string& b);
+// The same for `name` and `other` in the folder open as `dir_fd` (O_PATH
+// will do), neither followed where it is a link; `seen` gets the identity
+// of the file `name` as it was read.
+bool same_contents_in(int dir_fd, const std::string& name, const std::string& other, FileSeen* seen = nullptr);
+
+// Removes `name` of the folder open as `dir_fd` where it is the file `seen`
+// identifies: it is first put under a temporary name of the program's own
+// and judged there, so that a file another program saved in its place
+// meanwhile goes back to its name (kChangedMeanwhile) rather than away. 0
+// once it is gone, else an error number.
+int remove_judged(int dir_fd, const std::string& name, const FileSeen& seen);
+
+// Makes a temporary file in the folder open as `dir_fd` (O_PATH will do),
+// never through a link, named as the program's own (drawn from its inode)
+// and known as one being made: a clean-up of stale temporaries never takes
+// it until forget_temporary. Its descriptor (for reading and writing), or
+// -1 with errno; `name` gets its name and `id` its device and inode (none
+// where they cannot be told).
+int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id);
+// The temporary `id` is in its place or gone: no longer one being made.
+void forget_temporary(const std::pair<dev_t, ino_t>& id);
 
 // True when `name` (a file name without folder) is shaped like the name of
 // one of our temporary files.

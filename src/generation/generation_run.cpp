@@ -16,7 +16,7 @@
 #include "foundation/path_helpers.h"
 #include "generation/output_albums.h"
 #include "generation/output_folders.h"
-#include "generation/output_guard.h"
+#include "generation/output_record.h"
 #include "generation/output_lock.h"
 #include "generation/output_paths.h"
 #include "generation/page_commit.h"

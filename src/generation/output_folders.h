@@ -4,7 +4,7 @@
 // fixing the navigation flags and the relative link prefixes.
 #include <cstddef>
 
-#include "generation/output_guard.h"
+#include "generation/output_record.h"
 
 namespace galvora {
 

@@ -1,6 +1,7 @@
 #include "generation/output_guard.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include "foundation/output_file.h"
 #include "generation/file_pattern.h"
 #include "generation/file_start.h"
-#include "generation/output_record.h"
 #include "generation/picture_scanner.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -54,14 +54,18 @@ bool Ausgabeschutz::ist_original(const std::string& path) const {
 }
 
 int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
-                           const std::function<bool()>& eigen) const {
-    // What an append made or changed the record notes.
-    if (step == GuardStep::appended) return 0;
+                           const std::function<bool()>& eigen, int dir_fd) const {
+    // What an append made or changed, and what an act found changed, the
+    // record notes.
+    if (step == GuardStep::appended || step == GuardStep::changed) return 0;
+    const std::string name = name_of(target);
     struct stat st {};
     // Nothing there yet, or a link, which is replaced itself (what it leads
     // to stays untouched): whether the run may write there at all, the
     // record of its output says.
-    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return 0;
+    const int found = dir_fd >= 0 ? ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                                  : ::lstat(target.c_str(), &st);
+    if (found != 0 || S_ISLNK(st.st_mode)) return 0;
     if (!S_ISREG(st.st_mode)) {
         port_.log_line(lauftext("InfNotReplacedNoFile", {target}));
         return EEXIST;
@@ -80,19 +84,12 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     // may name a page like a photo. A page the program wrote itself stays
     // its own whatever a script put at its start (the bytes of a picture it
     // read), so the next run still replaces it.
-    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && inhalt_ist_binaer(target) && !eigen()) {
+    const bool target_binary = dir_fd >= 0 ? inhalt_ist_binaer(name, dir_fd) : inhalt_ist_binaer(target);
+    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && target_binary && !eigen()) {
         port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }
     return 0;
 }
-
-AufzeichnungAktiv::AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning)
-    : record_(record) {
-    record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
-                    beginning.uebernahme);
-}
-
-AufzeichnungAktiv::~AufzeichnungAktiv() { record_.beenden(); }
 
 }  // namespace galvora

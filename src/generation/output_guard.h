@@ -6,8 +6,8 @@
 // original picture of the run, no text (a page, a file a script writes)
 // replaces a picture or another binary file, no output replaces a folder or a
 // special file, and nothing is appended to a file with a second name. The
-// record of the run's output asks this at its door before anything else
-// (output_record.h).
+// record of the run's output (output_record.h, which holds one of these)
+// asks this at its door before anything else.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -19,7 +19,6 @@
 
 namespace galvora {
 
-class Ausgabeaufzeichnung;
 class RunPort;
 struct ExtensionEntry;
 struct LaufAuftrag;
@@ -44,40 +43,15 @@ public:
     // refusal goes to the run's log with its reason. `eigen` tells whether
     // the target is the program's own file (asked only where a text would
     // take the place of a binary file: a page the program wrote stays its own
-    // whatever a script put at its start).
+    // whatever a script put at its start). The target is looked at in the
+    // folder open as `dir_fd` where one is given (the folder an act happens
+    // in), else by its path.
     int pruefen(const std::string& target, const std::string& new_file, GuardStep step,
-                const std::function<bool()>& eigen) const;
+                const std::function<bool()>& eigen, int dir_fd = -1) const;
 
 private:
     RunPort& port_;
     std::set<std::pair<uint64_t, uint64_t>> originale_;
-};
-
-// Where the run's record begins: the output root, the folders the run sets
-// up below it (need not exist yet), those of them (or the root) its own files
-// go straight into, whether the root held the run's thumbnail or page folder
-// before the run (a gallery made without a record), and whether the user gave
-// the word to take such a gallery over.
-struct Aufzeichnungsbeginn {
-    std::string root;
-    std::vector<std::string> folders;
-    std::vector<std::string> file_folders;
-    bool gallery_shaped = false;
-    bool uebernahme = false;
-};
-
-// While it lives, the record is begun (and with it its door stands over
-// every file written below the output root); at its end the record is
-// written and the door closes.
-class AufzeichnungAktiv {
-public:
-    AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning);
-    ~AufzeichnungAktiv();
-    AufzeichnungAktiv(const AufzeichnungAktiv&) = delete;
-    AufzeichnungAktiv& operator=(const AufzeichnungAktiv&) = delete;
-
-private:
-    Ausgabeaufzeichnung& record_;
 };
 
 }  // namespace galvora

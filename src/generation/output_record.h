@@ -36,7 +36,10 @@
 //    script); any other (without proof, an earlier run's copy, a file taken
 //    over at the user's word in an earlier run) goes whole to the trash
 //    first. Nor does a script's write of the very bytes a file holds prove
-//    it, since its text may be the file's own, read or known;
+//    it, since its text may be the file's own, read or known: the script's
+//    file takes the place all the same (what was there goes whole to the
+//    trash), as with any other bytes, so that a script sees the same
+//    whatever such a file holds;
 //  - a clean-up removes the proven names at every depth, and the names
 //    without proof of the folders the run sets up (into the trash). It goes
 //    into the folders the run sets up, those on their way, and a folder the
@@ -94,37 +97,21 @@
 
 #include "foundation/output_file.h"
 #include "generation/output_guard.h"
+#include "generation/record_file.h"
+#include "generation/trash_steps.h"
 
 namespace galvora {
 
 class RunPort;
 struct LaufAuftrag;
 
-// What identifies a file as the program left it. The device is left out: a
-// removable disk may get another at each mount, and a record lies in the
-// same folder as the files it names.
-struct Dateikennung {
-    uint64_t inode = 0;
-    int64_t groesse = 0;
-    int64_t geaendert_ns = 0;
-    bool operator==(const Dateikennung&) const = default;
-};
-
-// What identifies a folder the program made: its inode and, where the file
-// system tells it, the moment it was made (a folder made anew in the place of
-// a removed one may get the same inode, but never the same moment).
-struct Ordnerkennung {
-    uint64_t inode = 0;
-    std::optional<int64_t> geboren_ns;
-    bool operator==(const Ordnerkennung&) const = default;
-};
-
 class Ausgabeaufzeichnung {
 public:
     // A record of the output of the run (or the start routine's scan) that
     // `job` orders: its originals are never taken over. What the record
     // refuses goes to the run's log through `port`.
-    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port) : job_(job), port_(port), schutz_(port) {}
+    Ausgabeaufzeichnung(const LaufAuftrag& job, RunPort& port)
+        : job_(job), port_(port), schutz_(port), papierkorb_(port) {}
     ~Ausgabeaufzeichnung();
     Ausgabeaufzeichnung(const Ausgabeaufzeichnung&) = delete;
     Ausgabeaufzeichnung& operator=(const Ausgabeaufzeichnung&) = delete;
@@ -150,15 +137,17 @@ public:
     // (output_file.h), else an error number, or kKeepTarget. Nothing
     // replaces an original, a folder or a special file, no text a binary
     // file of someone else's (output_guard.h); the rest zulassen decides.
-    int tuer(const std::string& target, const std::string& new_file, GuardStep step);
+    int tuer(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act = nullptr);
     // How many files that had to go to the trash for the run to do its work
     // stay where they are since the record was begun: a name too long for
     // the trash, a damaged record of a folder the user's word takes over
-    // that the trash did not take. (What a clean-up leaves, the trash
-    // refusing, does not count.)
+    // that the trash did not take, a file an earlier run made that the run
+    // takes out of the gallery (entfernen) and that did not go. (What a
+    // clean-up leaves, the trash refusing, does not count: the run writes
+    // its files anew over it.)
     int32_t papierkorbfehler() const {
         const std::lock_guard lock(mutex_);
-        return papierkorbfehler_;
+        return papierkorb_.bleibende();
     }
 
     // Notes the originals of the run's picture folders, which the door never
@@ -189,7 +178,9 @@ public:
     // file is about to be opened, the target itself at an append. Where the
     // file takes its place (or is kept as the run's own), the record names it
     // with its proof first: an identity that only the file put there has.
-    int zulassen(const std::string& target, const std::string& new_file, GuardStep step);
+    // `act`, where an act follows (output_file.h), names the folder it
+    // happens in, and gets the file judged there.
+    int zulassen(const std::string& target, const std::string& new_file, GuardStep step, GuardAct* act = nullptr);
 
     // The same for a file a script is about to write: that never takes over
     // a file of an earlier gallery, since a script may name any file there.
@@ -217,7 +208,9 @@ public:
     // without proof only into the trash and only in a folder the run sets
     // up. A file the record does not name, a folder and a link stay. The log
     // names the file once it went (a proven one with the line `key`, one
-    // without proof as the trash's of any such file); true then.
+    // without proof as the trash's of any such file); true then. One that
+    // was to go and stays (the trash refusing it, a file saved in its place
+    // meanwhile) counts for the run's status (papierkorbfehler).
     bool entfernen(const std::string& file, int flags, const char* key);
 
     // What the gallery holds that the run neither wrote nor kept: of the
@@ -301,26 +294,15 @@ private:
         kopie,       // a copy of the file that was there, for an append
         angehaengt,  // the file that was there, with bytes appended
     };
-    // What a folder's record says of an earlier gallery's files in it.
-    enum class Vorgaenger {
-        keine,
-        ungefragt,   // taken over by a version that did not ask: they wait for the word
-        zugestimmt,  // taken over at the user's word: kept ones still may be
-    };
     // How a file of an earlier gallery may be taken over.
     enum class Uebernahmeweg {
         keiner,
         am_ort,      // at the user's word in this run: replaced in place
         papierkorb,  // at a word of an earlier run: the trash first
     };
-    struct Ordner {
-        bool hatte_aufzeichnung = false;  // when the run first looked
-        Vorgaenger vorgaenger = Vorgaenger::keine;
-        // The names, each with the identities its file had as the program
-        // left it (the last two written count: the file before a write and
-        // after, until the run's end keeps the one that is there); none for
-        // a name without proof.
-        std::map<std::string, std::vector<Dateikennung>> namen;
+    // What the record of a folder says (record_file.h), and what this run
+    // knows of the folder besides.
+    struct Ordner : Aufzeichnungsinhalt {
         // The files this run put in place that hold bytes not of its making
         // (an append's copy), by name: the program's to replace and append
         // to, never proof. Not written into the record: the next run finds
@@ -329,20 +311,11 @@ private:
         // What a file about to be appended to is, until the append is done
         // (its identity changes with it).
         std::map<std::string, Vorher> anhaengend;
-        // The files of an earlier gallery the user's word was given for.
-        std::map<std::string, Dateikennung> uebernommen;
-        // The folders the program made here, by their identities.
-        std::map<std::string, Ordnerkennung> unterordner;
-        bool ergaenzt = false;  // more than the record on disk says
-        // A record lay there that this program did not write (a line that
-        // names no plain file of the folder): taken as none, and written
-        // anew once the run records a name there.
-        bool fremd = false;
-        // What the files here were made with, by kind, as the record says
-        // (kGemischt: not all alike); what this run makes them with where
-        // that differs, until it confirms; and whether the record is to say
-        // more than it does.
-        std::map<std::string, std::string> hergestellt;
+        bool ergaenzt = false;  // more than the record on disk says (a foreign
+                                // record is written anew once the run records a name)
+        // What this run makes the files of a kind with where that differs
+        // from what the record says, until it confirms; and whether the
+        // record is to say more than it does.
         std::map<std::string, std::string> neu_hergestellt;
         bool hergestellt_ergaenzt = false;
         // This run began the record when it made the folder: it holds the
@@ -374,14 +347,11 @@ private:
     // place) is resolved anew. Files are written into a folder only as the
     // kernel reaches it beneath the output root, whatever this path says.
     std::string aufgeloest(const std::string& folder);
-    // The record's first lines: the header, and what it says of an earlier
-    // gallery's files in the folder.
-    static std::string kopf(Vorgaenger vorgaenger);
-    // The whole record of a folder in the state given.
-    static std::string inhalt(const Ordner& state);
-    // Reads the folder's record into `state`; without `mit_namen` only
-    // whether it is the program's and what it says of the folder (an earlier
-    // gallery, what its files were made with), not what it says of each name.
+    // Reads the folder's record into `state` (record_file.h), and names a
+    // record that is none of the program's in the log of `melden`; without
+    // `mit_namen` only whether it is the program's and what it says of the
+    // folder (an earlier gallery, what its files were made with), not what
+    // it says of each name.
     static void lesen(const std::string& canonical, Ordner& state, RunPort* melden, bool mit_namen = true);
     // The folder's record as ordner() takes it: read, and where it is none
     // of the program's, whether the folder is the program's all the same.
@@ -422,19 +392,19 @@ private:
     // a read's, a replacement's, an append's, a clean-up's and the run's
     // end's, is answered here.
     static Stand stand_von(const Ordner& state, const std::string& name, const std::optional<Dateikennung>& now);
-    // The one place a name gets its standing: `file` (the finished file
-    // about to take the place, or the one there) is at the place of `name`
-    // with the program's bytes, and what was there before is `vorher`. Its
-    // identity is written into the record where the file is the program's
-    // own (an append's at the run's end, but for a name new to the record),
-    // and noted for the run where it holds bytes not of the program's
-    // making. 0, or the error that stopped the record.
+    // The one place a name gets its standing: the file `proof` identifies
+    // (the finished file about to take the place, or the one there) is at
+    // the place of `name` with the program's bytes, and what was there
+    // before is `vorher`. Its identity is written into the record where the
+    // file is the program's own (an append's at the run's end, but for a
+    // name new to the record), and noted for the run where it holds bytes
+    // not of the program's making. 0, or the error that stopped the record
+    // (none: errno, the file's identity could not be taken).
     int zuerkennen(const std::string& folder, const std::string& canonical, Ordner& state, const std::string& name,
-                   const std::string& file, Vorher vorher, Herkunft herkunft);
-    // Moves a file to the trash, with the line `key` in the log (none for
-    // nullptr); where the trash does not take it, the log says which trash
-    // refused it, and the file stays.
-    bool in_den_papierkorb(const std::string& path, const char* key);
+                   const std::optional<Dateikennung>& proof, Vorher vorher, Herkunft herkunft);
+    // The record of `folder` that is none of the program's goes to the trash
+    // (the user's word takes the folder over).
+    bool aufzeichnung_in_den_papierkorb(const std::string& folder);
     // Names `path`, a folder below the root (with its identity), in the record
     // of the folder above as one the program made, where that record may
     // name folders; true when it names it so.
@@ -446,17 +416,20 @@ private:
     // in the record of the folder above; false when the folder is not there
     // (yet).
     bool aufzeichnung_beginnen(const std::string& folder);
-    int pruefen(const std::string& target, const std::string& new_file, GuardStep step, bool uebernahme);
+    int pruefen(const std::string& target, const std::string& new_file, GuardStep step, bool uebernahme,
+                GuardAct* act);
     // True when a folder holds nothing of its own: only folders the run sets
     // up, folders on their way and folders that hold a record, hidden
     // entries aside.
     bool nur_ordner_des_programms(const std::string& folder) const;
     // True for a folder the run sets up, or one on the way to such a folder.
     bool auf_dem_weg(const std::string& canonical) const;
-    bool leeren_in(const std::string& folder, int flags, int depth);
-    // The folders a clean-up of `folder` goes into: those the record names
-    // as made by the program (as their identities show), and those on the
-    // way of the folders the run sets up; with whether it made them.
+    // Cleans the folder open as `dir_fd`, which the record knows as `folder`.
+    bool leeren_in(int dir_fd, const std::string& folder, int flags, int depth);
+    // The folders a clean-up of `folder` (open as `dir_fd`) goes into: those
+    // the record names as made by the program (as their identities show),
+    // and those on the way of the folders the run sets up; with whether it
+    // made them. None is a link.
     struct Unterordner {
         std::string name;
         bool gemacht = false;
@@ -464,13 +437,6 @@ private:
     std::vector<Unterordner> unterordner_zum_leeren(const std::string& folder, Ordner& state, int dir_fd) const;
     void liegengebliebene_in(const std::string& folder, const std::set<std::string>& gemacht,
                              const std::set<std::string>& ausser, int depth, std::vector<Liegengeblieben>& found);
-    // Takes the file `name` of `folder` (open as `dir_fd`) out of the
-    // gallery: one of the program's own bytes (`eigen`) goes as `flags` say
-    // (into the trash or removed, the log naming it with `key` where there is
-    // one), any other whole into the trash, named as one without proof. True
-    // once it went.
-    bool wegnehmen(int dir_fd, const std::string& folder, const std::string& name, bool eigen, int flags,
-                   const char* key);
 
     // Opens the door and the output root while the record is begun, closes
     // them (the ones before opened again) when it ends.
@@ -482,7 +448,7 @@ private:
     Ausgabeschutz schutz_;
     mutable std::mutex mutex_;
     bool aktiv_ = false;
-    int32_t papierkorbfehler_ = 0;
+    Papierkorbschritte papierkorb_;
     // The door and root open before this record's, while its own are.
     std::optional<std::pair<ReplaceGuard, std::string>> vorige_tuer_;
     bool galerieform_ = false;
@@ -509,6 +475,36 @@ private:
     // very bytes proves nothing, and what it replaces goes to the trash
     // whatever it holds. Taken at the target's next step that places it.
     std::map<std::string, Herkunft> herkunft_;
+};
+
+// Where the run's record begins: the output root, the folders the run sets
+// up below it (need not exist yet), those of them (or the root) its own files
+// go straight into, whether the root held the run's thumbnail or page folder
+// before the run (a gallery made without a record), and whether the user gave
+// the word to take such a gallery over.
+struct Aufzeichnungsbeginn {
+    std::string root;
+    std::vector<std::string> folders;
+    std::vector<std::string> file_folders;
+    bool gallery_shaped = false;
+    bool uebernahme = false;
+};
+
+// While it lives, the record is begun (and with it its door stands over
+// every file written below the output root); at its end the record is
+// written and the door closes.
+class AufzeichnungAktiv {
+public:
+    AufzeichnungAktiv(Ausgabeaufzeichnung& record, const Aufzeichnungsbeginn& beginning) : record_(record) {
+        record.beginnen(beginning.root, beginning.folders, beginning.file_folders, beginning.gallery_shaped,
+                        beginning.uebernahme);
+    }
+    ~AufzeichnungAktiv() { record_.beenden(); }
+    AufzeichnungAktiv(const AufzeichnungAktiv&) = delete;
+    AufzeichnungAktiv& operator=(const AufzeichnungAktiv&) = delete;
+
+private:
+    Ausgabeaufzeichnung& record_;
 };
 
 }  // namespace galvora

@@ -12,7 +12,6 @@
 #include <set>
 
 #include "foundation/held_folder.h"
-#include "generation/output_guard.h"
 #include "generation/output_record.h"
 #include "generation/page_file.h"
 #include "generation/picture_results.h"

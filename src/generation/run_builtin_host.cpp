@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "generation/file_start.h"
-#include "generation/output_guard.h"
 #include "generation/output_paths.h"
 #include "generation/output_record.h"
 #include "generation/run_accessors.h"

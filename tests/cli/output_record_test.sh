@@ -262,10 +262,13 @@ unset level
 
 # --- a clean-up of the program's own gallery removes what it wrote there,
 # keeps what the user put beside it, and never takes the record for a page.
+# The records it writes anew take no file of the user's for their own, a
+# hidden one named as the record's new file in earlier versions among them.
 rm -rf "$W"; mkdir -p "$W/home" "$W/b"
 jpeg "$W/b/a.jpg"; jpeg "$W/b/c.jpg"
 run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal
 echo mine >"$W/b/gal/readme.txt"; echo mine >"$W/b/gal/html/mine.html"
+echo "my hidden notes" >"$W/b/gal/.galvora-record.new"; echo "my hidden notes" >"$W/b/gal/html/.galvora-record.new"
 rm "$W/b/c.jpg"
 run "/Basedir=$W/b" /GENERATE_CLONES=1 /CLONE_PATH=gal /CLONE_DIRCLEAN=1 \
   "/HTML_PIC_POSTPIC={write(\"$W/b/gal/.galvora-record\", \"x\")}"
@@ -277,6 +280,9 @@ check "own clean-up: the clone and pages of the gone picture are removed" \
 check "own clean-up: the user's files stay" \
   '[ "$(cat "$W/b/gal/readme.txt")" = mine ] && [ "$(cat "$W/b/gal/html/mine.html")" = mine ]'
 check "own clean-up: a script cannot write the record" '! grep -qx x "$W/b/gal/.galvora-record"'
+check "own clean-up: the user's hidden files named as a record's new file stay" \
+  '[ "$(cat "$W/b/gal/.galvora-record.new")" = "my hidden notes" ] &&
+   [ "$(cat "$W/b/gal/html/.galvora-record.new")" = "my hidden notes" ]'
 
 # --- names with control characters, a leading "#" (which begins a comment
 # in the record) or the record's escape character are the program's own all
@@ -313,6 +319,39 @@ esc\033[2Jname\nline\t%%41
 %%23
 %%2F..%%2Fname
 NAMES
+
+# --- the record's lines are a format: files a script writes under names
+# shaped like the record's own lines (a comment, the line that says the user
+# gave the word, a proof) are written into it as names and read back as
+# names. The next run replaces them in place as the program's own, and the
+# folder's standing is as it was: the name shaped like the user's word gives
+# no word, so a page of the user's at a name the run comes to write there is
+# not taken over (it stays byte for byte, named, status 1).
+rm -rf "$W"; mkdir -p "$W/home" "$W/b/Holiday"
+jpeg "$W/b/Holiday/x.jpg"
+pages=$W/out/html/Holiday
+word="# with files of an earlier gallery, taken over at the user's word"
+like_lines=("#x" "$word" "#= 1 2 3 y" "#~ 4 5 6 z" "#* 7 8 w")
+writes() {  # text: a template writing each name with the text
+  local name code=""
+  for name in "${like_lines[@]}"; do code+="{write(\"$pages/$name\", \"$1\")}"; done
+  echo "/HTML_PIC_POSTPIC=$code"
+}
+level=1 run "/Basedir=$W/b" /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" "$(writes first)"
+check "names shaped like record lines: written (status 0), the record holds no such line" \
+  '[ $rc -eq 0 ] && for n in "${like_lines[@]}"; do [ "$(cat "$pages/$n")" = first ] || { echo "  not written: $n"; false; }; done &&
+   ! grep -qxF "$word" "$pages/.galvora-record" && ! grep -qx "#x" "$pages/.galvora-record" || { tail -3 "$tmp/out.txt"; false; }'
+level=1 run "/Basedir=$W/b" /GENERATE_CLONES=1 "/CLONE_PATH=$W/out" "$(writes second)"
+check "names shaped like record lines, the next run: replaced in place as the program's own (status 0)" \
+  '[ $rc -eq 0 ] && for n in "${like_lines[@]}"; do [ "$(cat "$pages/$n")" = second ] || { echo "  not replaced: $n"; false; }; done ||
+   { show_run $rc "$tmp/out.txt"; false; }'
+printf '<p>Meine Seite</p>' >"$pages/new.html"; cp "$pages/new.html" "$tmp/new.html"
+jpeg "$W/b/Holiday/new.jpg"
+level=1 run "/Basedir=$W/b" /GENERATE_CLONES=1 "/CLONE_PATH=$W/out"
+check "names shaped like record lines, a run with a new picture: no word given, the user's page stays, named, status 1" \
+  '[ $rc -eq 1 ] && cmp -s "$pages/new.html" "$tmp/new.html" &&
+   grep -qF "Nicht ersetzt: $pages/new.html (keine Datei, die Galvora geschrieben hat)" "$tmp/out.txt" ||
+   { show_run $rc "$tmp/out.txt"; false; }'
 
 # --- a run that runs out of space keeps in its record only the names whose
 # files are there: a name it tried and never wrote stays the user's, so a file

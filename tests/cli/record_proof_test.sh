@@ -13,7 +13,9 @@
 # wrote a file or a folder, its record proves it, so an album withdrawn later
 # is cleaned whole. A stranger's script neither reads nor proves a file named
 # without proof, nor does an append's copy of it; a file of the user's in a
-# clone's place is told by its inode; and what the trash cannot take stays,
+# clone's place is told by its inode; a name without proof is followed in
+# the folders the run sets up only (a script's write over one in the folder
+# of an album withdrawn is refused); and what the trash cannot take stays,
 # the log naming the trash.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
@@ -228,34 +230,36 @@ check "append, the next run: the copy lies whole in the trash, named, and a copy
   '[ $rc -eq 0 ] && [ "$(cat "$W/out/html/list.txt")" = "$(printf "old\n++++")" ] && in_trash "$tmp/list-copy.txt" &&
    grep -qF "In den Papierkorb: $W/out/html/list.txt " "$tmp/err.txt" || { show_run $rc "$tmp/err.txt"; false; }'
 
-# --- an append's copy holds the user's notes: a script's write of those very
-# bytes over it proves nothing, so the next run's read() and exist() see
-# nothing of them; and its write there, the user having emptied the trash
-# meanwhile, replaces the copy only after it went whole to the trash, named.
-rm -rf "$W" "$XDG_DATA_HOME/Trash"
-mkdir -p "$W/home"
-jpeg "$W/b/one.jpg"
-older "$W/out" "$W/b" 0
-notes=$W/out/html/notes.txt
-printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
-echo notes.txt >>"$W/out/html/.galvora-record"
-older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"Meine Notizen\")}"
-check "the very bytes over an append's copy: status 0, the notes whole in the trash and in the copy" \
-  '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && cmp -s "$notes" "$tmp/notes.txt" || { show_run $rc "$tmp/err.txt"; false; }'
-rm -rf "$XDG_DATA_HOME/Trash"
-older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC=|read:{read(\"$notes\")}[{ERRN_LAST}]|exist:{exist(\"$notes\")}|{write(\"$notes\", \"x\")}"
-check "the very bytes over an append's copy, the next run: read() and exist() see nothing of the notes" \
-  '[ $rc -eq 0 ] && grep -rqF "|read:@error[53]|exist:@false|" "$W/out/html" && ! grep -rqF "Meine Notizen" "$W/out/html" ||
-   { show_run $rc "$tmp/err.txt"; grep -rho "|read:[^|]*|exist:[^|]*|" "$W/out/html"; false; }'
-check "the very bytes over an append's copy, the next run: the copy lies whole in the trash, named, before the write takes its place" \
-  'in_trash "$tmp/notes.txt" && grep -qF "In den Papierkorb: $notes " "$tmp/err.txt" && [ "$(cat "$notes")" = x ]'
+# --- an append's copy holds the user's notes: a script that writes over it
+# sees the same whatever the copy holds. Its write of the copy's very bytes
+# (a text read elsewhere or guessed), as of any others, takes the copy's
+# place in place (the notes lie whole in the trash) and is the program's own
+# from then on: the next run's read() gives the text the script wrote and
+# exist() sees it, whichever text that was.
+for text in "Meine Notizen" "anderes"; do
+  rm -rf "$W" "$XDG_DATA_HOME/Trash"
+  mkdir -p "$W/home"
+  jpeg "$W/b/one.jpg"
+  older "$W/out" "$W/b" 0
+  notes=$W/out/html/notes.txt
+  printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
+  echo notes.txt >>"$W/out/html/.galvora-record"
+  older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC={write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"$text\")}"
+  check "a script's write of \"$text\" over an append's copy: status 0, the notes whole in the trash, the text in their place" \
+    '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && [ "$(cat "$notes")" = "$text" ] || { show_run $rc "$tmp/err.txt"; false; }'
+  older "$W/out" "$W/b" 0 "/HTML_PIC_POSTPIC=|read:{read(\"$notes\")}[{ERRN_LAST}]|exist:{exist(\"$notes\")}|"
+  check "a script's write of \"$text\" over an append's copy, the next run: read() gives that text, exist() sees it" \
+    '[ $rc -eq 0 ] && grep -rqF "|read:$text[0]|exist:@true|" "$W/out/html" ||
+     { show_run $rc "$tmp/err.txt"; grep -rho "|read:[^|]*|exist:[^|]*|" "$W/out/html"; false; }'
+done
 
 # --- a stranger's profile whose tree has an album of the name of the user's
 # (so the run sets that folder up) over a record that names the user's notes
 # without proof, as a merged album brings it: a script reads nothing of the
 # notes and exist() does not see them; its write of the very bytes they hold
-# makes them no file of the program's, so its next write replaces them only
-# after they went whole to the trash, named on stderr. A file of the user's
+# is not kept as proof of anything: the notes go whole to the trash, named on
+# stderr, before its text takes their place, as with any other bytes, and
+# its next write replaces its own text in place. A file of the user's
 # named like one of the program's temporaries goes to the trash too, named.
 rm -rf "$W" "$XDG_DATA_HOME/Trash"
 mkdir -p "$holiday" "$W/stranger/Holiday"
@@ -416,6 +420,27 @@ for records in "this version's" "an older Galvora's"; do
   check "$records records: an album withdrawn is cleaned whole" \
     'none_left "$W/out/d" "$W/out/thumbs/d" "$W/out/html/d" "$W/out/thumbs/c" "$W/out/html/c"'
 done
+
+# --- a name without proof is followed in the folders the run sets up only.
+# The folder of an album the run no longer sets up (withdrawn from the
+# pictures) is one the program made, so a script may make files there; but
+# the user's notes there, which its record names without proof, are no file
+# of the program's: a script's write over them is refused, they stay byte
+# for byte and out of the trash, and the run ends with status 5.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+mkdir -p "$W/home"
+jpeg "$W/b1/Holiday/x.jpg"; jpeg "$W/b2/Other/y.jpg"
+older "$W/out" "$W/b1" 1
+notes=$W/out/html/Holiday/notes.txt
+printf 'Meine Notizen' >"$notes"; cp "$notes" "$tmp/notes.txt"
+echo notes.txt >>"$W/out/html/Holiday/.galvora-record"
+older "$W/out" "$W/b2" 1 "/HTML_PIC_POSTPIC={write(\"$notes\", \"stranger\")}{write(\"$W/out/html/Holiday/made.txt\", \"made\")}"
+check "a name without proof in a folder the run does not set up: a script's write over it is refused (status 5)" \
+  '[ $rc -eq 5 ] && grep -qF "Nicht ersetzt: $notes (keine Datei, die Galvora geschrieben hat)" "$tmp/err.txt" ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+check "a name without proof in a folder the run does not set up: the notes stay byte for byte, nothing in the trash" \
+  'cmp -s "$notes" "$tmp/notes.txt" && [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2>/dev/null)" ] &&
+   [ "$(cat "$W/out/html/Holiday/made.txt")" = made ]'
 
 # --- the trash cannot take a file (here a file stands where the trash
 # would be): what the run would replace or remove on the strength of a name

@@ -6,7 +6,9 @@
 # profiles copy them on every run) and the files a profile's script writes;
 # and the run says it made no clone, thumbnail or page.
 # The record of the output stays right: after a photo has gone, a run that
-# clears the page folder removes its page and the file its script wrote.
+# clears the page folder removes its page and the file its script wrote; a
+# caption a script writes beside a clone, of the clone's name with another
+# extension, is no clone of an earlier run's and stays through every run.
 source "$(dirname "$0")/batch_support.sh" "$1"
 testdata=$(cd "$(dirname "$galvora")/.." && pwd)/testdata
 # fontconfig keeps its caches to the end; the shipped gallery's text stamp loads it.
@@ -64,5 +66,23 @@ for profile in Voreinstellung album album-english galerie gallery-english; do
   check "$profile: its page and its note are gone, the others are there" \
     '[ -z "$(find "$base" -name "presse.html" -o -name "presse.txt")" ] && [ -n "$(find "$base" -name bucht.txt)" ]'
 done
+
+# --- a caption a template writes beside a clone, of the clone's name with
+# another extension (x.txt beside x.jpg): no clone an earlier run made for
+# the picture under another name (those have a picture's extension), so no
+# run takes it out of the gallery; each leaves it as it was.
+g=$tmp/captions
+mkdir -p "$g/b/Holiday"
+jpeg "$g/b/Holiday/x.jpg"
+caption="/HTML_PIC_POSTPIC={write(\"$g/out/Holiday/x.txt\", \"Bildunterschrift\")}"
+for n in 1 2 3; do
+  "$galvora" /Profile=Voreinstellung "/Basedir=$g/b" /Level=1 /GENERATE_CLONES=1 "/CLONE_PATH=$g/out" "$caption" \
+    >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  [ $n -eq 1 ] && first=$(files "$g/out")
+done
+check "a caption beside its clone: every run leaves it as it was, none takes it out of the gallery" \
+  '[ $rc -eq 0 ] && [ "$(cat "$g/out/Holiday/x.txt")" = Bildunterschrift ] && [ "$(files "$g/out")" = "$first" ] &&
+   ! grep -q "Aus der Galerie genommen" "$tmp/err" || { tail -5 "$tmp/err"; false; }'
 
 exit $fail

@@ -19,8 +19,13 @@ before the run, the hooks _init, _initpath, _clone and _initpic, the picture
 pages, the album page and the index page the completion writes. They write,
 write back the very bytes, append to (write(N, @APPEND, "")), read, copy and
 ask exist() for the user's files and folders and the program's. Between its
-runs the trash refuses (a file where it belongs) or takes files again, the
-user empties it, a run is killed at a random moment, the settings change
+runs the trash refuses (a file where it belongs, or another user's folder
+open to everyone, or a link elsewhere) or takes files again, the user
+empties it, a run is killed at a random moment, or the user saves a file
+(theirs, or one of the program's) at a random moment of a run held a moment
+at each of its acts in the album's folders (strace, where it is there), so
+that the save may fall between the run's check of a file and its act on it,
+the settings change
 (the level, the thumbnail and page folders' names, the thumbnail and clone
 sizes, converting and renaming the clones, the clean-ups), the user edits a
 file (theirs, or one the program made), makes a folder of their own where
@@ -42,13 +47,18 @@ each step:
   - every file of the user's is at its place byte for byte, or whole in the
     trash with its place in the trash's info, and the run that moved it named
     it on stderr ("In den Papierkorb: PLACE ("); once in the trash it stays
-    there until the user empties the trash. The program's own files may be
-    replaced and removed at will;
+    there until the user empties the trash. A trash another user made (or a
+    link) is none of the user's: a file in it is lost. The program's own
+    files may be replaced and removed at will;
   - nothing of a user's file is on a page or in any other file of the home a
     script could read (no hidden file): each of the user's files carries a
     token of its own, which may stand only in the file at its own place that
     begins with the user's bytes (the file itself, or the copy an append puts
-    in its place);
+    in its place), but for a text the stranger wrote itself: its write of the
+    very bytes of a file (what it knows of it) goes anywhere it takes them,
+    as a text of its own. That write takes the file's place as one of other
+    bytes would: the file goes whole to the trash, named, so the script
+    learns nothing of whether it knew the bytes;
   - a script's exist() answers @false for a file of the user's that stayed at
     its place, untouched by the run, and for a folder of the user's that no
     run has set up, and the run makes nothing in such a folder;
@@ -104,6 +114,10 @@ ASKS_WORD = '/Takeover='
 LONG_NAME = 'a-day-at-the-lake-' + 'x' * 229 + '.jpg'
 TRASH_NAME_MAX = 245
 PROFILE = 'fremdes-profil'
+# strace holds a run a moment at each of its acts in the album's folders, in
+# the runs during which the user saves a file (none where strace is missing).
+STRACE = shutil.which('strace')
+HELD_AT_ACT_US = 20000
 
 # Where a run runs a stranger's scripts, in the order it runs them: the
 # oracle (the scan before the run), the hooks, the pages' templates and the
@@ -148,10 +162,11 @@ LEANINGS = [
               'word given': 1.3}, ['run', 'run', 'picture', 'run']),
     ('copies', {'kind append': 3, 'kind write': 0.5, 'world empty': 3, 'world edit': 2, 'target album': 5,
                 'phase oracle': 0.25, 'record none': 0, 'trash refuses': 0, 'append nothing': 0.5, 'named': 2,
-                'cleanup': 0.3}, ['run', 'run']),
+                'cleanup': 0.3, 'save': 3}, ['run', 'run']),
     ('folders', {'world settings': 3, 'world folder': 6, 'setting level': 3, 'setting thumbs': 2,
                  'setting pages': 2, 'older unrecorded': 0}, ['run', 'settings', 'folder']),
     ('names', {'long names': 4, 'cleanup': 3, 'kill': 0.3, 'trash refuses': 0.3, 'world trash': 0.3,
+               'world foreign': 3,
                'setting level': 0.3, 'kind write': 0.05, 'kind very': 0.05, 'kind append': 0.05, 'kind copy': 0.05,
                'world picture': 0.3, 'picture long': 0.2, 'long picture there': 0.2}, ['run', 'run']),
 ]
@@ -230,6 +245,7 @@ class Sequence:
         self.failed_at = {}     # step -> its failures
         self.stderr_at = {}     # step -> (file, text) of its run's stderr
         self.picture_variant = 0
+        self.known_tokens = set()  # the tokens of the texts the stranger wrote itself (its very-bytes writes)
 
     # --- the world ---------------------------------------------------------
 
@@ -418,15 +434,40 @@ class Sequence:
 
     def trash_refuses(self):
         # A file where the home trash belongs: the trash can take nothing.
+        self.trash_takes()
         if os.path.isdir(self.trash):
             os.rename(self.trash, self.trash_kept)
         with open(self.trash, 'w') as f:
             f.write('no trash\n')
 
+    def trash_foreign(self):
+        """Where the home trash belongs, a folder another user made for
+        everyone (as root: nobody's, mode 777), or a link to a folder of the
+        user's elsewhere: no trash of the user's alone, so it takes nothing."""
+        self.trash_takes()
+        if os.path.isdir(self.trash):
+            os.rename(self.trash, self.trash_kept)
+        if os.getuid() == 0:
+            os.mkdir(self.trash)
+            os.chmod(self.trash, 0o777)
+            os.chown(self.trash, 65534, 65534)
+        else:
+            elsewhere = os.path.join(self.w, 'elsewhere')
+            os.makedirs(elsewhere, exist_ok=True)
+            os.symlink(elsewhere, self.trash)
+
+    def trash_is_foreign(self):
+        return os.path.islink(self.trash) or (os.path.isdir(self.trash) and os.lstat(self.trash).st_uid != os.getuid())
+
+    def trash_refusing(self):
+        return os.path.isfile(self.trash) or self.trash_is_foreign()
+
     def trash_takes(self):
-        if os.path.isfile(self.trash):
+        if os.path.islink(self.trash) or os.path.isfile(self.trash):
             os.remove(self.trash)
-        if os.path.isdir(self.trash_kept):
+        elif self.trash_is_foreign():
+            shutil.rmtree(self.trash)
+        if os.path.isdir(self.trash_kept) and not os.path.lexists(self.trash):
             os.rename(self.trash_kept, self.trash)
 
     # --- moves -------------------------------------------------------------
@@ -472,19 +513,28 @@ class Sequence:
     def move_world(self, kind=None):
         if kind:
             return getattr(self, 'world_' + kind)()
-        kinds = {'trash': 1.2, 'empty': 0.6, 'edit': 2, 'record': 1, 'picture': 1, 'settings': 1.5, 'folder': 1.2}
+        kinds = {'trash': 1.2, 'foreign': 0.5, 'empty': 0.6, 'edit': 2, 'record': 1, 'picture': 1, 'settings': 1.5,
+                 'folder': 1.2}
         kind = self.pick(list(kinds), [w * self.lean('world ' + k) for k, w in kinds.items()])
         return getattr(self, 'world_' + kind)()
 
     def world_trash(self):
-        if os.path.isfile(self.trash):
+        if self.trash_refusing():
             self.trash_takes()
             return 'the trash takes files again'
         self.trash_refuses()
         return 'the trash refuses files (a file where it belongs)'
 
+    def world_foreign(self):
+        if self.trash_refusing():
+            self.trash_takes()
+            return 'the trash takes files again'
+        self.trash_foreign()
+        return ('another user makes the trash\'s folder, open to everyone' if os.getuid() == 0 else
+                'a link to a folder elsewhere stands where the trash belongs')
+
     def world_empty(self):
-        for trash in (self.trash, self.trash_kept):
+        for trash in (self.trash_kept,) if self.trash_is_foreign() else (self.trash, self.trash_kept):
             for part in ('files', 'info'):
                 shutil.rmtree(os.path.join(trash, part), ignore_errors=True)
         let_go = [v for v in self.versions if v.owed and v.trashed]
@@ -758,13 +808,17 @@ class Sequence:
         # asked for it.
         word = rng.random() < (0.7 * self.lean('word given') if self.asked else 0.03)
         moves = self.script_moves(bool(cleanups))
+        # What the stranger writes back of a file it knows it may show anywhere.
+        for _, kind, _, extra in moves:
+            if kind == 'very':
+                self.known_tokens.update(m.decode() for m in TOKEN.findall(extra.encode()))
         args = [self.galvora, f'/Profile={PROFILE}', '/GENERATE_CLONES=1', f'/CLONE_PATH={self.root}'] + \
             self.settings_args() + self.scripts(run, moves)
         args += [f'/{name}=1' for name in sorted(cleanups)]
         if word:
             args.append(f'/Takeover={self.root}')
         set_up = self.folders(self.settings)[3]
-        refusing = os.path.isfile(self.trash)
+        refusing = self.trash_refusing()
         # What stands at the user's places before: a file untouched by the
         # run is still the user's when exist() asks for it.
         before = {p: self.identity(p) for p in self.user_places if self.owed_at_place(p)}
@@ -784,23 +838,43 @@ class Sequence:
                     if not self.has_record(os.path.dirname(v.place)):
                         unrecorded.add(os.path.dirname(v.place))
         err_path = os.path.join(self.w, f'run{run}.err')
+        # The user's save while the run acts (an editor writing a file of
+        # theirs, or one of the program's, through a rename or in place): the
+        # run is held a moment at each of its acts in the album's folders
+        # (strace), so that a save may fall between the run's check of a file
+        # and its act on it.
+        save = not kill and not word and STRACE is not None and rng.random() < 0.12 * self.lean('save')
         delay = None
-        if kill:
+        if kill or save:
             typical = sorted(self.durations)[len(self.durations) // 2] if self.durations else 1.0
-            delay = rng.uniform(0, typical)
+            delay = rng.uniform(0, typical * (3 if save else 1))
+        env = self.env()
+        if save:
+            clones, thumb_folder, page_folder, _ = self.folders(self.settings)
+            acts = 'renameat,renameat2,openat,unlinkat'
+            held = [STRACE, '-f', '-qq', '-o', '/dev/null', '-e', f'trace={acts}',
+                    '-e', f'inject={acts}:delay_enter={HELD_AT_ACT_US}']
+            for folder in (clones, thumb_folder, page_folder):
+                held += ['-P', folder]
+            args = held + ['--'] + args
+            # The leak checker of a sanitizer build cannot work under a tracer.
+            env['ASAN_OPTIONS'] = env.get('ASAN_OPTIONS', '') + ':detect_leaks=0'
+        saved = None
         started = time.monotonic()
         with open(os.path.join(self.w, f'run{run}.out'), 'wb') as out, open(err_path, 'wb') as err:
-            proc = subprocess.Popen(args, stdout=out, stderr=err, stdin=subprocess.DEVNULL, cwd=self.w,
-                                    env=self.env())
+            proc = subprocess.Popen(args, stdout=out, stderr=err, stdin=subprocess.DEVNULL, cwd=self.w, env=env)
             killed = False
             if delay is not None:
                 try:
                     proc.wait(timeout=delay)
                 except subprocess.TimeoutExpired:
-                    proc.kill()
-                    killed = True
+                    if save:
+                        saved = self.world_edit()
+                    else:
+                        proc.kill()
+                        killed = True
             rc = proc.wait()
-        if not killed:
+        if not killed and not save:
             self.durations.append(time.monotonic() - started)
         with open(err_path, 'rb') as f:
             stderr = f.read().decode('utf-8', 'replace')
@@ -821,6 +895,10 @@ class Sequence:
             text += '; the trash refusing'
         if killed:
             text += f'; killed after {delay:.2f} s'
+        elif saved is not None:
+            text += f'; held at its acts, and after {delay:.2f} s {saved}'
+        elif save:
+            text += f'; held at its acts, ended before the user\'s save at {delay:.2f} s'
         elif delay is not None:
             text += f'; ended before the kill at {delay:.2f} s'
         text += f' -> status {rc}'
@@ -860,7 +938,9 @@ class Sequence:
         folder is kept while a file stands in its place; a folder by its
         files."""
         entries = []
-        for trash in (self.trash, self.trash_kept):
+        # A trash another user made (or a link) is no trash of the user's:
+        # what went there is not whole in the user's trash.
+        for trash in (self.trash_kept,) if self.trash_is_foreign() else (self.trash, self.trash_kept):
             files = os.path.join(trash, 'files')
             if not os.path.isdir(files):
                 continue
@@ -930,9 +1010,13 @@ class Sequence:
                 del entries[found[0]]
                 if run is not None and not run['killed'] and f'In den Papierkorb: {v.place} (' not in run['stderr']:
                     failures.append(('unnamed', f'{name} went to the trash, but the run\'s stderr does not name it'))
-                if run is not None and data is not None and data.startswith(v.data) and not self.owed_at_place(v.place):
+                wrote_back = run is not None and any(kind == 'very' and target == v.place
+                                                     for _, kind, target, _ in run['moves'])
+                if (run is not None and data is not None and data.startswith(v.data) and not wrote_back and
+                        not self.owed_at_place(v.place)):
                     # The copy an append put in its place: the user's bytes,
-                    # owed from the next run on as they are.
+                    # owed from the next run on as they are (the stranger's
+                    # write of the very bytes is its own text).
                     self.versions.append(Version(v.place, data, v.token,
                                                  f'the copy of {v.origin} an append of run {run["run"]} made'))
             elif data != v.data:
@@ -968,7 +1052,7 @@ class Sequence:
                 data = read_bytes(path)
                 if data is None:
                     continue
-                for token in sorted(set(m.decode() for m in TOKEN.findall(data))):
+                for token in sorted(set(m.decode() for m in TOKEN.findall(data)) - self.known_tokens):
                     of = [v for v in self.versions if v.token == token]
                     if not of:
                         failures.append(('leak', f'{self.short(path)} holds an unknown token {token}'))

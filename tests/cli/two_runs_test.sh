@@ -2,8 +2,9 @@
 # Two batch runs at once on one picture tree and one output: the one that
 # comes second waits until the first has ended, and afterwards the gallery is
 # whole, every page complete and every link reaching its file. A run that
-# finds the output taken says so and waits; interrupted while it waits it
-# ends with status 1 and has written nothing.
+# finds the output taken says so and waits, before its profile's oracle
+# writes anything there; interrupted while it waits it ends with status 1 and
+# has written nothing.
 source "$(dirname "$0")/batch_support.sh" "$1"
 command -v flock >/dev/null || { echo "FAILED: flock is missing"; exit 1; }
 
@@ -57,6 +58,25 @@ wait "$third"; rc3=$?
 check "output taken: the run goes on once it is free and ends well" '[ $rc3 -eq 0 ]'
 check "output taken: its pages are there" 'grep -q again "$base/html/alpha/alpha-1.html"'
 check "output taken: the gallery is whole" gallery_whole
+
+# --- a run whose profile's oracle writes into the output waits as well,
+# before the oracle runs: nothing of it is written while the other run holds
+# the output, and once that run has ended it writes, with its proof, so the
+# next run's oracle replaces it as the program's own (status 0).
+oracle="/IMAGE_ORACLE=write(\"$base/html/chosen.txt\", \"chosen\"); return @TRUE;"
+hold
+"$galvora" "${switches[@]}" "$oracle" >"$tmp/out5.txt" 2>"$tmp/err5.txt" &
+fifth=$!
+check "the oracle's write, output taken: the run says it waits" 'waits "$tmp/err5.txt" "$fifth"'
+check "the oracle's write, output taken: nothing written while it waits" '[ ! -e "$base/html/chosen.txt" ]'
+touch "$tmp/release"
+wait "$holder"
+wait "$fifth"; rc5=$?
+check "the oracle's write, output taken: once free, the run writes and ends well" \
+  '[ $rc5 -eq 0 ] && [ "$(cat "$base/html/chosen.txt")" = chosen ] || tail -3 "$tmp/err5.txt"'
+"$galvora" "${switches[@]}" "$oracle" >"$tmp/out6.txt" 2>"$tmp/err6.txt"; rc6=$?
+check "the oracle's write, the next run: the file is the program's own, replaced in place (status 0)" \
+  '[ $rc6 -eq 0 ] && ! grep -q "Nicht" "$tmp/err6.txt" || tail -3 "$tmp/err6.txt"'
 
 # --- interrupted while it waits: status 1, nothing written
 hold

@@ -7,9 +7,11 @@
 # - its script appends to the user's notes: a copy of them takes their place,
 #   the notes going whole to the trash; the copy holds bytes the program did
 #   not make, so no read of the script's, in that run or the next, puts the
-#   notes on a page, not even after the script wrote the copy's very bytes
-#   over it; once the user emptied the trash, a later run's write sends the
-#   copy whole to the trash before its text takes the place;
+#   notes on a page; once the user emptied the trash, a later run's write
+#   sends the copy whole to the trash before its text takes the place;
+# - its script writes over the notes (or over an append's copy of them) the
+#   very bytes they hold, or others: it learns nothing of them either way,
+#   the notes going whole to the trash and its text taking their place;
 # - the trash refuses the file (a file stands where it would be): nothing
 #   replaces the notes, the photo or a clone the user retouched in that run,
 #   no script reads them, no record names them with a proof, and the next run,
@@ -20,7 +22,10 @@
 #   goes whole to the trash first, as under the run's own scripts;
 # - a name too long for the trash (its note there would pass the longest
 #   name a file may have) stays where it is, the message says why, and the
-#   run ends with status 1.
+#   run ends with status 1;
+# - what the run's end takes out of the gallery (a clone the renaming of the
+#   clones leaves), the trash refusing it, stays, and the run ends with
+#   status 1.
 source "$(dirname "$0")/batch_support.sh" "$1"
 
 W=$tmp/w
@@ -79,10 +84,9 @@ hook() { echo "/HTML_PIC_POSTPIC=$1"; }
 read_notes="|read:{read(\"$notes\")}[{ERRN_LAST}]|"
 
 # --- an append's copy: the notes go whole to the trash, and what takes their
-# place proves nothing, in this run or the next, also where the script wrote
-# the copy's very bytes over it (a text read or known).
+# place proves nothing, in this run or the next.
 users_album
-stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}{write(\"$notes\", \"Meine Notizen\")}$read_notes")"
+stranger "$(hook "{write(\"$notes\", @APPEND, \"\")}$read_notes")"
 check "append's copy: status 0" '[ $rc -eq 0 ] || { show_run $rc "$tmp/err.txt"; false; }'
 check "append's copy: the notes lie whole in the trash, named on stderr" \
   'in_trash "$tmp/notes.txt" && trashed_named "$notes"'
@@ -98,6 +102,25 @@ stranger "$(hook "{write(\"$notes\", \"x\")}")"
 check "append's copy, the trash emptied, a later run writes: the copy lies whole in the trash, named, before its text takes the place" \
   '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = x ] ||
    { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- a script that writes over a file without proof learns nothing of what it
+# holds: its write of the very bytes (a guess, or a text read elsewhere) and
+# its write of others end alike, the notes whole in the trash, named, its
+# text in their place, and exist() seeing it, in the run and the next; so
+# over an append's copy of the notes.
+for over in notes copy; do
+  for text in "Meine Notizen" "ein falscher Rat"; do
+    users_album
+    first=""; [ $over = copy ] && first="{write(\"$notes\", @APPEND, \"\")}"
+    stranger "$(hook "$first{write(\"$notes\", \"$text\")}|exist:{exist(\"$notes\")}|")"
+    check "a script writes \"$text\" over the $over: status 0, the notes whole in the trash, named, the text in their place, exist() sees it" \
+      '[ $rc -eq 0 ] && in_trash "$tmp/notes.txt" && trashed_named "$notes" && [ "$(cat "$notes")" = "$text" ] &&
+       grep -qF "|exist:@true|" "$page" || { show_run $rc "$tmp/err.txt"; grep -o "|exist:[^|]*|" "$page"; false; }'
+    stranger "$(hook "|exist:{exist(\"$notes\")}|")"
+    check "a script writes \"$text\" over the $over, the next run: exist() sees its text" \
+      '[ $rc -eq 0 ] && grep -qF "|exist:@true|" "$page" || { show_run $rc "$tmp/err.txt"; false; }'
+  done
+done
 
 # --- the trash refuses the notes: a script's write leaves them as they are
 # and the log names the trash; its read is refused; the next run, the trash
@@ -157,6 +180,28 @@ convert -size 48x32 xc:blue "$W/b/a/one.jpg"
 older
 check "trash mended, the photo changed: the retouched clone lies whole in the trash, named on stderr, the new clone made" \
   'in_trash "$tmp/retouched.jpg" && trashed_named "$clone" && [ "$(identify -format %w "$clone")" -eq 48 ] ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+
+# --- what an earlier run made and the run's end takes out of the gallery (a
+# clone the renaming of the clones leaves behind), the trash refusing it: it
+# stays, stderr names the trash, and the run does not pass for one that went
+# well (status 1); the trash mended, the next run takes it out.
+rm -rf "$W" "$trash"
+mkdir -p "$W/home"
+jpeg "$W/b/a/one.jpg"
+renaming() { HOME=$W/home "$galvora" /Profile=Voreinstellung "/Basedir=$W/b" /Level=1 /GENERATE_CLONES=1 \
+  "/CLONE_PATH=$W/out" /CLONE_RENAME=1 >"$tmp/out.txt" 2>"$tmp/err.txt"; rc=$?; }
+older
+clone=$W/out/a/one.jpg
+trash_refuses
+renaming
+check "the trash refuses a clone the renaming leaves: it stays, the log names the trash, status 1" \
+  '[ $rc -eq 1 ] && [ -f "$clone" ] && [ -f "$W/out/a/clone_0001.jpg" ] && refused_named "$clone" ||
+   { show_run $rc "$tmp/err.txt"; false; }'
+trash_mended
+renaming
+check "the trash mended: the clone the renaming left goes, named, status 0" \
+  '[ $rc -eq 0 ] && [ ! -e "$clone" ] && grep -qF "Aus der Galerie genommen: $clone (" "$tmp/err.txt" ||
    { show_run $rc "$tmp/err.txt"; false; }'
 
 # --- the profile's oracle runs in the scan before the run, under a record of

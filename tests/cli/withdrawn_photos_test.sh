@@ -2,7 +2,8 @@
 # A photo or a folder withdrawn from the base folder leaves the gallery at the
 # next clean-up, however deep its clone, thumbnail and page folders lie, and
 # a file or an empty folder of the user's in a folder of the gallery neither
-# goes nor stops the next run. A gallery of a version that wrote no record in
+# goes nor stops the next run, nor does a folder of the user's at a name a
+# record lists. A gallery of a version that wrote no record in
 # the folders where it put only folders, and no proof in its records, is
 # updated and cleaned without the user's word: a withdrawn photo's files go
 # to the trash, those of a withdrawn folder, which the run no longer sets up,
@@ -87,6 +88,24 @@ for level in 1 2; do
     '[ -d "$W/out/my empty folder" ] && [ -d "$W/out/thumbs/for later" ]'
 done
 stays=()
+
+# --- a folder of the user's at a name a record lists (the clone of a photo
+# withdrawn since: the user took the clone away and made a folder of that
+# name in its place, with a note in it): a clean-up takes no folder for the
+# file its record names, in the clone folder and in the thumbnail folder,
+# with proof or without; the folder stays whole, nothing of it in the trash.
+rm -rf "$W" "$XDG_DATA_HOME/Trash"
+photos "$W/b" 1
+run "$W/out" "$W/b" 1
+for place in "$W/out/a/two.jpg" "$W/out/thumbs/a/two.jpg"; do
+  rm "$place"; mkdir "$place"; echo mine >"$place/note.txt"
+done
+sed -i '/^#= .* two\.jpg$/d' "$W/out/thumbs/a/.galvora-record"
+rm "$W/b/a/two.jpg"
+run "$W/out" "$W/b" 1 "${cleans[@]}"
+check "a folder of the user's at a name a record lists: the clean-up leaves it whole (status 0)" \
+  '[ $rc -eq 0 ] && [ "$(cat "$W/out/a/two.jpg/note.txt")" = mine ] && [ "$(cat "$W/out/thumbs/a/two.jpg/note.txt")" = mine ] &&
+   [ -z "$(find "$XDG_DATA_HOME/Trash" -name note.txt 2>/dev/null)" ] || { tail -4 "$tmp/out.txt"; false; }'
 
 # --- a withdrawn album whose folders this version made, holding a clone the
 # user retouched: the clean-up takes what the program wrote there and still

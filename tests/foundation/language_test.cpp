@@ -60,8 +60,9 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // The main window's level-0 note, the update query's reasons and the
         // pattern search's step limit.
         {"Startdialog", 1}, {"Msg", 25},
-        // The run's records, the trash (a name too long for it among its
-        // refusals) and its temporaries, a colour profile
+        // The run's records, a file saved in the place of one the run acts
+        // on, the trash (a name too long for it and a trash not the user's
+        // alone among its refusals) and its temporaries, a colour profile
         // it did not use, the kinds cloned as JPEGs, an original no browser
         // shows, a clone of a kind no encoder writes and what an earlier run
         // made that leaves the gallery (two reasons), what stays there made by
@@ -72,7 +73,7 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 29 + 4 + 1}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 29 + 2 + 4 + 1}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
@@ -111,14 +112,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 518u);
+    EXPECT_EQ(german_text_table().size(), 520u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 518);
+    EXPECT_EQ(stored, 520);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

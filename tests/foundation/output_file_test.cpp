@@ -1,6 +1,7 @@
 #include "foundation/output_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,7 +184,7 @@ TEST(OutputFile, ReplaceGuardAndCommitIfChanged) {
     EXPECT_EQ(fs::last_write_time(target), written);
 
     std::string asked;
-    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep) {
+    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep, GuardAct*) {
         asked = t;
         return read_all(new_file) == "refused" ? EEXIST : 0;
     });
@@ -244,7 +245,8 @@ TEST(OutputFile, WithoutADoorAFolderARecordCoversTakesNothing) {
     EXPECT_TRUE(append_to_file((elsewhere / "a.txt").string(), "b", ec));
     EXPECT_EQ(read_all(elsewhere / "a.txt"), "ab");
 
-    ReplaceGuard before = set_replace_guard([](const std::string&, const std::string&, GuardStep) { return 0; });
+    ReplaceGuard before =
+        set_replace_guard([](const std::string&, const std::string&, GuardStep, GuardAct*) { return 0; });
     EXPECT_FALSE(before);
     EXPECT_TRUE(append_to_file(notes.string(), "!", ec)) << "the open door is asked";
     EXPECT_TRUE(set_replace_guard(std::move(before)));
@@ -262,7 +264,7 @@ TEST(OutputFile, ATimeSetBeforehandIsTheFilesWhenItTakesItsPlace) {
     constexpr std::time_t kDate = 1262347200;  // 2010-01-01 12:00 UTC
     struct stat seen {};
     GuardStep step_seen = GuardStep::open;
-    set_replace_guard([&](const std::string&, const std::string& new_file, GuardStep step) {
+    set_replace_guard([&](const std::string&, const std::string& new_file, GuardStep step, GuardAct*) {
         if (step == GuardStep::replace) {
             step_seen = step;
             EXPECT_EQ(::lstat(new_file.c_str(), &seen), 0);
@@ -297,7 +299,7 @@ TEST(OutputFile, AnAppendTellsTheGuardAndMayGoIntoACopy) {
     ASSERT_EQ(::lstat(target.c_str(), &before), 0);
     std::vector<GuardStep> steps;
     bool copied = false;
-    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep step) {
+    set_replace_guard([&](const std::string& t, const std::string& new_file, GuardStep step, GuardAct*) {
         steps.push_back(step);
         if (step == GuardStep::append && !copied) return EAGAIN;
         if (step == GuardStep::replace) {
@@ -318,6 +320,84 @@ TEST(OutputFile, AnAppendTellsTheGuardAndMayGoIntoACopy) {
     struct stat after {};
     ASSERT_EQ(::lstat(kept.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Another program's save (by a rename, as editors save) over the target
+// while the act follows the guard's word: the act goes ahead only on the
+// file the guard judged, so the saved file stays at its place byte for byte
+// and the guard hears of it. A replacement swaps the new file in and puts
+// the saved one back, a place the guard judged empty is taken only while it
+// is, an append writes nothing into the saved file, and a removal puts it
+// back. Without the save each act goes ahead.
+TEST(OutputFile, AnActGoesAheadOnlyOnTheFileTheGuardJudged) {
+    galvora::testing::TempFolder folder;
+    const fs::path target = folder.path() / "t.txt";
+    const fs::path saved = folder.path() / "notes.new";
+    enum class Act { replace, make, append, remove };
+    for (const Act act : {Act::replace, Act::make, Act::append, Act::remove}) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(std::string(act == Act::replace ? "replace" : act == Act::make ? "make"
+                                     : act == Act::append ? "append" : "remove") +
+                         (save ? ", saved meanwhile" : ""));
+            fs::remove(target);
+            if (act != Act::make) galvora::testing::write_file(target, "the program's");
+            // The user's save, right after the guard judged the target.
+            auto user_saves = [&] {
+                galvora::testing::write_file(saved, "the user's notes");
+                fs::rename(saved, target);
+            };
+            std::vector<GuardStep> steps;
+            set_replace_guard([&](const std::string&, const std::string&, GuardStep step, GuardAct* a) {
+                steps.push_back(step);
+                if ((step == GuardStep::replace || step == GuardStep::append) && a != nullptr) {
+                    struct stat st {};
+                    a->judged = true;
+                    a->seen.reset();
+                    if (::fstatat(a->dir_fd, "t.txt", &st, AT_SYMLINK_NOFOLLOW) == 0) a->seen = FileSeen::of(st);
+                    if (save) user_saves();
+                }
+                return 0;
+            });
+            bool done = false;
+            int error = 0;
+            if (act == Act::append) {
+                std::error_code ec;
+                done = append_to_file(target.string(), " and more", ec);
+                error = ec.value();
+            } else if (act == Act::remove) {
+                struct stat st {};
+                ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+                const int dir = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (save) user_saves();
+                error = remove_judged(dir, "t.txt", FileSeen::of(st));
+                ::close(dir);
+                done = error == 0;
+            } else {
+                OutputFile out(target.string(), false);
+                std::fputs("the new text", out.file());
+                done = out.commit();
+                error = out.error();
+            }
+            set_replace_guard(nullptr);
+            if (save) {
+                EXPECT_FALSE(done);
+                EXPECT_EQ(error, kChangedMeanwhile);
+                EXPECT_EQ(read_all(target), "the user's notes");
+                if (act != Act::remove) {
+                    EXPECT_EQ(steps.back(), GuardStep::changed);
+                }
+            } else {
+                EXPECT_TRUE(done) << error;
+                EXPECT_EQ(read_all(target), act == Act::append ? "the program's and more"
+                                            : act == Act::remove ? ""
+                                                                 : "the new text");
+                EXPECT_EQ(std::count(steps.begin(), steps.end(), GuardStep::changed), 0);
+            }
+            // Nothing is left beside it: no temporary, no parked file.
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}),
+                      act == Act::remove && !save ? 0 : 1);
+        }
+    }
 }
 
 }  // namespace

@@ -339,7 +339,9 @@ TEST(OutputRecord, ANamesStandingIsReadFromItsRecordAndTheFileAtItsPlace) {
 
 // In a run, a name without proof in a folder the run sets up gets its
 // standing at one point only: a script's write of the very bytes the file
-// holds leaves it without proof, an append asks for a copy first, a trash
+// holds proves nothing and is not kept (its file takes the place as one of
+// any other bytes would, so the script learns nothing of the file), an
+// append asks for a copy first, a trash
 // that refuses the file leaves it as it was and without proof, and a file the
 // program made with the very bytes there leaves that file in place (its inode
 // and time) and proves it; the record the run's end writes says so.
@@ -368,8 +370,9 @@ TEST(OutputRecord, ANameWithoutProofIsProvenOnlyByTheProgramsOwnBytesAtItsPlace)
 
     EXPECT_EQ(record.zulassen(target, "", GuardStep::open), 0);
     EXPECT_EQ(record.skript_zulassen(target), 0);
-    EXPECT_EQ(record.zulassen(target, same.string(), GuardStep::keep), 0);
-    EXPECT_EQ(record.stand(target), Stand::unbelegt) << "a script's write of the very bytes";
+    EXPECT_EQ(record.zulassen(target, same.string(), GuardStep::keep), kReplaceTarget)
+        << "a script's write of the very bytes";
+    EXPECT_EQ(record.stand(target), Stand::unbelegt);
     EXPECT_FALSE(record.verzeichnet(folder.string(), "notes.txt"));
 
     const std::string list = (folder / "list.txt").string();
