@@ -10,10 +10,9 @@
 #include <string.h>
 #include <unistd.h>
 
-int renameat(int old_folder, const char* old_name, int new_folder, const char* new_name) {
-    static int (*real)(int, const char*, int, const char*);
+/* Waits once, at the first rename onto the wanted name. */
+static void wait_at(const char* new_name) {
     static int waited;
-    if (!real) real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
     const char* wanted = getenv("GALVORA_WAIT_RENAME");
     const char* mark = getenv("GALVORA_WAIT_MARK");
     const char* hold = getenv("GALVORA_WAIT_HOLD");
@@ -25,5 +24,19 @@ int renameat(int old_folder, const char* old_name, int new_folder, const char* n
         if (fd >= 0) close(fd);
         while (access(hold, F_OK) == 0) usleep(10000);
     }
+}
+
+int renameat(int old_folder, const char* old_name, int new_folder, const char* new_name) {
+    static int (*real)(int, const char*, int, const char*);
+    if (!real) real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    wait_at(new_name);
     return real(old_folder, old_name, new_folder, new_name);
+}
+
+/* A page takes a free place, or swaps with the page it replaces. */
+int renameat2(int old_folder, const char* old_name, int new_folder, const char* new_name, unsigned int flags) {
+    static int (*real)(int, const char*, int, const char*, unsigned int);
+    if (!real) real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    wait_at(new_name);
+    return real(old_folder, old_name, new_folder, new_name, flags);
 }
