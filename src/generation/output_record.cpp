@@ -790,6 +790,12 @@ int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& n
     const std::string canonical = dir_fd >= 0 ? descriptor_path(dir_fd) : aufgeloest(folder);
     if (canonical.empty()) return ENOENT;
     if (!liegt_in(canonical, wurzel_)) {
+        // A folder held open that its name no longer leads to went away
+        // with the gallery (a base folder moved with the gallery in it): no
+        // file of the output lies outside, and what is not written there the
+        // run names with its folder gone.
+        struct stat there {};
+        if (dir_fd >= 0 && ::stat(folder.c_str(), &there) != 0) return ENOENT;
         port_.log_line(lauftext("InfNotWrittenOutside", {target}));
         return EPERM;
     }

@@ -174,7 +174,7 @@ for line in "${rows[@]}"; do
     '[ "$(grep -c "^Galvora: Das Basisverzeichnis$" "$tmp/said")" = 1 ] &&
      [ "$(grep -A2 "^Galvora: Das Basisverzeichnis$" "$tmp/said" | tail -n 2)" = "$base"$'"'"'\n'"'"'"$why" ] ||
      { cat "$tmp/said"; false; }'
-  check "$name: no other line names the folder" '[ "$(grep -c -F "$base" "$tmp/said")" = 1 ]'
+  check "$name: no other line names the folder" '[ "$(grep -c -F "$base" "$tmp/said")" = 1 ] || { cat "$tmp/said"; false; }'
   check "$name: no picture, folder or page named on its own" \
     '! grep -E "Image-Error|Fehler|nicht geschrieben|nicht angelegt|konnte nicht|Platte" "$tmp/said"'
   check "$name: the run failed" 'grep -qx "Der Lauf ist gescheitert." "$tmp/said"'
