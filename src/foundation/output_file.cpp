@@ -1,6 +1,5 @@
 #include "foundation/output_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -372,16 +371,15 @@ bool is_temporary_name(const std::string& name) {
 }
 
 int remove_stale_temporaries(const std::string& folder, std::vector<std::string>* others) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return 0;
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.ok() ? remove_stale_temporaries_in(dir.get(), others) : 0;
+}
+
+int remove_stale_temporaries_in(int dir_fd, std::vector<std::string>* others) {
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (is_temporary_name(entry->d_name)) stale.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
+    for (const std::string& name : names_in(dir_fd).value_or(std::vector<std::string>{}))
+        if (is_temporary_name(name)) stale.push_back(name);
     int removed = 0;
-    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd < 0) return 0;
     // Looked at and removed under the lock a new temporary is made under:
     // one this program writes meanwhile on another thread is either not
     // there yet or already known as live.
@@ -400,7 +398,6 @@ int remove_stale_temporaries(const std::string& folder, std::vector<std::string>
         }
         if (::unlinkat(dir_fd, name.c_str(), 0) == 0) ++removed;
     }
-    ::close(dir_fd);
     return removed;
 }
 

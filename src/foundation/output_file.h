@@ -247,6 +247,8 @@ bool is_temporary_name(const std::string& name);
 // `others`, when given, gets the names of the files there that are only
 // named like them, which stay.
 int remove_stale_temporaries(const std::string& folder, std::vector<std::string>* others = nullptr);
+// The same in the folder open as `dir_fd`.
+int remove_stale_temporaries_in(int dir_fd, std::vector<std::string>* others = nullptr);
 
 // Writes everything the file system holding folder has in its caches to
 // disk; false when the folder cannot be opened or the flush fails.

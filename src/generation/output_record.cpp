@@ -1,6 +1,5 @@
 #include "generation/output_record.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -732,11 +731,12 @@ bool Ausgabeaufzeichnung::aufzeichnung_in_den_papierkorb(const std::string& fold
 
 void Ausgabeaufzeichnung::zwischendateien_entfernen(const std::string& folder) {
     const std::lock_guard lock(mutex_);
-    std::vector<std::string> others;
-    remove_stale_temporaries(folder, &others);
-    if (others.empty()) return;
+    // The folder opened once, beneath the output root: what is removed and
+    // what goes to the trash is what was listed there.
     const Descriptor dir(open_folder_for_writing(folder));
     if (!dir.ok()) return;
+    std::vector<std::string> others;
+    remove_stale_temporaries_in(dir.get(), &others);
     for (const std::string& name : others) papierkorb_.verschieben(dir.get(), folder, name, "InfTrashedTemporary");
 }
 
@@ -1012,46 +1012,21 @@ namespace {
 
 // The folders in the folder open as `dir_fd`, none a link.
 std::vector<std::string> ordner_in(int dir_fd) {
-    std::vector<std::string> names;
-    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (dir == nullptr) {
-        if (fd >= 0) ::close(fd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::vector<std::string> folders;
+    for (const std::string& name : names_in(dir_fd).value_or(std::vector<std::string>{})) {
         struct stat st {};
-        if (name != "." && name != ".." && ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(st.st_mode))
-            names.push_back(name);
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            folders.push_back(name);
     }
-    ::closedir(dir);
-    return names;
+    return folders;
 }
 
 // What the folder open as `dir_fd` holds: only its record (`record` tells
 // whether that is there), or more (or it cannot be listed).
 bool nur_aufzeichnung(int dir_fd, bool& record) {
-    record = false;
-    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (dir == nullptr) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    bool only = true;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (name == kOutputRecordName) {
-            record = true;
-        } else {
-            only = false;
-        }
-    }
-    ::closedir(dir);
-    return only;
+    const auto names = names_in(dir_fd);
+    record = names && std::find(names->begin(), names->end(), kOutputRecordName) != names->end();
+    return names && names->size() == (record ? 1u : 0u);
 }
 
 }  // namespace

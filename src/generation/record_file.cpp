@@ -1,6 +1,5 @@
 #include "generation/record_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -19,6 +19,7 @@
 #include "foundation/output_file.h"
 #include "foundation/read_gate.h"
 #include "foundation/stop_check.h"
+#include "platform/descriptor.h"
 
 namespace galvora {
 
@@ -279,19 +280,10 @@ private:
     // The names in the folder; none when it cannot be listed (then each
     // name is looked up).
     std::optional<std::unordered_set<std::string>> auflisten() const {
-        const int fd = ::openat(dir_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (dir == nullptr) {
-            if (fd >= 0) ::close(fd);
-            return std::nullopt;
-        }
-        std::unordered_set<std::string> names;
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) names.insert(entry->d_name);
-        const bool complete = errno == 0;
-        ::closedir(dir);
-        if (!complete) return std::nullopt;
-        return names;
+        auto names = names_in(dir_fd_);
+        if (!names) return std::nullopt;
+        return std::unordered_set<std::string>(std::make_move_iterator(names->begin()),
+                                               std::make_move_iterator(names->end()));
     }
 
     int dir_fd_;

@@ -114,11 +114,12 @@ run album older
 check "older gallery, once more: status 0, no clone made" \
   '[ $rc -eq 0 ] && [ "$(stat_count Clones)" = 0 ] || show_run $rc "$tmp/err"'
 check "older gallery, once more: every clone kept as it was" '[ "$(clones_of "$older/A")" = "$before" ]'
-# Without the data kept a clone carries nothing of it, as before: the
-# fingerprint is the one the version before wrote for album over these
-# settings, so such a gallery keeps its clones.
+# Without the data kept a clone carries nothing of it, and what clones
+# carry is not in the fingerprint: album over these settings makes the
+# fingerprint 50af7ddc275db495, so a gallery made without the data keeps its
+# clones.
 run album plain /CLONE_METADATA=0
-check "data not kept: status 0, the fingerprint of the version before" \
+check "data not kept: status 0, the fingerprint without what clones carry" \
   '[ $rc -eq 0 ] && [ "$(grep "^# clones made with" "$b/plain/A/.galvora-record")" = "# clones made with 50af7ddc275db495" ]'
 
 exit $fail
