@@ -6,6 +6,8 @@
 // folder's for as long as this lives.
 #include <string>
 
+#include "platform/descriptor.h"
+
 namespace galvora {
 
 class HeldFolder {
@@ -14,22 +16,17 @@ public:
     // Takes the folder `path` names now (through the links on its way);
     // none is held when it cannot be opened as a folder.
     explicit HeldFolder(const std::string& path);
-    ~HeldFolder();
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    HeldFolder(HeldFolder&& other) noexcept;
-    HeldFolder& operator=(HeldFolder&& other) noexcept;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return fd_.ok(); }
     // The folder's descriptor, opened for reading (-1 when none is held).
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // True while the name it was taken by leads to this very folder; false
     // when the name leads nowhere or to anything else, and when none is held.
     bool unter_seinem_namen() const;
 
 private:
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 }  // namespace galvora

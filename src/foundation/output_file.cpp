@@ -138,18 +138,12 @@ int open_folder_for_writing(const std::string& folder) {
 
 namespace {
 
-// Puts a copy of the file at path in its place, through an OutputFile: the
-// copy is a file this program wrote, and the guard decides what becomes of
-// the file it replaces.
-bool copy_into_place(const std::string& path, std::error_code& ec) {
-    const int dir_fd = open_folder_for_writing(folder_of(path));
-    if (dir_fd < 0) {
-        ec = std::error_code(errno, std::generic_category());
-        return false;
-    }
+// Puts a copy of the file at path, in the folder open as `dir_fd`, in its
+// place, through an OutputFile: the copy is a file this program wrote, and
+// the guard decides what becomes of the file it replaces.
+bool copy_into_place(int dir_fd, const std::string& path, std::error_code& ec) {
     const int in = ::openat(dir_fd, name_of(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const int open_err = errno;
-    ::close(dir_fd);
     if (in < 0) {
         ec = std::error_code(open_err, std::generic_category());
         return false;
@@ -189,7 +183,7 @@ bool append_to_file(const std::string& path, std::string_view bytes, std::error_
     act.dir_fd = dir.get();
     int refused = replace_guard_check(path, path, GuardStep::append, &act);
     if (refused == EAGAIN) {
-        if (!copy_into_place(path, ec)) return false;
+        if (!copy_into_place(dir.get(), path, ec)) return false;
         act = GuardAct{};
         act.dir_fd = dir.get();
         refused = replace_guard_check(path, path, GuardStep::append, &act);
@@ -343,6 +337,27 @@ std::string own_temporary_name(ino_t inode) {
     return name + kTempSuffix;
 }
 
+// A temporary's name drawn at random, as a new temporary first gets.
+std::string drawn_temporary_name() {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string drawn = kTempPrefix;
+    for (size_t i = 0; i < kTempRandom; ++i) drawn += kLetters[random() % (sizeof kLetters - 1)];
+    return drawn + kTempSuffix;
+}
+
+// Puts the file `parked` back at `name` in the folder open as `dir_fd`,
+// never over a file there.
+void put_back(int dir_fd, const std::string& parked, const std::string& name) {
+    if (::renameat2(dir_fd, parked.c_str(), dir_fd, name.c_str(), RENAME_NOREPLACE) == 0) return;
+    // Its name taken again meanwhile: it keeps a drawn name beside it, which
+    // no run tells as a temporary of its own (the next one sends the file
+    // whole to the trash, named), never one drawn from its inode.
+    for (int attempt = 0; attempt < 100; ++attempt)
+        if (::renameat2(dir_fd, parked.c_str(), dir_fd, drawn_temporary_name().c_str(), RENAME_NOREPLACE) == 0 ||
+            errno != EEXIST)
+            return;
+}
+
 }  // namespace
 
 int remove_judged(int dir_fd, const std::string& name, const FileSeen& seen) {
@@ -359,7 +374,7 @@ int remove_judged(int dir_fd, const std::string& name, const FileSeen& seen) {
     if (::fstatat(dir_fd, parked.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && FileSeen::of(st) == seen)
         return ::unlinkat(dir_fd, parked.c_str(), 0) == 0 ? 0 : errno;
     // Another file: back to its name, never over one saved there since.
-    ::renameat2(dir_fd, parked.c_str(), dir_fd, name.c_str(), RENAME_NOREPLACE);
+    put_back(dir_fd, parked, name);
     return kChangedMeanwhile;
 }
 
@@ -404,7 +419,6 @@ int remove_stale_temporaries_in(int dir_fd, std::vector<std::string>* others) {
 int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id) {
     // Made in the folder opened by the caller, never through a link; the
     // mode of a new file follows the umask.
-    static thread_local std::mt19937_64 random{std::random_device{}()};
     // Made and noted as live in one step under the lock that a clean-up of
     // stale temporaries takes too: a clean-up on another thread never finds
     // this file before it is known as live.
@@ -412,9 +426,7 @@ int make_temporary(int dir_fd, std::string& name, std::pair<dev_t, ino_t>& id) {
     const std::lock_guard lock(live.mutex);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string drawn = kTempPrefix;
-        for (size_t i = 0; i < kTempRandom; ++i) drawn += kLetters[random() % (sizeof kLetters - 1)];
-        drawn += kTempSuffix;
+        const std::string drawn = drawn_temporary_name();
         fd = ::openat(dir_fd, drawn.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) name = drawn;
         else if (errno != EEXIST) break;
@@ -607,7 +619,9 @@ bool OutputFile::take_place(const GuardAct& act) {
                 ::unlinkat(dir_fd_, temp, 0);
                 return true;
             }
-            ::renameat2(dir_fd_, temp, dir_fd_, target, RENAME_EXCHANGE);
+            // Swapped back; where the new file left the place meanwhile, the
+            // displaced one is put back there all the same.
+            if (::renameat2(dir_fd_, temp, dir_fd_, target, RENAME_EXCHANGE) != 0) put_back(dir_fd_, temp, target);
             return changed();
         }
         // A file system that cannot swap: the file is looked at right before.

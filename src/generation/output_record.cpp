@@ -761,14 +761,6 @@ int Ausgabeaufzeichnung::skript_zulassen(const std::string& target) {
     return err;
 }
 
-namespace {
-
-Dateikennung kennung_aus(const FileSeen& seen) {
-    return {static_cast<uint64_t>(seen.inode), static_cast<int64_t>(seen.size), seen.modified_ns};
-}
-
-}  // namespace
-
 int Ausgabeaufzeichnung::pruefen(const std::string& target, const std::string& new_file, GuardStep step,
                                  bool uebernahme, GuardAct* act) {
     if (!aktiv_) return 0;

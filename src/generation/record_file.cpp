@@ -295,10 +295,11 @@ private:
 
 }  // namespace
 
-Dateikennung kennung(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+Dateikennung kennung_aus(const FileSeen& seen) {
+    return {static_cast<uint64_t>(seen.inode), static_cast<int64_t>(seen.size), seen.modified_ns};
 }
+
+Dateikennung kennung(const struct stat& st) { return kennung_aus(FileSeen::of(st)); }
 
 std::optional<Dateikennung> kennung_von(const std::string& path) { return kennung_in(AT_FDCWD, path); }
 

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/output_file.h"
+
 namespace galvora {
 
 // What identifies a file as the program left it. The device is left out: a
@@ -50,6 +52,9 @@ struct Ordnerkennung {
     bool operator==(const Ordnerkennung&) const = default;
 };
 
+// The identity of a file as the record proves it: what the act that
+// follows the record's word has seen of it, or its status.
+Dateikennung kennung_aus(const FileSeen& seen);
 Dateikennung kennung(const struct stat& st);
 // The identity of the regular file at `path` (a link is none), if it is one.
 std::optional<Dateikennung> kennung_von(const std::string& path);

@@ -59,20 +59,16 @@ Descriptor own_folder(int parent, const char* name, mode_t mode, bool private_on
         ec = last_error();
         return Descriptor();
     }
+    // Judged as it is opened, never through a link: a link (or a folder
+    // swapped for one) is opened as the link itself, and told as one.
     struct stat st {};
-    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    Descriptor fd(::openat(parent, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
         ec = last_error();
         return Descriptor();
     }
     if (S_ISLNK(st.st_mode)) {
         ec = TrashError::not_private;
-        return Descriptor();
-    }
-    Descriptor fd(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // Judged as it was opened: a folder swapped for something else since the
-    // look above is what counts.
-    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
-        ec = errno == ELOOP ? std::error_code(TrashError::not_private) : last_error();
         return Descriptor();
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -251,16 +247,23 @@ bool move_into(Trash& trash, const Origin& origin, TrashMove& moved, std::error_
             ec = last_error();
             return false;
         }
+        errno = 0;
         if (!write_info(fd, origin.info(place))) {
             ec = errno != 0 ? last_error() : std::error_code(EIO, std::generic_category());
             ::unlinkat(trash.info.get(), info.c_str(), 0);
             return false;
         }
         // Never over an item that came into files/ meanwhile.
+        // A file system that cannot rename so: the name is looked at right
+        // before, and one taken meanwhile is passed over as above.
         int result = ::renameat2(dir_fd, name.c_str(), trash.files.get(), target.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && errno == EINVAL &&
-            ::fstatat(trash.files.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            result = ::renameat(dir_fd, name.c_str(), trash.files.get(), target.c_str());
+        if (result != 0 && errno == EINVAL) {
+            if (::fstatat(trash.files.get(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                errno = EEXIST;
+            } else if (errno == ENOENT) {
+                result = ::renameat(dir_fd, name.c_str(), trash.files.get(), target.c_str());
+            }
+        }
         if (result != 0) {
             const int err = errno;
             ::unlinkat(trash.info.get(), info.c_str(), 0);
