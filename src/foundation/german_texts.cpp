@@ -570,6 +570,7 @@ const std::vector<GermanText>& german_text_table() {
         {"Erzeugung", "InfTrashNotPrivate",
          "Nicht in den Papierkorb: %1 (der Papierkorb %2 ist ein Link, gehört einem anderen Benutzer oder steht "
          "anderen offen); sie bleibt, wie sie ist"},
+        {"Erzeugung", "InfNotRemoved", "Nicht aus der Galerie genommen: %1 (%2); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfTrashNameTooLong",
          "Nicht in den Papierkorb: %1 (ihr Name ist zu lang für den Papierkorb); sie bleibt, wie sie ist"},
         {"Erzeugung", "InfTrashedTemporary",

@@ -84,8 +84,8 @@ int Ausgabeschutz::pruefen(const std::string& target, const std::string& new_fil
     // may name a page like a photo. A page the program wrote itself stays
     // its own whatever a script put at its start (the bytes of a picture it
     // read), so the next run still replaces it.
-    const bool target_binary = dir_fd >= 0 ? inhalt_ist_binaer(name, dir_fd) : inhalt_ist_binaer(target);
-    if (!new_file.empty() && !inhalt_ist_binaer(new_file) && target_binary && !eigen()) {
+    if (!new_file.empty() && !inhalt_ist_binaer(new_file) &&
+        (dir_fd >= 0 ? inhalt_ist_binaer(name, dir_fd) : inhalt_ist_binaer(target)) && !eigen()) {
         port_.log_line(lauftext("InfNotReplacedNoPage", {target}));
         return EEXIST;
     }

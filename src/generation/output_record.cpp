@@ -214,8 +214,14 @@ void Ausgabeaufzeichnung::beenden() {
     for (auto& [folder, state] : ordner_) {
         // A record that is there also takes what its files were made with.
         if (!state.ergaenzt && !(state.hergestellt_ergaenzt && state.hatte_aufzeichnung)) continue;
+        // The folder the record knows, reached as it is now: one whose path
+        // leads elsewhere through a link on its way is not written into.
         const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dir_fd < 0) continue;
+        if (descriptor_path(dir_fd) != folder) {
+            ::close(dir_fd);
+            continue;
+        }
         for (auto it = state.namen.begin(); it != state.namen.end();) {
             struct stat st {};
             if (::fstatat(dir_fd, it->first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -123,7 +123,8 @@ bool alles_schreiben(int fd, const std::string& bytes) {
 // run's end). A write cut short leaves an unfinished last line, which the
 // reader passes over, so a record never names what the program did not write.
 bool an_ort_schreiben(int dir_fd, const std::string& text) {
-    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Never waiting on a pipe put in the record's place.
+    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0 &&
@@ -507,7 +508,9 @@ bool aufzeichnung_anlegen(int dir_fd, const std::string& text) {
 }
 
 Anfuegen aufzeichnung_anfuegen(int dir_fd, const std::string& lines) {
-    const int fd = ::openat(dir_fd, kOutputRecordName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Never waiting on a pipe put in the record's place.
+    const int fd = ::openat(dir_fd, kOutputRecordName,
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return Anfuegen::fehler;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

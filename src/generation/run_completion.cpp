@@ -114,7 +114,7 @@ void lauf_abschliessen(Lauf& lauf, bool pages) {
     std::string below;
     const bool moved_along = lauf.zustand.basis_weg && relative_below(job.basisverzeichnis, job.cloneverzeichnis, below);
     bool flushed = moved_along ? flush_file_system(lauf.basis.fd()) : flush_file_system(job.cloneverzeichnis);
-    if (job.basisverzeichnis != job.cloneverzeichnis)
+    if (job.basisverzeichnis != job.cloneverzeichnis && !moved_along)
         flushed = (lauf.basis.held() ? flush_file_system(lauf.basis.fd()) : flush_file_system(job.basisverzeichnis)) &&
                   flushed;
     if (!flushed) {

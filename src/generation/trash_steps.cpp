@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "foundation/file_helpers.h"
+#include "foundation/messages.h"
 #include "generation/run_port.h"
 #include "generation/run_texts.h"
 #include "platform/descriptor.h"
@@ -46,12 +47,12 @@ bool Papierkorbschritte::wegnehmen(int dir_fd, const std::string& folder, const 
     if (!eigen) return verschieben(dir_fd, folder, name, "InfTrashedUnproven");
     const FileSeen seen = FileSeen::of(judged);
     if ((flags & kDeleteToTrash) != 0) return verschieben(dir_fd, folder, name, key, &seen);
-    switch (remove_judged(dir_fd, name, seen)) {
+    switch (const int err = remove_judged(dir_fd, name, seen)) {
         case 0:
             if (key != nullptr) port_.log_line(lauftext(key, {folder + "/" + name}));
             return true;
         case kChangedMeanwhile: port_.log_line(lauftext("InfChangedMeanwhile", {folder + "/" + name})); return false;
-        default: return false;
+        default: port_.log_line(lauftext("InfNotRemoved", {folder + "/" + name, schreibgrund(err)})); return false;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "picture/metadata_free_copy.h"
+
 namespace galvora {
 
 namespace {
@@ -83,7 +85,8 @@ bool photoshop_segment(const std::pair<uint8_t, std::string>& marker) {
 }
 
 // The image resources of Photoshop's segments, which one resource may span,
-// without the thumbnails: each resource is "8BIM", its number, its name (a
+// without the thumbnails: each resource is its signature ("8BIM" or
+// another of resource_signature), its number, its name (a
 // length byte and the bytes, padded to an even length) and its data (a
 // length of four bytes, big-endian, and the bytes, padded to an even
 // length). What cannot be walked whole stays out.
@@ -95,7 +98,7 @@ std::string resources_without_thumbnails(std::string_view all) {
         for (size_t i = 0; i < length; ++i) value = (value << 8) | static_cast<uint8_t>(all[from + i]);
         return value;
     };
-    while (all.size() - at >= 4 + 2 + 2 + 4 && all.substr(at, 4) == "8BIM") {
+    while (all.size() - at >= 4 + 2 + 2 + 4 && resource_signature(all.substr(at, 4))) {
         const uint32_t id = number(at + 4, 2);
         const size_t name = 1 + static_cast<uint8_t>(all[at + 6]);
         const size_t size_at = at + 6 + name + name % 2;

@@ -53,6 +53,9 @@ std::optional<std::string> gif_without_metadata(std::string_view file);
 // transparency lies in an extra channel that only its layers say is one
 // (such a picture is made from its pixels).
 std::optional<std::string> psd_without_metadata(std::string_view file);
+// Whether `sig` is the signature of a Photoshop image resource ("8BIM",
+// and those other programs write in its place).
+bool resource_signature(std::string_view sig);
 
 // A TGA without its identification field and the developer and extension
 // areas (the author's name, comments, the job, a thumbnail); none when its

@@ -69,11 +69,11 @@ uint32_t colour_channels(uint32_t mode, uint32_t channels) {
     }
 }
 
+}  // namespace
+
 bool resource_signature(std::string_view sig) {
     return sig == "8BIM" || sig == "MeSa" || sig == "PHUT" || sig == "AgHg" || sig == "DCSR";
 }
-
-}  // namespace
 
 std::optional<std::string> gif_without_metadata(std::string_view file) {
     if (file.size() < 13 || (!file.starts_with("GIF87a") && !file.starts_with("GIF89a"))) return std::nullopt;

@@ -62,8 +62,8 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         {"Startdialog", 1}, {"Msg", 25},
         // The run's records, a file saved in the place of one the run acts
         // on, the trash (a name too long for it and a trash not the user's
-        // alone among its refusals) and its temporaries, a colour profile
-        // it did not use, the kinds cloned as JPEGs, an original no browser
+        // alone among its refusals) and its temporaries, a file that could
+        // not be taken out of the gallery, a colour profile it did not use, the kinds cloned as JPEGs, an original no browser
         // shows, a clone of a kind no encoder writes and what an earlier run
         // made that leaves the gallery (two reasons), what stays there made by
         // no picture of the run (with the camera's data, all of it, the
@@ -73,7 +73,7 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         // base folder, the built-in profile's description and what a screen
         // reader calls the places of the grids (9), the recent list's arrow
         // and the list of clone effects.
-        {"Erzeugung", 29 + 2 + 4 + 1}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
+        {"Erzeugung", 29 + 3 + 4 + 1}, {"Startdialog", 1}, {"Global", 1 + 9}, {"Startdialog", 1}, {"CClonenEffekte", 1},
         // A digit count the spinner cannot show; what a screen reader calls
         // the box of the run's messages, the tree of the option pages and
         // the choosers of the effect shown and of a picture effect's kind.
@@ -112,14 +112,14 @@ TEST_F(LanguageTest, BuiltInTableHasTheNamedSectionsAndCounts) {
         ++counted.back().second;
     }
     EXPECT_EQ(counted, expected);
-    EXPECT_EQ(german_text_table().size(), 520u);
+    EXPECT_EQ(german_text_table().size(), 521u);
 
     // Stored as one language with nothing lost to a duplicate key.
     const ZNLanguage* de = sprache_deutsch();
     ASSERT_NE(de, nullptr);
     long stored = 0;
     for (const auto& section : de->texts()) stored += section->count();
-    EXPECT_EQ(stored, 520);
+    EXPECT_EQ(stored, 521);
     EXPECT_EQ(de->texts().count(), 25);
 }
 

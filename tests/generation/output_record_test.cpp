@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/file_helpers.h"
+#include "foundation/language.h"
 #include "foundation/temp_folder.h"
 #include "generation/run_port.h"
 #include "generation/run_state.h"
@@ -458,6 +459,32 @@ TEST(OutputRecord, AFileAnEarlierRunMadeLeavesByTheRecordsRule) {
             EXPECT_EQ(text.find(std::string(c.name) + "\n"), std::string::npos) << text;
         }
     }
+}
+
+// A file of the program's own that the file system does not let go stays,
+// and the log names it with why, so that a run ending with status 1 for it
+// says what stayed.
+TEST(OutputRecord, AFileThatCannotBeRemovedStaysAndIsNamedWithWhy) {
+    struct Lines : RunPort {
+        std::vector<std::string> lines;
+        void log_line(const std::string& text) override { lines.push_back(text); }
+    } port;
+    static const bool german = [] {
+        deutsche_texte_anlegen();
+        return sprache_waehlen("de");
+    }();
+    ASSERT_TRUE(german);
+    galvora::testing::TempFolder scratch;
+    const std::string folder = scratch.path().string();
+    galvora::testing::write_file(folder + "/old.jpg", "the program's clone");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder + "/old.jpg").c_str(), &st), 0);
+    Papierkorbschritte steps(port);
+    // A descriptor that is none: the removal fails as the file system's would.
+    EXPECT_FALSE(steps.wegnehmen(-1, folder, "old.jpg", true, st, 0, nullptr));
+    EXPECT_TRUE(fs::exists(folder + "/old.jpg"));
+    ASSERT_EQ(port.lines.size(), 1u);
+    EXPECT_EQ(port.lines[0].rfind("Nicht aus der Galerie genommen: " + folder + "/old.jpg (", 0), 0u) << port.lines[0];
 }
 
 }  // namespace

@@ -223,11 +223,13 @@ TEST(ExifOrientation, EveryPreviewGoesAndTheDataStays) {
 
 // Photoshop's resources spread over two segments, a thumbnail among them
 // (its name of odd length, its data too): the others stay byte for byte, in
-// their order, in one segment where the first was; what cannot be walked
+// their order, in one segment where the first was, also those under another
+// program's signature; what cannot be walked
 // whole (cut short, bytes changed anywhere) is left out, within its bytes.
 TEST(ExifOrientation, PhotoshopResourcesKeepAllButTheThumbnail) {
-    const auto resource = [](uint16_t id, const std::string& name, const std::string& data) {
-        std::string r = "8BIM";
+    const auto resource = [](uint16_t id, const std::string& name, const std::string& data,
+                             const std::string& signature = "8BIM") {
+        std::string r = signature;
         r += static_cast<char>(id >> 8);
         r += static_cast<char>(id & 0xFF);
         r += static_cast<char>(name.size());
@@ -252,6 +254,14 @@ TEST(ExifOrientation, PhotoshopResourcesKeepAllButTheThumbnail) {
     EXPECT_EQ(m.jpeg_markers[0].first, 0xE0);
     EXPECT_EQ(m.jpeg_markers[1], (std::pair<uint8_t, std::string>{0xED, header + iptc + resolution}));
     EXPECT_EQ(m.jpeg_markers[2].first, 0xE1);
+
+    // A resource under another program's signature is walked as one of
+    // Photoshop's: the caption after it stays.
+    const std::string other = resource(0x0BB7, "", "x", "MeSa");
+    CapturedMetadata signed_otherwise;
+    signed_otherwise.jpeg_markers = {{0xED, header + other + thumbnail + iptc}};
+    drop_previews(signed_otherwise);
+    EXPECT_EQ(all_of(signed_otherwise, 0xED), header + other + iptc);
 
     for (size_t length = 0; length <= all.size(); ++length) {
         CapturedMetadata cut;
