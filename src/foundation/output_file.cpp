@@ -115,6 +115,20 @@ std::string set_output_root(const std::string& root) {
     return before;
 }
 
+namespace {
+
+// The folder `rel` below the folder open as `root_fd` ("" the root itself,
+// opened anew), as the kernel resolves it beneath the root: no link,
+// dangling or not, and no ".." leads out of it.
+int folder_beneath(int root_fd, const std::string& rel) {
+    if (rel.empty()) return ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0);
+    int fd = open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
+    if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
+    return fd;
+}
+
+}  // namespace
+
 int open_folder_for_writing(const std::string& folder) {
     std::string root;
     {
@@ -124,12 +138,10 @@ int open_folder_for_writing(const std::string& folder) {
     std::string rel;
     if (!relative_below(root, folder, rel)) return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // The root itself is the folder the user (or the profile) chose; below
-    // it the kernel resolves the path: no link, dangling or not, and no ".."
-    // leads out of it.
+    // it the kernel resolves the path.
     const int root_fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (root_fd < 0 || rel.empty()) return root_fd;
-    int fd = open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
-    if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
+    const int fd = folder_beneath(root_fd, rel);
     const int err = errno;
     ::close(root_fd);
     errno = err;
@@ -687,16 +699,16 @@ void OutputFile::discard_beneath(int root_fd, const std::string& root) {
     const std::string& name = temp_name_.empty() ? stranded_name_ : temp_name_;
     if (dir_fd_ < 0 && !committed_ && !name.empty() && temp_id_ && root_fd >= 0 &&
         relative_below(root, folder_of(target_), rel)) {
-        int fd = rel.empty() ? ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0)
-                             : open_beneath(root_fd, rel, O_PATH | O_DIRECTORY | O_CLOEXEC,
-                                            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
-        if (fd < 0 && errno == ENOSYS) fd = walk_beneath(root_fd, rel);
+        const int fd = folder_beneath(root_fd, rel);
         // Only the very file this one made goes.
         struct stat st {};
         if (fd >= 0 && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             std::make_pair(st.st_dev, st.st_ino) == *temp_id_)
             ::unlinkat(fd, name.c_str(), 0);
         if (fd >= 0) ::close(fd);
+        // Handled here: the folder is not looked for again by its old name.
+        temp_name_.clear();
+        stranded_name_.clear();
     }
     discard();
 }
