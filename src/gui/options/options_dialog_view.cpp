@@ -215,8 +215,13 @@ void OptionenDialog::rebuild_tree() {
         for (const PageTreeNode* node : tree.in_order()) items[node->key]->setExpanded(node->expanded);
     }
     QTreeWidgetItem* selected = nullptr;
-    for (QTreeWidgetItem* item : tree_->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
-        if (item->data(0, Qt::UserRole).toString() == qs(tree.selected())) selected = item;
+    const QString selected_key = qs(tree.selected());
+    for (QTreeWidgetItem* item : tree_->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) {
+        if (item->data(0, Qt::UserRole).toString() == selected_key) {
+            selected = item;
+            break;
+        }
+    }
     auto* keys_view = static_cast<gui::FocusTellingView<QTreeWidget>*>(tree_);
     if (selected != nullptr && tree_->itemFromIndex(keys_view->held_current()) != selected) {
         tree_->setCurrentItem(selected);
